@@ -1,0 +1,145 @@
+#include "wave/frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace korvane {
+namespace {
+
+struct Int24 {
+  std::uint8_t low;
+  std::uint8_t middle;
+  std::int8_t high;
+
+  explicit operator double() const { return high * 0x10000 + middle * 0x100 + low; }
+};
+static_assert(sizeof(Int24) == 3);
+
+/// One channel within the interleaved samples of a frame.
+struct Lane {
+  std::size_t index = 0;
+  std::size_t start = 0;
+  std::size_t count = 0;
+};
+
+// The stride is a constant so that the compiler can vectorise the loop.
+template <typename Sample, std::size_t kStride, typename Store>
+void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& calibration, Store store) {
+  const double scale = calibration.volts_per_code();
+  const double shift = calibration.volts_at_zero();
+  bytes += (lane.start * kStride + lane.index) * sizeof(Sample);
+  for (std::size_t i = 0; i < lane.count; ++i) {
+    Sample sample;
+    std::memcpy(&sample, bytes + i * kStride * sizeof(Sample), sizeof(Sample));
+    store(i, scale * static_cast<double>(sample) + shift);
+  }
+}
+
+/// Calls `store(i, volts)` for every sample of the lane.
+template <typename Store>
+void ForEachVolt(const WaveUpdateMsg& frame, Lane lane, const ChannelCalibration& calibration, Store store) {
+  const auto convert = [&]<typename Sample>(Sample) {
+    const auto run = frame.channel_count == 1 ? ConvertLane<Sample, 1, Store> : ConvertLane<Sample, 2, Store>;
+    run(frame.samples.bytes().data(), lane, calibration, store);
+  };
+  switch (frame.format) {
+    case SampleFormat::kInt8: return convert(std::int8_t{});
+    case SampleFormat::kUint8: return convert(std::uint8_t{});
+    case SampleFormat::kInt16: return convert(std::int16_t{});
+    case SampleFormat::kUint16: return convert(std::uint16_t{});
+    case SampleFormat::kInt24: return convert(Int24{});
+    case SampleFormat::kInt32: return convert(std::int32_t{});
+    case SampleFormat::kFloat: return convert(float{});
+    case SampleFormat::kDouble: return convert(double{});
+    case SampleFormat::kNone: return;
+  }
+}
+
+std::size_t ClipCount(const WaveUpdateMsg& frame, std::size_t start, std::size_t count) {
+  const std::size_t available = frame.sample_count();
+  return start < available ? std::min(count, available - start) : 0;
+}
+
+template <typename Store>
+std::size_t ReadChannel(const WaveUpdateMsg& frame, int id, std::size_t start, std::size_t room, Store store) {
+  const WaveChannelInfo* channel = frame.FindChannel(id);
+  const bool paired = frame.channel_count == 2;
+  const std::size_t count = ClipCount(frame, start, room);
+  if (count == 0 || channel == nullptr || (paired && id != kChannel1 && id != kChannel2)) return 0;
+  ForEachVolt(frame, {paired && id == kChannel2 ? 1U : 0U, start, count}, channel->calibration, store);
+  return count;
+}
+
+std::int32_t TruncateOrLowest(double value) {
+  using Limits = std::numeric_limits<std::int32_t>;
+  const bool fits = value > Limits::min() && value < Limits::max() + 1.0;
+  return fits ? static_cast<std::int32_t>(value) : Limits::min();
+}
+
+/// The samples of a one-channel frame may be either channel's, and the other's stop notice may travel with them.
+ChannelCalibration CalibrationOfLane(const WaveUpdateMsg& frame, std::size_t index) {
+  if (frame.channel_count == 1) {
+    const auto* sampled = std::ranges::find_if(frame.channels, HasSamples, &WaveChannelInfo::status);
+    if (sampled != frame.channels.end()) return sampled->calibration;
+    return frame.channels.empty() ? ChannelCalibration{} : frame.channels.front().calibration;
+  }
+  ChannelCalibration calibration;
+  for (const WaveChannelInfo& channel : frame.channels) {
+    if ((channel.id == kChannel1) == (index == 0)) calibration = channel.calibration;
+  }
+  return calibration;
+}
+
+}  // namespace
+
+WaveUpdateMsg WaveUpdateMsg::BoardNotice(bool roll_mode) {
+  WaveUpdateMsg notice;
+  notice.roll_mode = roll_mode;
+  notice.trigger = TriggerParaInfo::FoundAtStart();
+  return notice;
+}
+
+const WaveChannelInfo* WaveUpdateMsg::FindChannel(int id) const {
+  const auto* found = std::ranges::find(channels, id, &WaveChannelInfo::id);
+  return found == channels.end() ? nullptr : found;
+}
+
+std::size_t WaveUpdateMsg::sample_count() const {
+  const std::size_t bytes_per_instant = channel_count <= 2 ? channel_count * BytesPerSample(format) : 0;
+  return bytes_per_instant == 0 ? 0 : samples.size() / bytes_per_instant;
+}
+
+std::span<std::byte> WaveUpdateMsg::SetSampleCount(std::size_t count) {
+  return samples.Resize(count * channel_count * BytesForBits(bits_per_sample));
+}
+
+std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<double> volts, std::size_t start) const {
+  return ReadChannel(*this, id, start, volts.size(), [volts](std::size_t i, double value) { volts[i] = value; });
+}
+
+std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<std::int32_t> volts, std::size_t start) const {
+  return ReadChannel(*this, id, start, volts.size(),
+                     [volts](std::size_t i, double value) { volts[i] = TruncateOrLowest(value); });
+}
+
+std::size_t WaveUpdateMsg::GetNormalizedFloat(std::span<float> values, std::size_t start) const {
+  const std::size_t lanes = channel_count;
+  const std::size_t count = lanes == 0 ? 0 : ClipCount(*this, start, values.size() / lanes);
+  if (count == 0) return 0;
+
+  float peak = 0;
+  for (std::size_t lane = 0; lane < lanes; ++lane) {
+    ForEachVolt(*this, {lane, start, count}, CalibrationOfLane(*this, lane), [&](std::size_t i, double volts) {
+      const float value = values[i * lanes + lane] = static_cast<float>(volts);
+      peak = std::max(peak, std::abs(value));
+    });
+  }
+  if (peak > 0) {
+    for (float& value : values.first(count * lanes)) value /= peak;
+  }
+  return count;
+}
+
+}  // namespace korvane

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+
+#include "wave/frame.h"
+#include "wave/measure/measure_settings.h"
+
+namespace korvane {
+
+class FftWorkInfo;
+
+/// What the user has set for one channel of a source.
+struct ChannelAdjustment {
+  bool ac_coupled = false;
+  bool invert = false;
+  std::int32_t probe_factor = 1;
+  double bias = 0;  ///< Volts.
+  double zoom = 1;
+
+  bool operator==(const ChannelAdjustment&) const = default;
+};
+
+/// Base of every source of frames: holds the trigger settings and measures frames.
+///
+/// It answers for a source that triggers in software; a board that triggers in hardware overrides what it offers and
+/// forwards the settings. Settings may be read and written on any thread, and a frame is measured with one consistent
+/// set of them. One source measures one frame at a time.
+class SourceWave {
+ public:
+  explicit SourceWave(TriggerKind trigger_kind = TriggerKind::kSoftware);
+  SourceWave(const SourceWave&) = delete;
+  SourceWave& operator=(const SourceWave&) = delete;
+  virtual ~SourceWave();
+
+  // What the source offers. For the masks see OfferedCodes().
+  virtual std::uint32_t GetTriggerStyleMask() const;
+  virtual std::uint32_t GetTriggerSourceMask() const;
+  virtual std::uint32_t GetMinPulseWidthNs() const { return 500; }
+  virtual std::uint32_t GetMaxPulseWidthNs() const { return 100'000'000; }
+  virtual bool HasPulseTrigger() const { return false; }
+  virtual bool HasTriggerLevel() const { return true; }
+  virtual bool HasTriggerFrontPercent() const { return true; }
+  virtual bool HasTriggerSensitivity() const { return false; }
+  virtual bool HasForceTrigger() const { return false; }
+  virtual bool HasTriggerOption() const { return false; }
+
+  virtual void SetTriggerMode(TriggerMode mode);
+  virtual void SetTriggerStyle(TriggerStyle style);
+  virtual void SetTriggerSource(TriggerSource source);
+  virtual void SetTriggerLevel(double volts);
+  virtual void SetTriggerPulseWidth(std::uint32_t down_ns, std::uint32_t up_ns);
+  /// A source that does not offer the setting keeps its trigger point in the middle.
+  virtual void SetTriggerFrontPercent(std::uint32_t percent);
+  virtual void SetTriggerSensitivity(double divisions);
+  virtual void SetTriggerOptionKind(std::uint8_t kind);
+  virtual void SetTriggerOptionValue(std::uint32_t value);
+  virtual void ForceTrigger() {}
+
+  /// The settings, with the trigger point of the frame measured last.
+  TriggerParaInfo trigger() const { return Get(trigger_); }
+  DisplayRange display_range() const { return Get(display_range_); }
+  FreqCounterInfo frequency_counter() const { return Get(frequency_counter_); }
+
+  /// `channel` is 1 or 2.
+  ChannelAdjustment adjustment(int channel) const { return Get(adjustments_[IndexOf(channel)]); }
+  /// Changes some of a channel's adjustments: `Adjust(1, [](ChannelAdjustment& a) { a.invert = true; })`.
+  template <typename Change>
+  void Adjust(int channel, Change change) {
+    const std::lock_guard lock(settings_mutex_);
+    change(adjustments_[IndexOf(channel)]);
+  }
+
+  MeasureSettings measure_settings() const { return Get(measure_settings_); }
+  void SetMeasureSettings(const MeasureSettings& settings) { Set(measure_settings_, settings); }
+
+  /// Measures `samples` into the record, whose calibration must be set, and with a software trigger searches the
+  /// trigger point. 24-bit, float and empty runs only clear the record. `limits` come from measure_settings().
+  void MeasureSingleChannel(SampleFormat format, std::span<const std::byte> samples, std::uint32_t sample_rate,
+                            WaveChannelInfo& channel, const AmplitudeLimits& limits);
+  /// The same for interleaved pairs.
+  void MeasureDualChannel(SampleFormat format, std::span<const std::byte> samples, std::uint32_t sample_rate,
+                          WaveChannelInfo& channel1, WaveChannelInfo& channel2, const AmplitudeLimits& limits);
+
+ protected:
+  /// Changes trigger fields in one step. `change` runs under the lock and must not call back into the source.
+  template <typename Change>
+  void UpdateTrigger(Change change) {
+    const std::lock_guard lock(settings_mutex_);
+    change(trigger_);
+  }
+  void SetTriggerResult(bool found, std::uint64_t position);
+  void SetDisplayRange(const DisplayRange& range) { Set(display_range_, range); }
+  void SetFrequencyCounter(const FreqCounterInfo& counter) { Set(frequency_counter_, counter); }
+
+  /// A board's `range` (gain, offset and code limits) completed with the user's adjustments of that channel.
+  ChannelCalibration Adjusted(int channel, ChannelCalibration range) const;
+
+ private:
+  static std::size_t IndexOf(int channel) { return channel == kChannel1 ? 0 : 1; }
+
+  template <typename T>
+  T Get(const T& field) const {
+    const std::lock_guard lock(settings_mutex_);
+    return field;
+  }
+  template <typename T>
+  void Set(T& field, const T& value) {
+    const std::lock_guard lock(settings_mutex_);
+    field = value;
+  }
+
+  void Measure(SampleFormat format, std::span<const std::byte> samples, std::uint32_t sample_rate,
+               std::span<WaveChannelInfo* const> channels, const AmplitudeLimits& limits);
+
+  mutable std::mutex settings_mutex_;
+  TriggerParaInfo trigger_;
+  DisplayRange display_range_;
+  FreqCounterInfo frequency_counter_;
+  std::array<ChannelAdjustment, 2> adjustments_;
+  MeasureSettings measure_settings_;
+  std::unique_ptr<FftWorkInfo> fft_work_;
+};
+
+}  // namespace korvane

@@ -13,7 +13,7 @@ enum class TriggerKind : std::uint32_t { kNone = 0, kBoard = 1, kSoftware = 2 };
 enum class TriggerMode : std::uint32_t { kAuto = 0, kNormal = 1, kSingle = 2 };
 
 /// Single bits, so that a source can describe its offer as a mask.
-enum class TriggerSource : std::uint32_t { kChannel1 = 2, kChannel2 = 4 };
+enum class TriggerSource : std::uint32_t { kCh1 = 2, kCh2 = 4 };
 
 /// Single bits too. Only boards that trigger in hardware offer the pulse styles.
 enum class TriggerStyle : std::uint32_t {
@@ -43,8 +43,8 @@ inline constexpr std::array<NamedCode<TriggerMode>, 3> kTriggerModes{{
 }};
 
 inline constexpr std::array<NamedCode<TriggerSource>, 2> kTriggerSources{{
-    {TriggerSource::kChannel1, "CH1"},
-    {TriggerSource::kChannel2, "CH2"},
+    {TriggerSource::kCh1, "CH1"},
+    {TriggerSource::kCh2, "CH2"},
 }};
 
 inline constexpr std::array<NamedCode<TriggerStyle>, 10> kTriggerStyles{{
@@ -76,7 +76,7 @@ struct TriggerParaInfo {
 
   TriggerKind kind = TriggerKind::kSoftware;
   TriggerMode mode = TriggerMode::kAuto;
-  TriggerSource source = TriggerSource::kChannel1;
+  TriggerSource source = TriggerSource::kCh1;
   TriggerStyle style = TriggerStyle::kRiseEdge;
   double level_volts = 0;
   std::uint32_t front_percent = kDefaultFrontPercent;  ///< Share of the frame before the trigger point.
@@ -94,7 +94,7 @@ struct TriggerParaInfo {
   static constexpr TriggerParaInfo FoundAtStart() { return {.found = true}; }
 
   /// 1 or 2.
-  constexpr int source_channel() const { return source == TriggerSource::kChannel1 ? 1 : 2; }
+  constexpr int source_channel() const { return source == TriggerSource::kCh1 ? 1 : 2; }
 
   bool operator==(const TriggerParaInfo&) const = default;
 };

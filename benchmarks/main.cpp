@@ -1,0 +1,79 @@
+#include <fmt/format.h>
+
+#include <QApplication>
+#include <map>
+#include <vector>
+
+#include "benchmarks/paired.h"
+#include "tests/support/private_home.h"
+
+namespace korvane::benchmarks {
+namespace {
+
+struct PairedCase {
+  std::string name;
+  double target;
+};
+
+std::vector<PairedCase>& PairedCases() {
+  static std::vector<PairedCase> cases;
+  return cases;
+}
+
+/// The usual console report, followed by a table of the paired cases. Ratios are of the processor time of the whole
+/// process, which other work on the machine disturbs least.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double ms = run.cpu_accumulated_time * 1e3 / static_cast<double>(run.iterations);
+      const auto [best, added] = best_ms_.emplace(run.run_name.function_name, ms);
+      best->second = std::min(best->second, ms);
+    }
+  }
+
+  void Finalize() override {
+    fmt::print("\n| case | ours, ms | yardstick, ms | ratio | target | |\n|---|---:|---:|---:|---:|---|\n");
+    for (const auto& [name, target] : PairedCases()) {
+      const auto ours = best_ms_.find(name + "/ours");
+      const auto yardstick = best_ms_.find(name + "/yardstick");
+      if (ours == best_ms_.end() || yardstick == best_ms_.end()) continue;
+      const double ratio = ours->second / yardstick->second;
+      fmt::print("| `{}` | {:.3f} | {:.3f} | {:.2f} | {} | {} |\n", name, ours->second, yardstick->second, ratio,
+                 target, ratio <= target ? "met" : "**missed**");
+    }
+  }
+
+ private:
+  std::map<std::string, double> best_ms_;
+};
+
+}  // namespace
+
+bool Pair(const std::string& name, double target, Body ours, Body yardstick) {
+  const auto add = [&](const char* side, Body body) {
+    benchmark::RegisterBenchmark((name + side).c_str(), std::move(body))
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("/ours", std::move(ours));
+  add("/yardstick", std::move(yardstick));
+  PairedCases().push_back({name, target});
+  return true;
+}
+
+}  // namespace korvane::benchmarks
+
+int main(int argc, char** argv) {
+  const korvane::test::PrivateHome home;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const QApplication application(argc, argv);
+  korvane::benchmarks::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

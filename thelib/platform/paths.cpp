@@ -1,0 +1,83 @@
+#include "platform/paths.h"
+
+#include <pwd.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace korvane {
+namespace fs = std::filesystem;
+namespace {
+
+std::optional<fs::path> PathFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+fs::path HomeDirectory() {
+  if (auto home = PathFromEnvironment("HOME")) return *home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr ? user->pw_dir : "/";
+}
+
+fs::path ConfigDirectory() {
+  return PathFromEnvironment("XDG_CONFIG_HOME").value_or(HomeDirectory() / ".config") / "Korvane English";
+}
+
+fs::path DefaultAppDirectory() { return HomeDirectory() / "Multi Tesmor"; }
+
+fs::path ProgramDirectory() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+fs::path TempDirectory() { return PathFromEnvironment("TMPDIR").value_or("/tmp"); }
+
+std::optional<std::string> GetFileExtension(const fs::path& path) {
+  const std::string name = GetFileNameFromPath(path);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+bool HasExtension(const fs::path& path, std::string_view extension) {
+  const auto found = GetFileExtension(path);
+  return found && strcasecmp(found->c_str(), std::string(extension).c_str()) == 0;
+}
+
+std::string GetFileNameFromPath(const fs::path& path) { return path.filename().string(); }
+
+bool CreateDirectoryTree(const fs::path& directory) {
+  std::error_code error;
+  return fs::create_directories(directory.has_filename() ? directory : directory.parent_path(), error);
+}
+
+bool DeleteDirectoryTree(const fs::path& directory) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(directory, error))) return false;
+  fs::remove_all(directory, error);
+  return !error;
+}
+
+std::vector<fs::directory_entry> ListDirectory(const fs::path& directory) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(*it);
+  }
+  std::ranges::sort(
+      entries, {}, [](const fs::directory_entry& entry) -> auto& { return entry.path().native(); });
+  return entries;
+}
+
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+}  // namespace korvane

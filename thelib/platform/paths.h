@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+std::filesystem::path HomeDirectory();
+/// The folder of the suite's settings files.
+std::filesystem::path ConfigDirectory();
+/// Where recordings and filters go until the user chooses another folder.
+std::filesystem::path DefaultAppDirectory();
+/// The folder of the running executable, which also holds the suite's other programs.
+std::filesystem::path ProgramDirectory();
+/// The system's folder for temporary files.
+std::filesystem::path TempDirectory();
+
+/// The text after the last '.' of the file name, in its own case; nothing when the name has no '.'.
+std::optional<std::string> GetFileExtension(const std::filesystem::path& path);
+/// Whether the extension is `extension` (given without its dot), in any case.
+bool HasExtension(const std::filesystem::path& path, std::string_view extension);
+std::string GetFileNameFromPath(const std::filesystem::path& path);
+
+/// Creates a folder and its missing parents. True only when the folder itself was created by this call.
+bool CreateDirectoryTree(const std::filesystem::path& directory);
+/// Deletes a folder with all it holds. Symbolic links are removed, never followed.
+bool DeleteDirectoryTree(const std::filesystem::path& directory);
+
+/// The entries of a folder, sorted by name; none when it cannot be read.
+std::vector<std::filesystem::directory_entry> ListDirectory(const std::filesystem::path& directory);
+
+/// Whether both paths lead to one existing file, however they are spelt or linked.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace korvane

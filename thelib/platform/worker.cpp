@@ -1,0 +1,62 @@
+#include "platform/worker.h"
+
+#include <sys/prctl.h>
+
+namespace korvane {
+
+bool SleepFor(const std::stop_token& stop, std::chrono::nanoseconds duration) {
+  std::mutex mutex;
+  std::condition_variable woken;
+  const std::stop_callback wake(stop, [&] {
+    const std::lock_guard lock(mutex);
+    woken.notify_one();
+  });
+  std::unique_lock lock(mutex);
+  return !woken.wait_for(lock, duration, [&] { return stop.stop_requested(); });
+}
+
+void NameThisThread(const char* name) { prctl(PR_SET_NAME, name); }
+
+Worker::Worker(const char* name)
+    : thread_([this, name] {
+        NameThisThread(name);
+        Run();
+      }) {}
+
+void Worker::Post(std::function<void()> task) {
+  const std::lock_guard lock(mutex_);
+  if (stop_.stop_requested()) return;
+  tasks_.push_back(std::move(task));
+  ++posted_;
+  changed_.notify_all();
+}
+
+void Worker::Flush() {
+  if (IsCurrentThread()) return;
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, StopToken(), [this, last = posted_] { return finished_ >= last; });
+}
+
+void Worker::Stop() {
+  stop_.request_stop();
+  if (thread_.joinable()) thread_.join();
+  std::deque<std::function<void()>> dropped;  // released after the lock: what they hold may post
+  const std::lock_guard lock(mutex_);
+  dropped.swap(tasks_);
+}
+
+void Worker::Run() {
+  std::unique_lock lock(mutex_);
+  while (changed_.wait(lock, StopToken(), [this] { return !tasks_.empty(); }) && !stop_.stop_requested()) {
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    lock.unlock();
+    task();
+    task = nullptr;
+    lock.lock();
+    ++finished_;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace korvane {
+
+/// The fast transform of real samples: X[k] = sum of x[n] * exp(-2 pi j n k / N), for N a power of two.
+///
+/// Tables and work space are kept until the length changes, so repeated transforms allocate nothing. One thread at a
+/// time may use an engine. A length that is no power of two, or arrays that do not fit it, are reported as a failed
+/// check and nothing is written.
+class FftEngine {
+ public:
+  FftEngine();
+  FftEngine(FftEngine&&) noexcept;
+  FftEngine& operator=(FftEngine&&) noexcept;
+  ~FftEngine();
+
+  /// Bins 0 to N/2 of the N = `samples.size()` samples, each divided by `scale`. `re` and `im` hold at least N/2 + 1
+  /// values; either may be the array of the samples. This is all that a spectrum needs.
+  void Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale = 1);
+
+  /// In place, with all N bins: `re` holds the samples on entry, `im` is as long and need not be cleared.
+  void Transform(std::span<double> re, std::span<double> im, double scale = 1);
+
+  /// Undoes an unscaled Forward(): the N = `samples.size()` samples whose bins 0 to N/2 are given. The bins are used
+  /// up as work space, and `samples` is an array of its own.
+  void Inverse(std::span<double> re, std::span<double> im, std::span<double> samples);
+
+ private:
+  class Plan;
+  std::unique_ptr<Plan> plan_;
+};
+
+}  // namespace korvane

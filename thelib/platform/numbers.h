@@ -49,4 +49,19 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
+/// The finite number with which `text` begins, after blanks; 0 when there is none. An integer saturates.
+template <typename T>
+T LeadingNumber(std::string_view text) {
+  text = Trimmed(text);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  T value{};
+  const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+  if constexpr (std::floating_point<T>) {
+    return std::isfinite(value) ? value : 0;
+  } else {
+    if (error != std::errc::result_out_of_range) return value;
+    return text.starts_with('-') ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+  }
+}
+
 }  // namespace korvane

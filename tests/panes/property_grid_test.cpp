@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "panes/message_box.h"
+#include "panes/property_pane.h"
+#include "tests/panes/grid_user.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class PropertyGridTest : public testing::Test {
+ protected:
+  PropertyGridTest() {
+    auto* layout = new QVBoxLayout(&window_);
+    layout->addWidget(&grid_);
+    layout->addWidget(&elsewhere_);
+    window_.resize(320, 480);
+    Show(window_);
+  }
+
+  /// Adds a row whose changes are noted in `changes_`.
+  template <class Item, class... Args>
+  Item& Add(Args... args) {
+    auto& item = group_.Add<Item>(std::move(args)..., "About it");
+    item.OnPropertyChanged([this, &item](const auto&) { changes_ << item.FormatProperty(); });
+    return item;
+  }
+
+  void DoubleClick(QPoint point) {
+    QTest::mouseClick(tree_.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(tree_.viewport(), Qt::LeftButton, {}, point);
+  }
+
+  QWidget window_;
+  PropertyGrid grid_;
+  QLineEdit elsewhere_;
+  PropertyTree& tree_ = grid_.Tree();
+  PropertyItem& group_ = grid_.AddGroup("Group");
+  GridUser user_{grid_};
+  QStringList changes_;
+  DialogScript dialogs_;
+};
+
+TEST_F(PropertyGridTest, CheckBoxTogglesOncePerClickDoubleClickOrSpace) {
+  auto& box = Add<CCheckBoxProp>("Run", false);
+  user_.ClickBox("Run");
+  EXPECT_TRUE(user_.IsTicked("Run"));
+  EXPECT_TRUE(tree_.CellRect(box, PropertyTree::kNameColumn).contains(tree_.CheckBoxRect(box)));
+  DoubleClick(tree_.CheckBoxRect(box).center());
+  EXPECT_FALSE(box.Value());
+  DoubleClick(tree_.CellRect(box, PropertyTree::kValueColumn).center());
+  EXPECT_TRUE(box.Value());
+  QTest::keyClick(&tree_, Qt::Key_Space);
+  EXPECT_FALSE(user_.IsTicked("Run"));
+  EXPECT_EQ(changes_.size(), 4);
+  EXPECT_EQ(Find<QLabel>(grid_, "description").text(), "About it");
+
+  box.SetValue(true);
+  group_.SetEnabled(false);
+  user_.ClickBox("Run");
+  QTest::keyClick(&tree_, Qt::Key_Space);
+  EXPECT_TRUE(user_.IsTicked("Run"));
+  EXPECT_EQ(changes_.size(), 4);
+}
+
+TEST_F(PropertyGridTest, IntegerOutOfRangeIsRefusedAloudAndStaysInTheEditor) {
+  auto& number = Add<CSimBoundedNumberSubProp>("Bias", 7, IntRange{-5000, 5000});
+  number.EnableSpinControl();
+  for (const char* text : {"5001", "-5001", "4294967297", "99999999999999999999999"}) {
+    user_.Type("Bias", text);
+    EXPECT_THAT(dialogs_.TakeMessages(), ElementsAre("Value must be between -5000 and 5000")) << text;
+    ASSERT_NE(tree_.Editor(), nullptr);
+    EXPECT_EQ(Find<QLineEdit>(*tree_.Editor()).text(), text);
+  }
+  QTest::keyClick(tree_.Editor(), Qt::Key_Escape);
+  EXPECT_EQ(user_.Text("Bias"), "7");
+
+  user_.Type("Bias", "5000 mV");
+  number.SetRange({0, 6000});
+  user_.Type("Bias", "5999");
+  QWidget& spin = user_.OpenEditor("Bias");
+  QTest::keyClick(&spin, Qt::Key_Up);
+  QTest::keyClick(&spin, Qt::Key_Up);
+  EXPECT_THAT(changes_, ElementsAre("5000", "5999", "6000"));
+  EXPECT_THAT(dialogs_.TakeMessages(), IsEmpty());
+}
+
+TEST_F(PropertyGridTest, DoubleIsClampedAndRoundedSilently) {
+  auto& number = Add<CDoubleFormatProp>("Loss", 1.0);
+  number.SetRange(0, 100);
+  number.SetPrecision(2);
+  for (const char* text : {"250", "100", "nan", " 1.256", "1.26", "word"}) user_.Type("Loss", text);
+  EXPECT_THAT(changes_, ElementsAre("100.00", "0.00", "1.26", "0.00"));
+}
+
+TEST_F(PropertyGridTest, ListIsRefilledOnOpeningAndTellsEqualTextsApart) {
+  auto& list = Add<CComboBoxProp>("Filter", QString("none"), QStringList{"none"});
+  list.OnComboDropDown([&] { list.SetOptions({{"a.fdd", "/x"}, {"a.fdd", "/y"}}); });
+  QStringList picked;
+  list.OnComboSelect([&](const ListOption& option) { picked << option.data.toString(); });
+  user_.Choose("Filter", "a.fdd", 1);
+  user_.Choose("Filter", "a.fdd", 1);
+  user_.Choose("Filter", "a.fdd");
+  EXPECT_THAT(picked, ElementsAre("/y", "/y", "/x"));
+  EXPECT_EQ(changes_.size(), 2);
+
+  list.AllowEdit();
+  user_.Type("Filter", "mine");
+  EXPECT_EQ(list.Value(), ListOption{"mine"});
+}
+
+TEST_F(PropertyGridTest, RefreshLeavesAnOpenEditorAloneAndLeavingItCommits) {
+  auto& text = Add<TextProp>("Name", "old");
+  user_.OpenEditor("Name");
+  text.SetValue("by code");
+  QTest::keyClick(tree_.Editor(), Qt::Key_Return);
+  EXPECT_EQ(text.Value(), "by code") << "an untouched editor brought its old text back";
+
+  user_.Type("Name", "typed", Qt::Key_unknown);
+  text.SetValue("again by code");
+  elsewhere_.setFocus();
+  EXPECT_TRUE(WaitFor([&] { return tree_.Editor() == nullptr; }));
+  EXPECT_THAT(changes_, ElementsAre("typed"));
+}
+
+TEST_F(PropertyGridTest, ReadOnlyDisabledAndHiddenRowsHaveNoEditor) {
+  auto& text = Add<TextProp>("Name", "old");
+  user_.Type("Name", "lost", Qt::Key_unknown);
+  text.SetVisible(false);
+  EXPECT_EQ(tree_.Editor(), nullptr);
+  text.SetVisible(true);
+  text.SetEnabled(false);
+  EXPECT_ANY_THROW(user_.OpenEditor("Name"));
+  text.SetEnabled(true);
+  text.SetReadOnly(true);
+  EXPECT_ANY_THROW(user_.OpenEditor("Name"));
+  EXPECT_THAT(changes_, IsEmpty());
+}
+
+TEST_F(PropertyGridTest, HandlerMayRebuildTheGridAndShowADialog) {
+  int rebuilds = 0;
+  std::function<void()> build;
+  const auto rebuild = [&](const auto&...) {
+    build();
+    ShowMessage(&grid_, "rebuilt");
+    ++rebuilds;
+  };
+  build = [&] {
+    grid_.Clear();
+    auto& group = grid_.AddGroup("Again");
+    group.Add<CCheckBoxProp>("Box", false, "").OnPropertyChanged(rebuild);
+    group.Add<TextProp>("Text", "", "").OnPropertyChanged(rebuild);
+    group.Add<CComboBoxProp>("List", QString("a"), QStringList{"a", "b"}, "").OnPropertyChanged(rebuild);
+    group.Add<CCustomDlgProp>("Button").OnDialogButton(rebuild);
+  };
+  build();
+  user_.ClickBox("Box");
+  user_.Type("Text", "x");
+  user_.Choose("List", "b");
+  user_.ClickButton("Button");
+  user_.Type("Text", "x", Qt::Key_unknown);
+  user_.ClickBox("Box");  // commits the text, after which the clicked row is gone
+  EXPECT_EQ(rebuilds, 5);
+  EXPECT_EQ(dialogs_.TakeMessages().size(), 5);
+}
+
+TEST(PropertyPaneTest, SetReplacedWhileItShowsADialogOutlivesItsHandler) {
+  CAbsPropertyCtrl pane("Pane");
+  auto set = std::make_unique<GridPropertySet>();
+  const QPointer alive(set.get());
+  set->Grid().AddGroup("Group").Add<CCheckBoxProp>("Box", false, "").OnPropertyChanged([&](bool) {
+    QDialog dialog(&pane);
+    new QPushButton(&dialog);
+    dialog.exec();
+    EXPECT_TRUE(alive);
+  });
+  pane.ShowSet(std::move(set));
+  Show(pane);
+
+  DialogScript dialogs;
+  dialogs.Then([&](QDialog&) { pane.ShowSet(nullptr); });
+  GridUser(pane).ClickBox("Box");
+  EXPECT_EQ(pane.findChild<PropertyGrid*>(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return !alive; }));
+}
+
+}  // namespace
+}  // namespace korvane::test

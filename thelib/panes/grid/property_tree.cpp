@@ -1,0 +1,302 @@
+#include "panes/grid/property_tree.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <typeinfo>
+
+namespace korvane {
+namespace {
+
+constexpr int kItemRole = Qt::UserRole;
+constexpr int kIndentation = 14;
+constexpr int kRowPadding = 6;
+
+bool IsGroup(const PropertyItem& item) { return typeid(item) == typeid(PropertyItem); }
+
+QRect ButtonIn(const QRect& cell) {
+  return {cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height()};
+}
+
+}  // namespace
+
+class PropertyTree::Delegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::initStyleOption;
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + kRowPadding};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const PropertyItem& item = *ItemOf(index);
+    QStyleOptionViewItem look = option;
+    look.state.setFlag(QStyle::State_HasFocus, false);
+    if (!item.IsEnabled()) look.state.setFlag(QStyle::State_Enabled, false);
+    if (index.column() == kValueColumn) look.state.setFlag(QStyle::State_Selected, false);
+    if (IsGroup(item)) {
+      look.font.setBold(true);
+      painter->fillRect(look.rect, look.palette.window());
+    } else {
+      painter->fillRect(look.rect, look.palette.base());
+    }
+    QStyledItemDelegate::paint(painter, look, index);
+    if (index.column() == kValueColumn && item.HasButton()) PaintButton(*painter, look);
+
+    painter->setPen(look.palette.color(QPalette::Window));
+    painter->drawLine(look.rect.bottomLeft(), look.rect.bottomRight());
+    painter->drawLine(look.rect.topRight(), look.rect.bottomRight());
+  }
+
+ private:
+  static void PaintButton(QPainter& painter, const QStyleOptionViewItem& look) {
+    QStyleOptionButton button;
+    button.rect = ButtonIn(look.rect);
+    button.palette = look.palette;
+    button.state = (look.state & QStyle::State_Enabled) | QStyle::State_Raised;
+    button.text = QStringLiteral("...");
+    look.widget->style()->drawControl(QStyle::CE_PushButton, &button, &painter, look.widget);
+  }
+};
+
+PropertyTree::PropertyTree(QWidget* parent) : QTreeWidget(parent), root_(std::make_shared<PropertyItem>(QString())) {
+  root_->tree_ = this;
+  root_->row_ = invisibleRootItem();
+  setHeaderLabels({tr("Property"), tr("Value")});
+  header()->setSectionsMovable(false);
+  setItemDelegate(new Delegate(this));
+  setEditTriggers(NoEditTriggers);
+  setIndentation(kIndentation);
+  setUniformRowHeights(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (column == kNameColumn && !resizing_) name_share_ = static_cast<double>(width) / viewport()->width();
+    updateEditorGeometries();
+  });
+}
+
+PropertyTree::~PropertyTree() {
+  CloseEditor();
+  root_->Detach();
+}
+
+void PropertyTree::Clear() {
+  CloseEditor();
+  const auto items = std::exchange(root_->children_, {});
+  for (const auto& item : items) item->Detach();
+  clear();
+}
+
+PropertyItem* PropertyTree::ItemOf(const QModelIndex& index) {
+  return static_cast<PropertyItem*>(index.siblingAtColumn(kNameColumn).data(kItemRole).value<void*>());
+}
+
+QTreeWidgetItem* PropertyTree::AppendRow(QTreeWidgetItem& parent, PropertyItem& item) {
+  auto* row = new QTreeWidgetItem({item.Name()});
+  row->setData(kNameColumn, kItemRole, QVariant::fromValue<void*>(&item));
+  row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  parent.addChild(row);
+  row->setExpanded(true);
+  row->setFirstColumnSpanned(IsGroup(item));
+  return row;
+}
+
+bool PropertyTree::IsCheckBox(const PropertyItem& item) {
+  return item.row_ && item.row_->data(kNameColumn, Qt::CheckStateRole).isValid();
+}
+
+void PropertyTree::Reveal(const PropertyItem& item) { scrollToItem(item.row_); }
+
+QRect PropertyTree::CellRect(const PropertyItem& item, int column) const { return visualRect(IndexOf(item, column)); }
+
+QRect PropertyTree::CheckBoxRect(const PropertyItem& item) const {
+  if (!IsCheckBox(item)) return {};
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = CellRect(item, kNameColumn);
+  static_cast<const Delegate*>(itemDelegate())->initStyleOption(&option, IndexOf(item, kNameColumn));
+  return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+QRect PropertyTree::ButtonRect(const PropertyItem& item) const {
+  return item.HasButton() ? ButtonIn(CellRect(item, kValueColumn)) : QRect();
+}
+
+void PropertyTree::Dispatch(PropertyItem& item, const std::function<void()>& action) {
+  const auto keep_alive = item.shared_from_this();
+  const QScopedValueRollback busy(dispatch_depth_, dispatch_depth_ + 1);
+  action();
+}
+
+void PropertyTree::Activate(PropertyItem& item) {
+  if (item.AcceptsInput()) Dispatch(item, [&item] { item.Activate(); });
+}
+
+void PropertyTree::mousePressEvent(QMouseEvent* event) {
+  // Committing can move the rows, so the click is resolved first.
+  const QPoint point = event->position().toPoint();
+  const QModelIndex index = indexAt(point);
+  const auto item = index.isValid() ? ItemOf(index)->shared_from_this() : nullptr;
+  if (!FinishEditing() || !item || !item->IsVisible()) return;
+  if (!visualItemRect(item->row_).contains(QPoint(viewport()->width() - 1, point.y()))) return;
+
+  QTreeWidget::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  if (CheckBoxRect(*item).contains(point) || ButtonRect(*item).contains(point)) {
+    Activate(*item);
+  } else if (CellRect(*item, kValueColumn).contains(point)) {
+    OpenEditor(*item);
+  }
+}
+
+void PropertyTree::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  PropertyItem* item = ItemOf(indexAt(point));
+  if (!item || event->button() != Qt::LeftButton || editor_) return;
+  if (IsGroup(*item)) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+  } else if (!IsCheckBox(*item)) {
+    OpenEditor(*item);
+  } else if (!CheckBoxRect(*item).contains(point)) {  // on the box, the first click has toggled it
+    Activate(*item);
+  }
+}
+
+void PropertyTree::keyPressEvent(QKeyEvent* event) {
+  if (editor_) return;  // a key that the editor had no use for
+  PropertyItem* item = ItemOf(currentIndex());
+  if (!item || IsGroup(*item)) return QTreeWidget::keyPressEvent(event);
+
+  const int key = event->key();
+  if (key == Qt::Key_Space && (IsCheckBox(*item) || item->HasButton())) {
+    Activate(*item);
+  } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+    OpenEditor(*item);
+  } else if (!event->text().isEmpty() && event->text().front().isPrint()) {
+    OpenEditor(*item);
+    if (QLineEdit* line = EditorLine()) line->insert(event->text());
+  } else {
+    QTreeWidget::keyPressEvent(event);
+  }
+}
+
+void PropertyTree::resizeEvent(QResizeEvent* event) {
+  const QScopedValueRollback resizing(resizing_, true);
+  QTreeWidget::resizeEvent(event);
+  setColumnWidth(kNameColumn, qRound(viewport()->width() * name_share_));
+}
+
+void PropertyTree::OpenEditor(PropertyItem& item) {
+  if (!item.AcceptsInput()) return;
+  editor_ = item.CreateEditor(viewport());
+  if (!editor_) return;
+  edited_ = item.shared_from_this();
+  editor_->installEventFilter(this);
+  editor_->setAutoFillBackground(true);
+  updateEditorGeometries();
+  editor_->setFocus();
+  if (QLineEdit* line = EditorLine()) {
+    unedited_text_ = item.FormatProperty();
+    line->setText(unedited_text_);
+    line->selectAll();
+  } else if (auto* list = qobject_cast<QComboBox*>(editor_)) {
+    list->showPopup();
+  }
+}
+
+void PropertyTree::updateEditorGeometries() {
+  if (!editor_) return;
+  const QRect cell = CellRect(*edited_, kValueColumn);
+  editor_->setGeometry(cell.adjusted(0, 0, -ButtonRect(*edited_).width(), 0));
+  editor_->setVisible(cell.isValid());
+}
+
+QLineEdit* PropertyTree::EditorLine() const {
+  if (!editor_) return nullptr;
+  auto* line = qobject_cast<QLineEdit*>(editor_);
+  return line ? line : editor_->findChild<QLineEdit*>();
+}
+
+bool PropertyTree::CommitEditor() {
+  // A message box shown by the row takes the focus, which must not commit a second time.
+  if (IsBusy()) return false;
+  const QLineEdit* line = EditorLine();
+  if (!line || line->text() == unedited_text_) return true;
+
+  const auto item = edited_;
+  bool accepted = false;
+  Dispatch(*item, [&, text = line->text()] { accepted = item->OnUpdateValue(text); });
+  if (edited_ != item) return accepted;
+  if (accepted) {
+    unedited_text_ = item->FormatProperty();
+    EditorLine()->setText(unedited_text_);
+  } else {
+    editor_->setFocus();
+    EditorLine()->selectAll();
+  }
+  return accepted;
+}
+
+void PropertyTree::CloseEditor() {
+  edited_.reset();
+  QWidget* editor = std::exchange(editor_, nullptr);
+  if (!editor) return;
+  editor->removeEventFilter(this);
+  if (editor->hasFocus()) setFocus();
+  if (auto* list = qobject_cast<QComboBox*>(editor)) list->hidePopup();
+  editor->hide();
+
+  // The editor may be closing from one of its own events, below a dialog that runs an event loop.
+  auto* reaper = new QTimer(editor);
+  connect(reaper, &QTimer::timeout, this, [this, editor] {
+    if (!IsBusy()) editor->deleteLater();
+  });
+  reaper->start(QApplication::doubleClickInterval());
+}
+
+bool PropertyTree::FinishEditing() {
+  if (!editor_) return true;
+  if (!CommitEditor()) return false;
+  CloseEditor();
+  return true;
+}
+
+void PropertyTree::FinishEditingWithoutFocus() {
+  if (editor_ && !editor_->hasFocus()) FinishEditing();
+}
+
+bool PropertyTree::HandleEditorKey(QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Escape: CloseEditor(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: FinishEditing(); return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!qobject_cast<QLineEdit*>(editor_)) return false;  // spin boxes and lists use these keys themselves
+      if (FinishEditing()) QTreeWidget::keyPressEvent(&event);
+      return true;
+    default: return false;
+  }
+}
+
+bool PropertyTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != editor_) return QTreeWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) return HandleEditorKey(*static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // Deferred, because a message box must not open in the middle of a change of focus.
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      QTimer::singleShot(0, this, &PropertyTree::FinishEditingWithoutFocus);
+    }
+  }
+  return false;
+}
+
+}  // namespace korvane

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/serial/serial_bus.h"
+#include "platform/subscription.h"
+#include "platform/usb/usb_bus.h"
+#include "simulator/board_model.h"
+#include "simulator/board_state.h"
+#include "simulator/firmware/surroundings.h"
+#include "simulator/pipes.h"
+
+namespace korvane::simulator {
+
+class Firmware;
+class PseudoTerminal;
+
+/// A simulated board with its cable: firmware, a clock, and a USB interface or a pseudo-terminal.
+/// Every method may be called from any thread. Channels are numbered 1 and 2.
+class Board {
+ public:
+  /// `socket` counts from 1 and decides the USB port or COM number.
+  Board(BoardModel model, int socket, Pace pace);
+  ~Board();
+
+  const BoardModel& model() const { return model_; }
+
+  /// The name under which a host knows the board, such as "Ombe210(11)".
+  std::string DisplayName() const;
+
+  // What a person at the bench can do.
+
+  /// Plugging in is a power-up: all that the host had set is forgotten. Inputs, faults and the logs stay.
+  void Plug();
+  void Unplug();
+
+  /// Wires a signal to an input. An input that was never wired carries a slightly noisy default (CH1 a 1 kHz sine of
+  /// 1 V, CH2 a 500 Hz square of 0.5 V) or, while the generator runs, its output (CH2 through a 10 kHz RC low-pass).
+  void SetInput(int channel, const Signal& signal);
+
+  void SetFaults(Faults faults);
+
+  /// Another program holds the board: it cannot be opened. Call it while the board is closed.
+  void SetHeld(bool held);
+
+  /// Sends any bytes as a reply.
+  void InjectReply(const Bytes& reply);
+
+  // What can be seen of it.
+
+  bool IsPlugged() const;
+  bool IsOpen() const;
+  int Identifications() const;  ///< Exchanges that the host has taken to their end.
+  OscilloscopeState Oscilloscope() const;
+  GeneratorState Generator() const;
+
+  /// The latest few thousand, oldest first. Packets include those of the identification.
+  std::vector<Bytes> Packets() const;
+  std::vector<Command> Commands() const;
+  void ClearLogs();
+
+  // For whatever attaches it to a host.
+
+  /// Tells one opening from the next. Once it is released or the board unplugged, its transfers end as unplugged.
+  using Claim = std::uint64_t;
+
+  [[nodiscard]] Subscription WatchPlug(std::function<void(bool plugged)> watcher);
+  UsbDeviceInfo UsbInfo() const;
+  std::string SerialDeviceName() const;
+  SerialPortInfo SerialInfo() const;
+  std::vector<std::uint8_t> Endpoints() const;
+  std::optional<Claim> TryClaim();
+  void Release(Claim claim);
+  UsbResult Write(Claim claim, std::span<const std::uint8_t> packet);
+  void SubmitRead(Claim claim, Pipes::Read read);
+  void CancelRead(const void* key);
+
+ private:
+  void Run(std::stop_token stop);
+  double Now() const;
+  void Receive(std::span<const std::uint8_t> packet);
+  void ReceiveSerial(std::span<const std::uint8_t> bytes);
+  void Deliver();
+
+  const BoardModel model_;
+  const int socket_;
+  const std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+
+  std::mutex plug_mutex_;  // Keeps plug changes and their notices in order; taken before mutex_.
+  CallbackList<bool> plug_watchers_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable_any changed_;
+  bool reschedule_ = false;
+  bool unplug_due_ = false;
+  bool held_ = false;
+  Claim last_claim_ = 0;
+  std::optional<Claim> claim_;
+  Surroundings surroundings_;
+  Pipes pipes_;
+  std::unique_ptr<Firmware> firmware_;
+  bool plugged_ = false;
+  std::unique_ptr<PseudoTerminal> terminal_;
+  std::filesystem::path terminal_path_;
+  Bytes serial_input_;
+  int identifications_ = 0;
+  std::deque<Bytes> packets_;
+  std::deque<Command> commands_;
+  std::jthread thread_;
+};
+
+}  // namespace korvane::simulator

@@ -1,0 +1,126 @@
+#include "simulator/board_model.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace korvane::simulator {
+namespace {
+
+constexpr std::uint32_t kKilo = 1'000;
+constexpr std::uint32_t kMega = 1'000'000;
+constexpr std::uint32_t kEdgeStyles = 0x007;
+constexpr std::uint32_t kEdgeAndPulseStyles = 0x1FF;
+
+// The two amplifiers differ a little, as calibrated ones do, so that a host that mixes them up is found out.
+OscilloscopeModel WithOneRange(int generation, Layout layout, std::vector<std::uint32_t> rates_hz) {
+  return {.generation = generation,
+          .layout = layout,
+          .rates_hz = std::move(rates_hz),
+          .ranges = {1000},
+          .gains = {{{100, 200, 500, 1000, 2000}, {97, 206, 485, 1030, 1940}}}};
+}
+
+OscilloscopeModel WithThreeRanges(OscilloscopeModel scope) {
+  scope.ranges = {100, 500, 2000};
+  return scope;
+}
+
+OscilloscopeModel Pard() {
+  return {.generation = 4,
+          .layout = Layout::kSerialPacket,
+          .rates_hz = {kKilo, 10 * kKilo, 50 * kKilo, 100 * kKilo},
+          .buffer_kib = 8,
+          .ranges = {},
+          .gains = {}};
+}
+
+OscilloscopeModel Fifo(int generation, std::uint16_t buffer_kib) {
+  auto scope = WithOneRange(generation, Layout::kFifo, {kMega, 4 * kMega, 16 * kMega, 48 * kMega});
+  scope.buffer_kib = buffer_kib;
+  return scope;
+}
+
+// Below version 4 the information block has one gain table for both channels.
+OscilloscopeModel WithEqualGains(OscilloscopeModel scope) {
+  scope.gains[1] = scope.gains[0];
+  return scope;
+}
+
+OscilloscopeModel Triggered(int generation, Layout layout) {
+  auto scope = WithOneRange(generation, layout,
+                            {kKilo, 10 * kKilo, 100 * kKilo, kMega, 10 * kMega, 25 * kMega, 50 * kMega, 100 * kMega});
+  scope.trigger_styles = kEdgeStyles;
+  return scope;
+}
+
+OscilloscopeModel Counting(Layout layout) {
+  auto scope = Triggered(5, layout);
+  scope.frequency_counter = true;
+  return scope;
+}
+
+OscilloscopeModel Ombe220() {
+  auto scope = WithThreeRanges(Counting(Layout::kQuartersRing));
+  scope.rates_hz.push_back(200 * kMega);
+  return scope;
+}
+
+OscilloscopeModel Ombe2062() {
+  auto scope = WithThreeRanges(Counting(Layout::kWordRing));
+  scope.rates_hz = {kKilo, 10 * kKilo, 100 * kKilo, kMega, 10 * kMega, 20 * kMega, 40 * kMega, 80 * kMega};
+  scope.bits = 12;
+  scope.trigger_styles = kEdgeAndPulseStyles;
+  return scope;
+}
+
+std::vector<BoardModel> MakeModels() {
+  using enum Product;
+  constexpr GeneratorModel kPlain;
+  constexpr GeneratorModel kTerse{.replies_name_the_command = false};
+  constexpr GeneratorModel kAdjustable{.output_stage = true};
+  constexpr auto kNone = std::nullopt;
+  const auto ombe205 = WithThreeRanges(Fifo(5, 256));
+  const auto ombe210 = WithThreeRanges(Counting(Layout::kHalvesRing));
+  return {
+      // name, product, version, oscilloscope, generator, recorder, logic
+      {"Pard", kSerial, 1, Pard(), kPlain, false, false},
+      {"Pard-R", kSerialRecorder, 1, kNone, kNone, true, false},
+      {"Kelv2", kOlderUsb, 2, WithEqualGains(Fifo(4, 64)), kNone, true, false},
+      {"Kelv3", kOlderUsb, 3, WithEqualGains(Fifo(4, 256)), kNone, true, false},
+      {"Kelv-LA3", kOlderUsb, 7, Fifo(4, 256), kNone, true, true},
+      {"Vask1", kOlderUsb, 4, Triggered(4, Layout::kInOrder), kNone, false, false},
+      {"Vask2", kNewerUsb, 5, Triggered(5, Layout::kInOrder), kNone, false, false},
+      {"Vask3", kNewerUsb, 6, Triggered(5, Layout::kPairRing), kNone, false, false},
+      {"Tamr110", kNewerUsb, 5, Counting(Layout::kTailRing), kTerse, false, false},
+      {"Tamr620", kNewerUsb, 7, Counting(Layout::kTailRing), kPlain, false, false},
+      {"Ombe205", kNewerUsb, 7, ombe205, kNone, true, false},
+      {"Ombe205B", kNewerUsb, 8, ombe205, kPlain, true, true},
+      {"Ombe205X", kNewerUsb, 10, ombe205, kAdjustable, true, true},
+      {"Ombe210", kNewerUsb, 7, ombe210, kNone, false, false},
+      {"Ombe210B", kNewerUsb, 9, ombe210, kPlain, false, false},
+      {"Ombe220", kNewerUsb, 8, Ombe220(), kNone, false, false},
+      {"Ombe220B", kNewerUsb, 9, Ombe220(), kPlain, false, false},
+      {"Ombe2062", kNewerUsb, 10, Ombe2062(), kNone, false, false},
+      {"Ombe2062B", kNewerUsb, 10, Ombe2062(), kPlain, false, false},
+  };
+}
+
+}  // namespace
+
+std::span<const BoardModel> Models() {
+  static const std::vector<BoardModel> models = MakeModels();
+  return models;
+}
+
+const BoardModel& ModelNamed(std::string_view name) {
+  std::vector<std::string_view> names;
+  for (const BoardModel& model : Models()) {
+    if (model.name == name) return model;
+    names.push_back(model.name);
+  }
+  throw std::invalid_argument(
+      fmt::format("There is no model \"{}\". The models are {}.", name, fmt::join(names, ", ")));
+}
+
+}  // namespace korvane::simulator

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::simulator {
+
+inline constexpr std::uint16_t kVendor = 0xD4A2;
+
+enum class Product : std::uint16_t {
+  kSerial = 0x5640,
+  kSerialRecorder = 0x5650,
+  kOlderUsb = 0x5660,
+  kNewerUsb = 0x5661,
+};
+
+/// How the samples of one capture are arranged on the wire.
+enum class Layout {
+  kSerialPacket,  ///< A header with scales and offsets, then pairs.
+  kFifo,          ///< Pairs between a stale lead-in and tail.
+  kInOrder,       ///< Pairs, the trigger first.
+  kPairRing,      ///< Pairs in a circular buffer.
+  kHalvesRing,    ///< All of channel 1, then all of channel 2, each circular.
+  kTailRing,      ///< Halves too, but rolling blocks are pairs except for their tail.
+  kQuartersRing,  ///< Even and odd samples of each channel apart.
+  kWordRing,      ///< Halves of 16-bit words.
+};
+
+struct OscilloscopeModel {
+  int generation = 5;
+  Layout layout = Layout::kInOrder;
+  std::vector<std::uint32_t> rates_hz;
+  std::uint16_t buffer_kib = 32;
+  int bits = 8;
+  std::vector<std::uint16_t> ranges;                ///< Attenuations, in hundredths.
+  std::array<std::vector<std::uint16_t>, 2> gains;  ///< Of each channel, in hundredths.
+  std::uint32_t trigger_styles = 0;                 ///< 0 leaves triggering to the host.
+  bool frequency_counter = false;
+};
+
+struct GeneratorModel {
+  bool replies_name_the_command = true;
+  bool output_stage = false;  ///< Amplitude and bias can be set.
+};
+
+/// What a board is made of. Tests may copy one of Models() and change it.
+struct BoardModel {
+  std::string name;
+  Product product = Product::kNewerUsb;
+  std::uint8_t version = 0;
+  std::optional<OscilloscopeModel> oscilloscope;
+  std::optional<GeneratorModel> generator;
+  bool recorder = false;
+  bool logic = false;
+
+  bool IsSerial() const { return product == Product::kSerial || product == Product::kSerialRecorder; }
+};
+
+/// Pard, Pard-R, Kelv2, Kelv3, Kelv-LA3, Vask1, Vask2, Vask3, Tamr110, Tamr620, Ombe205, Ombe205B, Ombe205X, Ombe210,
+/// Ombe210B, Ombe220, Ombe220B, Ombe2062 and Ombe2062B. docs/simulator.md has their data.
+std::span<const BoardModel> Models();
+
+/// Throws std::invalid_argument, which lists the known names, for any other name.
+const BoardModel& ModelNamed(std::string_view name);
+
+}  // namespace korvane::simulator

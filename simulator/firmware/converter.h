@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "simulator/board_model.h"
+#include "simulator/board_state.h"
+
+namespace korvane::simulator {
+
+/// The converter's own input runs from minus to plus this.
+inline constexpr int kConverterPeakMv = 1000;
+
+/// The option bytes of the two channels, from version 7 on: the larger of each two is the lowest code that is sent.
+inline constexpr std::array<std::array<std::uint8_t, 2>, 2> kCodeMargins = {{{1, 2}, {3, 1}}};
+inline constexpr int kRangeTableVersion = 7;
+
+/// The straight line between the volts at an input and the codes on the wire.
+struct Converter {
+  double volts_per_code = 1;
+  double volts_at_code_0 = 0;
+  int lowest_code = 0;
+  int highest_code = 255;
+
+  std::uint16_t CodeOf(double volts) const;
+};
+
+/// The calibration entry that the information block gives for an amplifier's offset. Channels count from 0.
+int OffsetEntryMv(const BoardModel& model, int channel, int gain_index, int range_index);
+
+Converter ConverterOf(const BoardModel& model, int channel, const ChannelState& state);
+
+}  // namespace korvane::simulator

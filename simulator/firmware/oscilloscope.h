@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <random>
+
+#include "simulator/board_model.h"
+#include "simulator/firmware/block_layout.h"
+#include "simulator/firmware/generator.h"
+#include "simulator/firmware/surroundings.h"
+#include "simulator/firmware/waveform.h"
+#include "simulator/pipes.h"
+
+namespace korvane::simulator {
+
+/// The oscilloscope of a board. `now` is real time in seconds.
+class OscilloscopePart {
+ public:
+  /// The generator may be null.
+  OscilloscopePart(const BoardModel& model, const GeneratorPart* generator, Surroundings& surroundings, Pipes& pipes);
+
+  void Handle(const Command& command, double now);
+
+  /// Gives up the capture in progress.
+  void Abort();
+
+  /// When Advance() next has work to do.
+  std::optional<double> Due() const;
+  void Advance(double now);
+
+  /// The time that the signals have reached.
+  double Clock(double now) const { return surroundings_.pace == Pace::kRealTime ? now : clock_; }
+
+  OscilloscopeState State() const;
+
+ private:
+  enum class Phase { kIdle, kSearching, kAskedToWait, kSampling };
+
+  void Arm(const Command& command, double now);
+  void Switch(const Command& command, bool on);
+  void SetUpChannel(const Command& command);
+  void SetUpTrigger(const Command& command);
+  void Search(double now);
+  void SampleFrom(double start, double now);
+  void SendCapture();
+  void Sample(int channel, const Converter& converter, std::size_t first_place);
+  void SendCounterEvent();
+  void SendTriggerReport(std::size_t position, const Converter& converter);
+  Signal InputAt(int channel, double time) const;
+  int TriggerChannel() const;
+
+  const BoardModel& board_;
+  const OscilloscopeModel& model_;
+  const GeneratorPart* generator_;
+  Surroundings& surroundings_;
+  Pipes& pipes_;
+  OscilloscopeState state_;
+
+  Phase phase_ = Phase::kIdle;
+  double due_ = 0;
+  double clock_ = 0;
+  double capture_start_ = 0;
+  std::size_t pairs_ = 0;
+  std::size_t pairs_before_trigger_ = 0;
+  bool forced_ = false;
+  std::array<Waveform, 2> waveforms_;
+  Codes codes_;
+  std::minstd_rand random_;
+};
+
+}  // namespace korvane::simulator

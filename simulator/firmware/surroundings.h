@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "simulator/board_state.h"
+
+namespace korvane::simulator {
+
+enum class Pace {
+  kInstant,   ///< A capture is over at once, and the board's clock jumps by its length.
+  kRealTime,  ///< A second of samples takes a second.
+};
+
+/// What the firmware does not decide, and a power cycle does not change.
+struct Surroundings {
+  Pace pace = Pace::kInstant;
+  std::array<std::optional<Signal>, 2> inputs;
+  Faults faults;
+};
+
+/// Whether a counted fault happens now.
+inline bool Strikes(int& count) {
+  if (count <= 0) return false;
+  --count;
+  return true;
+}
+
+}  // namespace korvane::simulator

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "platform/descriptor.h"
+#include "platform/serial/serial_line.h"
+
+namespace korvane::simulator {
+
+/// The far end of a serial cable: a program opens path() as its port. Destroying it pulls the cable.
+class PseudoTerminal {
+ public:
+  /// What the program writes goes to `on_bytes` as it comes, on a thread of the terminal.
+  /// Throws std::system_error when the system has no terminal to give.
+  explicit PseudoTerminal(std::function<void(std::span<std::uint8_t>)> on_bytes = {});
+
+  const std::filesystem::path& path() const { return path_; }
+
+  void Send(std::span<const std::uint8_t> bytes);
+
+  /// Whether a SerialLine has the port open.
+  bool IsOpen() const;
+
+  /// Takes the port's lock, as another program would, or gives it back.
+  void Hold(bool held);
+
+ private:
+  std::filesystem::path path_;
+  Descriptor port_;  // Kept open, or the line would hang up whenever no program has it.
+  std::unique_ptr<SerialLine> line_;
+};
+
+}  // namespace korvane::simulator

@@ -1,0 +1,76 @@
+#include "wavefile/blocks/sample_stores.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/file.h"
+#include "wavefile/formats/osc_file.h"
+
+namespace korvane {
+namespace {
+
+/// In memory.
+class EmsPhysicsBlockFile final : public AbsPhysicsBlockFile {
+ public:
+  explicit EmsPhysicsBlockFile(const BlockFileInfo& block)
+      : AbsPhysicsBlockFile(block), bytes_(block.length * block.sample_bytes()) {}
+
+  bool Write(std::span<const std::byte> samples, std::uint64_t offset) override {
+    std::ranges::copy(samples, bytes_.data() + offset * block_.sample_bytes());
+    return true;
+  }
+
+  std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
+    return SamplesToDoubles(block_.track->sample_format, bytes_, first, destination);
+  }
+
+ private:
+  std::vector<std::byte> bytes_;
+};
+
+/// In a temporary file of its own.
+class HdPhysicsBlockNoSeekFile final : public AbsPhysicsBlockFile {
+ public:
+  explicit HdPhysicsBlockNoSeekFile(const BlockFileInfo& block) : AbsPhysicsBlockFile(block) {}
+  ~HdPhysicsBlockNoSeekFile() override { static_cast<void>(DeleteFile(block_.raw_path())); }
+
+  bool Write(std::span<const std::byte> samples, std::uint64_t offset) override {
+    auto file = File::OpenUpdate(block_.raw_path());
+    if (!file) file = File::CreateNew(block_.raw_path());
+    return file && file->WriteAt(offset * block_.sample_bytes(), samples);
+  }
+
+  std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
+    const auto file = File::OpenRead(block_.raw_path());
+    if (!file) return 0;
+    std::vector<std::byte> bytes(destination.size() * block_.sample_bytes());
+    const auto read = file->ReadAt(first * block_.sample_bytes(), bytes);
+    return read ? SamplesToDoubles(block_.track->sample_format, std::span(bytes).first(*read), 0, destination) : 0;
+  }
+};
+
+/// In the recording that the track's label names, which someone else writes.
+class HdPhysicsBlockFile final : public AbsPhysicsBlockFile {
+ public:
+  explicit HdPhysicsBlockFile(const BlockFileInfo& block) : AbsPhysicsBlockFile(block) {}
+
+  bool Write(std::span<const std::byte>, std::uint64_t) override { return true; }
+
+  std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
+    AdvOscFile recording;
+    WaveUpdateMsg frame;
+    if (!recording.OpenRead(block_.track->label)) return 0;
+    if (!recording.ReadSamples(frame, block_.first_sample + first, destination.size())) return 0;
+    return frame.GetChannelVolts(block_.track->channel, destination);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<AbsPhysicsBlockFile> AbsPhysicsBlockFile::Create(const BlockFileInfo& block) {
+  if (block.track->storage == TrackStorage::kMemory) return std::make_unique<EmsPhysicsBlockFile>(block);
+  if (block.track->file_backed) return std::make_unique<HdPhysicsBlockFile>(block);
+  return std::make_unique<HdPhysicsBlockNoSeekFile>(block);
+}
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "wave/frame.h"
+#include "wave/measure/measure_settings.h"
+#include "wavefile/convert/progress.h"
+#include "wavefile/convert/sample_run.h"
+
+namespace korvane {
+
+class AdvBasicFile;
+
+/// Name the fields where you build one: `{.source = a, .target = b}`.
+struct FileConversion {
+  std::filesystem::path source;
+  std::filesystem::path target;
+  TimeWindow window{};  ///< Measured from the source's first sample.
+};
+
+/// Reads a run of an open file into one frame, `block` samples at a time, and hands each chunk, unmeasured, to `take`.
+/// The channels of the first chunk have the status of a first frame, the others that of a further one.
+Status ReadChunks(AdvBasicFile& file, SampleRun run, std::size_t block, BlockProgress& progress,
+                  const std::function<Status(WaveUpdateMsg&)>& take);
+
+/// Wave files to other wave files and to frames. A file that holds fewer samples than its header declares is converted
+/// or delivered as far as it goes, and then reported as a failure.
+class AdvNFileLoad {
+ public:
+  /// Between `.osc`, `.csv` and `.wav`, as the names say. A WAV target is scaled by the peak of all that is converted.
+  /// An existing target is replaced only by a finished conversion, and never when it is the source itself.
+  static Status ConvertFile(const FileConversion& conversion, ProgressTarget* progress = nullptr);
+
+  /// Hands a whole `.osc`, `.csv` or `.ref` file to `deliver` as one frame, on this thread. The first two are measured.
+  static Status LoadFrame(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
+                          ProgressTarget* progress = nullptr, const MeasureSettings& settings = {});
+};
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+#include "wavefile/tracks/envelope_track.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane {
+
+void PlotRecord::SetPoints(const plotpoints& points) {
+  points_ = points;
+  stale_ = false;
+}
+
+std::optional<TrackRange> EnvelopeTrack::GetYRange() const {
+  if (main_record_.stale()) return std::nullopt;
+  return TrackRange{main_record_.points().overall_min, main_record_.points().overall_max};
+}
+
+void EnvelopeTrack::MarkStale() {
+  main_record_.MarkStale();
+  second_record_.MarkStale();
+}
+
+bool EnvelopeTrack::Build(plotpoints& request, PlotRecord& record) {
+  const auto data = GetDrawnRange(request.log_x);
+  if (!data || GetLength() == 0 || request.capacity() < 2) return false;
+  if (!std::isfinite(request.x_to - request.x_from) || !std::isfinite(data->end - data->start)) return false;
+  const double first_x = std::max(request.x_from, data->start);
+  const double last_x = std::min(request.x_to, data->end);
+  if (first_x >= last_x) return false;
+  request.first_x = first_x;
+  request.last_x = last_x;
+
+  if (!record.stale() && !record.points().DiffersFrom(request)) {
+    request = record.points();
+    return true;
+  }
+  request.Clear();
+  Fill(request);
+  request.UpdateOverallRange();
+  record.SetPoints(request);
+  return true;
+}
+
+}  // namespace korvane

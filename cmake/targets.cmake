@@ -59,3 +59,10 @@ function(korvane_program name)
   target_link_libraries(${name} PRIVATE ${name}_lib)
   install(TARGETS ${name})
 endfunction()
+
+# korvane_vectorise(<target>): for the targets whose loops run over every sample of a frame. Results do not change,
+# except that a sum marked with `#pragma omp simd` is formed in another order. No OpenMP library is involved.
+function(korvane_vectorise target)
+  target_compile_options(${target} PRIVATE -fopenmp-simd -fno-math-errno $<$<CONFIG:Release>:-O3>)
+  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -85,8 +85,12 @@ class SourceWave {
   /// The same for interleaved pairs.
   void MeasureDualChannel(SampleFormat format, std::span<const std::byte> samples, std::uint32_t sample_rate,
                           WaveChannelInfo& channel1, WaveChannelInfo& channel2, const AmplitudeLimits& limits);
+  /// Whichever of the two suits a frame that has its samples and records; it then gets the trigger and its result.
+  void MeasureFrame(WaveUpdateMsg& frame, const AmplitudeLimits& limits);
 
  protected:
+  static std::size_t IndexOf(int channel) { return channel == kChannel1 ? 0 : 1; }
+
   /// Changes trigger fields in one step. `change` runs under the lock and must not call back into the source.
   template <typename Change>
   void UpdateTrigger(Change change) {
@@ -101,8 +105,6 @@ class SourceWave {
   ChannelCalibration Adjusted(int channel, ChannelCalibration range) const;
 
  private:
-  static std::size_t IndexOf(int channel) { return channel == kChannel1 ? 0 : 1; }
-
   template <typename T>
   T Get(const T& field) const {
     const std::lock_guard lock(settings_mutex_);

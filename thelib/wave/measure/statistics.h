@@ -1,29 +1,38 @@
 #pragma once
 
-#include <cstddef>
 #include <span>
+
+#include "wave/measure/sample_run.h"
 
 namespace korvane {
 
-// Statistics of series of doubles. An empty series gives zeros.
+// Each of these is one pass over a channel or over any contiguous series of doubles. An empty run gives zeros.
 
 struct MinMax {
   double minimum = 0;
   double maximum = 0;
 };
 
-/// The means of the samples strictly below and strictly above a level; not a number for a side without samples.
-struct SplitLevels {
-  double low = 0;
-  double high = 0;
+/// How the samples lie about their mean.
+struct MeanLevels {
+  double mean = 0;
+  double low = 0;   ///< Mean of the samples strictly below the mean; not a number if there are none.
+  double high = 0;  ///< Likewise above.
+  double deviation = 0;
+
+  /// The levels `sensitivity` of the way from the mean to the low and the high level.
+  double low_threshold(double sensitivity) const { return mean - sensitivity * (mean - low); }
+  double high_threshold(double sensitivity) const { return mean + sensitivity * (high - mean); }
 };
 
-MinMax SampleMinMax(std::span<const double> samples);
-double SampleMean(std::span<const double> samples);
-double SampleRms(std::span<const double> samples);
+MinMax SampleMinMax(const SampleRun& samples);
+double SampleMean(const SampleRun& samples);
+double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.
-double MeasureSdev(std::span<const double> samples, double mean);
-SplitLevels SplitMeanLevels(std::span<const double> samples, double mean);
+double MeasureSdev(const SampleRun& samples, double mean);
+MeanLevels SplitMeanLevels(const SampleRun& samples, double mean);
+/// The largest difference between two successive samples.
+double LargestStep(const SampleRun& samples);
 
 /// Multiplies in place.
 void ScaleSamples(std::span<double> samples, double factor);

@@ -1,0 +1,260 @@
+#include "dsp/pipeline/calculation_manager.h"
+
+#include <mutex>
+#include <vector>
+
+#include "dsp/pipeline/calculation_thread.h"
+#include "dsp/pipeline/interpolation.h"
+#include "dsp/pipeline/result_center.h"
+#include "dsp/pipeline/smoothing.h"
+#include "dsp/pipeline/source_center.h"
+
+namespace korvane {
+namespace {
+
+using SbqFilterCalCenter = ResultCenter<BoxingFilterInfo>;
+using SbqPinyuCalCenter = ResultCenter<PinyuInfo>;
+using SbqPinyuExCalCenter = ResultCenter<PinyuInfoEx>;
+using SbqCorrelationCalCenter = ResultCenter<CorrelationInfo>;
+
+/// A callback and what it keeps alive in the pipeline. Only the calculation thread touches it.
+template <typename Callback, typename Input>
+struct Consumer {
+  explicit Consumer(Callback function) : callback(std::move(function)) {}
+
+  Callback callback;
+  Input input{};
+  bool active = true;
+};
+
+template <typename Result>
+using ResultConsumer = Consumer<std::function<void(ResultCode, const Result&)>, std::shared_ptr<Result>>;
+using XyConsumer = Consumer<LisaruConsumer, std::array<std::shared_ptr<const SbqCalMsg>, 2>>;
+using RangeProvider = Consumer<DisplayInfoCallback, std::nullptr_t>;
+
+template <typename Entry>
+using ConsumerList = std::vector<std::shared_ptr<Entry>>;
+
+template <typename Result>
+void NotifyTouched(const ConsumerList<ResultConsumer<Result>>& consumers) {
+  for (const auto& consumer : consumers) {
+    if (consumer->active && consumer->input->touched()) consumer->callback(ResultCode::kResult, *consumer->input);
+  }
+}
+
+template <typename Entry>
+void NotifyRemoved(const Entry& consumer) {
+  if constexpr (requires { consumer.callback(ResultCode::kRemoved, *consumer.input); }) {
+    if (consumer.active) consumer.callback(ResultCode::kRemoved, *consumer.input);
+  }
+}
+
+}  // namespace
+
+/// Outlives the manager while a handle or a blocked poster still refers to it.
+struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
+  /// `acquire` runs on the calculation thread and returns the consumer's input.
+  template <typename Entry, typename Acquire>
+  Subscription Subscribe(ConsumerList<Entry>& list, std::shared_ptr<Entry> consumer, Acquire acquire) {
+    thread.Post([&list, consumer, acquire] {
+      consumer->input = acquire();
+      list.push_back(consumer);
+    });
+    return Subscription([core = shared_from_this(), &list, consumer] {
+      // Inside a callback the lists are being walked: the consumer falls silent now and leaves after the frame.
+      if (core->thread.IsCurrentThread()) consumer->active = false;
+      core->thread.PostAndWait([&list, consumer] {
+        NotifyRemoved(*consumer);
+        std::erase(list, consumer);
+        consumer->active = false;
+        consumer->input = {};
+        consumer->callback = nullptr;
+      });
+    });
+  }
+
+  std::shared_ptr<BoxingFilterInfo> AcquireWaveform(const FilteredSource& key) {
+    return waveforms.Acquire(key, [&] { return std::make_shared<BoxingFilterInfo>(key, sources); });
+  }
+
+  std::shared_ptr<PinyuInfoEx> AcquireSpectrum(const FftRequest& request) {
+    const SpectrumKey& key = request.spectrum;
+    const auto spectrum =
+        spectra.Acquire(key, [&] { return std::make_shared<PinyuInfo>(key, AcquireWaveform(key.input)); });
+    auto styled = styled_spectra.Acquire(PinyuInfoEx::Key{key, request.style},
+                                         [&] { return std::make_shared<PinyuInfoEx>(spectrum, request.style); });
+    if (request.phase_on) styled->EnablePhases();
+    return styled;
+  }
+
+  std::shared_ptr<CorrelationInfo> AcquireCorrelation(const CorrelationRequest& key) {
+    return correlations.Acquire(key, [&] {
+      return std::make_shared<CorrelationInfo>(key, AcquireWaveform(key.first), AcquireWaveform(key.second));
+    });
+  }
+
+  void RunFrame(WaveUpdateMsg& frame) {
+    const CalculationSettings current = Settings();
+    const bool live = frame.name.empty();
+    const bool hold_source = live && frame.settings_changed;
+    sources.UpdateFromFrame(frame, current.measure);
+    if (!hold_source) {
+      if (live) AskDisplayRange(frame.display_range);
+      thread.ReleasePoster();
+    }
+    Calculate(current);
+    if (hold_source) AskDisplayRange(frame.display_range);
+  }
+
+  void AskDisplayRange(DisplayRange& range) const {
+    DisplayRange decided;
+    for (const auto& view : views) {
+      if (view->active && view->callback(range)) decided = range;
+    }
+    if (decided != DisplayRange{}) range = decided;
+  }
+
+  void Calculate(const CalculationSettings& current) {
+    sources.ForEachRecord([this, &current](SbqCalMsg& record) {
+      SbqPingjunCalCenter::Update(record, current.smoothing_mask);
+      interpolation.Update(record, sources.header(), current.interpolation);
+    });
+    NotifyLissajous();
+
+    waveforms.ForEach([&](BoxingFilterInfo& waveform) { waveform.Update(current.filter_length_limit); });
+    NotifyTouched(waveform_consumers);
+    spectra.ForEach([](PinyuInfo& spectrum) { spectrum.Update(); });
+    styled_spectra.ForEach([](PinyuInfoEx& spectrum) { spectrum.Update(); });
+    NotifyTouched(spectrum_consumers);
+    correlations.ForEach([](CorrelationInfo& correlation) { correlation.Update(); });
+    NotifyTouched(correlation_consumers);
+  }
+
+  void NotifyLissajous() const {
+    for (const auto& consumer : xy_consumers) {
+      if (!consumer->active) continue;
+      const auto& [x, y] = consumer->input;
+      if (x->has_samples() && y->has_samples()) {
+        consumer->callback(x.get(), y.get());
+      } else if (EndsTrace(x->status) || EndsTrace(y->status)) {
+        consumer->callback(nullptr, nullptr);
+      }
+    }
+  }
+
+  CalculationSettings Settings() const {
+    const std::lock_guard lock(settings_mutex);
+    return settings;
+  }
+
+  template <typename T>
+  void Set(T& setting, const T& value) {
+    const std::lock_guard lock(settings_mutex);
+    setting = value;
+  }
+
+  mutable std::mutex settings_mutex;
+  CalculationSettings settings;
+
+  SbqSourceCenter sources;
+  SbqNeichaCalCenter interpolation;
+  SbqFilterCalCenter waveforms;
+  SbqPinyuCalCenter spectra;
+  SbqPinyuExCalCenter styled_spectra;
+  SbqCorrelationCalCenter correlations;
+
+  ConsumerList<RangeProvider> views;
+  ConsumerList<XyConsumer> xy_consumers;
+  ConsumerList<ResultConsumer<BoxingFilterInfo>> waveform_consumers;
+  ConsumerList<ResultConsumer<PinyuInfoEx>> spectrum_consumers;
+  ConsumerList<ResultConsumer<CorrelationInfo>> correlation_consumers;
+
+  CalculationThread thread;
+};
+
+SbqCalCenterMng::SbqCalCenterMng() : core_(std::make_shared<Core>()) {}
+
+SbqCalCenterMng::~SbqCalCenterMng() { core_->thread.Stop(); }
+
+void SbqCalCenterMng::PostFrame(WaveUpdateMsg& frame) {
+  const auto core = core_;
+  if (core->thread.IsCurrentThread()) return;
+  core->thread.PostAndWait([pipeline = core.get(), &frame] { pipeline->RunFrame(frame); });
+}
+
+void SbqCalCenterMng::Flush() {
+  const auto core = core_;
+  core->thread.PostAndWait([] {});
+}
+
+Subscription SbqCalCenterMng::AddFilterConsumer(const FilteredSource& source, FilterConsumer consumer) {
+  return core_->Subscribe(core_->waveform_consumers,
+                          std::make_shared<ResultConsumer<BoxingFilterInfo>>(std::move(consumer)),
+                          [core = core_.get(), source] { return core->AcquireWaveform(source); });
+}
+
+FftSubscription SbqCalCenterMng::AddFftConsumer(const FftRequest& request, FftConsumer consumer) {
+  const auto entry = std::make_shared<ResultConsumer<PinyuInfoEx>>(std::move(consumer));
+  FftSubscription handle;
+  handle.subscription_ = core_->Subscribe(core_->spectrum_consumers, entry,
+                                          [core = core_.get(), request] { return core->AcquireSpectrum(request); });
+  handle.reset_history_ = [entry] {
+    if (entry->active) entry->input->ResetHistory();
+    NotifyRemoved(*entry);
+  };
+  return handle;
+}
+
+Subscription SbqCalCenterMng::AddCorrelationConsumer(const CorrelationRequest& request, CorrelationConsumer consumer) {
+  return core_->Subscribe(core_->correlation_consumers,
+                          std::make_shared<ResultConsumer<CorrelationInfo>>(std::move(consumer)),
+                          [core = core_.get(), request] { return core->AcquireCorrelation(request); });
+}
+
+Subscription SbqCalCenterMng::AddLisaruConsumer(LisaruConsumer consumer) {
+  return core_->Subscribe(core_->xy_consumers, std::make_shared<XyConsumer>(std::move(consumer)), [core = core_.get()] {
+    return std::array{core->sources.AddSource(SourceKey::Device(kChannel1)),
+                      core->sources.AddSource(SourceKey::Device(kChannel2))};
+  });
+}
+
+Subscription SbqCalCenterMng::RegisterView(DisplayInfoCallback provider) {
+  return core_->Subscribe(core_->views, std::make_shared<RangeProvider>(std::move(provider)), [] { return nullptr; });
+}
+
+void SbqCalCenterMng::ResetFftHistory(const FftSubscription& consumer) {
+  if (consumer) core_->thread.PostAndWait(consumer.reset_history_);
+}
+
+CalculationSettings SbqCalCenterMng::settings() const { return core_->Settings(); }
+
+void SbqCalCenterMng::SetSmoothing(int channel, bool on) {
+  const std::lock_guard lock(core_->settings_mutex);
+  std::uint32_t& mask = core_->settings.smoothing_mask;
+  const auto bit = static_cast<std::uint32_t>(channel);
+  mask = on ? mask | bit : mask & ~bit;
+}
+
+void SbqCalCenterMng::SetInterpolationEnabled(bool on) { core_->Set(core_->settings.interpolation.enabled, on); }
+
+void SbqCalCenterMng::SetInterpolationMode(InterpolationMode mode) {
+  core_->Set(core_->settings.interpolation.mode, mode);
+}
+
+void SbqCalCenterMng::SetInterpolationStartCount(int frames) {
+  core_->Set(core_->settings.interpolation.start_count, frames);
+}
+
+void SbqCalCenterMng::SetInterpolationSampleLimit(std::size_t samples) {
+  core_->Set(core_->settings.interpolation.sample_limit, samples);
+}
+
+void SbqCalCenterMng::SetFilterLengthLimit(std::size_t samples) {
+  core_->Set(core_->settings.filter_length_limit, samples);
+}
+
+void SbqCalCenterMng::SetMeasureSettings(const MeasureSettings& settings) {
+  core_->Set(core_->settings.measure, settings);
+}
+
+}  // namespace korvane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "dsp/pipeline/calculation_settings.h"
+#include "dsp/pipeline/correlation_result.h"
+#include "dsp/pipeline/spectrum_result.h"
+#include "dsp/pipeline/waveform_result.h"
+#include "platform/subscription.h"
+
+namespace korvane {
+
+enum class ResultCode : std::uint32_t {
+  kResult = 1024,   ///< A frame had samples or a notice for the source: see its record's status.
+  kRemoved = 2048,  ///< The consumer was removed or its history reset: what it shows is void.
+};
+
+using FilterConsumer = std::function<void(ResultCode, const BoxingFilterInfo&)>;
+using FftConsumer = std::function<void(ResultCode, const PinyuInfoEx&)>;
+using CorrelationConsumer = std::function<void(ResultCode, const CorrelationInfo&)>;
+/// Gets channels 1 and 2 when both have samples, and two nulls when a channel has stopped or was cleared.
+using LisaruConsumer = std::function<void(const SbqCalMsg* channel1, const SbqCalMsg* channel2)>;
+/// May write what its window shows, and returns true if that window is the active one. The last to do so decides.
+using DisplayInfoCallback = std::function<bool(DisplayRange&)>;
+
+/// The handle of a spectrum consumer.
+class [[nodiscard]] FftSubscription {
+ public:
+  FftSubscription() = default;
+
+  /// Removes the consumer.
+  void Reset() { *this = {}; }
+  explicit operator bool() const { return static_cast<bool>(subscription_); }
+
+ private:
+  friend class SbqCalCenterMng;
+
+  Subscription subscription_;
+  std::function<void()> reset_history_;
+};
+
+/// The calculation pipeline: takes frames from any source and hands waveforms, spectra and correlations to consumers.
+///
+/// Any thread may call it. Frames and requests are carried out in the order of the calls, on one thread of its own, on
+/// which all callbacks run; what they are given is valid during the call only.
+///
+/// A consumer gets every frame posted after it was added. Ending its subscription waits for the frame in progress,
+/// calls it once more with kRemoved, and then never again; so hold no lock then that any callback takes. A subscription
+/// ended from inside a callback ends at once, without that last call. Handles may outlive the manager, whose
+/// destruction calls no consumer.
+class SbqCalCenterMng {
+ public:
+  SbqCalCenterMng();
+  SbqCalCenterMng(const SbqCalCenterMng&) = delete;
+  SbqCalCenterMng& operator=(const SbqCalCenterMng&) = delete;
+  ~SbqCalCenterMng();
+
+  /// Returns as soon as the source may go on: for a replayed frame (one with a name) when it is copied; for a live one
+  /// when it also has its display range; for a live one whose settings changed when every consumer has seen it, so that
+  /// the range is that of the refitted axes. Not for callbacks.
+  void PostFrame(WaveUpdateMsg& frame);
+
+  /// Waits until all frames and requests so far are through.
+  void Flush();
+
+  Subscription AddFilterConsumer(const FilteredSource& source, FilterConsumer consumer);
+  FftSubscription AddFftConsumer(const FftRequest& request, FftConsumer consumer);
+  Subscription AddCorrelationConsumer(const CorrelationRequest& request, CorrelationConsumer consumer);
+  Subscription AddLisaruConsumer(LisaruConsumer consumer);
+  /// `provider` is asked once per live frame.
+  Subscription RegisterView(DisplayInfoCallback provider);
+
+  /// Restarts the consumer's average or peak hold, which it shares with those who asked for the same, and calls it with
+  /// kRemoved.
+  void ResetFftHistory(const FftSubscription& consumer);
+
+  // Settings take effect with the next frame.
+  CalculationSettings settings() const;
+  void SetSmoothing(int channel, bool on);
+  void SetInterpolationEnabled(bool on);
+  void SetInterpolationMode(InterpolationMode mode);
+  void SetInterpolationStartCount(int frames);
+  void SetInterpolationSampleLimit(std::size_t samples);
+  void SetFilterLengthLimit(std::size_t samples);
+  void SetMeasureSettings(const MeasureSettings& settings);
+
+ private:
+  struct Core;
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,65 @@
+#include "dsp/pipeline/calculation_thread.h"
+
+#include <utility>
+
+#include "platform/worker.h"
+
+namespace korvane {
+
+CalculationThread::CalculationThread() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+
+void CalculationThread::Post(Task task) {
+  const std::lock_guard lock(mutex_);
+  if (ended_) return;
+  jobs_.push_back({std::move(task)});
+  posted_.notify_one();
+}
+
+void CalculationThread::PostAndWait(Task task) {
+  if (IsCurrentThread()) return Post(std::move(task));
+  bool released = false;
+  std::unique_lock lock(mutex_);
+  if (ended_) return;
+  jobs_.push_back({std::move(task), &released});
+  posted_.notify_one();
+  released_.wait(lock, [&] { return released || ended_; });
+}
+
+void CalculationThread::ReleasePoster() {
+  const std::lock_guard lock(mutex_);
+  if (waiting_poster_ == nullptr) return;
+  *std::exchange(waiting_poster_, nullptr) = true;
+  released_.notify_all();
+}
+
+void CalculationThread::Stop() {
+  if (!thread_.joinable()) return;
+  thread_.request_stop();
+  thread_.join();
+
+  std::vector<Job> dropped;
+  const std::lock_guard lock(mutex_);
+  dropped.swap(jobs_);
+  ended_ = true;
+  released_.notify_all();
+}
+
+CalculationThread::Task CalculationThread::TakeNext(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  posted_.wait(lock, stop, [this] { return !jobs_.empty(); });
+  if (stop.stop_requested()) return nullptr;
+  Job job = std::move(jobs_.front());
+  jobs_.erase(jobs_.begin());
+  waiting_poster_ = job.released;
+  return std::move(job.task);
+}
+
+void CalculationThread::Run(const std::stop_token& stop) {
+  NameThisThread("calculation");
+  while (Task task = TakeNext(stop)) {
+    std::exchange(task, nullptr)();
+    ReleasePoster();
+  }
+}
+
+}  // namespace korvane

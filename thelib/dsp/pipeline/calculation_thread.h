@@ -1,0 +1,51 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace korvane {
+
+/// Runs frames and requests strictly in the order of posting, so that neither can starve the other and the pipeline
+/// needs no lock. Unlike a Worker, it lets a task release its poster early, and posting allocates nothing.
+class CalculationThread {
+ public:
+  using Task = std::function<void()>;
+
+  CalculationThread();
+  ~CalculationThread() { Stop(); }
+
+  /// A stopped thread drops the task.
+  void Post(Task task);
+  /// Waits until the task has run or called ReleasePoster(), or the thread has ended. Inside a task it only posts.
+  void PostAndWait(Task task);
+  /// For the running task.
+  void ReleasePoster();
+
+  /// Waits for the running task, drops the others and releases their posters.
+  void Stop();
+
+  bool IsCurrentThread() const { return std::this_thread::get_id() == id_; }
+
+ private:
+  struct Job {
+    Task task;
+    bool* released = nullptr;
+  };
+
+  void Run(const std::stop_token& stop);
+  Task TakeNext(const std::stop_token& stop);
+
+  std::mutex mutex_;
+  std::condition_variable_any posted_;
+  std::condition_variable released_;
+  std::vector<Job> jobs_;
+  bool* waiting_poster_ = nullptr;
+  bool ended_ = false;
+  std::jthread thread_;
+  const std::thread::id id_ = thread_.get_id();
+};
+
+}  // namespace korvane

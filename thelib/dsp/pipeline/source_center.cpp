@@ -1,0 +1,46 @@
+#include "dsp/pipeline/source_center.h"
+
+#include <algorithm>
+
+#include "dsp/pipeline/source_record.h"
+
+namespace korvane {
+
+std::shared_ptr<const SbqCalMsg> SbqSourceCenter::AddSource(const SourceKey& key) {
+  const auto record = Acquire(key.is_math() ? key : SourceKey::Device(key.channel));
+  return {record, &record->message()};
+}
+
+std::shared_ptr<SourceRecord> SbqSourceCenter::Acquire(const SourceKey& key) {
+  // Math knows the two input channels only.
+  const auto operand = [this](int channel) {
+    return Acquire(SourceKey::Device(channel == kChannel1 ? kChannel1 : kChannel2));
+  };
+  return records_.Acquire(key, [&] {
+    if (!key.is_math()) return std::make_shared<SourceRecord>(header_, key);
+    auto a = operand(key.channel);
+    return std::make_shared<SourceRecord>(header_, key, std::move(a), operand(key.operand));
+  });
+}
+
+void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
+  header_ = frame;
+  // A math record is created after its operands, so they are up to date when its turn comes.
+  records_.ForEach([&](SourceRecord& record) { record.Update(frame, settings); });
+}
+
+double SbqSourceCenter::GetMaxChannelFrequency() const {
+  double highest = 0;
+  for (const int channel : {kChannel1, kChannel2}) {
+    if (const auto record = records_.Find(SourceKey::Device(channel))) {
+      highest = std::max(highest, record->message().data.frequency_hz);
+    }
+  }
+  return highest;
+}
+
+void SbqSourceCenter::ForEachRecord(const std::function<void(SbqCalMsg&)>& visit) {
+  records_.ForEach([&](SourceRecord& record) { visit(record.message()); });
+}
+
+}  // namespace korvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "dsp/pipeline/calculation_record.h"
+#include "dsp/pipeline/result_center.h"
+#include "wave/measure/measure_settings.h"
+
+namespace korvane {
+
+class SourceRecord;
+
+/// The first stage: copies what is needed of a frame into records in volts, after which the source may have it back.
+class SbqSourceCenter {
+ public:
+  /// The record of `key`, which is kept up to date as long as it is held.
+  std::shared_ptr<const SbqCalMsg> AddSource(const SourceKey& key);
+
+  void UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings);
+
+  /// The higher frequency of channels 1 and 2; 0 if neither has one.
+  double GetMaxChannelFrequency() const;
+
+  SbqSourceMsg& header() { return header_; }
+  void ForEachRecord(const std::function<void(SbqCalMsg&)>& visit);
+
+ private:
+  std::shared_ptr<SourceRecord> Acquire(const SourceKey& key);
+
+  SbqSourceMsg header_;
+  ResultCenter<SourceRecord> records_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,160 @@
+#include "dsp/pipeline/source_record.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "dsp/pipeline/series_statistics.h"
+#include "wave/measure/measure_channel.h"
+
+namespace korvane {
+namespace {
+
+void ReadVolts(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, std::span<double> volts) {
+  frame.GetChannelVolts(channel.id, volts);
+  if (channel.calibration.invert) ScaleSamples(volts, -1);
+}
+
+/// What the source measured in codes, as it is in volts and the way up that the user sees it.
+Measurements InVolts(Measurements measured, const ChannelCalibration& calibration) {
+  for (double* level :
+       {&measured.minimum, &measured.maximum, &measured.mean, &measured.top.value, &measured.base.value}) {
+    *level = calibration.invert ? -calibration.ToVolts(*level) : calibration.ToVolts(*level);
+  }
+  if (calibration.invert) {
+    std::swap(measured.minimum, measured.maximum);
+    std::swap(measured.top, measured.base);
+    std::swap(measured.positive_duty, measured.negative_duty);
+    std::swap(measured.positive_width_ns, measured.negative_width_ns);
+  }
+  return measured;
+}
+
+ChannelStatus MathStatus(ChannelStatus a, ChannelStatus b) {
+  if (a == b) return a;
+  for (const ChannelStatus ending : {ChannelStatus::kStopped, ChannelStatus::kCleared}) {
+    if (a == ending || b == ending) return ending;
+  }
+  return ChannelStatus::kNone;
+}
+
+template <typename Operation>
+void Combine(const SbqCalMsg& a, const SbqCalMsg& b, Operation operation, SbqCalMsg& result) {
+  std::tie(result.range_bottom, result.range_top) =
+      std::minmax({operation(a.range_top, b.range_top), operation(a.range_bottom, b.range_bottom),
+                   operation(a.range_top, b.range_bottom), operation(a.range_bottom, b.range_top)});
+  result.data.samples.resize(std::min(a.data.samples.size(), b.data.samples.size()));
+  std::ranges::transform(a.data.samples, b.data.samples, result.data.samples.begin(), operation);
+}
+
+void Combine(const SbqCalMsg& a, const SbqCalMsg& b, SbqCalMsg& result) {
+  switch (result.key.kind) {
+    case SbqSourceKind::kDifference: return Combine(a, b, std::minus{}, result);
+    case SbqSourceKind::kProduct: return Combine(a, b, std::multiplies{}, result);
+    case SbqSourceKind::kQuotient:
+      return Combine(
+          a, b, [](double x, double y) { return y == 0 ? 0 : x / y; }, result);
+    default: return Combine(a, b, std::plus{}, result);
+  }
+}
+
+}  // namespace
+
+void SourceRecord::Update(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
+  message_.status = ChannelStatus::kNone;
+  if (key().is_math()) {
+    UpdateMath(settings);
+  } else if (const WaveChannelInfo* channel = frame.FindChannel(key().channel)) {
+    UpdateChannel(frame, *channel, settings);
+  }
+  if (message_.has_samples()) MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
+}
+
+void SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel,
+                                 const MeasureSettings& settings) {
+  // A frame that promises samples and has none to read is passed over, so that no later stage meets an empty block.
+  double first = 0;
+  if (HasSamples(channel.status) && frame.GetChannelVolts(channel.id, std::span(&first, 1)) == 0) return;
+
+  const ChannelCalibration& calibration = channel.calibration;
+  message_.status = channel.status;
+  message_.ac_coupled = calibration.ac_coupled;
+  message_.probe_factor = calibration.probe_factor;
+  if (!message_.has_samples() || !frame.roll_mode) RestartRoll();
+  if (!message_.has_samples()) return;
+
+  const double highest = calibration.ToVolts(calibration.highest_code);
+  const double lowest = calibration.ToVolts(calibration.lowest_code);
+  message_.range_top = calibration.invert ? -lowest : highest;
+  message_.range_bottom = calibration.invert ? -highest : lowest;
+  if (frame.roll_mode) {
+    Roll(frame, channel);
+    Measure(settings);
+  } else {
+    Replace(frame, channel);
+  }
+
+  const SbqDatasStruct& data = message_.data;
+  message_.flat_at_limit =
+      data.minimum == data.maximum && (data.minimum == message_.range_top || data.minimum == message_.range_bottom);
+  message_.bottom_reached = message_.flat_at_limit || data.minimum == message_.range_bottom;
+  message_.top_reached = message_.flat_at_limit || data.maximum == message_.range_top;
+}
+
+void SourceRecord::Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {
+  SbqDatasStruct& data = message_.data;
+  static_cast<Measurements&>(data) = InVolts(channel.measured, channel.calibration);
+  data.samples.resize(frame.sample_count());
+  ReadVolts(frame, channel, data.samples);
+  data.trigger_index = std::min<std::uint64_t>(frame.trigger.position, data.samples.size());
+  MeasureSpread(data);
+}
+
+void SourceRecord::Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {
+  if (rolled_counts_.size() == kRollFrames) {
+    const auto oldest = static_cast<std::ptrdiff_t>(rolled_counts_.front());
+    rolled_samples_.erase(rolled_samples_.begin(), rolled_samples_.begin() + oldest);
+    rolled_counts_.erase(rolled_counts_.begin());
+  }
+  const std::size_t count = rolled_counts_.emplace_back(frame.sample_count());
+  rolled_samples_.resize(rolled_samples_.size() + count);
+  ReadVolts(frame, channel, std::span(rolled_samples_).last(count));
+
+  SbqDatasStruct& data = message_.data;
+  data.samples = rolled_samples_;
+  data.trigger_index = data.samples.size();
+  data.frames_held = rolled_counts_.size();
+}
+
+void SourceRecord::RestartRoll() {
+  rolled_samples_.clear();
+  rolled_counts_.clear();
+  message_.data.frames_held = 0;
+}
+
+void SourceRecord::UpdateMath(const MeasureSettings& settings) {
+  const SbqCalMsg& a = a_->message_;
+  const SbqCalMsg& b = b_->message_;
+  message_.status = MathStatus(a.status, b.status);
+  if (!message_.has_samples()) return;
+
+  Combine(a, b, message_);
+  message_.data.trigger_index = std::min(a.data.trigger_index, message_.data.samples.size());
+  Measure(settings);
+  message_.flat_at_limit = a.flat_at_limit || b.flat_at_limit;
+  message_.bottom_reached = a.bottom_reached || b.bottom_reached;
+  message_.top_reached = a.top_reached || b.top_reached;
+}
+
+void SourceRecord::Measure(const MeasureSettings& settings) {
+  SbqDatasStruct& data = message_.data;
+  data.mean = SampleMean(data.samples);
+  const MeanLevels levels = MeasureSpread(data);
+  const MeasureConditions conditions{.sample_rate = message_.header.sample_rate,
+                                     .range = {message_.range_bottom, message_.range_top},
+                                     .limits = settings.ForVolts(),
+                                     .settings = settings};
+  static_cast<Measurements&>(data) = MeasureDoubleTiming(data.samples, levels, conditions, work_);
+}
+
+}  // namespace korvane

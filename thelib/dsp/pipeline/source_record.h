@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "dsp/pipeline/calculation_record.h"
+#include "wave/measure/frequency.h"
+
+namespace korvane {
+
+/// Keeps the SbqCalMsg of one source key up to date.
+class SourceRecord {
+ public:
+  /// A rolling record holds this many frames.
+  static constexpr std::size_t kRollFrames = 110;
+
+  /// `a` and `b` are the operands of a math key.
+  SourceRecord(const SbqSourceMsg& header, const SourceKey& key, std::shared_ptr<const SourceRecord> a = {},
+               std::shared_ptr<const SourceRecord> b = {})
+      : message_{header, key}, a_(std::move(a)), b_(std::move(b)) {}
+
+  const SourceKey& key() const { return message_.key; }
+  SbqCalMsg& message() { return message_; }
+
+  void Update(const WaveUpdateMsg& frame, const MeasureSettings& settings);
+
+ private:
+  void UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
+  void Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
+  void Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
+  void RestartRoll();
+  void UpdateMath(const MeasureSettings& settings);
+  void Measure(const MeasureSettings& settings);
+
+  SbqCalMsg message_;
+  std::shared_ptr<const SourceRecord> a_;
+  std::shared_ptr<const SourceRecord> b_;
+  FftWorkInfo work_;
+  // Kept apart from the message's samples, which smoothing would otherwise wear down a little more with every frame.
+  std::vector<double> rolled_samples_;
+  std::vector<std::size_t> rolled_counts_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,88 @@
+#include "dsp/pipeline/spectrum_result.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+
+#include "wave/measure/statistics.h"
+
+namespace korvane {
+
+std::size_t TransformLength(std::size_t length) {
+  return std::bit_ceil(std::clamp(length, kMinTransformLength, kMaxTransformLength));
+}
+
+PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform)
+    : key_(std::move(key)),
+      waveform_(std::move(waveform)),
+      re_(TransformLength(key_.length)),
+      im_(re_.size() / 2 + 1),
+      magnitudes_(re_.size() / 2),
+      phases_(re_.size() / 2) {}
+
+double PinyuInfo::LoadWindowed() {
+  const std::vector<double>& samples = waveform_->analysed().samples;
+  const std::size_t count = std::min(samples.size(), re_.size());
+  if (!window_ || window_->values.size() != count) {
+    window_ = CachedWindow(key_.window, count, key_.window_parameter);
+    // A taper over two samples leaves nothing of them.
+    if (!window_ || !(window_->mean > 0)) window_ = CachedWindow(WindowType::kRectangle, count, 0);
+  }
+  const auto end = std::ranges::transform(window_->values, samples, re_.begin(), std::multiplies{}).out;
+  std::fill(end, re_.end(), 0.0);
+  return window_->mean * static_cast<double>(count);
+}
+
+void PinyuInfo::Update() {
+  const SbqCalMsg& record = waveform_->record();
+  if (!record.has_samples()) return;
+
+  const double window_sum = LoadWindowed();
+  engine_.Forward(re_, re_, im_, window_sum);
+  for (std::size_t bin = 0; bin < magnitudes_.size(); ++bin) {
+    magnitudes_[bin] = std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2);
+  }
+  if (phase_on_) spectrum_phase(re_, im_, magnitudes_, key_.phase_unit, phases_);
+
+  // Every bin but DC has a mirror image, and DC is its own RMS value.
+  magnitudes_.front() = std::abs(re_.front());
+  ScaleSamples(std::span(magnitudes_).subspan(1), 2);
+
+  harmonics_ =
+      harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz, record.header.sample_rate);
+  amplitude_to_unit(key_.amplitude_unit, magnitudes_);
+}
+
+PinyuInfoEx::PinyuInfoEx(std::shared_ptr<PinyuInfo> spectrum, SpectrumStyle style)
+    : spectrum_(std::move(spectrum)),
+      style_(style),
+      held_magnitudes_(holds() ? spectrum_->magnitudes().size() : 0),
+      held_phases_(held_magnitudes_.size()) {}
+
+void PinyuInfoEx::EnablePhases() {
+  if (!phase_on_) ResetHistory();
+  phase_on_ = true;
+  spectrum_->EnablePhases();
+}
+
+void PinyuInfoEx::Update() {
+  if (!holds() || !record().has_samples()) return;
+  if (held_sample_rate_ != record().header.sample_rate) ResetHistory();
+  Hold(spectrum_->magnitudes(), held_magnitudes_);
+  if (phase_on_) Hold(spectrum_->phases(), held_phases_);
+  held_sample_rate_ = record().header.sample_rate;
+  has_history_ = true;
+}
+
+void PinyuInfoEx::Hold(std::span<const double> latest, std::span<double> held) const {
+  if (!has_history_) {
+    std::ranges::copy(latest, held.begin());
+  } else if (style_ == SpectrumStyle::kAverage) {
+    std::ranges::transform(latest, held, held.begin(), [](double now, double before) { return (now + before) / 2; });
+  } else {
+    std::ranges::transform(latest, held, held.begin(), [](double now, double before) { return std::max(now, before); });
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "dsp/pipeline/waveform_result.h"
+#include "numeric/fft/fft_engine.h"
+#include "numeric/fft/harmonics.h"
+#include "numeric/fft/spectrum.h"
+#include "numeric/window/window.h"
+
+namespace korvane {
+
+inline constexpr std::size_t kMinTransformLength = 8;
+inline constexpr std::size_t kMaxTransformLength = 1048576;
+
+/// The power of two between the limits above that stands in for `length`.
+std::size_t TransformLength(std::size_t length);
+
+enum class SpectrumStyle : std::uint32_t { kMagnitude = 1, kAverage = 2, kPeakHold = 4 };
+
+/// What a spectrum is made of, and how.
+struct SpectrumKey {
+  FilteredSource input{};
+  AmplitudeUnit amplitude_unit = AmplitudeUnit::kVrms;
+  PhaseUnit phase_unit = PhaseUnit::kRadians;
+  WindowType window = WindowType::kBlackman;
+  double window_parameter = 0;
+  std::size_t length = 262144;  ///< A shorter record is windowed and scaled as it is, then padded with zeros.
+
+  bool operator==(const SpectrumKey&) const = default;
+};
+
+/// What a spectrum consumer asks for.
+struct FftRequest {
+  SpectrumKey spectrum{};
+  SpectrumStyle style = SpectrumStyle::kMagnitude;
+  bool phase_on = false;
+
+  bool operator==(const FftRequest&) const = default;
+};
+
+/// The spectrum of the latest frame with samples: half as many bins as the transform has points.
+class PinyuInfo {
+ public:
+  PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform);
+
+  const SpectrumKey& key() const { return key_; }
+  const BoxingFilterInfo& waveform() const { return *waveform_; }
+  const HarmonicInfo& harmonics() const { return harmonics_; }
+  /// In the amplitude unit. A sine on a bin reads its RMS value whatever the window, and bin 0 the DC level.
+  std::span<const double> magnitudes() const { return magnitudes_; }
+  /// Zeros until they are asked for.
+  std::span<const double> phases() const { return phases_; }
+
+  void EnablePhases() { phase_on_ = true; }
+  void Update();
+
+ private:
+  /// Returns the sum of the window.
+  double LoadWindowed();
+
+  SpectrumKey key_;
+  std::shared_ptr<const BoxingFilterInfo> waveform_;
+  bool phase_on_ = false;
+  FftEngine engine_;
+  std::shared_ptr<const WindowTable> window_;
+  std::vector<double> re_;
+  std::vector<double> im_;
+  std::vector<double> magnitudes_;
+  std::vector<double> phases_;
+  HarmonicInfo harmonics_;
+};
+
+/// A spectrum in a display style. Average and peak hold work on the values as shown, in decibels and on phases too.
+class PinyuInfoEx {
+ public:
+  struct Key {
+    SpectrumKey spectrum;
+    SpectrumStyle style;
+
+    bool operator==(const Key&) const = default;
+  };
+
+  PinyuInfoEx(std::shared_ptr<PinyuInfo> spectrum, SpectrumStyle style);
+
+  Key key() const { return {spectrum_->key(), style_}; }
+  const PinyuInfo& spectrum() const { return *spectrum_; }
+  const BoxingFilterInfo& waveform() const { return spectrum_->waveform(); }
+  const SbqCalMsg& record() const { return waveform().record(); }
+
+  std::span<const double> GetMagnitudes() const { return holds() ? held_magnitudes_ : spectrum_->magnitudes(); }
+  std::span<const double> GetPhases() const { return holds() ? held_phases_ : spectrum_->phases(); }
+  std::size_t GetCount() const { return GetMagnitudes().size(); }
+
+  bool touched() const { return waveform().touched(); }
+  /// Starts the history anew if it has no phases.
+  void EnablePhases();
+  void ResetHistory() { has_history_ = false; }
+  void Update();
+
+ private:
+  bool holds() const { return style_ != SpectrumStyle::kMagnitude; }
+  void Hold(std::span<const double> latest, std::span<double> held) const;
+
+  std::shared_ptr<PinyuInfo> spectrum_;
+  SpectrumStyle style_;
+  bool phase_on_ = false;
+  bool has_history_ = false;
+  std::uint32_t held_sample_rate_ = 0;
+  std::vector<double> held_magnitudes_;
+  std::vector<double> held_phases_;
+};
+
+}  // namespace korvane

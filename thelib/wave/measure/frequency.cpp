@@ -1,0 +1,168 @@
+#include "wave/measure/frequency.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <type_traits>
+
+#include "wave/measure/marks.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::size_t kMaxFftLength = 262144;
+constexpr std::size_t kShortestCountedPeriod = 25;
+
+/// Walks once over the means of neighbouring samples, which are less noisy than the samples.
+template <typename Run>
+class PairWalk {
+ public:
+  explicit PairWalk(Run run) : run_(run) {}
+
+  double PairMean(std::size_t index) const {
+    if constexpr (std::is_integral_v<typename Run::Sample>) {
+      return static_cast<double>((std::int64_t{run_.raw(index)} + run_.raw(index + 1)) / 2);
+    } else {
+      return (run_[index] + run_[index + 1]) / 2;
+    }
+  }
+
+  /// Moves on to the next pair whose mean satisfies `reached`; false at the end of the channel.
+  template <typename Condition>
+  bool Until(Condition reached) {
+    while (next_ + 1 < run_.size()) {
+      if (reached(PairMean(next_++))) return true;
+    }
+    return false;
+  }
+  bool RiseTo(double level) {
+    return Until([level](double value) { return value >= level; });
+  }
+  bool FallTo(double level) {
+    return Until([level](double value) { return value <= level; });
+  }
+  bool LeaveBand(double low, double high) {
+    return Until([low, high](double value) { return value <= low || value >= high; });
+  }
+
+  std::size_t position() const { return next_ - 1; }
+  double value() const { return PairMean(position()); }
+
+ private:
+  Run run_;
+  std::size_t next_ = 0;
+};
+
+/// The rising crossings of the mean, with a full swing through both thresholds between any two.
+template <typename Run>
+MarkList MeanCrossings(Run run, double mean, double low, double high) {
+  MarkList crossings;
+  PairWalk walk(run);
+  if (!walk.RiseTo(mean)) return crossings;
+
+  // Nothing is known of the swing before the frame. A frame may begin above the mean, which is no crossing, or on a
+  // falling edge, where noise makes one.
+  const bool began_above = walk.position() == 0 && !(run[0] <= mean && run[0] < run[1]);
+  if (!began_above) {
+    crossings.push_back(walk.position());
+    if (!walk.LeaveBand(low, high)) return crossings;
+    if (walk.value() < high) crossings.clear();
+  }
+  bool armed = (!began_above && crossings.empty()) || (walk.FallTo(mean) && walk.FallTo(low));
+  while (armed && walk.RiseTo(mean)) {
+    crossings.push_back(walk.position());
+    armed = !crossings.full() && walk.RiseTo(high) && walk.FallTo(mean) && walk.FallTo(low);
+  }
+  return crossings;
+}
+
+/// The crossings of the threshold that is reached first, with a visit to the other one between any two.
+template <typename Run>
+MarkList ThresholdCrossings(Run run, double low, double high) {
+  MarkList crossings;
+  PairWalk walk(run);
+  if (!walk.LeaveBand(low, high)) return crossings;
+  const bool rising = walk.value() >= high;
+  do {
+    if (walk.position() > 0) crossings.push_back(walk.position());
+  } while (!crossings.full() &&
+           (rising ? walk.FallTo(low) && walk.RiseTo(high) : walk.RiseTo(high) && walk.FallTo(low)));
+  return crossings;
+}
+
+/// The period in samples; 0 with fewer than two crossings.
+std::size_t CountLevelCrossings(const SampleRun& samples, const MeanLevels& levels, const MeasureSettings& settings) {
+  const double low = levels.low_threshold(settings.sensitivity);
+  const double high = levels.high_threshold(settings.sensitivity);
+  const MarkList crossings = samples.Visit([&](auto run) {
+    return settings.enhanced_detector ? MeanCrossings(run, levels.mean, low, high) : ThresholdCrossings(run, low, high);
+  });
+  MarkList periods;
+  for (std::size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
+  return static_cast<std::size_t>(std::lround(RobustPeriodAverage(periods)));
+}
+
+/// From the first crossing of the mean: 0 to 360 if it rises, -180 to 180 if it falls.
+template <typename Run>
+double PhaseOfFirstSample(Run run, double mean, std::size_t period) {
+  for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+    const bool rises = run[i] <= mean && mean <= run[i + 1];
+    const bool falls = run[i] >= mean && mean >= run[i + 1];
+    if (!rises && !falls) continue;
+    const double lead = 360.0 * static_cast<double>(i % period + 1) / static_cast<double>(period);
+    if (!rises) return 180 - lead;
+    return i % period == 0 ? 0 : 360 - lead;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FftWorkInfo::Resize(std::size_t sample_count) {
+  const std::size_t used = std::min(sample_count, kMaxFftLength);
+  if (window_ && window_->values.size() == used) return;
+  window_ = CachedWindow(WindowType::kBlackman, used, 0);
+  re_.resize(std::bit_ceil(used));
+  im_.resize(re_.size() / 2 + 1);
+}
+
+double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sample_rate, double mean,
+                                     double min_amplitude) {
+  if (samples.size() < 2) return 0;
+  Resize(samples.size());
+  const std::span<const double> window = window_->values;
+  const std::span<double> re = re_;
+  samples.Visit([&](auto run) {
+#pragma omp simd
+    for (std::size_t i = 0; i < window.size(); ++i) re[i] = (run[i] - mean) * window[i];
+  });
+  std::ranges::fill(re.subspan(window.size()), 0.0);
+  engine_.Forward(re_, re_, im_);
+
+  std::size_t peak_bin = 0;
+  double peak_power = 0;
+  for (std::size_t bin = 0; bin < re.size() / 2; ++bin) {
+    const double power = re[bin] * re[bin] + im_[bin] * im_[bin];
+    if (power >= peak_power) {
+      peak_power = power;
+      peak_bin = bin;
+    }
+  }
+  const double amplitude = 2 * std::sqrt(peak_power) / (static_cast<double>(window.size()) * window_->mean);
+  return amplitude >= min_amplitude ? static_cast<double>(peak_bin) * sample_rate / static_cast<double>(re.size()) : 0;
+}
+
+void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, std::uint32_t sample_rate,
+                          double min_amplitude, const MeasureSettings& settings, FftWorkInfo& work,
+                          Measurements& measured) {
+  const std::size_t period = CountLevelCrossings(samples, levels, settings);
+  if (period == 0) return;
+  measured.fft_frequency_hz = work.FftPeakFrequency(samples, sample_rate, levels.mean, min_amplitude);
+  measured.frequency_hz =
+      period < kShortestCountedPeriod ? measured.fft_frequency_hz : sample_rate / static_cast<double>(period);
+  measured.frequency_valid = measured.frequency_hz > 0;
+  if (!measured.frequency_valid) return;
+  measured.phase_degrees = samples.Visit([&](auto run) { return PhaseOfFirstSample(run, levels.mean, period); });
+}
+
+}  // namespace korvane

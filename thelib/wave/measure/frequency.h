@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "numeric/fft/fft_engine.h"
+#include "numeric/window/window.h"
+#include "wave/channel_info.h"
+#include "wave/measure/measure_settings.h"
+#include "wave/measure/statistics.h"
+
+namespace korvane {
+
+/// Work space of the frequency measurement, kept from frame to frame. For one thread at a time.
+class FftWorkInfo {
+ public:
+  /// The frequency of the largest bin in a spectrum of the first 262144 samples; 0 if its amplitude is too small.
+  double FftPeakFrequency(const SampleRun& samples, std::uint32_t sample_rate, double mean, double min_amplitude);
+
+ private:
+  void Resize(std::size_t sample_count);
+
+  FftEngine engine_;
+  std::shared_ptr<const WindowTable> window_;
+  std::vector<double> re_;
+  std::vector<double> im_;
+};
+
+/// Sets the frequencies and the phase of `measured`, which start out cleared and stay so without a period. The period
+/// is a whole number of samples; below 25 of them that is too coarse and the spectrum's peak takes over.
+void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, std::uint32_t sample_rate,
+                          double min_amplitude, const MeasureSettings& settings, FftWorkInfo& work,
+                          Measurements& measured);
+
+}  // namespace korvane

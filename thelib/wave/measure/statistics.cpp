@@ -1,0 +1,106 @@
+#include "wave/measure/statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+// The simd pragmas allow the sums to be formed in any order, without which they cannot be vectorised.
+
+namespace korvane {
+namespace {
+
+template <typename Run>
+MinMax FindExtremes(Run run) {
+  auto minimum = run.raw(0);
+  auto maximum = minimum;
+#pragma omp simd reduction(min : minimum) reduction(max : maximum)
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const auto sample = run.raw(i);
+    minimum = sample < minimum ? sample : minimum;
+    maximum = sample > maximum ? sample : maximum;
+  }
+  return {static_cast<double>(minimum), static_cast<double>(maximum)};
+}
+
+template <typename Run>
+double Sum(Run run) {
+  std::conditional_t<std::is_integral_v<typename Run::Sample>, std::int64_t, double> sum = 0;
+#pragma omp simd reduction(+ : sum)
+  for (std::size_t i = 0; i < run.size(); ++i) sum += run.raw(i);
+  return static_cast<double>(sum);
+}
+
+template <typename Run>
+double SumOfSquares(Run run, double centre) {
+  double sum = 0;
+#pragma omp simd reduction(+ : sum)
+  for (std::size_t i = 0; i < run.size(); ++i) sum += (run[i] - centre) * (run[i] - centre);
+  return sum;
+}
+
+template <typename Run>
+MeanLevels Split(Run run, double mean) {
+  double distances = 0;
+  double balance = 0;
+  double squares = 0;
+  double count_above = 0;
+  double count_below = 0;
+#pragma omp simd reduction(+ : distances, balance, squares, count_above, count_below)
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const double distance = run[i] - mean;
+    distances += std::abs(distance);
+    balance += distance;
+    squares += distance * distance;
+    count_above += distance > 0 ? 1.0 : 0.0;
+    count_below += distance < 0 ? 1.0 : 0.0;
+  }
+  return {.mean = mean,
+          .low = mean - (distances - balance) / 2 / count_below,
+          .high = mean + (distances + balance) / 2 / count_above,
+          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
+}
+
+template <typename Run>
+double FindLargestStep(Run run) {
+  using Sample = typename Run::Sample;
+  std::conditional_t<std::is_integral_v<Sample> && sizeof(Sample) < sizeof(int), int, double> largest = 0;
+  using Step = decltype(largest);
+#pragma omp simd reduction(max : largest)
+  for (std::size_t i = 1; i < run.size(); ++i) {
+    const Step step = std::abs(static_cast<Step>(run.raw(i)) - static_cast<Step>(run.raw(i - 1)));
+    largest = step > largest ? step : largest;
+  }
+  return largest;
+}
+
+}  // namespace
+
+MinMax SampleMinMax(const SampleRun& samples) {
+  return samples.empty() ? MinMax{} : samples.Visit([](auto run) { return FindExtremes(run); });
+}
+
+double SampleMean(const SampleRun& samples) {
+  return samples.empty() ? 0 : samples.Visit([](auto run) { return Sum(run); }) / static_cast<double>(samples.size());
+}
+
+double SampleRms(const SampleRun& samples) { return MeasureSdev(samples, 0); }
+
+double MeasureSdev(const SampleRun& samples, double mean) {
+  if (samples.empty()) return 0;
+  const double squares = samples.Visit([mean](auto run) { return SumOfSquares(run, mean); });
+  return std::sqrt(squares / static_cast<double>(samples.size()));
+}
+
+MeanLevels SplitMeanLevels(const SampleRun& samples, double mean) {
+  return samples.empty() ? MeanLevels{} : samples.Visit([mean](auto run) { return Split(run, mean); });
+}
+
+double LargestStep(const SampleRun& samples) {
+  return samples.Visit([](auto run) { return FindLargestStep(run); });
+}
+
+void ScaleSamples(std::span<double> samples, double factor) {
+  for (double& sample : samples) sample *= factor;
+}
+
+}  // namespace korvane

@@ -24,12 +24,12 @@ Status CutShort(const AdvBasicFile& file, std::uint64_t samples) {
 
 /// Fails when the window asks for samples that the header declares and the file lacks.
 Status CheckComplete(const AdvBasicFile& file, const TimeWindow& window) {
-  const SampleRun wanted = SamplesInWindow(window, 0, file.GetSampleRate(), file.header().declared_count);
+  const SampleStretch wanted = SamplesInWindow(window, 0, file.GetSampleRate(), file.header().declared_count);
   const bool complete = wanted.count == 0 || wanted.first + wanted.count <= file.GetSampleCount();
   return complete ? Status() : CutShort(file, file.GetSampleCount());
 }
 
-Status CopySamples(AdvBasicFile& source, AdvBasicFile& target, SampleRun run, ProgressTarget* progress_target) {
+Status CopySamples(AdvBasicFile& source, AdvBasicFile& target, SampleStretch run, ProgressTarget* progress_target) {
   const std::size_t block = std::min(BlockFor(source.path()), BlockFor(target.path()));
   const std::uint64_t blocks = GroupCount(run.count, block);
   auto* const wav = blocks > 1 ? dynamic_cast<AdvWaveFile*>(&target) : nullptr;
@@ -63,7 +63,7 @@ Status Convert(const FileConversion& conversion, ProgressTarget* progress) {
   }
   if (Status opened = source->OpenRead(conversion.source); !opened) return opened;
 
-  const SampleRun run = SamplesInWindow(conversion.window, 0, source->GetSampleRate(), source->GetSampleCount());
+  const SampleStretch run = SamplesInWindow(conversion.window, 0, source->GetSampleRate(), source->GetSampleCount());
   Status complete = CheckComplete(*source, conversion.window);
   if (!complete && run.count == 0) return complete;
 
@@ -74,7 +74,7 @@ Status Convert(const FileConversion& conversion, ProgressTarget* progress) {
 }
 
 Status ReadWhole(AdvBasicFile& file, WaveUpdateMsg& frame, ProgressTarget* progress_target) {
-  const SampleRun all{0, file.GetSampleCount()};
+  const SampleStretch all{0, file.GetSampleCount()};
   if (const auto read = file.ReadUnmeasured(frame, 0, 0); !read) return read.GetStatus();
   std::byte* next = nullptr;
   try {
@@ -106,7 +106,7 @@ Status Load(const std::filesystem::path& path, const WaveUpdateCallback& deliver
 
 }  // namespace
 
-Status ReadChunks(AdvBasicFile& file, SampleRun run, std::size_t block, BlockProgress& progress,
+Status ReadChunks(AdvBasicFile& file, SampleStretch run, std::size_t block, BlockProgress& progress,
                   const std::function<Status(WaveUpdateMsg&)>& take) {
   WaveUpdateMsg chunk;
   for (std::uint64_t done = 0; done < run.count; done += block) {

@@ -6,7 +6,7 @@
 #include "wave/frame.h"
 #include "wave/measure/measure_settings.h"
 #include "wavefile/convert/progress.h"
-#include "wavefile/convert/sample_run.h"
+#include "wavefile/convert/sample_stretch.h"
 
 namespace korvane {
 
@@ -21,7 +21,7 @@ struct FileConversion {
 
 /// Reads a run of an open file into one frame, `block` samples at a time, and hands each chunk, unmeasured, to `take`.
 /// The channels of the first chunk have the status of a first frame, the others that of a further one.
-Status ReadChunks(AdvBasicFile& file, SampleRun run, std::size_t block, BlockProgress& progress,
+Status ReadChunks(AdvBasicFile& file, SampleStretch run, std::size_t block, BlockProgress& progress,
                   const std::function<Status(WaveUpdateMsg&)>& take);
 
 /// Wave files to other wave files and to frames. A file that holds fewer samples than its header declares is converted

@@ -27,7 +27,8 @@ struct Snapshot {
   TrackRange x_range;
 };
 
-std::vector<double> CopyTrace(const WaveMng& store, std::string_view name, SampleRun run, std::uint64_t decimation) {
+std::vector<double> CopyTrace(const WaveMng& store, std::string_view name, SampleStretch run,
+                              std::uint64_t decimation) {
   const std::uint64_t length = store.GetTrackLength(name);
   std::vector<double> values(std::min(run.count, length - std::min(length, run.first)) / decimation);
   std::size_t copied = 0;
@@ -53,7 +54,7 @@ Snapshot TakeSnapshot(const WaveMng& store, std::string_view name, std::size_t m
 
   Snapshot snapshot{.sample_rate = store.GetTrackSampleRate(names.front()),
                     .x_range = store.GetTrackXRange(names.front()).value_or(TrackRange{})};
-  const SampleRun run =
+  const SampleStretch run =
       SamplesInWindow(window, snapshot.x_range.start, snapshot.sample_rate, std::numeric_limits<std::uint64_t>::max());
   for (const std::string& each : names) snapshot.traces.push_back(CopyTrace(store, each, run, decimation));
   return snapshot;

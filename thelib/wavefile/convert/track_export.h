@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "wavefile/convert/progress.h"
-#include "wavefile/convert/sample_run.h"
+#include "wavefile/convert/sample_stretch.h"
 
 // Every export copies its traces under one hold of the store's lock, so that the file shows one frame however long
 // the writing takes. An existing file is replaced only by a finished export.

@@ -1,4 +1,4 @@
-#include "wavefile/convert/sample_run.h"
+#include "wavefile/convert/sample_stretch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,8 @@
 
 namespace korvane {
 
-SampleRun SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate, std::uint64_t length) {
+SampleStretch SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate,
+                              std::uint64_t length) {
   constexpr double kNanosecondsPerSecond = 1e9;
   if (!window || *window == TrackRange{}) return {0, length};
   const auto samples_in = [&](double span_ns) {

@@ -15,12 +15,13 @@ inline constexpr std::size_t kTextBlock = std::size_t{1} << 15;
 /// A stretch of the time axis in nanoseconds; none means everything.
 using TimeWindow = std::optional<TrackRange>;
 
-struct SampleRun {
+struct SampleStretch {
   std::uint64_t first = 0;
   std::uint64_t count = 0;
 };
 
 /// Those of `length` samples, the first of them at `start_ns`, that the window covers.
-SampleRun SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate, std::uint64_t length);
+SampleStretch SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate,
+                              std::uint64_t length);
 
 }  // namespace korvane

@@ -6,6 +6,8 @@
 
 namespace korvane {
 
+class RealTransform;
+
 /// The fast transform of real samples: X[k] = sum of x[n] * exp(-2 pi j n k / N), for N a power of two.
 ///
 /// Tables and work space are kept until the length changes, so repeated transforms allocate nothing. One thread at a
@@ -30,8 +32,8 @@ class FftEngine {
   void Inverse(std::span<double> re, std::span<double> im, std::span<double> samples);
 
  private:
-  class Plan;
-  std::unique_ptr<Plan> plan_;
+  std::size_t length_ = 0;
+  std::unique_ptr<RealTransform> transform_;
 };
 
 }  // namespace korvane

@@ -1,0 +1,118 @@
+#include "numeric/fft/fft.h"
+
+#include <numbers>
+
+#include "numeric/fft/digit_reversal.h"
+#include "numeric/fft/fft_engine.h"
+#include "numeric/fft/fht.h"
+#include "tests/support/numeric.h"
+
+namespace korvane::test {
+namespace {
+
+struct Parts {
+  Values re, im;
+};
+
+std::complex<double> BinByDefinition(const Parts& x, std::size_t k) {
+  const std::size_t n = x.re.size();
+  std::complex<double> sum;
+  for (std::size_t i = 0; i < n; ++i) {
+    sum += std::complex(x.re[i], x.im[i]) * std::polar(1.0, -2 * std::numbers::pi * (i * k % n) / n);
+  }
+  return sum;
+}
+
+Parts ByDefinition(const Parts& x) {
+  Parts bins;
+  for (std::size_t k = 0; k < x.re.size(); ++k) {
+    const std::complex<double> bin = BinByDefinition(x, k);
+    bins.re.push_back(bin.real());
+    bins.im.push_back(bin.imag());
+  }
+  return bins;
+}
+
+template <typename Transform>
+testing::AssertionResult Turns(Transform transform, Parts from, const Parts& to) {
+  transform(from.re, from.im);
+  const testing::AssertionResult real_parts = AllNear(from.re, to.re, 1e-12);
+  return real_parts ? AllNear(from.im, to.im, 1e-12) : real_parts;
+}
+
+TEST(Fft, ComplexTransformsFollowTheDefinition) {
+  for (std::size_t n = 1; n <= 256; n *= 2) {
+    SCOPED_TRACE(n);
+    const Parts x{GaussianNoise(n, 1), GaussianNoise(n, 2)}, bins = ByDefinition(x);
+    EXPECT_TRUE(Turns(fft_radix2, x, bins));
+    EXPECT_TRUE(!IsPowerOfFour(n) || Turns(fft_radix4, x, bins));
+    EXPECT_TRUE(n < 8 || Turns(fft_split_radix, x, bins));
+    EXPECT_TRUE(Turns([](auto& re, auto& im) { ifft(re, im); }, bins, x));
+    EXPECT_TRUE(Turns([](auto& re, auto& im) { ifft(re, im, FftAlgorithm::kRadix2); }, bins, x));
+  }
+  const Parts x{GaussianNoise(7, 1), GaussianNoise(7, 2)}, bins = ByDefinition(x);
+  EXPECT_TRUE(Turns([&](auto& re, auto& im) { idft(bins.re, bins.im, re, im); }, bins, x));
+}
+
+TEST(Fft, RealTransformsFollowTheDefinition) {
+  FftEngine engine;
+  for (std::size_t n = 1; n <= 512; n *= 2) {
+    SCOPED_TRACE(n);
+    const Parts bins = ByDefinition({GaussianNoise(n), Values(n)});
+    Parts x{GaussianNoise(n), Values(n, NAN)};
+    EXPECT_TRUE(n == 1 || Turns([](auto& re, auto& im) { real_fft(re, im); }, x, bins));
+    EXPECT_TRUE(Turns(real_fft_fht, x, bins));
+    for (double& sample : x.re) sample *= 3;
+    EXPECT_TRUE(Turns([](auto& re, auto& im) { fft_forward(re, im, 3); }, x, bins));
+    EXPECT_TRUE(Turns([&](auto& re, auto& im) { engine.Transform(re, im, 3); }, x, bins));
+  }
+}
+
+TEST(Fft, EngineAgreesWithTheClassicTransformAtEveryLengthAndInverts) {
+  FftEngine engine;
+  for (const std::size_t n : {1 << 20, 1 << 17, 2048, 4096, 64, 8, 2, 1}) {
+    SCOPED_TRACE(n);
+    const Values samples = GaussianNoise(n);
+    Parts expected{samples, Values(n)}, half{Values(n / 2 + 1), Values(n / 2 + 1)};
+    fft_forward(expected.re, expected.im, 1);
+    expected.re.resize(n / 2 + 1);
+    expected.im.resize(n / 2 + 1);
+    engine.Forward(samples, half.re, half.im);
+    EXPECT_TRUE(AllNear(half.re, expected.re, 2e-11));
+    EXPECT_TRUE(AllNear(half.im, expected.im, 2e-11));
+    Values back(n);
+    engine.Inverse(half.re, half.im, back);
+    EXPECT_TRUE(AllNear(back, samples, 2e-14));
+  }
+}
+
+TEST(Fft, Hartley4096InvertsItself) {
+  const Values samples = GaussianNoise(4096);
+  Values x = samples;
+  fht_4096(std::span<double, 4096>(x), false);
+  const std::complex<double> bin = BinByDefinition({samples, Values(4096)}, 77);
+  EXPECT_NEAR(x[77], bin.real() - bin.imag(), 1e-11);
+  fht_4096(std::span<double, 4096>(x), true);
+  EXPECT_TRUE(AllNear(x, samples, 1e-14));
+}
+
+TEST(Fft, UnfitLengthsAreReportedAndLeftAlone) {
+  const std::pair<std::size_t, std::function<void(Values&, Values&)>> calls[] = {
+      {12, fft_radix2},
+      {0, fft_radix2},
+      {8, fft_radix4},
+      {4, fft_split_radix},
+      {6, [](auto& re, auto& im) { ifft(re, im); }},
+      {16, [](auto& re, auto& im) { real_fft(re, im, FftAlgorithm::kRadix4); }},
+      {6, [](auto& re, auto& im) { fft_forward(re, im, 2); }},
+      {8, [](auto& re, auto&) { fht_radix4(re); }},
+      {100, [](auto& re, auto& im) { FftEngine().Transform(re, im); }},
+      {128, [](auto& re, auto& im) { FftEngine().Forward(re, re, std::span(im).first(64)); }}};
+  for (const auto& call : calls) {
+    const Parts x{GaussianNoise(call.first), GaussianNoise(call.first)};
+    EXPECT_EQ(CountFailedChecks([&] { EXPECT_TRUE(Turns(call.second, x, x)); }), 1) << call.first;
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,131 @@
+#include "numeric/fft/harmonics.h"
+
+#include <numbers>
+
+#include "numeric/decibel.h"
+#include "numeric/fft/fft_engine.h"
+#include "numeric/window/window.h"
+#include "tests/support/numeric.h"
+
+namespace korvane::test {
+namespace {
+
+/// A sine of 1 V, analysed at a sample rate that makes each bin 1 Hz.
+struct Tone {
+  std::size_t length = 4096;
+  double frequency = 101;
+  double second_harmonic = 0;
+  double offset = 0;
+  double snr_db = 300;
+  WindowType window = WindowType::kBlackman;
+  std::size_t recorded = length;
+
+  HarmonicInfo Analyse() const {
+    Values re = GaussianNoise(recorded), im(length);
+    const double noise = std::sqrt(0.5) * std::pow(10, -snr_db / 20);
+    for (std::size_t i = 0; i < recorded; ++i) {
+      const double angle = 2 * std::numbers::pi * frequency * i / length;
+      re[i] = noise * re[i] + offset + std::sin(angle + 1) + second_harmonic * std::sin(2 * angle);
+    }
+    const double gain = *window_apply(window, re, 0);
+    re.resize(length);
+    FftEngine().Transform(re, im, gain * recorded);
+    re.resize(length / 2);
+    for (std::size_t k = 0; k < re.size(); ++k) re[k] = std::hypot(re[k], im[k]) * (k == 0 ? 1 : std::numbers::sqrt2);
+    return harmonic_analysis(re, AmplitudeUnit::kDbVrms, frequency, length);
+  }
+};
+
+TEST(Harmonics, TenPercentSecondHarmonicReadsTenPercent) {
+  const Tone tones[] = {{},
+                        {.length = 128, .frequency = 9},
+                        {.length = 1024, .offset = 1},
+                        {.frequency = 101.3, .offset = 1, .window = WindowType::kFlatTop},
+                        {.frequency = 1500},  // The harmonic folds back.
+                        {.length = 65536, .frequency = 20},
+                        {.length = 65536, .frequency = 2001, .offset = 2, .recorded = 1000},
+                        {.length = 65536, .frequency = 2001, .window = WindowType::kFlatTop, .recorded = 1000}};
+  for (Tone tone : tones) {
+    SCOPED_TRACE(fmt::format("{} Hz, {} of {} samples", tone.frequency, tone.recorded, tone.length));
+    tone.second_harmonic = 0.1;
+    const HarmonicInfo info = tone.Analyse();
+    EXPECT_NEAR(info.m_thd_percent_value, 10, 0.03);
+    EXPECT_NEAR(info.m_thd_db_value, -20, 0.03);
+    EXPECT_NEAR(info.m_sinad_value, 20, 0.03);
+    EXPECT_NEAR(info.m_enob_value, 3.03, 0.01);
+    EXPECT_NEAR(info.m_sfdr_value, 20, 0.03);
+    EXPECT_NEAR(info.m_harmonic_amplitude[0], -3.01, 0.03);
+    EXPECT_NEAR(info.m_harmonic_amplitude[1], -23.01, 0.03);
+  }
+}
+
+TEST(Harmonics, SnrIsTheTrueOneAtAnyLength) {
+  for (const double snr_db : {17, 37, 77}) {
+    const Tone long_tone{.length = 262144, .frequency = 5001, .second_harmonic = 0.1, .offset = 1, .snr_db = snr_db};
+    EXPECT_NEAR(long_tone.Analyse().m_snr_value, snr_db, 0.1);
+  }
+  EXPECT_NEAR((Tone{.length = 1024, .snr_db = 37}.Analyse().m_snr_value), 37, 0.8);
+  EXPECT_NEAR((Tone{.frequency = 101.5, .snr_db = 37}.Analyse().m_snr_value), 37, 0.5);
+}
+
+TEST(Harmonics, FoldsAndDropsDuplicates) {
+  Values folded;
+  for (int k = 2; k <= 7; ++k) folded.push_back(harmonic_frequency(k, 300, 1000));
+  EXPECT_EQ(folded, (Values{400, 100, 200, 0, 200, 100}));
+
+  Values magnitude(500, 1e-6);
+  magnitude[100] = magnitude[200] = magnitude[400] = 0.1;
+  magnitude[300] = 1;
+  const HarmonicInfo info = harmonic_analysis(magnitude, AmplitudeUnit::kDbmVrms, 297, 1000);
+  EXPECT_TRUE(AllNear(info.m_harmonic_freq, {300, 400, 100, 200, 0, 0, 0}, 0));
+  EXPECT_TRUE(AllNear(info.m_harmonic_amplitude, {60, 40, 40, 40, 0, 0, 0}, 1e-12));
+  EXPECT_NEAR(info.m_thd_percent_value, 10 * std::sqrt(3), 1e-6);
+}
+
+TEST(Harmonics, SearchRanges) {
+  Values magnitude(2048, 1.0);
+  magnitude[46] = magnitude[53] = 3;
+  EXPECT_EQ(find_peak_bin(magnitude, 4096, 50), 50);
+  magnitude[47] = magnitude[52] = 2;
+  EXPECT_EQ(find_peak_bin(magnitude, 4096, 50), 47);
+  EXPECT_EQ(find_peak_bin(magnitude, 4096, 2048), 2047);
+
+  const HarmonicInfo info{.m_harmonic_freq = {100}, .m_harmonic_bin = {100}};
+  magnitude[100] = 50;
+  magnitude[80] = magnitude[119] = 9;
+  magnitude[120] = 4;
+  EXPECT_EQ(find_spur_bin(magnitude, info), 120);
+  magnitude[79] = 4;
+  EXPECT_EQ(find_spur_bin(magnitude, info), 79);
+}
+
+TEST(Harmonics, DegenerateSpectraGiveZerosNotNaN) {
+  const Values magnitude = Values(512, 1.0);
+  for (const double fundamental : {0.5, 600.0, 1e12, double{NAN}}) {
+    EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, fundamental, 1024), HarmonicInfo{});
+  }
+  EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, 50, 0), HarmonicInfo{});
+  EXPECT_EQ(harmonic_analysis(Values(512), AmplitudeUnit::kDbmW, 50, 1024).m_sinad_value, 0);
+  EXPECT_EQ((Tone{.length = 8, .frequency = 2}.Analyse().m_snr_value), 0);
+}
+
+TEST(Spectrum, UnitsAndPhase) {
+  const std::pair<AmplitudeUnit, Values> units[] = {{AmplitudeUnit::kVrms, {1, 0.1, 0}},
+                                                    {AmplitudeUnit::kDbVrms, {0, -20, kFloorDb}},
+                                                    {AmplitudeUnit::kDbmVrms, {60, 40, kFloorDb}},
+                                                    {AmplitudeUnit::kDbmW, {13.0103, -6.9897, kFloorDb}}};
+  for (const auto& [unit, expected] : units) {
+    Values values{1, 0.1, 0};
+    amplitude_to_unit(unit, values);
+    EXPECT_TRUE(AllNear(values, expected, 1e-4));
+  }
+  const Values re{0, 0}, im{1, 1}, magnitude{0.001, 0.0011};
+  Values phase(2);
+  spectrum_phase(re, im, magnitude, PhaseUnit::kDegrees, phase);
+  EXPECT_EQ(phase, (Values{0, 90}));
+  spectrum_phase(re, im, magnitude, PhaseUnit::kRadians, phase);
+  EXPECT_EQ(phase, (Values{0, std::numbers::pi / 2}));
+}
+
+}  // namespace
+}  // namespace korvane::test

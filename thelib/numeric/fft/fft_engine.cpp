@@ -1,0 +1,70 @@
+#include "numeric/fft/fft_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "numeric/fft/fft.h"
+#include "numeric/fft/real_transform.h"
+#include "platform/assertion.h"
+
+namespace korvane {
+namespace {
+
+bool CheckLengths(std::size_t length, std::span<const double> re, std::span<const double> im) {
+  return KORVANE_CHECK(std::has_single_bit(length) && re.size() > length / 2 && im.size() > length / 2);
+}
+
+/// For lengths that do not fill the vector lanes.
+void ForwardShort(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale) {
+  const std::size_t length = samples.size();
+  std::array<double, RealTransform::kShortest> all_re{}, all_im{};
+  std::ranges::copy(samples, all_re.begin());
+  fft_forward({all_re.data(), length}, {all_im.data(), length}, scale);
+  std::copy_n(all_re.begin(), length / 2 + 1, re.begin());
+  std::copy_n(all_im.begin(), length / 2 + 1, im.begin());
+}
+
+/// Writes the Hartley transform that corresponds to the Fourier bins 0 to N/2.
+void ToHartley(std::span<const double> re, std::span<const double> im, std::span<double> hartley) {
+  const std::size_t length = hartley.size();
+  hartley[0] = re[0];
+  hartley[length / 2] = re[length / 2];
+  for (std::size_t k = 1; k < length / 2; ++k) hartley[k] = re[k] - im[k];
+  for (std::size_t k = 1; k < length / 2; ++k) hartley[length - k] = re[k] + im[k];
+}
+
+}  // namespace
+
+FftEngine::FftEngine() = default;
+FftEngine::FftEngine(FftEngine&&) noexcept = default;
+FftEngine& FftEngine::operator=(FftEngine&&) noexcept = default;
+FftEngine::~FftEngine() = default;
+
+void FftEngine::Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale) {
+  const std::size_t length = samples.size();
+  if (!CheckLengths(length, re, im)) return;
+  if (length < RealTransform::kShortest) return ForwardShort(samples, re, im, scale);
+  if (!transform_ || length != length_) {
+    transform_ = std::make_unique<RealTransform>(length);
+    length_ = length;
+  }
+  transform_->Run(samples.data(), re.data(), im.data(), 1 / scale);
+  im[0] = im[length / 2] = 0;  // Not -0, whose angle with a negative real part is -pi.
+}
+
+void FftEngine::Transform(std::span<double> re, std::span<double> im, double scale) {
+  if (!KORVANE_CHECK(std::has_single_bit(re.size()) && im.size() == re.size())) return;
+  Forward(re, re, im, scale);
+  MirrorSpectrum(re, im);
+}
+
+// The Hartley transform is its own inverse, and a forward Fourier transform yields it.
+void FftEngine::Inverse(std::span<double> re, std::span<double> im, std::span<double> samples) {
+  if (!CheckLengths(samples.size(), re, im)) return;
+  ToHartley(re, im, samples);
+  Forward(samples, re, im, static_cast<double>(samples.size()));
+  ToHartley(re, im, samples);
+}
+
+}  // namespace korvane

@@ -1,0 +1,110 @@
+#include "shell/application.h"
+
+#include <fmt/format.h>
+
+#include <QCommandLineParser>
+
+#include "panes/icons.h"
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "shell/main_window.h"
+#include "shell/product.h"
+
+namespace korvane {
+namespace {
+
+constexpr char kLookKey[] = "ApplicationLook";
+constexpr char kMultipleStartKey[] = "Mult_Soft_Start";
+
+void NameProgram(const ProgramInfo& info) {
+  QCoreApplication::setApplicationName(info.name);
+  QCoreApplication::setApplicationVersion(product::kVersion);
+  QGuiApplication::setDesktopFileName("korvane-" + info.name.toLower());
+}
+
+/// Ends the process for --help, --version and a wrong option.
+void ProcessCommandLine(const ProgramInfo& info) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(info.title);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.process(*QCoreApplication::instance());
+}
+
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+Application::Application(ProgramInfo info)
+    : info_(std::move(info)),
+      settings_(ConfigDirectory() / ToPath(info_.name + ".ini")),
+      presence_(info_.window_class) {}
+
+Application::~Application() = default;
+
+std::unique_ptr<MainWindow> Application::Start() {
+  using enum ProgramInfo::Instances;
+  const bool alone = info_.instances == kOne || (info_.instances == kOneUnlessAllowed && !AllowsMultipleStart());
+  if (!presence_.Announce(alone)) return nullptr;
+  started_ = true;
+
+  NameProgram(info_);
+  QApplication::setWindowIcon(Icon(info_.name.toLower()));
+  ApplySkin(CurrentSkin());
+
+  std::unique_ptr<MainWindow> frame = CreateMainFrame();
+  QObject::connect(&presence_, &Presence::ShowRequested, frame.get(), &MainWindow::BringToFront);
+  QObject::connect(&presence_, &Presence::CloseRequested, frame.get(), &MainWindow::CloseWithDialogs);
+  frame->Open();
+  OnStarted();
+  return frame;
+}
+
+Skin Application::CurrentSkin() const {
+  const int first = info_.first_skin_id;
+  const int fallback = first + static_cast<int>(info_.default_skin);
+  return static_cast<Skin>(settings_.GetInt(kLookKey, fallback, first, first + info_.skin_count - 1) - first);
+}
+
+void Application::SetSkin(Skin skin) {
+  settings_.SetInt(kLookKey, info_.first_skin_id + static_cast<int>(skin));
+  ApplySkin(skin);
+}
+
+bool Application::AllowsMultipleStart() const { return settings_.GetBool(kMultipleStartKey, false); }
+
+void Application::SetAllowsMultipleStart(bool allowed) { settings_.SetBool(kMultipleStartKey, allowed); }
+
+void Application::ShowOptions(QWidget* parent, int page) {
+  PropertyPages pages = CreateOptionPages();
+  if (pages.empty()) return;
+  PropertySheet sheet(PropertySheet::tr("Option"), std::move(pages), parent->window());
+  sheet.SetActivePage(page);
+  sheet.exec();
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info, std::unique_ptr<Application> (*create)()) {
+  NameProgram(info);
+  if (!HasDisplay()) {
+    const QCoreApplication console(argc, argv);
+    ProcessCommandLine(info);
+    fmt::print(stderr, "{} needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+               info.name.toStdString());
+    return EXIT_FAILURE;
+  }
+
+  const QApplication qt(argc, argv);
+  ProcessCommandLine(info);
+  const std::unique_ptr<Application> application = create();
+  const std::unique_ptr<MainWindow> frame = application->Start();
+  if (!frame) return EXIT_SUCCESS;
+  // Floating panes and modeless dialogs must not keep the program alive.
+  QObject::connect(
+      frame.get(), &MainWindow::Closed, &qt, [] { QApplication::exit(); }, Qt::QueuedConnection);
+  return QApplication::exec();
+}
+
+}  // namespace korvane

@@ -1,0 +1,80 @@
+#include "shell/help.h"
+
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QUrl>
+
+#include "panes/icons.h"
+#include "panes/message_box.h"
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "shell/product.h"
+
+namespace korvane {
+
+CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent) {
+  constexpr int kIconSide = 64;
+  setWindowTitle(info.about_caption);
+
+  auto* icon = new QLabel;
+  icon->setPixmap(Icon(info.name.toLower()).pixmap(kIconSide));
+
+  auto* version = new QLabel(info.version_format.arg(info.name, product::kVersion));
+  version->setObjectName("version");
+  version->setTextFormat(Qt::PlainText);
+  QFont heading = font();
+  heading.setPointSizeF(heading.pointSizeF() * 1.4);
+  heading.setBold(true);
+  version->setFont(heading);
+
+  auto* lines = new QVBoxLayout;
+  lines->addWidget(version);
+  lines->addWidget(new QLabel(info.title));
+  lines->addWidget(new QLabel(QString("%1: %2").arg(product::kCompany, product::kDescription)));
+  if (const QString address = product::kMakerUrl; !address.isEmpty()) {
+    auto* link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    connect(link, &QLabel::linkActivated, this, [this, address] { OpenWebPage(this, address); });
+    lines->addWidget(link);
+  }
+  if (const QString contact = product::kContact; !contact.isEmpty()) lines->addWidget(new QLabel(contact));
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto* layout = new QGridLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(20, 20, 20, 12);
+  layout->setHorizontalSpacing(20);
+  layout->addWidget(icon, 0, 0, Qt::AlignTop);
+  layout->addLayout(lines, 0, 1);
+  layout->addWidget(buttons, 1, 0, 1, 2);
+}
+
+void OpenUserGuide(QWidget* parent, const QString& name) {
+  const QString folder = PathText(ProgramDirectory() / "");
+  const QString path = folder + "User Guide/" + name;
+  if (QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+  ShowWarning(parent, name.isEmpty() ? folder + ' ' + CAboutDlg::tr("Open specify directory failed!")
+                                     : CAboutDlg::tr("Open file failed") + ' ' + path);
+}
+
+void OpenWebPage(QWidget* parent, const QString& address) {
+  if (address.isEmpty() || !QDesktopServices::openUrl(QUrl(address))) {
+    ShowWarning(parent, CAboutDlg::tr("Open Web Page Failed"));
+  }
+}
+
+std::error_code StartProgram(const QString& name) {
+  const std::filesystem::path program = ProgramDirectory() / ToPath(name);
+  if (access(program.c_str(), X_OK) != 0) return {errno, std::generic_category()};
+  if (!QProcess::startDetached(PathText(program), {})) return make_error_code(std::errc::executable_format_error);
+  return {};
+}
+
+}  // namespace korvane

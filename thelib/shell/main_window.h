@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <initializer_list>
+#include <vector>
+
+#include "shell/commands.h"
+
+class QLabel;
+
+namespace korvane {
+
+class Application;
+
+/// The base of every program's main window: commands, toolbars, panes, the status bar, the "Skin" menu and the saved
+/// layout. A program with a single view makes that its central widget; one with several takes `MdiMainWindow`.
+class MainWindow : public QMainWindow, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  using Commands = std::initializer_list<CommandId>;
+
+  explicit MainWindow(Application& application);
+  ~MainWindow() override;
+
+  /// Restores the saved layout and shows the window.
+  void Open();
+  void BringToFront();
+  /// Cancels open dialogs, then closes.
+  void CloseWithDialogs();
+
+  /// The action of a declared command.
+  QAction* Action(CommandId id) const;
+  /// Brings every action's enabled state and tick up to date. This happens by itself whenever the UI is idle.
+  void UpdateActions();
+  /// The view that gets commands first, if it is a `CommandTarget`.
+  virtual QWidget* ActiveView() const { return centralWidget(); }
+
+ signals:
+  /// The user has closed the window, and its layout is saved.
+  void Closed();
+
+ protected:
+  /// Declares a command. It stays disabled until the window or the active view handles it.
+  QAction* AddCommand(const CommandInfo& info);
+  /// Declares a command that the window itself handles.
+  QAction* AddCommand(const CommandInfo& info, std::function<void()> run, std::function<CommandState()> state = {});
+  /// Declares the ticked command that shows and hides a toolbar or pane.
+  QAction* AddToggle(const CommandInfo& info, QWidget* bar);
+  /// Appends commands, and a separator for each `command::kSeparator`, to a menu or toolbar.
+  void Fill(QWidget* target, Commands commands) const;
+
+  /// Adds a toolbar to the top row. Its title names it in the saved layout.
+  QToolBar* AddToolBar(const QString& title, Commands commands);
+  /// Adds the program's skins to a menu.
+  void FillSkinMenu(QMenu* menu);
+  /// Gives the right third of the status bar to `label`.
+  void SetStatusPane(QLabel* label);
+  /// Adds "CAP", "NUM" and "SCRL" to the status bar.
+  void AddLockIndicators();
+  /// Puts a document's name before the program's in the title bar.
+  void SetDocumentTitle(const QString& title);
+
+  /// Where the window goes when no place is saved, given the desktop's work area.
+  virtual QRect DefaultGeometry(const QRect& work_area) const;
+  virtual void RestoreLayout();
+  virtual void SaveLayout();
+  /// The window is closing for good: stop what runs. The layout is already saved.
+  virtual void OnClose() {}
+
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  Application& GetApplication() const { return application_; }
+
+ private:
+  struct Command {
+    std::string id;
+    QAction* action;
+  };
+  void AddStandardCommands();
+  const Handler* Route(CommandId id) const;
+  void Run(CommandId id);
+
+  Application& application_;
+  std::vector<Command> commands_;
+  QLabel* status_pane_ = nullptr;
+  bool open_ = false;
+};
+
+}  // namespace korvane

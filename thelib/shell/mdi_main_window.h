@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <map>
+
+#include "shell/main_window.h"
+
+namespace korvane {
+
+class ViewArea;
+class ViewFrame;
+
+/// A main window with several views, each in a frame of its own. A view's window title and icon are its frame's.
+class MdiMainWindow : public MainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MdiMainWindow(Application& application);
+  ~MdiMainWindow() override;
+
+  /// Opens a view of a registered kind and makes it the active one. Closing its frame deletes it.
+  QWidget* OpenView(const QString& kind);
+  /// It stays the active view while the focus is in a pane or in another program.
+  QWidget* ActiveView() const override { return active_view_; }
+  void ActivateView(QWidget* view);
+  /// The open views of type `T`, in the order of their opening.
+  template <typename T = QWidget>
+  std::vector<T*> Views() const {
+    std::vector<T*> views;
+    for (QWidget* view : AllViews()) {
+      if (T* wanted = dynamic_cast<T*>(view)) views.push_back(wanted);
+    }
+    return views;
+  }
+  /// Up to three views stand side by side (`Qt::Vertical`) or above each other; more form a grid.
+  void Tile(Qt::Orientation orientation);
+
+ signals:
+  /// Null when the last view has closed. A view that closes is still whole when its successor is announced.
+  void ActiveViewChanged(QWidget* view);
+
+ protected:
+  /// `kind` names these views in the saved layout.
+  void RegisterViewKind(const QString& kind, std::function<QWidget*()> create);
+  /// Adds the four arrangements to a menu, and below them the open views.
+  void FillWindowMenu(QMenu* menu);
+
+  /// For a program whose views survive a restart, to be called from its `SaveLayout` and `RestoreLayout`. Restoring
+  /// returns whether a view was opened.
+  void SaveViews();
+  bool RestoreViews();
+  /// For the destructor of a window whose members the views use. Announces that no view is active.
+  void DeleteViews();
+
+ private:
+  std::vector<QWidget*> AllViews() const;
+  ViewFrame* OpenFrame(const QString& kind);
+  void FollowActiveFrame();
+  void SetActiveView(QWidget* view);
+  void UpdateTitle();
+
+  ViewArea* area_;
+  std::map<QString, std::function<QWidget*()>> kinds_;
+  QPointer<QWidget> active_view_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,109 @@
+#include "shell/suite_style.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+#include "panes/icons.h"
+
+namespace korvane {
+namespace {
+
+bool IsActive(const QStyleOption& option) { return option.state.testFlag(QStyle::State_Active); }
+
+QColor FrameColour(const QStyleOption& option) {
+  return IsActive(option) ? option.palette.highlight().color()
+                          : Blend(option.palette.window().color(), option.palette.windowText().color(), 0.12F);
+}
+
+}  // namespace
+
+QColor Blend(const QColor& from, const QColor& to, float share) {
+  return QColor::fromRgbF(std::lerp(from.redF(), to.redF(), share), std::lerp(from.greenF(), to.greenF(), share),
+                          std::lerp(from.blueF(), to.blueF(), share));
+}
+
+void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  if (element == PE_FrameWindow) return painter->fillRect(option->rect, FrameColour(*option));
+  if (element == PE_PanelButtonTool && option->state.testFlag(State_On)) {
+    QColor accent = option->palette.highlight().color();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(accent);
+    accent.setAlphaF(option->state.testFlag(State_MouseOver) ? 0.3F : 0.18F);
+    painter->setBrush(accent);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    return painter->restore();
+  }
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+  if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+    // Fusion outlines these with a darker window colour, which a dark skin swallows.
+    QStyleOptionButton outlined = button != nullptr ? *button : QStyleOptionButton();
+    outlined.QStyleOption::operator=(*option);
+    if (option->palette.window().color().lightness() < 128) outlined.palette.setColor(QPalette::Window, Qt::lightGray);
+    return QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void SuiteStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+  if (element == CE_ToolBar) return painter->fillRect(option->rect, option->palette.window());
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SuiteStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const {
+  const auto* bar = control == CC_TitleBar ? qstyleoption_cast<const QStyleOptionTitleBar*>(option) : nullptr;
+  if (bar != nullptr) return DrawTitleBar(*bar, *painter, widget);
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void SuiteStyle::DrawTitleBar(const QStyleOptionTitleBar& bar, QPainter& painter, const QWidget* widget) const {
+  const auto area = [&](SubControl part) { return subControlRect(CC_TitleBar, &bar, part, widget); };
+  const QIcon::Mode mode = IsActive(bar) ? QIcon::Selected : QIcon::Normal;
+  const QColor ink = bar.palette.color(IsActive(bar) ? QPalette::HighlightedText : QPalette::WindowText);
+
+  painter.save();
+  painter.fillRect(bar.rect, FrameColour(bar));
+  painter.setPen(ink);
+  painter.drawText(area(SC_TitleBarLabel).adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, bar.text);
+  bar.icon.paint(&painter, area(SC_TitleBarSysMenu), Qt::AlignCenter, mode);
+
+  const std::pair<SubControl, StandardPixmap> buttons[] = {{SC_TitleBarMinButton, SP_TitleBarMinButton},
+                                                           {SC_TitleBarNormalButton, SP_TitleBarNormalButton},
+                                                           {SC_TitleBarMaxButton, SP_TitleBarMaxButton},
+                                                           {SC_TitleBarCloseButton, SP_TitleBarCloseButton}};
+  for (const auto& [part, icon] : buttons) {
+    const QRect rect = area(part);
+    if (!rect.isValid()) continue;
+    if (bar.activeSubControls.testFlag(part)) painter.fillRect(rect, Blend(FrameColour(bar), ink, 0.25F));
+    standardIcon(icon, &bar, widget).paint(&painter, rect, Qt::AlignCenter, mode);
+  }
+  painter.restore();
+}
+
+int SuiteStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* result) const {
+  switch (hint) {
+    case SH_WindowFrame_Mask:
+    case SH_EtchDisabledText:
+    case SH_ComboBox_Popup:
+    case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
+    default: return QProxyStyle::styleHint(hint, option, widget, result);
+  }
+}
+
+QIcon SuiteStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  switch (icon) {
+    case SP_TitleBarMinButton: return Icon("window_minimise");
+    case SP_TitleBarMaxButton: return Icon("window_maximise");
+    case SP_TitleBarNormalButton: return Icon("window_restore");
+    case SP_TitleBarCloseButton:
+    case SP_DockWidgetCloseButton: return Icon("window_close");
+    case SP_ToolBarHorizontalExtensionButton: return Icon("more_tools");
+    default: return QProxyStyle::standardIcon(icon, option, widget);
+  }
+}
+
+}  // namespace korvane

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "tests/support/private_home.h"
 #include "tests/support/qt/dialogs.h"
@@ -8,8 +9,18 @@
 /// Caches that the system's font and graphics libraries keep until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libfreetype\nleak:libdbus\n"; }
 
+namespace {
+
+/// Drops the offscreen platform's remarks on what it cannot do.
+void PrintMessage(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& text) {
+  if (!text.startsWith("This plugin does not support")) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const korvane::test::PrivateHome home;
+  qInstallMessageHandler(PrintMessage);
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   const QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);

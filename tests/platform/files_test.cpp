@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/temp_file_mng.h"
+#include "tests/support/temp_folder.h"
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+TEST(AtomicFile, TargetStaysWholeUntilCommitAndKeepsItsLinkAndPermissions) {
+  const TempFolder folder;
+  const fs::path target = folder.Write("a", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(target, folder / "link");
+  {
+    auto abandoned = AtomicFile::Create(target);
+    ASSERT_TRUE(abandoned->Write("lost"));
+  }
+  auto file = AtomicFile::Create(folder / "link");
+  ASSERT_TRUE(file->Write("new text"));
+  ASSERT_TRUE(file->WriteAt(0, std::as_bytes(std::span("N", 1))));
+  EXPECT_EQ(Contents(target), "old");
+  ASSERT_TRUE(file->Commit());
+
+  EXPECT_EQ(Contents(target), "New text");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ListDirectory(folder.Path()).size(), 2U);
+}
+
+TEST(AtomicFile, FailedWriteNamesThePathAndHarmsNothing) {
+  const TempFolder folder;
+  const fs::path target = folder.Write("a", "old");
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit tight{16, usual.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tight);
+  const Status status = WriteWholeFile(target, std::string(100, 'x'));
+  setrlimit(RLIMIT_FSIZE, &usual);
+
+  EXPECT_EQ(status.Message(), "Cannot write \"" + target.string() + "\": File too large");
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(ListDirectory(folder.Path()).size(), 1U);
+  EXPECT_THAT(WriteWholeFile(folder / "missing/a", "").Message(), HasSubstr("No such file"));
+}
+
+TEST(File, ReadsOnlyRegularFilesOfABoundedSize) {
+  const TempFolder folder;
+  mkfifo((folder / "pipe").c_str(), S_IRWXU);
+  EXPECT_FALSE(File::OpenRead(folder / "pipe"));
+  EXPECT_FALSE(File::OpenRead(folder.Path()));
+  EXPECT_EQ(*ReadWholeFile(folder.Write("a", "12345"), 5), "12345");
+  EXPECT_FALSE(ReadWholeFile(folder / "a", 4));
+}
+
+TEST(File, CopyAndRenameDestroyNothing) {
+  const TempFolder folder;
+  const std::string large(3'000'001, 'a');
+  const fs::path a = folder.Write("a", large);
+  const fs::path b = folder.Write("b", "b");
+  EXPECT_TRUE(CopyFile(a, folder / "./a"));
+  EXPECT_FALSE(RenameFile(a, b));
+  EXPECT_EQ(Contents(b), "b");
+  EXPECT_TRUE(CopyFile(a, b));
+  EXPECT_TRUE(RenameFile(b, folder / "c"));
+  EXPECT_TRUE(Contents(folder / "c") == large);
+}
+
+TEST(Paths, TreesAndExtensions) {
+  const TempFolder folder;
+  const fs::path kept = folder.Write("outside/kept", "x");
+  EXPECT_TRUE(CreateDirectoryTree(folder / "x/y/"));
+  EXPECT_FALSE(CreateDirectoryTree(folder / "x/y"));
+  fs::create_directory_symlink(folder / "outside", folder / "x/y/link");
+  EXPECT_FALSE(DeleteDirectoryTree(folder / "x/y/link"));
+  EXPECT_TRUE(DeleteDirectoryTree(folder / "x"));
+  EXPECT_FALSE(DeleteDirectoryTree(folder / "x"));
+  EXPECT_TRUE(fs::exists(kept));
+
+  EXPECT_EQ(GetFileExtension("/a/b.c.OSC"), "OSC");
+  EXPECT_EQ(GetFileExtension("/data.old/trace"), std::nullopt);
+  EXPECT_TRUE(HasExtension("a.FDD", "fdd"));
+}
+
+TEST(TempFileMng, KeysAndProgramsKeepTheirFilesApart) {
+  TempFileMng recorder;
+  const fs::path first = recorder.GetFileName("CH1");
+  const fs::path root = first.parent_path().parent_path();
+  EXPECT_EQ(first.filename(), "00000000.sm");
+  EXPECT_EQ(recorder.GetFileName("CH1"), first.parent_path() / "00000001.sm");
+  EXPECT_NE(recorder.GetFileName("CH2"), first);
+  EXPECT_EQ(recorder.GetTrackDirectory("../../x").parent_path(), root);
+  EXPECT_EQ(recorder.GetFileName(""), "");
+  EXPECT_EQ(fs::status(root).permissions(), fs::perms::owner_all);
+
+  ASSERT_TRUE(WriteWholeFile(first, "samples"));
+  const fs::path other = TempFileMng().GetFileName("CH1");
+  EXPECT_FALSE(fs::exists(other.parent_path().parent_path()));
+  EXPECT_EQ(Contents(first), "samples");
+}
+
+}  // namespace
+}  // namespace korvane::test

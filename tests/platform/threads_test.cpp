@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+
+#include <latch>
+
+#include "platform/subscription.h"
+#include "platform/timer_thread.h"
+#include "platform/worker.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CallbackList, CallbacksMayChangeTheListThatCallsThem) {
+  std::string calls;
+  Subscription first, second, added;  // they outlive the list
+  CallbackList<char> list;
+  first = list.Subscribe([&](char) {
+    first.Reset();
+    second.Reset();
+    added = list.Subscribe([&](char letter) { calls += letter; });
+    calls += '1';
+  });
+  second = list.Subscribe([&](char) { calls += '2'; });
+  list.Notify('a');
+  list.Notify('b');
+  EXPECT_EQ(calls, "1b");
+}
+
+TEST(CallbackList, NoCallOutlastsItsHandle) {
+  CallbackList<> list;
+  const std::jthread notifier([&](const std::stop_token& stop) {
+    while (!stop.stop_requested()) list.Notify();
+  });
+  for (int round = 0; round < 50; ++round) {
+    std::atomic<int> begun = 0;
+    std::atomic<int> ended = 0;
+    Subscription handle = list.Subscribe([&] {
+      ++begun;
+      std::this_thread::sleep_for(200us);
+      ++ended;
+    });
+    ASSERT_TRUE(WaitFor([&] { return begun > 0; }));
+    handle.Reset();
+    ASSERT_EQ(begun, ended);
+  }
+}
+
+TEST(Worker, RunsInOrderAndStopsAWaitingTask) {
+  std::vector<int> order;
+  std::latch sleeping(1);
+  Worker worker("test");
+  for (int task = 0; task < 3; ++task) worker.Post([&, task] { order.push_back(task); });
+  worker.Flush();
+  EXPECT_THAT(order, testing::ElementsAre(0, 1, 2));
+
+  worker.Post([&] {
+    sleeping.count_down();
+    EXPECT_FALSE(SleepFor(worker.StopToken(), 1h));
+  });
+  worker.Post([] { ADD_FAILURE() << "ran after the stop"; });
+  sleeping.wait();
+  worker.Stop();
+  worker.Flush();
+}
+
+TEST(TimerThread, RearmingReplacesTheDueTimeAlsoFromTheCallback) {
+  std::atomic<int> calls = 0;
+  TimerThread timer([&] {
+    timer.StartOnce(calls < 2 ? 1ms : 1h);
+    if (++calls == 1) throw std::runtime_error("the timer goes on");
+  });
+  timer.StartOnce(1h);
+  timer.StartOnce(1ms);
+  EXPECT_TRUE(WaitFor([&] { return calls == 3; }));
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,81 @@
+#include "tests/support/qt/dialogs.h"
+
+#include <gmock/gmock.h>
+
+#include <QListWidget>
+
+#include "shell/file_dialogs.h"
+#include "shell/property_sheet.h"
+#include "tests/support/qt/widgets.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+const FileRequest kPictureOrTable{{"JPEG (*.jpg *.jpeg)", "Excel Files (*.csv)"}};
+
+TEST(SaveDialog, AppendsTheChosenSuffixUnlessAnOfferedOneIsTyped) {
+  const TempFolder folder;
+  const struct {
+    const char *typed, *filter, *saved;
+  } cases[] = {{"a", "JPEG", "a.jpg"},        {"a", "Excel", "a.csv"},      {"a.", "Excel", "a.csv"},
+               {"1.5V", "Excel", "1.5V.csv"}, {"a.JPEG", "JPEG", "a.JPEG"}, {"a.csv", "JPEG", "a.csv"}};
+  for (const auto& [typed, filter, saved] : cases) {
+    DialogScript dialogs;
+    dialogs.ChooseFile(folder / typed, filter);
+    EXPECT_EQ(AskSavePath(nullptr, kPictureOrTable), folder / saved);
+  }
+}
+
+TEST(SaveDialog, AsksBeforeOverwritingTheCompletedName) {
+  const TempFolder folder;
+  folder.Write("<b>a.csv", "old");
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    DialogScript dialogs;
+    dialogs.ChooseFile(folder / "<b>a", "Excel");
+    dialogs.Answer(answer);
+    EXPECT_EQ(AskSavePath(nullptr, kPictureOrTable).has_value(), answer == QMessageBox::Yes);
+  }
+}
+
+struct LoggingPage : PropertyPage {
+  bool Validate() override { return valid; }
+  bool Apply() override {
+    log += "apply ";
+    return true;
+  }
+  void Cancel() override { log += "cancel "; }
+
+  bool valid = true;
+  std::string log;
+};
+
+TEST(PropertySheet, AppliesOrCancelsOnlyModifiedPagesAndHoldsOnToABadOne) {
+  PropertyPages pages;
+  const auto add = [&] { return static_cast<LoggingPage*>(pages.emplace_back(std::make_unique<LoggingPage>()).get()); };
+  LoggingPage* first = add();
+  LoggingPage* second = add();
+  PropertySheet sheet("Sheet", std::move(pages));
+  Show(sheet);
+  EXPECT_FALSE(FindButton(sheet, "Apply").isEnabled());
+
+  emit first->Modified();
+  first->valid = false;
+  sheet.SetActivePage(1);
+  Click(sheet, "OK");
+  EXPECT_TRUE(WaitFor([&] { return Find<QListWidget>(sheet).currentRow() == 0; }));
+  EXPECT_TRUE(first->isVisible());
+
+  first->valid = true;
+  Click(sheet, "Apply");
+  sheet.SetActivePage(1);
+  EXPECT_TRUE(second->isVisible());
+  emit second->Modified();
+  Click(sheet, "Cancel");
+  EXPECT_EQ(first->log, "apply ");
+  EXPECT_EQ(second->log, "cancel ");
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <set>
+
+#include "platform/paths.h"
+#include "shell/help.h"
+#include "shell/product.h"
+#include "tests/shell/sample_program.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/widgets.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(MainWindow, CommandsFollowTheActiveView) {
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  const QAction& count = FindAction(frame, "Count");
+  EXPECT_FALSE(count.isEnabled());
+
+  auto* first = static_cast<CountingView*>(frame.OpenView("One"));
+  Click(frame, "Count");
+  EXPECT_TRUE(count.isChecked());
+  auto* second = static_cast<CountingView*>(frame.OpenView("Other kind"));
+  EXPECT_EQ(frame.windowTitle(), "Other kind - Sample");
+  EXPECT_FALSE(count.isChecked());
+  second->count = 2;
+  EXPECT_TRUE(WaitFor([&] { return !count.isEnabled(); })) << "the state is polled";
+
+  second->parentWidget()->close();
+  EXPECT_EQ(frame.ActiveView(), first);
+  Click(frame, "Count");
+  EXPECT_EQ(first->count, 2);
+  first->parentWidget()->close();
+  EXPECT_EQ(frame.ActiveView(), nullptr);
+  EXPECT_EQ(frame.windowTitle(), "Sample");
+}
+
+TEST(MainWindow, TiledViewsCoverTheAreaAtAnySize) {
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  const QWidget& area = *Find<QMdiArea>(frame).viewport();
+  for (int count = 1; count <= 7; ++count) {
+    frame.OpenView("One");
+    frame.Tile(count % 2 == 0 ? Qt::Horizontal : Qt::Vertical);
+    frame.resize(700 + 11 * count, 500 + 7 * count);
+    QApplication::processEvents();
+    QRegion covered;
+    for (const QWidget* view : frame.Views()) {
+      EXPECT_FALSE(covered.intersects(view->parentWidget()->geometry())) << count;
+      covered += view->parentWidget()->geometry();
+    }
+    EXPECT_EQ(covered, QRegion(area.rect())) << count;
+    EXPECT_EQ(frame.status->width(), frame.width() / 3);
+  }
+}
+
+TEST(MainWindow, LayoutAndSkinSurviveARestart) {
+  QRect wave_place;
+  {
+    SampleProgram program;
+    SampleFrame& frame = *program.frame;
+    EXPECT_TRUE(FindAction(frame, "Silver Style").isChecked());
+    QWidget* active = frame.OpenView("Other kind");
+    frame.OpenView("One");
+    frame.Tile(Qt::Vertical);
+    frame.ActivateView(active);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, frame.pane);
+    for (const char* command : {"Tools", "Status Bar", "Black Style"}) Trigger(frame, command);
+    QApplication::processEvents();
+    wave_place = active->parentWidget()->geometry();
+    Trigger(frame, "Exit");
+    EXPECT_EQ(program.GetSettings().GetInt("ApplicationLook", 0), 301);
+  }
+  ApplySkin(Skin::kBlue);
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  ASSERT_EQ(frame.Views().size(), 2U);
+  EXPECT_EQ(frame.ActiveView()->windowTitle(), "Other kind");
+  EXPECT_TRUE(WaitFor([&] { return frame.ActiveView()->parentWidget()->geometry() == wave_place; }));
+  EXPECT_EQ(frame.dockWidgetArea(frame.pane), Qt::LeftDockWidgetArea);
+  EXPECT_FALSE(frame.tools->isVisible() || frame.statusBar()->isVisible() || FindAction(frame, "tools").isChecked());
+  EXPECT_EQ(QApplication::palette().window(), SkinPalette(Skin::kBlack).window());
+}
+
+TEST(MainWindow, DamagedLayoutGivesTheDefaults) {
+  {
+    IniSettings settings(ConfigDirectory() / "Halvard.ini");
+    settings.SetInt("ApplicationLook", 305);
+    settings.SetList("DockState", {"AAAA/wAAAAD9", "1"});
+    settings.SetList("Views", {"", "normal 1", "normal 0 0 1 1 Unknown", "normal nan 9e99 -1 x One"});
+  }
+  SampleProgram program;
+  EXPECT_EQ(program.CurrentSkin(), Skin::kSilver);
+  ASSERT_EQ(program.frame->Views().size(), 1U);
+  EXPECT_FALSE(program.frame->ActiveView()->visibleRegion().isEmpty());
+}
+
+TEST(MainWindow, HelpCommandsSayWhatFailed) {
+  SampleProgram program;
+  DialogScript dialogs;
+  dialogs.Then([](QDialog& about) {
+    EXPECT_EQ(about.windowTitle(), "About Sample");
+    EXPECT_EQ(Find<QLabel>(about, "version").text(), QString("Halvard<%1>").arg(product::kVersion));
+  });
+  Trigger(*program.frame, "about");
+  Trigger(*program.frame, "User Guide");
+  OpenWebPage(program.frame.get(), {});
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre(QString("Open file failed ") + (ProgramDirectory() / "User Guide/Missing.pdf").c_str(),
+                          "Open Web Page Failed"));
+  EXPECT_EQ(StartProgram("missing"), std::errc::no_such_file_or_directory);
+}
+
+/// The contrast ratio of the web's accessibility guidelines.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& colour) {
+    const auto linear = [](double part) { return std::pow((part + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF()) + 0.05;
+  };
+  return std::max(luminance(a), luminance(b)) / std::min(luminance(a), luminance(b));
+}
+
+TEST(Skins, DifferAndAreLegible) {
+  using enum QPalette::ColorRole;
+  std::set<QRgb> windows;
+  for (int skin = 0; skin < kSkinCount; ++skin) {
+    const QPalette palette = SkinPalette(static_cast<Skin>(skin));
+    windows.insert(palette.window().color().rgb());
+    for (const auto& [ink, paper] : {std::pair{WindowText, Window},
+                                     {Text, Base},
+                                     {Text, AlternateBase},
+                                     {ButtonText, Button},
+                                     {HighlightedText, Highlight},
+                                     {Link, Window}}) {
+      EXPECT_GE(Contrast(palette.color(ink), palette.color(paper)), 4.5) << "skin " << skin << ", role " << ink;
+    }
+  }
+  EXPECT_EQ(windows.size(), std::size_t{kSkinCount});
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,0 +1,77 @@
+#include "shell/presence.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTimer>
+
+#include "panes/qt_text.h"
+#include "tests/shell/sample_program.h"
+#include "tests/support/locations.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+using enum ProgramInfo::Instances;
+
+TEST(Presence, SecondStartRaisesTheFirstUnlessSeveralAreAllowed) {
+  SampleProgram first(kOneUnlessAllowed);
+  first.frame->showMinimized();
+  EXPECT_EQ(SampleProgram(kOneUnlessAllowed).frame, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return !first.frame->isMinimized(); }));
+
+  first.SetAllowsMultipleStart(true);
+  QApplication::processEvents();
+  EXPECT_NE(SampleProgram(kOneUnlessAllowed).frame, nullptr);
+  EXPECT_EQ(SampleProgram(kOne).frame, nullptr);
+}
+
+TEST(Presence, CloseRequestCancelsAnOpenDialogFirst) {
+  SampleProgram program;
+  QDialog dialog(program.frame.get());
+  QTimer::singleShot(0, [] { EXPECT_TRUE(Presence::RequestClose("CSampleFrame")); });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_TRUE(WaitFor([&] { return !program.frame->isVisible(); }));
+}
+
+TEST(Presence, CarriesDataToItsReceiverOnly) {
+  EXPECT_FALSE(Presence::SendData("CReceiver", "lost"));
+  Presence receiver("CReceiver");
+  ASSERT_TRUE(receiver.Announce(false));
+  QByteArrayList received;
+  QObject::connect(&receiver, &Presence::DataReceived, [&](const QByteArray& data) { received << data; });
+
+  EXPECT_FALSE(Presence::IsRunning("CRec"));
+  EXPECT_TRUE(Presence::IsRunning("CReceiver"));
+  EXPECT_TRUE(Presence::SendData("CReceiver", "/a b/c.fdd"));
+  EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
+  EXPECT_THAT(received, testing::ElementsAre("/a b/c.fdd"));
+
+  const auto others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  EXPECT_FALSE(QFile::permissions(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/korvane") & others);
+}
+
+TEST(Presence, OneOfSimultaneousStartsStaysAndACrashFreesThePlace) {
+  const QString window_class = "CKorvaneHalvardFrame";
+  std::array<QProcess, 4> starts;
+  const auto running = [&] { return std::ranges::count(starts, QProcess::Running, &QProcess::state); };
+  for (QProcess& start : starts) start.start(PathText(ProgramPath("Halvard")), {});
+  for (QProcess& start : starts) ASSERT_TRUE(start.waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return running() == 1 && Presence::IsRunning(window_class); }));
+
+  for (QProcess& start : starts) start.kill();
+  ASSERT_TRUE(WaitFor([&] { return running() == 0; }));
+  EXPECT_FALSE(Presence::IsRunning(window_class));
+
+  starts[0].start(PathText(ProgramPath("Halvard")), {});
+  ASSERT_TRUE(WaitFor([&] { return Presence::RequestClose(window_class); }));
+  ASSERT_TRUE(starts[0].waitForFinished());
+  EXPECT_EQ(starts[0].exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(starts[0].exitCode(), 0) << starts[0].readAllStandardError().toStdString();
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -113,14 +113,17 @@ std::span<const BoardModel> Models() {
   return models;
 }
 
-const BoardModel& ModelNamed(std::string_view name) {
+std::string ModelNames() {
   std::vector<std::string_view> names;
+  for (const BoardModel& model : Models()) names.push_back(model.name);
+  return fmt::format("{}", fmt::join(names, ", "));
+}
+
+const BoardModel& ModelNamed(std::string_view name) {
   for (const BoardModel& model : Models()) {
     if (model.name == name) return model;
-    names.push_back(model.name);
   }
-  throw std::invalid_argument(
-      fmt::format("There is no model \"{}\". The models are {}.", name, fmt::join(names, ", ")));
+  throw std::invalid_argument(fmt::format("There is no model \"{}\". The models are {}.", name, ModelNames()));
 }
 
 }  // namespace korvane::simulator

@@ -65,6 +65,9 @@ struct BoardModel {
 /// Ombe210B, Ombe220, Ombe220B, Ombe2062 and Ombe2062B. docs/simulator.md has their data.
 std::span<const BoardModel> Models();
 
+/// Their names, separated by commas.
+std::string ModelNames();
+
 /// Throws std::invalid_argument, which lists the known names, for any other name.
 const BoardModel& ModelNamed(std::string_view name);
 

@@ -1,0 +1,3 @@
+#include "simulator/boardsim/boardsim.h"
+
+int main(int argc, char** argv) { return korvane::simulator::RunBoardsim(argc, argv); }

@@ -1,0 +1,163 @@
+// The platform's libusb and libudev code, with boardsim in the place of the kernel.
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <ctime>
+#include <thread>
+
+#include "platform/buses.h"
+#include "platform/serial/serial_line.h"
+#include "platform/settings.h"
+#include "simulator/board_model.h"
+#include "simulator/pseudo_terminal.h"
+#include "tests/simulator/under_boardsim.h"
+#include "tests/simulator/wire_host.h"
+#include "tests/support/locations.h"
+#include "tests/support/wait.h"
+
+namespace korvane::simulator {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WaitFor;
+using testing::ElementsAre;
+
+template <typename Info>
+class News {
+ public:
+  template <typename Bus>
+  explicit News(Bus& bus)
+      : subscription_(bus.Watch([this](const Info& info, bool arrived) {
+          const std::lock_guard lock(mutex_);
+          items_.emplace_back(info, arrived);
+        })) {}
+
+  std::pair<Info, bool> Await(std::size_t index) {
+    std::unique_lock lock(mutex_, std::defer_lock);
+    EXPECT_TRUE(WaitFor([&] {
+      const std::lock_guard look(mutex_);
+      return items_.size() > index;
+    }));
+    lock.lock();
+    return items_.at(index);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<Info, bool>> items_;
+  Subscription subscription_;
+};
+
+TEST(SystemBuses, AnUnplugEndsPendingReadsAndTheReplugHasTheSameIdentity) {
+  if (RanUnderBoardsim("--board Vask2 --board Kelv2")) return;
+  const Buses buses = SystemBuses();
+  const UsbDeviceInfo first{kVendor, 0x5661, {1, {1}}};
+  ASSERT_THAT(buses.usb->Enumerate(), ElementsAre(first, UsbDeviceInfo{kVendor, 0x5660, {1, {2}}}));
+
+  News<UsbDeviceInfo> news(*buses.usb);
+  for (std::size_t round = 0; round < 3; ++round) {
+    WireHost host(*buses.usb);
+    EXPECT_THAT(host.connection().BulkEndpoints(), ElementsAre(0x01, 0x81, 0x82));
+    EXPECT_EQ(host.Identify().at(0), 5);
+
+    Bytes buffer(512);
+    const auto pending = host.connection().SubmitRead(kSampleEndpoint, buffer);
+    TellBoardsim("unplug 1");
+    EXPECT_EQ(pending->Wait(kPatience).outcome, UsbOutcome::kUnplugged);
+    EXPECT_EQ(news.Await(2 * round), std::pair(first, false));
+    EXPECT_EQ(host.connection().Write(kCommandEndpoint, buffer).outcome, UsbOutcome::kUnplugged);
+    EXPECT_FALSE(buses.usb->Open(first));
+
+    TellBoardsim("plug 1");
+    EXPECT_EQ(news.Await(2 * round + 1), std::pair(first, true));
+  }
+}
+
+TEST(SystemBuses, AClaimIsExclusiveAndEndsWithItsProcess) {
+  if (RanUnderBoardsim("--board Vask2")) return;
+  int claimed[2];
+  ASSERT_EQ(pipe(claimed), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const WireHost host(*SystemBuses().usb);
+    if (write(claimed[1], "!", 1) == 1) pause();
+    _exit(0);
+  }
+  close(claimed[1]);
+  char mark = 0;
+  ASSERT_EQ(read(claimed[0], &mark, 1), 1);
+
+  const Buses buses = SystemBuses();
+  const UsbDeviceInfo device = buses.usb->Enumerate().at(0);
+  EXPECT_THAT(buses.usb->Open(device).Message(), testing::HasSubstr("busy"));
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(WaitFor([&] { return buses.usb->Open(device).IsOk(); }));
+}
+
+TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
+  if (RanUnderBoardsim("--board Ombe205")) return;
+  WireHost host(*SystemBuses().usb);
+  host.Identify();
+
+  std::vector<Bytes> buffers(5, Bytes(1024));
+  std::vector<std::unique_ptr<UsbTransfer>> reads;
+  for (Bytes& buffer : buffers) reads.push_back(host.connection().SubmitRead(kSampleEndpoint, buffer));
+  host.Send(WireHost::Packet(4, 255, 2, 1024 + 100));
+  EXPECT_EQ(reads[0]->Wait(kPatience).bytes, 1024U);
+  EXPECT_EQ(reads[1]->Wait(kPatience).bytes, 100U);
+  EXPECT_THAT(Bytes(&buffers[1][4], &buffers[1][8]), ElementsAre(1, 1, 0, 0));
+
+  // Waiting is free: a spinning event loop would use about as much CPU time as passes.
+  const std::clock_t cpu_before = std::clock();
+  EXPECT_EQ(reads[2]->Wait(500ms).outcome, UsbOutcome::kTimedOut);
+  EXPECT_LT(std::clock() - cpu_before, CLOCKS_PER_SEC / 20);
+
+  std::jthread([&](std::stop_token stop) { EXPECT_EQ(reads[3]->Wait({}, stop).outcome, UsbOutcome::kCancelled); });
+  reads.clear();
+  host.Send(WireHost::Packet(4, 255, 2, 8));
+  EXPECT_THAT(host.Read(kSampleEndpoint, 512), ElementsAre(0, 0, 0, 0, 1, 0, 0, 0));
+}
+
+TEST(SystemBuses, SerialPortsCarryTheirUsbIdsAlsoWhenTheyGo) {
+  if (RanUnderBoardsim("--board Vask2 --board Pard")) return;
+  const PseudoTerminal extra;
+  MemorySettings settings;
+  settings.SetList("Serial_Extra_Ports", {"/nowhere", extra.path()});
+  const Buses buses = SystemBuses(settings);
+  const auto ports = buses.serial->Enumerate();
+  ASSERT_EQ(ports.size(), 2U);
+  EXPECT_EQ(ports[0], (SerialPortInfo{102, ports[0].path, kVendor, 0x5640}));
+  EXPECT_EQ(ports[1], (SerialPortInfo{902, extra.path()}));
+
+  std::atomic<std::size_t> echoed = 0;
+  std::atomic<bool> lost = false;
+  auto line = SerialLine::Open(
+      ports[0].path, {}, {.on_bytes = [&](auto bytes) { echoed += bytes.size(); }, .on_lost = [&] { lost = true; }});
+  ASSERT_TRUE(line) << line.Message();
+  ASSERT_TRUE((*line)->Write(kDefaultIdentifyPattern));
+  EXPECT_TRUE(WaitFor([&] { return echoed == kDefaultIdentifyPattern.size(); }));
+
+  News<SerialPortInfo> news(*buses.serial);
+  TellBoardsim("unplug 2");
+  EXPECT_EQ(news.Await(0), std::pair(ports[0], false));
+  EXPECT_TRUE(WaitFor([&] { return lost.load(); }));
+  TellBoardsim("plug 2");
+  const auto arrival = news.Await(1);
+  EXPECT_EQ(arrival, std::pair(buses.serial->Find(102).value(), true));
+}
+
+TEST(Boardsim, PassesOnTheExitStatusAndRefusesWhatItCannotRun) {
+  const auto status_of = [](const std::string& arguments) {
+    const std::string command = "'" + test::ProgramPath("boardsim").string() + "' " + arguments + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WEXITSTATUS(status);
+  };
+  EXPECT_EQ(status_of("--board Pard -- sh -c 'exit 7'"), 7);
+  EXPECT_EQ(status_of("-- sh -c 'kill $PPID; exec sleep 60'"), 128 + SIGTERM);
+  for (const char* wrong : {"--board Nothing -- true", "--board Pard", "-- /nowhere"}) EXPECT_EQ(status_of(wrong), 2);
+}
+
+}  // namespace
+}  // namespace korvane::simulator

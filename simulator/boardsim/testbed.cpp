@@ -15,6 +15,7 @@ namespace {
 constexpr int kFirstAddress = 2;
 constexpr int kLastAddress = 127;
 constexpr int kBulkPacketBytes = 512;
+constexpr std::chrono::seconds kHandlerTimeLimit{30};
 
 void Check(GError*& error) {
   if (error == nullptr) return;
@@ -34,8 +35,8 @@ Bytes Descriptors(const Board& board) {
   const std::vector<std::uint8_t> endpoints = board.Endpoints();
   const int count = static_cast<int>(endpoints.size());
   const int total = USB_DT_CONFIG_SIZE + USB_DT_INTERFACE_SIZE + count * USB_DT_ENDPOINT_SIZE;
-  append({USB_DT_DEVICE, 0x00, 0x02, 0, 0, 0, 64, info.vendor, info.vendor >> 8, info.product, info.product >> 8, 0, 1, 0,
-          0, 0, 1});
+  append({USB_DT_DEVICE, 0x00, 0x02, 0, 0, 0, 64, info.vendor, info.vendor >> 8, info.product, info.product >> 8, 0, 1,
+          0, 0, 0, 1});
   append({USB_DT_CONFIG, total, total >> 8, 1, 1, 0, USB_CONFIG_ATT_ONE, 250});
   append({USB_DT_INTERFACE, 0, 0, count, USB_CLASS_VENDOR_SPEC, 0, 0, 0});
   for (const int endpoint : endpoints) {
@@ -66,6 +67,9 @@ std::string SerialRecord(const Board& board) {
 /// The entries of the plugged-in boards, and the events that announce them.
 class Testbed::Tree {
  public:
+  // Without umockdev's catch-all handler, which refuses termios2, other devices such as the pseudo-terminals get their
+  // ioctl calls from the kernel.
+  Tree() { std::filesystem::remove(AwaitHandler("/_default")); }
   ~Tree() { g_object_unref(testbed_); }
 
   std::filesystem::path Root() const {
@@ -96,6 +100,18 @@ class Testbed::Tree {
   }
 
  private:
+  // A handler's socket is made a little later, on the testbed's thread.
+  std::filesystem::path AwaitHandler(const std::string& node) const {
+    const std::filesystem::path socket = Root().concat("/ioctl" + node);
+    const auto deadline = std::chrono::steady_clock::now() + kHandlerTimeLimit;
+    while (!std::filesystem::is_socket(socket)) {
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("umockdev did not make " + socket.string());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return socket;
+  }
+
   // As on a real bus, a replugged device gets a new address.
   int TakeAddress(const Board& board) {
     do {
@@ -110,6 +126,7 @@ class Testbed::Tree {
     umockdev_testbed_attach_ioctl(testbed_, node.c_str(), handler, &error);
     g_object_unref(handler);
     Check(error);
+    AwaitHandler(node);
   }
 
   void AddRecord(const std::string& record) {

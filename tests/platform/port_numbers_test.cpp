@@ -17,7 +17,8 @@ TEST(BoardIndex, ReadsLikeThePortAndIsNeverShared) {
   for (std::uint8_t bus = 1; bus <= 12; ++bus) {
     for (std::uint8_t port = 1; port <= 20; ++port) {
       EXPECT_TRUE(seen.insert(UsbPort{bus, {port}}.BoardIndex()).second);
-      for (std::uint8_t hub = 1; hub <= 12; ++hub) EXPECT_TRUE(seen.insert(UsbPort{bus, {port, hub}}.BoardIndex()).second);
+      for (std::uint8_t hub = 1; hub <= 12; ++hub)
+        EXPECT_TRUE(seen.insert(UsbPort{bus, {port, hub}}.BoardIndex()).second);
     }
   }
 }

@@ -1,0 +1,127 @@
+// What the boards do on the wire. That the host reads all of them correctly is tested with the device library.
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "simulator/bench.h"
+#include "simulator/firmware/trigger.h"
+#include "simulator/firmware/wire.h"
+#include "tests/simulator/wire_host.h"
+
+namespace korvane::simulator {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Wire, CommandsAreLittleEndianBelowVersion10) {
+  const Bytes packet{2, 255, 39, 8, 0, 0, 0, 1, 2, 0, 0, 3, 0, 0, 0};
+  EXPECT_EQ(DecodeCommand(packet, 9), (Command{2, 255, 39, 8, {0x0201, 3}}));
+  EXPECT_EQ(DecodeCommand(packet, 10), (Command{2, 255, 39, 0x08000000, {0x01020000, 0x03000000}}));
+  EXPECT_EQ(DecodeCommand(std::span(packet).first(11), 9), std::nullopt);
+}
+
+TEST(Waveform, TheLowPassLosesThreeDecibelsAndAnEighthOfAPeriodAtItsCorner) {
+  Waveform waveform;
+  waveform.Set({.frequency_hz = 10'000, .offset_volts = 3, .low_pass_hz = 10'000}, true);
+  for (const double phase : {0.0, 0.125, 0.375, 0.9}) {
+    EXPECT_NEAR(waveform.VoltsAtPhase(phase), std::sin(2 * std::numbers::pi * (phase - 0.125)) / std::sqrt(2), 1e-6);
+  }
+}
+
+TEST(Trigger, FindsTheNextMomentOfEachStyle) {
+  // High for the first 200 us of every millisecond, searched from 100 us on.
+  Waveform pulses;
+  pulses.Set({.shape = Shape::kSquare, .duty = 0.2}, false);
+  constexpr double kNever = -1;
+  const auto microseconds = [&](const TriggerState& trigger) {
+    const auto moment = NextTrigger(pulses, trigger, 100e-6);
+    return moment ? std::round(*moment * 1e6) : kNever;
+  };
+  const struct {
+    std::uint32_t style, down_us, up_us;
+    double expected;
+  } cases[] = {{0, 0, 0, 100},      {1, 0, 0, 1000},        {2, 0, 0, 200},        {4, 0, 0, 200},
+               {8, 190, 0, 200},    {8, 210, 0, kNever},    {16, 0, 210, 200},     {16, 0, 190, kNever},
+               {32, 190, 210, 200}, {32, 210, 900, kNever}, {64, 790, 0, 1000},    {64, 810, 0, kNever},
+               {128, 0, 810, 1000}, {128, 0, 790, kNever},  {256, 790, 810, 1000}, {256, 100, 790, kNever}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(microseconds({.style = c.style, .down_width_ns = c.down_us * 1000, .up_width_ns = c.up_us * 1000}),
+              c.expected)
+        << "style " << c.style;
+  }
+  EXPECT_EQ(microseconds({.level_mv = 1100}), kNever);
+  EXPECT_EQ(microseconds({.level_mv = -800, .hysteresis_mv = 100}), 1000);
+  EXPECT_EQ(microseconds({.level_mv = -800, .hysteresis_mv = 300}), kNever);
+}
+
+TEST(Generator, SweepsInStepsAndStartsOver) {
+  Bench bench;
+  Board& board = bench.Plug("Ombe210B");
+  WireHost host(*bench.buses().usb);
+  host.Identify();
+  host.Ask(WireHost::Packet(1, 1, 67, 16, {100, 0, 0, 0, 250, 0, 0, 0, 50, 0, 0, 0, 10, 0, 0, 0}));
+  EXPECT_THAT(host.Ask(WireHost::Packet(1, 255, 1, 1)), ElementsAre(1, 255, 1, 16));
+  EXPECT_TRUE(board.Generator().sweeping);
+
+  // Each rolling capture takes a step's second, and the counter event tells its frequency.
+  host.Ask(WireHost::Packet(2, 255, 8, 4, {0xE8, 3, 0, 0}));
+  host.Ask(WireHost::Packet(2, 255, 21, 1));
+  for (const int hertz : {100, 150, 200, 250, 100}) EXPECT_EQ(host.Ask(WireHost::Packet(2, 255, 2, 1000)).at(9), hertz);
+}
+
+TEST(Oscilloscope, WaitsForItsTriggerAndReportsItsPlaceInTheRing) {
+  Bench bench;
+  Board& board = bench.Plug("Vask3");
+  board.SetInput(1, {.amplitude_volts = 0});
+  WireHost host(*bench.buses().usb);
+  host.Identify();
+  host.Ask(WireHost::Packet(2, 255, 8, 4, {0xA0, 0x86, 1, 0}));
+  host.Ask(WireHost::Packet(2, 255, 17, 1));
+  EXPECT_THAT(host.Ask(WireHost::Packet(2, 255, 2, 256)), ElementsAre(2, 255, 255, 17));
+
+  board.SetInput(1, {.amplitude_volts = 8});
+  EXPECT_THAT(host.Ask(WireHost::Packet(2, 255, 22, 0)), ElementsAre(2, 255, 22, 0));
+  const Bytes event = host.Reply();
+  ASSERT_THAT(event, ElementsAre(2, 255, 255, 16, 0, 0, 0, testing::_, 0, 125));  // 0 V, less the amplifier's 0.2 V.
+
+  Bytes next_reply(64);
+  const auto listening = host.connection().SubmitRead(kReplyEndpoint, next_reply);
+  const Bytes block = host.Read(kSampleEndpoint, 1024);
+  ASSERT_EQ(block.size(), 512U);
+  EXPECT_EQ(block[2 * ((event[7] + 255) % 256)], 122);
+  EXPECT_EQ(block[2 * event[7]], 128);
+}
+
+TEST(Faults, StrikeWhenAskedAndThenWearOff) {
+  Bench bench;
+  Board& board = bench.Plug("Kelv2", {.wrong_echoes = 1, .malformed_blocks = 1, .short_sample_blocks = 1});
+  WireHost host(*bench.buses().usb);
+  const Bytes pattern(kDefaultIdentifyPattern.begin(), kDefaultIdentifyPattern.end());
+  EXPECT_NE(host.Ask(pattern), pattern);
+  const std::size_t malformed = host.Identify().size();
+  EXPECT_LT(malformed, host.Identify().size());
+  for (const std::size_t expected : {1000, 2000}) {
+    host.Send(WireHost::Packet(2, 255, 2, 1000));
+    EXPECT_EQ(host.Read(kSampleEndpoint, 2000).size(), expected);
+  }
+
+  board.SetFaults({.stall_after_bytes = 700, .unplug_after_packets = 1});
+  host.Send(WireHost::Packet(4, 255, 2, 2000));
+  Bytes buffer(2000);
+  const auto stalled = host.connection().SubmitRead(kSampleEndpoint, buffer);
+  host.Send(pattern);
+  const UsbResult result = stalled->Wait(kPatience);
+  EXPECT_EQ(result.outcome, UsbOutcome::kUnplugged);
+  EXPECT_EQ(result.bytes, 700U);
+
+  board.Plug();
+  WireHost second(*bench.buses().usb);
+  EXPECT_EQ(host.connection().Write(kCommandEndpoint, pattern).outcome, UsbOutcome::kUnplugged);
+  second.Identify();
+  EXPECT_EQ(board.Identifications(), 3);
+}
+
+}  // namespace
+}  // namespace korvane::simulator

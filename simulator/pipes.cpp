@@ -41,11 +41,6 @@ void Pipes::SendReply(const Bytes& reply) {
   }
 }
 
-void Pipes::SendBlockAfterReplies(Bytes block) {
-  SendBlock(std::move(block));
-  replies_first_ = true;
-}
-
 void Pipes::SendBlock(Bytes block) {
   DropSamples();
   block_ = std::move(block);
@@ -60,7 +55,6 @@ void Pipes::SendCountingStream(std::uint64_t bytes) {
 void Pipes::DropSamples() {
   block_.clear();
   samples_size_ = samples_sent_ = 0;
-  replies_first_ = false;
 }
 
 void Pipes::DropEverything() {
@@ -86,8 +80,6 @@ void Pipes::EndReads(UsbOutcome outcome) {
 void Pipes::Deliver(Faults& faults) {
   if (faults.halted) return EndReads(UsbOutcome::kFailed);
   DeliverReplies();
-  if (replies_first_ && reply_reads_.empty()) return;
-  replies_first_ = false;
 
   while (!sample_reads_.empty() && samples_sent_ < samples_size_) {
     Read& read = sample_reads_.front();

@@ -26,10 +26,6 @@ class Pipes {
   };
 
   void SendReply(const Bytes& reply);
-
-  /// The block is held back until the host has taken every earlier reply and come back for more. A real board relies
-  /// on the host's pause after the acquire command for that order, which a loaded machine would not keep.
-  void SendBlockAfterReplies(Bytes block);
   void SendBlock(Bytes block);
 
   /// Sends 0, 1, 2 ... as little-endian 32-bit words, as fast as they are read.
@@ -58,7 +54,6 @@ class Pipes {
   Bytes block_;  // Empty while counting.
   std::uint64_t samples_size_ = 0;
   std::uint64_t samples_sent_ = 0;
-  bool replies_first_ = false;
 };
 
 }  // namespace korvane::simulator

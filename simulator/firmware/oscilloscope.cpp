@@ -196,12 +196,11 @@ void OscilloscopePart::SendCapture() {
   Bytes block = LayOut(model_.layout, state_.rolling, codes_, converters);
   if (Strikes(surroundings_.faults.short_sample_blocks)) block.resize(block.size() / 2);
 
-  if (model_.trigger_styles == 0) return pipes_.SendBlock(std::move(block));
   if (model_.frequency_counter) SendCounterEvent();
-  if (!state_.rolling || model_.generation == 4) {
+  if (model_.trigger_styles != 0 && (!state_.rolling || model_.generation == 4)) {
     SendTriggerReport((first_place + pairs_before_trigger_) % pairs_, converters[TriggerChannel()]);
   }
-  pipes_.SendBlockAfterReplies(std::move(block));
+  pipes_.SendBlock(std::move(block));
 }
 
 void OscilloscopePart::Sample(int channel, const Converter& converter, std::size_t first_place) {

@@ -86,8 +86,6 @@ TEST(Oscilloscope, WaitsForItsTriggerAndReportsItsPlaceInTheRing) {
   const Bytes event = host.Reply();
   ASSERT_THAT(event, ElementsAre(2, 255, 255, 16, 0, 0, 0, testing::_, 0, 125));  // 0 V, less the amplifier's 0.2 V.
 
-  Bytes next_reply(64);
-  const auto listening = host.connection().SubmitRead(kReplyEndpoint, next_reply);
   const Bytes block = host.Read(kSampleEndpoint, 1024);
   ASSERT_EQ(block.size(), 512U);
   EXPECT_EQ(block[2 * ((event[7] + 255) % 256)], 122);

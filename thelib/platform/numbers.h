@@ -18,12 +18,17 @@ constexpr T Truncate(double value) {
   return value == value ? static_cast<T>(value) : T{0};
 }
 
+/// The whole number that a computed value misses by a rounding error only; any other value as it is.
+inline double ForgiveRounding(double value) {
+  const double nearest = std::round(value);
+  return std::abs(value - nearest) <= 1e-9 + 1e-14 * std::abs(value) ? nearest : value;
+}
+
 /// Truncates a computed value that may have fallen a hair short of a whole number: 1.001 * 1000 gives 1001, while
 /// 0.1234 * 1000 still gives 123.
 template <std::integral T = int>
 T TruncateTolerant(double value) {
-  const double nearest = std::round(value);
-  return Truncate<T>(std::abs(value - nearest) <= 1e-9 + 1e-14 * std::abs(value) ? nearest : value);
+  return Truncate<T>(ForgiveRounding(value));
 }
 
 /// `text` without leading and trailing white space.

@@ -1,0 +1,151 @@
+#include "tests/dsp/pipeline/pipeline_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+using ::testing::Pointwise;
+
+constexpr double kRms = std::numbers::sqrt2 / 2;
+
+class Spectra : public Pipeline {
+ protected:
+  struct Spectrum {
+    ResultCode code;
+    ChannelStatus status;
+    std::vector<double> magnitudes;
+    std::vector<double> phases;
+    HarmonicInfo harmonics;
+  };
+
+  static FftRequest Request(SpectrumStyle style = SpectrumStyle::kMagnitude, bool phase_on = false) {
+    return {{.phase_unit = PhaseUnit::kDegrees, .window = WindowType::kRectangle, .length = 1024}, style, phase_on};
+  }
+
+  FftSubscription Into(Spectrum& latest, const FftRequest& request) {
+    return manager_.AddFftConsumer(request, [&latest](ResultCode code, const PinyuInfoEx& result) {
+      latest = {code,
+                result.record().status,
+                {result.GetMagnitudes().begin(), result.GetMagnitudes().end()},
+                {result.GetPhases().begin(), result.GetPhases().end()},
+                result.spectrum().harmonics()};
+    });
+  }
+
+  Spectrum Of(const std::vector<double>& volts, const FftRequest& request) {
+    Spectrum latest;
+    const FftSubscription consumer = Into(latest, request);
+    Run(Frame(volts));
+    return Spectrum(latest);
+  }
+
+  /// In bin 128 of 1024.
+  static std::vector<double> Tone(double rms, std::size_t count = 1024, double phase_degrees = 0) {
+    return Signal{.period = 8, .amplitude = rms / kRms, .phase_degrees = phase_degrees}.Samples(count);
+  }
+};
+
+TEST_F(Spectra, ASineOnABinReadsItsRmsWithEveryWindowAndRecordLength) {
+  for (int type = 0; type < kWindowTypeCount; ++type) {
+    FftRequest request = Request();
+    request.spectrum.window = WindowType{type};
+    request.spectrum.window_parameter = window_default_param(request.spectrum.window);
+    for (const std::size_t count : {304, 1024, 5000}) {
+      const Spectrum spectrum = Of(Tone(kRms, count), request);
+      ASSERT_EQ(spectrum.magnitudes.size(), 512U);
+      EXPECT_NEAR(spectrum.magnitudes[128], kRms, 2e-3) << WindowName(request.spectrum.window) << ' ' << count;
+    }
+  }
+}
+
+TEST_F(Spectra, ShowUnitsPhaseAndDc) {
+  FftRequest request = Request(SpectrumStyle::kMagnitude, true);
+  EXPECT_NEAR(Of(std::vector<double>(1024, -1), request).magnitudes[0], 1, 1e-12);
+  EXPECT_NEAR(Of(Tone(1, 1024, 120), request).phases[128], 30, 1e-9);
+  EXPECT_EQ(Of(Tone(0.0019, 1024, 120), request).phases[128], 0);
+
+  request.spectrum.phase_unit = PhaseUnit::kRadians;
+  request.spectrum.amplitude_unit = AmplitudeUnit::kDbmVrms;
+  const Spectrum spectrum = Of(Tone(1), request);
+  EXPECT_NEAR(spectrum.magnitudes[128], 60, 1e-9);
+  EXPECT_NEAR(spectrum.phases[128], -std::numbers::pi / 2, 1e-9);
+}
+
+TEST_F(Spectra, FindTheHarmonicsOfTheMeasuredFundamental) {
+  FftRequest request = Request();
+  request.spectrum.amplitude_unit = AmplitudeUnit::kDbVrms;
+  const HarmonicInfo lines = Of(Signal{Signal::Shape::kTriangle, 256}.Samples(1024), request).harmonics;
+  EXPECT_EQ(lines.m_harmonic_freq[0], kRate / 256);
+  EXPECT_NEAR(lines.m_harmonic_amplitude[0], 20 * std::log10(8 / std::pow(std::numbers::pi, 2) * kRms), 0.01);
+}
+
+TEST_F(Spectra, StayFiniteOnTheShortestRecordsAndOddLengths) {
+  for (const std::size_t count : {1, 2, 3}) {
+    const Spectrum spectrum = Of(std::vector<double>(count, 1), {{.window = WindowType::kHanning, .length = 5}});
+    ASSERT_EQ(spectrum.magnitudes.size(), 4U);
+    EXPECT_NEAR(spectrum.magnitudes[0], 1, 1e-12);
+  }
+}
+
+TEST_F(Spectra, AverageAndHoldUntilResetOrANewRate) {
+  Spectrum plain;
+  Spectrum average;
+  Spectrum peak;
+  const FftSubscription consumers[] = {Into(plain, Request()), Into(average, Request(SpectrumStyle::kAverage)),
+                                       Into(peak, Request(SpectrumStyle::kPeakHold))};
+  const auto after = [&](double rms) {
+    Run(Frame(Tone(rms)));
+    return std::vector{plain.magnitudes[128], average.magnitudes[128], peak.magnitudes[128]};
+  };
+  const auto reads = [](std::vector<double> values) { return Pointwise(DoubleNear(1e-9), values); };
+  EXPECT_THAT(after(1), reads({1, 1, 1}));
+  EXPECT_THAT(after(3), reads({3, 2, 3}));
+  Run(Notice(ChannelStatus::kSingleDone, 1));
+  EXPECT_EQ(peak.status, ChannelStatus::kSingleDone);
+  EXPECT_THAT(after(1), reads({1, 1.5, 3}));
+
+  manager_.ResetFftHistory(consumers[2]);
+  EXPECT_EQ(peak.code, ResultCode::kRemoved);
+  EXPECT_EQ(average.code, ResultCode::kResult);
+  EXPECT_THAT(after(2), reads({2, 1.75, 2}));
+  header_.sample_rate *= 2;
+  EXPECT_THAT(after(1), reads({1, 1, 1}));
+}
+
+TEST_F(Spectra, GivePhasesToAConsumerThatJoinsARunningAverage) {
+  Spectrum amplitude;
+  const FftSubscription first = Into(amplitude, Request(SpectrumStyle::kAverage));
+  Run(Frame(Tone(3)));
+  const Spectrum joined = Of(Tone(1, 1024, 120), Request(SpectrumStyle::kAverage, true));
+  EXPECT_NEAR(joined.phases[128], 30, 1e-9);
+  EXPECT_NEAR(joined.magnitudes[128], 1, 1e-9);
+}
+
+TEST_F(Pipeline, CorrelatesOncePerFrameInEitherOrder) {
+  const std::pair<CorrelationRequest, std::vector<double>> cases[] = {
+      {{kCh1, kCh2, 8}, {0, 0, 0, 0, 0.5, 0, 0, 0}},
+      {{kCh2, kCh1, 8}, {0, 0, 0.5, 0, 0, 0, 0, 0}},
+      {{kCh2, kCh2, 8}, {0, 0, 0, 1, 0, 0, 0, 0}},
+      {{kCh1, kCh2, 16}, {0, 0, 0, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  Watch(kCh1);
+  for (const auto& [request, expected] : cases) {
+    std::vector<std::vector<double>> results;
+    int notices = 0;
+    const Subscription consumer = manager_.AddCorrelationConsumer(request, [&](auto, const CorrelationInfo& result) {
+      if (result.has_samples()) results.emplace_back(result.values().begin(), result.values().end());
+      notices += result.has_samples() ? 0 : 1;
+    });
+    // Replayed frames repeat their number.
+    Run(Frame({5, 5, 5, 5}, {5, 5, 5, 5}));
+    Run(Frame({1, 0, 0, 0}, {0, 2, 0, 0}));
+    Run(Frame({1, 1, 1, 1}));
+    Run(Notice(ChannelStatus::kStopped, 2));
+    EXPECT_THAT(results, ElementsAre(::testing::_, Pointwise(DoubleNear(1e-12), expected)));
+    EXPECT_EQ(notices, 1);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

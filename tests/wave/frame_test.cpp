@@ -1,0 +1,152 @@
+#include "wave/frame.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/support/signals.h"
+
+namespace korvane {
+namespace {
+
+using test::Encoded;
+using ::testing::DoubleNear;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr auto kData = ChannelStatus::kNextFrame;
+
+WaveUpdateMsg FrameOf(SampleFormat format, std::uint16_t channel_count, const std::vector<std::byte>& bytes) {
+  return {{.channel_count = channel_count}, format, std::span(bytes)};
+}
+
+TEST(Frame, BorrowsItsSamplesUntilItIsCopied) {
+  auto bytes = Encoded(SampleFormat::kUint8, {1, 2, 3});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kUint8, 1, bytes);
+  for (int id = 1; id <= 5; ++id) frame.AddChannel(kData, id);
+  EXPECT_EQ(frame.samples.bytes().data(), bytes.data());
+
+  WaveUpdateMsg copy = frame;
+  bytes.assign(3, std::byte{0});
+  frame.ClearChannels();
+  const WaveUpdateMsg moved = std::move(copy);
+  EXPECT_THAT(moved.samples.bytes(), ElementsAreArray(Encoded(SampleFormat::kUint8, {1, 2, 3})));
+  ASSERT_EQ(moved.channels.size(), 5U);
+  for (int id = 1; id <= 5; ++id) EXPECT_EQ(moved.channels[id - 1].id, id);
+}
+
+TEST(Frame, MakesRoomForAReaderAndKeepsTheLeadingSamples) {
+  const auto bytes = Encoded(SampleFormat::kUint16, {1, 2, 3, 4});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kUint16, 2, bytes);
+  frame.bits_per_sample = 12;
+  EXPECT_EQ(frame.SetSampleCount(1000).size(), 4000U);
+  EXPECT_EQ(frame.sample_count(), 1000U);
+  EXPECT_THAT(frame.SetSampleCount(2), ElementsAreArray(bytes));
+}
+
+TEST(Frame, ReadsEveryFormatInVolts) {
+  const std::pair<SampleFormat, double> extremes[] = {
+      {SampleFormat::kInt8, -128},    {SampleFormat::kUint8, 255},      {SampleFormat::kInt16, -32768},
+      {SampleFormat::kUint16, 65535}, {SampleFormat::kInt24, -8388608}, {SampleFormat::kInt24, -1},
+      {SampleFormat::kInt32, -2e9},   {SampleFormat::kFloat, -1.5},     {SampleFormat::kDouble, 1e-3}};
+  for (const auto& [format, extreme] : extremes) {
+    SCOPED_TRACE(extreme);
+    const auto bytes = Encoded(format, {1, 2, 3, extreme, 5, 6});
+    WaveUpdateMsg frame = FrameOf(format, 2, bytes);
+    frame.AddChannel(kData, 1);
+    frame.AddScaledChannel(kData, 2, 2, 1).calibration.invert = true;
+
+    std::vector<double> volts(3, 99);
+    EXPECT_EQ(frame.GetChannelVolts(1, volts), 3U);
+    EXPECT_THAT(volts, ElementsAre(1, 3, 5));
+    EXPECT_EQ(frame.GetChannelVolts(2, volts, 1), 2U);
+    EXPECT_THAT(volts, ElementsAre(2 * extreme + 1, 13, 5));
+    frame.channel_count = 1;
+    EXPECT_EQ(frame.GetChannelVolts(1, volts, 3), 3U);
+    EXPECT_THAT(volts, ElementsAre(extreme, 5, 6));
+  }
+}
+
+TEST(Frame, AppliesTheWholeCalibration) {
+  const auto bytes = Encoded(SampleFormat::kUint8, {128, 255});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kUint8, 1, bytes);
+  WaveChannelInfo& channel = frame.AddChannel(kData, 2);
+  channel.SetCalibration({.gain = 0.01, .offset = -1.28, .probe_factor = 10});
+  std::vector<double> volts(2);
+  frame.GetChannelVolts(2, volts);
+  EXPECT_THAT(volts, ElementsAre(DoubleNear(0, 1e-12), DoubleNear(12.7, 1e-12)));
+
+  channel.calibration.zoom = 2;
+  channel.calibration.bias = 0.1;
+  frame.GetChannelVolts(2, volts);
+  EXPECT_THAT(volts, ElementsAre(DoubleNear(2, 1e-12), DoubleNear(27.4, 1e-12)));
+}
+
+TEST(Frame, TruncatesIntoIntegers) {
+  const auto bytes = Encoded(SampleFormat::kDouble, {2.9, -2.9, 3e9, 2147483647.5});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kDouble, 1, bytes);
+  frame.AddChannel(kData, 1);
+  std::vector<std::int32_t> volts(4);
+  frame.GetChannelVolts(1, volts);
+  EXPECT_THAT(volts, ElementsAre(2, -2, INT32_MIN, INT32_MAX));
+}
+
+TEST(Frame, WritesNothingWhereThereIsNothingToRead) {
+  const auto bytes = Encoded(SampleFormat::kInt8, {1, 2, 3, 4});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kInt8, 2, bytes);
+  frame.AddChannel(kData, 1);
+  frame.AddChannel(kData, kReferenceChannel);
+  std::vector<double> volts(2, 99);
+  std::vector<float> values(2, 99);
+  EXPECT_EQ(frame.GetChannelVolts(2, volts), 0U);
+  EXPECT_EQ(frame.GetChannelVolts(kReferenceChannel, volts), 0U);
+  EXPECT_EQ(frame.GetChannelVolts(1, volts, 3), 0U);
+  frame.format = SampleFormat{0x10077};
+  EXPECT_EQ(frame.GetChannelVolts(1, volts), 0U);
+  EXPECT_EQ(WaveUpdateMsg().GetNormalizedFloat(values), 0U);
+  EXPECT_THAT(volts, Each(99));
+}
+
+TEST(Frame, NormalizesBothChannelsByTheirCommonPeak) {
+  const auto bytes = Encoded(SampleFormat::kInt16, {0, 0, 1, -2, 2, 1});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kInt16, 2, bytes);
+  frame.AddChannel(kData, 1);
+  frame.AddScaledChannel(kData, 2, 2, 0);
+  std::vector<float> values(6, 99);
+  EXPECT_EQ(frame.GetNormalizedFloat(values, 1), 2U);
+  EXPECT_THAT(values, ElementsAre(0.25, -1, 0.5, 0.5, 99, 99));
+
+  std::vector<float> silence(2, 99);
+  EXPECT_EQ(frame.GetNormalizedFloat(silence), 1U);
+  EXPECT_THAT(silence, Each(0));
+}
+
+TEST(Frame, NormalizesALoneSecondChannelWithItsOwnCalibration) {
+  const auto bytes = Encoded(SampleFormat::kUint8, {64, 128, 160});
+  WaveUpdateMsg frame = FrameOf(SampleFormat::kUint8, 1, bytes);
+  frame.AddChannel(ChannelStatus::kStopped, 1);
+  frame.AddScaledChannel(kData, 2, 1, -128);
+  std::vector<float> values(3);
+  frame.GetNormalizedFloat(values);
+  EXPECT_THAT(values, ElementsAre(-1, 0, 0.5));
+}
+
+TEST(SampleBuffers, ExtractsAChannelAndSwapsBytes) {
+  for (const auto format : {SampleFormat::kUint8, SampleFormat::kInt16, SampleFormat::kInt24, SampleFormat::kInt32}) {
+    for (const int index : {0, 1}) {
+      auto bytes = Encoded(format, {1, 2, 3, 4, -5, -6});
+      EXPECT_THAT(ExtractChannel(bytes, index, format),
+                  ElementsAreArray(Encoded(format, {1.0 + index, 3.0 + index, -5.0 - index})));
+    }
+  }
+  const auto swapped = [](SampleFormat format, double value) {
+    auto bytes = Encoded(format, {value, value});
+    SwapSampleBytes(format, bytes);
+    return bytes;
+  };
+  EXPECT_EQ(swapped(SampleFormat::kUint16, 0x1234), Encoded(SampleFormat::kUint16, {0x3412, 0x3412}));
+  EXPECT_EQ(swapped(SampleFormat::kInt32, 0x01020304), Encoded(SampleFormat::kInt32, {0x04030201, 0x04030201}));
+  EXPECT_EQ(swapped(SampleFormat::kInt24, 0x010203), Encoded(SampleFormat::kInt24, {0x010203, 0x010203}));
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,224 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "tests/support/signals.h"
+#include "wave/measure/marks.h"
+#include "wave/measure/pulse_edges.h"
+#include "wave/measure/top_base.h"
+#include "wave/source_wave.h"
+
+namespace korvane {
+namespace {
+
+using test::Encoded;
+using test::Signal;
+using Shape = Signal::Shape;
+
+constexpr std::uint32_t kRate = 1'000'000;
+
+Measurements Measure(const std::vector<double>& codes, SampleFormat format = SampleFormat::kInt16,
+                     const MeasureSettings& settings = {}, const ChannelCalibration& calibration = {}) {
+  SourceWave source;
+  source.SetMeasureSettings(settings);
+  WaveChannelInfo channel{.calibration = calibration, .measured = {.mean = 99, .frequency_valid = true}};
+  source.MeasureSingleChannel(format, Encoded(format, codes), kRate, channel, settings.ForCodes());
+  return channel.measured;
+}
+
+TEST(Measure, ReadsAPulseInEveryFormatAloneAndInterleaved) {
+  const std::pair<SampleFormat, double> offsets[] = {{SampleFormat::kInt8, -20},   {SampleFormat::kUint8, 150},
+                                                     {SampleFormat::kInt16, -900}, {SampleFormat::kUint16, 40000},
+                                                     {SampleFormat::kInt32, 2e9},  {SampleFormat::kDouble, 0.25}};
+  for (const auto& [format, offset] : offsets) {
+    SCOPED_TRACE(offset);
+    const auto pulse = Signal{Shape::kPulse, 100, 50, offset, 270, 0.3}.Samples(1000);
+    const Measurements measured = Measure(pulse, format);
+    EXPECT_EQ(measured.minimum, offset - 50);
+    EXPECT_EQ(measured.maximum, offset + 50);
+    EXPECT_EQ(measured.mean, offset - 20);
+    EXPECT_EQ(measured.top, (MeasureValue{true, offset + 50}));
+    EXPECT_EQ(measured.base, (MeasureValue{true, offset - 50}));
+    EXPECT_TRUE(measured.frequency_valid);
+    EXPECT_EQ(measured.frequency_hz, 10'000);
+    EXPECT_NEAR(measured.fft_frequency_hz, 10'000, kRate / 1024.0 / 2);
+    EXPECT_EQ(measured.phase_degrees, 270);
+    EXPECT_EQ(measured.positive_duty, (MeasureValue{true, 30}));
+    EXPECT_EQ(measured.negative_duty, (MeasureValue{true, 70}));
+    EXPECT_EQ(measured.positive_width_ns, (MeasureValue{true, 30'000}));
+    EXPECT_EQ(measured.negative_width_ns, (MeasureValue{true, 70'000}));
+
+    const auto square = Signal{Shape::kPulse, 40, 30, offset}.Samples(1000);
+    WaveChannelInfo first;
+    WaveChannelInfo second;
+    SourceWave().MeasureDualChannel(format, Encoded(format, test::Interleaved(square, pulse)), kRate, first, second,
+                                    MeasureSettings{}.ForCodes());
+    EXPECT_EQ(first.measured, Measure(square, format));
+    EXPECT_EQ(second.measured, measured);
+  }
+}
+
+TEST(Measure, LeavesOtherFormatsAndEmptyRunsCleared) {
+  const auto codes = Signal{.amplitude = 100}.Samples(1000);
+  EXPECT_EQ(Measure(codes, SampleFormat::kInt24), Measurements{});
+  EXPECT_EQ(Measure(codes, SampleFormat::kFloat), Measurements{});
+  EXPECT_EQ(Measure({}), Measurements{});
+}
+
+TEST(Measure, GivesASmallSignalItsLevelsOnly) {
+  const auto square = Signal{Shape::kPulse, 100, 4, 10}.Samples(1000);
+  EXPECT_EQ(Measure(square), (Measurements{.minimum = 6, .maximum = 14, .mean = 10}));
+  EXPECT_TRUE(Measure(square, SampleFormat::kInt16, {.min_amplitude_codes = 4}).frequency_valid);
+  EXPECT_EQ(Measure({5, 5, 5}, SampleFormat::kInt16, {.min_amplitude_codes = 0}),
+            (Measurements{.minimum = 5, .maximum = 5, .mean = 5}));
+}
+
+TEST(Measure, SplitsASeriesAboutItsMean) {
+  const std::vector<double> series{10, 20, 25, 30, 40};
+  const MeanLevels levels = SplitMeanLevels(series, SampleMean(series));
+  EXPECT_EQ(levels.low, 15);
+  EXPECT_EQ(levels.high, 35);
+  EXPECT_EQ(levels.deviation, 10);
+  EXPECT_DOUBLE_EQ(SampleRms(series), std::sqrt(725));
+}
+
+TEST(Measure, SurvivesFullScaleIntegersAndARateOfZero) {
+  const auto codes = Signal{Shape::kPulse, 100, 2147483646}.Samples(1000);
+  EXPECT_EQ(Measure(codes, SampleFormat::kInt32).positive_duty, (MeasureValue{true, 50}));
+
+  WaveChannelInfo channel;
+  SourceWave().MeasureSingleChannel(SampleFormat::kInt32, Encoded(SampleFormat::kInt32, codes), 0, channel, {5, 1});
+  EXPECT_FALSE(channel.measured.frequency_valid);
+  EXPECT_FALSE(channel.measured.positive_width_ns.valid);
+}
+
+// A short frame may hold too few crossings, but what is flagged valid must be right wherever the frame begins.
+TEST(Frequency, IsRightAtEveryStartPhaseWithBothDetectors) {
+  for (const bool enhanced : {true, false}) {
+    for (const Shape shape : {Shape::kSine, Shape::kPulse, Shape::kTriangle}) {
+      for (const std::size_t count : {150, 250, 350, 5000}) {
+        for (double phase = 0; phase < 360; phase += 15) {
+          SCOPED_TRACE(fmt::format("{} {} {} {}", enhanced, static_cast<int>(shape), count, phase));
+          const Measurements measured = Measure(Signal{shape, 100, 1000, 300, phase}.Samples(count),
+                                                SampleFormat::kInt16, {.enhanced_detector = enhanced});
+          EXPECT_TRUE(measured.frequency_valid || count < 250);
+          EXPECT_EQ(measured.frequency_hz, measured.frequency_valid ? 10'000 : 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(Frequency, IsNotMisledByNoiseOnAFallingStart) {
+  for (double phase = 170; phase < 195; phase += 0.5) {
+    const auto codes = Signal{.period = 2000, .amplitude = 1000, .phase_degrees = phase, .noise = 60}.Samples(4000);
+    EXPECT_NEAR(Measure(codes).frequency_hz, 500, 10) << phase;
+  }
+}
+
+// The two-level detector takes a rise through the upper threshold, the other one the crossing of the mean before it.
+TEST(Frequency, FollowsTheChosenDetector) {
+  std::vector<double> codes;
+  const auto hold = [&](double level, std::size_t count) { codes.insert(codes.end(), count, level); };
+  hold(0, 10);
+  hold(100, 50);
+  hold(-100, 50);
+  hold(100, 50);
+  hold(-100, 70);
+  EXPECT_FALSE(Measure(codes).frequency_hz == 10'000);
+  EXPECT_EQ(Measure(codes, SampleFormat::kInt16, {.enhanced_detector = false}).frequency_hz, 10'000);
+}
+
+TEST(Frequency, ComesFromTheSpectrumBelow25SamplesPerPeriod) {
+  EXPECT_EQ(Measure(Signal{.period = 25, .amplitude = 100}.Samples(1000)).frequency_hz, 40'000);
+  EXPECT_EQ(Measure(Signal{.period = 10, .amplitude = 100}.Samples(1000)).frequency_hz, 102.0 * kRate / 1024);
+  EXPECT_NEAR(Measure(Signal{.period = 7.3, .amplitude = 100}.Samples(300'000)).frequency_hz, kRate / 7.3,
+              kRate / 262144.0 / 2);
+}
+
+TEST(Frequency, IsInvalidWhenTheSpectrumShowsNoTone) {
+  const Measurements noise = Measure(Signal{.amplitude = 0, .noise = 20}.Samples(10'000));
+  EXPECT_FALSE(noise.frequency_valid);
+  EXPECT_EQ(noise.frequency_hz, 0);
+}
+
+TEST(Frequency, GivesThePhaseOfTheFirstSample) {
+  for (double phase = 5; phase < 360; phase += 10) {
+    const Signal sine{.period = 1000, .amplitude = 10'000, .phase_degrees = phase};
+    EXPECT_NEAR(Measure(sine.Samples(4000)).phase_degrees, phase, 0.4);
+  }
+}
+
+TEST(Frequency, DropsGlitchesAndFavoursTheNewestPeriod) {
+  using Lengths = std::vector<std::size_t>;
+  EXPECT_EQ(RobustPeriodAverage(Lengths{100, 100, 30, 100}), 100);
+  EXPECT_EQ(RobustPeriodAverage(Lengths{100, 104, 110}), 106);
+  EXPECT_EQ(RobustPeriodAverage({}), 0);
+}
+
+TEST(Frequency, UsesTheFirstHundredPeriodsOnly) {
+  auto codes = Signal{Shape::kPulse, 100, 100, 0, 270}.Samples(10'300);
+  const auto slower = Signal{Shape::kPulse, 200, 100, 0, 270}.Samples(4000);
+  codes.insert(codes.end(), slower.begin(), slower.end());
+  EXPECT_EQ(Measure(codes).frequency_hz, 10'000);
+  EXPECT_EQ(Measure(codes).positive_width_ns.value, 50'000);
+}
+
+TEST(Pulses, ASineIsHighForHalfOfItsPeriod) {
+  for (const double period : {12, 20, 30, 48, 100, 1000}) {
+    const Signal sine{.period = period, .amplitude = 1000, .phase_degrees = 7};
+    const Measurements measured = Measure(sine.Samples(6000));
+    EXPECT_NEAR(measured.positive_duty.value, 50, 0.2) << period;
+    EXPECT_NEAR(measured.negative_duty.value, 50, 0.2) << period;
+  }
+}
+
+TEST(Pulses, NeedThreePlateaus) {
+  const Signal square{Shape::kPulse, 100, 100, 0, 270};
+  EXPECT_FALSE(Measure(square.Samples(270)).positive_duty.valid);
+  EXPECT_TRUE(Measure(square.Samples(280)).positive_duty.valid);
+  EXPECT_FALSE(Measure(square.Samples(280)).negative_duty.valid);
+}
+
+TEST(Pulses, ExtremesAreAveragedOverTheCycles) {
+  auto codes = Signal{Shape::kPulse, 100, 100, 0, 270}.Samples(430);
+  codes[50] = 140;
+  codes[200] = -180;
+  const Measurements measured = Measure(codes);
+  EXPECT_EQ(measured.maximum, 110);
+  EXPECT_EQ(measured.minimum, -120);
+}
+
+TEST(TopBase, IgnoreOvershootAndNoise) {
+  auto codes = Signal{Shape::kPulse, 200, 100, 0, 270, 0.5, 0.9}.Samples(2000);
+  for (std::size_t edge = 50; edge < codes.size(); edge += 100) codes[edge + 1] *= 1.3;
+  const Measurements measured = Measure(codes);
+  EXPECT_NEAR(measured.maximum, 130, 1);
+  EXPECT_NEAR(measured.top.value, 100, 0.2);
+  EXPECT_NEAR(measured.base.value, -100, 0.2);
+}
+
+TEST(TopBase, AClippedSideStaysInvalid) {
+  auto codes = Signal{.amplitude = 100, .offset = 200, .phase_degrees = 270}.Samples(1000);
+  for (double& code : codes) code = std::min(code, 255.0);
+  const Measurements measured = Measure(codes, SampleFormat::kUint8, {}, {.highest_code = 255, .lowest_code = 0});
+  EXPECT_FALSE(measured.top.valid);
+  EXPECT_NEAR(measured.base.value, 100.5, 0.5);
+}
+
+TEST(TopBase, FallBackOnShortPeaksAndRejectPlateausOfTwoLevels) {
+  const auto top_of = [](std::vector<std::pair<double, std::size_t>> plateau) {
+    std::vector<double> series(20, -100);
+    for (const auto& [level, count] : plateau) series.insert(series.end(), count, level);
+    series.insert(series.end(), 20, -100);
+    Measurements measured;
+    MeasureTopBase(series, FindPulseEdges(series, {.low = -100, .high = 100}, 0.8), {-999, 999}, 1, measured);
+    return measured.top;
+  };
+  EXPECT_EQ(top_of({{100, 20}, {110, 20}}), MeasureValue{});
+  EXPECT_EQ(top_of({{100, 20}, {120, 5}, {110, 20}}), (MeasureValue{true, 120}));
+  EXPECT_EQ(top_of({{100, 20}, {120, 5}, {102, 20}}), (MeasureValue{true, 101}));
+  EXPECT_EQ(top_of({{100, 20}, {120, 6}, {100, 20}}), MeasureValue{});
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,22 +1,12 @@
-#include <fftw3.h>
-
-#include <random>
 #include <vector>
 
+#include "benchmarks/library_fft.h"
 #include "benchmarks/paired.h"
 #include "numeric/fft/fft_engine.h"
 #include "numeric/window/window.h"
 
 namespace korvane::benchmarks {
 namespace {
-
-std::vector<double> Noise(std::size_t count) {
-  std::mt19937 random;
-  std::uniform_real_distribution<double> uniform(-1, 1);
-  std::vector<double> samples(count);
-  for (double& sample : samples) sample = uniform(random);
-  return samples;
-}
 
 bool PairFft(int length) {
   const auto ours = [length](benchmark::State& state) {
@@ -26,18 +16,7 @@ bool PairFft(int length) {
     engine.Forward(samples, re, im, length);
     for (auto _ : state) engine.Forward(samples, re, im, length);
   };
-  const auto yardstick = [length](benchmark::State& state) {
-    double* const samples = fftw_alloc_real(length);
-    fftw_complex* const bins = fftw_alloc_complex(length / 2 + 1);
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(length, samples, bins, FFTW_ESTIMATE);
-    std::ranges::copy(Noise(length), samples);
-    fftw_execute(plan);
-    for (auto _ : state) fftw_execute(plan);
-    fftw_destroy_plan(plan);
-    fftw_free(bins);
-    fftw_free(samples);
-  };
-  return Pair("fft_" + std::to_string(length), 2.0, ours, yardstick);
+  return Pair("fft_" + std::to_string(length), 2.0, ours, LibraryFft(length));
 }
 
 const bool kFfts = PairFft(65536) && PairFft(262144) && PairFft(1048576);

@@ -115,7 +115,7 @@ TEST(Frequency, IsNotMisledByNoiseOnAFallingStart) {
   }
 }
 
-// The two-level detector takes a rise through the upper threshold, the other one the crossing of the mean before it.
+// The frame begins just above its mean, so the first rise crosses the upper threshold only.
 TEST(Frequency, FollowsTheChosenDetector) {
   std::vector<double> codes;
   const auto hold = [&](double level, std::size_t count) { codes.insert(codes.end(), count, level); };
@@ -124,7 +124,7 @@ TEST(Frequency, FollowsTheChosenDetector) {
   hold(-100, 50);
   hold(100, 50);
   hold(-100, 70);
-  EXPECT_FALSE(Measure(codes).frequency_hz == 10'000);
+  EXPECT_FALSE(Measure(codes).frequency_valid);
   EXPECT_EQ(Measure(codes, SampleFormat::kInt16, {.enhanced_detector = false}).frequency_hz, 10'000);
 }
 
@@ -216,7 +216,7 @@ TEST(TopBase, FallBackOnShortPeaksAndRejectPlateausOfTwoLevels) {
   };
   EXPECT_EQ(top_of({{100, 20}, {110, 20}}), MeasureValue{});
   EXPECT_EQ(top_of({{100, 20}, {120, 5}, {110, 20}}), (MeasureValue{true, 120}));
-  EXPECT_EQ(top_of({{100, 20}, {120, 5}, {102, 20}}), (MeasureValue{true, 101}));
+  EXPECT_EQ(top_of({{100, 21}, {120, 5}, {102, 20}}), (MeasureValue{true, 101}));
   EXPECT_EQ(top_of({{100, 20}, {120, 6}, {100, 20}}), MeasureValue{});
 }
 

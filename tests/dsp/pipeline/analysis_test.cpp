@@ -51,6 +51,8 @@ TEST_F(Spectra, ASineOnABinReadsItsRmsWithEveryWindowAndRecordLength) {
     FftRequest request = Request();
     request.spectrum.window = WindowType{type};
     request.spectrum.window_parameter = window_default_param(request.spectrum.window);
+    // Its side lobes do not fall off, so they must be low for the mirror image not to count.
+    if (request.spectrum.window == WindowType::kDolphChebyshev) request.spectrum.window_parameter = 80;
     for (const std::size_t count : {304, 1024, 5000}) {
       const Spectrum spectrum = Of(Tone(kRms, count), request);
       ASSERT_EQ(spectrum.magnitudes.size(), 512U);

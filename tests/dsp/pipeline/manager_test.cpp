@@ -20,11 +20,12 @@ TEST_F(Pipeline, ReleasesLiveAndReplayedFramesBeforeTheConsumersRun) {
   for (const bool replayed : {false, true}) {
     std::promise<void> released;
     const Subscription view = manager_.RegisterView(Showing(500, true));
-    const Subscription consumer = manager_.AddFilterConsumer(kCh1, [&](ResultCode code, const BoxingFilterInfo& result) {
-      if (code != kResult) return;
-      EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-      EXPECT_THAT(result.GetData(), ElementsAre(1, 2, 3));
-    });
+    const Subscription consumer =
+        manager_.AddFilterConsumer(kCh1, [&](ResultCode code, const BoxingFilterInfo& result) {
+          if (code != kResult) return;
+          EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+          EXPECT_THAT(result.GetData(), ElementsAre(1, 2, 3));
+        });
     header_.name = replayed ? "kept.osc" : "";
     header_.settings_changed = replayed;
     auto frame = std::make_unique<WaveUpdateMsg>(Frame({1, 2, 3}));
@@ -61,7 +62,8 @@ TEST_F(Pipeline, TakesTheRangeOfTheActiveWindowOrElseOfTheLast) {
 
 TEST_F(Pipeline, TellsARemovedConsumerOnceAndLeavesTheOthers) {
   std::vector<ResultCode> codes;
-  Subscription consumer = manager_.AddFilterConsumer(kCh1, [&](ResultCode code, const auto&) { codes.push_back(code); });
+  Subscription consumer =
+      manager_.AddFilterConsumer(kCh1, [&](ResultCode code, const auto&) { codes.push_back(code); });
   const auto& other = Watch(kCh1);
   WaveUpdateMsg frame = Frame({1, 2});
   manager_.PostFrame(frame);

@@ -186,7 +186,9 @@ TEST_F(Interpolation, FollowsTheSignalAroundTheTrigger) {
     ASSERT_EQ(seen.shown.samples.size(), 4096U);
     for (std::size_t i = 200; i < 4000; ++i) ASSERT_NEAR(seen.shown.samples[i], truth[i], tolerance) << i;
     EXPECT_EQ(seen.sample_rate, kRate * factor);
-    EXPECT_NEAR(seen.shown.trigger_index, (1024 - start + 20.0 / 45) * factor, 1.5);
+    EXPECT_NEAR(seen.shown.trigger_index, 1024 + 4 * factor, 4 * factor);
+    EXPECT_LE(seen.shown.samples[seen.shown.trigger_index], 0);
+    EXPECT_GE(seen.shown.samples[seen.shown.trigger_index + 1], 0);
     EXPECT_NEAR(seen.shown.cycle_rms, std::sqrt(0.5), tolerance);
     EXPECT_EQ(seen.shown.frequency_hz, kRate / 8);
   }

@@ -48,21 +48,34 @@ class PlateauRuns {
  private:
   double At(std::ptrdiff_t index) const { return run_[static_cast<std::size_t>(index)]; }
 
-  /// A run is what follows a reference sample within the tolerance; the sample that ends it is the next reference.
-  void WalkOutward(std::ptrdiff_t peak, std::ptrdiff_t mark, std::ptrdiff_t step) {
-    std::ptrdiff_t reference = peak;
-    while ((mark - reference) * step > 0) {
-      const double level = At(reference);
-      Level run;
-      std::ptrdiff_t i = reference + step;
-      for (; i != mark && std::abs(level - At(i)) <= tolerance_; i += step) run.AddWeightedAverage({At(i), 1});
-      if (reference == peak) {
-        peak_run_.AddWeightedAverage(run);
-      } else {
-        Offer(run);
-      }
-      reference = i;
+  /// Moves `index` on past the samples that follow it within `tolerance`, short of `end`, and returns those.
+  Level Follow(std::ptrdiff_t& index, std::ptrdiff_t end, std::ptrdiff_t step, double tolerance) const {
+    const double reference = At(index);
+    Level run;
+    for (index += step; index != end && std::abs(reference - At(index)) <= tolerance; index += step) {
+      run.AddWeightedAverage({At(index), 1});
     }
+    return run;
+  }
+
+  /// The sample that ends a run is the reference of the next.
+  void WalkOutward(std::ptrdiff_t index, std::ptrdiff_t mark, std::ptrdiff_t step) {
+    if (index == mark) return;
+    peak_run_.AddWeightedAverage(Follow(index, mark, step, tolerance_));
+    if (!MayHoldFlatRun(std::min(index, mark), std::max(index, mark))) return;
+    while (index != mark) Offer(Follow(index, mark, step, tolerance_));
+  }
+
+  /// A flat run covers a whole block of half its length. Noise gives a block away within a few samples, which spares
+  /// the walk over the countless short runs of a noisy plateau.
+  bool MayHoldFlatRun(std::ptrdiff_t begin, std::ptrdiff_t end) const {
+    const auto block = static_cast<std::ptrdiff_t>(shortest_ / 2);
+    for (; begin + block <= end; begin += block) {
+      std::ptrdiff_t index = begin;
+      Follow(index, begin + block, +1, 2 * tolerance_);
+      if (index == begin + block) return true;
+    }
+    return false;
   }
 
   void Offer(const Level& run) {

@@ -1,0 +1,110 @@
+#include "wavefile/manager/file_mng.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/settings.h"
+#include "tests/support/temp_folder.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr FolderSettingNames kNames{"main", "Oscilloscope", "added"};
+
+/// One text per tree: "name: group a b group c".
+std::vector<std::string> Outline(const CBasicFileMng& manager) {
+  std::vector<std::string> lines;
+  for (const FileTreeInfo& tree : manager.trees()) {
+    std::string& line = lines.emplace_back(tree.display_name() + ":");
+    for (const FileTypeInfo& type : tree.types) {
+      line += " " + type.display_name();
+      for (const std::string& name : type.file_names) line += " " + name;
+    }
+  }
+  return lines;
+}
+
+TEST(FileMng, ListsFilesByExactTypeAndName) {
+  const TempFolder folder;
+  for (const char* name : {"w/b.osc", "w/a.osc", "w/A.OSC", "w/c.csv", "w/d.txt", "w/folder.osc/e.osc"}) {
+    folder.Write(name, "");
+  }
+  CBasicFileMng manager({"osc", "wav", "csv"}, {"osc"});
+  manager.SetMainDirectory(folder / "w");
+  EXPECT_THAT(Outline(manager), ElementsAre("w(Default Directory): oscfile a.osc b.osc wavfile csvfile c.csv"));
+  EXPECT_TRUE(manager.IsListedType("WAV") && manager.IsOpenableType("Osc") && !manager.IsOpenableType("wav"));
+
+  rename(folder / "w/a.osc", folder / "w/a.wav");
+  manager.RescanTree(folder / "w");
+  EXPECT_THAT(Outline(manager), ElementsAre("w(Default Directory): oscfile b.osc wavfile a.wav csvfile c.csv"));
+}
+
+TEST(FileMng, ALooseFileFolderListsOnlyWhatWasAddedAndStillExists) {
+  const TempFolder folder;
+  const auto loose = folder / "loose";
+  folder.Write("loose/other.osc", "");
+  CBasicFileMng manager({"osc", "csv"}, {});
+  ASSERT_TRUE(manager.AddDirectoryUnsaved(loose));
+  EXPECT_FALSE(manager.AddDirectory(loose));
+  EXPECT_TRUE(manager.FindTree(loose)->fixed_list);
+  for (const char* name : {"z.csv", "A.OSC", "A.OSC", "b.txt"})
+    manager.AddFileToTree(loose, folder.Write(loose / name, ""));
+  EXPECT_THAT(Outline(manager), ElementsAre("loose: csvfile z.csv oscfile A.OSC"));
+
+  remove(loose / "z.csv");
+  manager.RescanAll();
+  EXPECT_THAT(Outline(manager), ElementsAre("loose: csvfile oscfile A.OSC"));
+}
+
+TEST(FileMng, FoldersFollowTheApplicationFolderAndSurviveARestart) {
+  const TempFolder folder;
+  MemorySettings settings;
+  {
+    FileMngCenter center;
+    center.LoadDirectory(settings);
+    CBasicFileMng waves({"osc"}, {}, &center);
+    CBasicFileMng filters({"fdd"}, {}, &center);
+    CBasicFileMng({"gone"}, {}, &center).Rescan();
+    waves.LoadFolders(settings, kNames);
+    filters.LoadFolders(settings, {"f", "Filter", "more"});
+    waves.Rescan();
+    EXPECT_EQ(waves.GetMainDirectory(), HomeDirectory() / "Multi Tesmor/Oscilloscope");
+    EXPECT_TRUE(is_directory(waves.GetMainDirectory()));
+
+    EXPECT_TRUE(waves.AddDirectory(folder / "kept") && waves.AddDirectory(folder / "removed") &&
+                waves.AddDirectoryUnsaved(folder / "loose"));
+    waves.RemoveDirectory(waves.trees()[2].directory);
+    int changes = 0;
+    const Subscription subscription = waves.OnMainDirectoryChanged([&] { ++changes; });
+    center.SetDirectory(folder / "new");
+    EXPECT_EQ(changes, 1);
+    EXPECT_THAT(Outline(waves), ElementsAre("Oscilloscope(Default Directory): oscfile", "kept: oscfile", "loose:"));
+    EXPECT_TRUE(is_directory(folder / "new/Filter"));
+    center.SaveDirectory(settings);
+    waves.SaveFolders(settings, kNames);
+  }
+  EXPECT_EQ(settings.GetText("appdirtory"), folder / "new");
+
+  folder.Write("new/Oscilloscope/a.osc", "");
+  FileMngCenter center;
+  center.LoadDirectory(settings);
+  CBasicFileMng waves({"osc"}, {}, &center);
+  waves.LoadFolders(settings, kNames);
+  waves.Rescan();
+  EXPECT_THAT(Outline(waves), ElementsAre("Oscilloscope(Default Directory): oscfile a.osc", "kept: oscfile"));
+}
+
+TEST(FileMng, TheTooltipGivesSizeAndCreationDate) {
+  const TempFolder folder;
+  for (const auto& [bytes, size] : {std::pair{1023, "1023B"}, {1536, "1.50KB"}, {1 << 20, "1.00MB"}}) {
+    const auto path = folder.Write("a.osc", std::string(bytes, 'x'));
+    EXPECT_THAT(FormatFileInfoText(path),
+                testing::MatchesRegex(path.string() + "\r\nFile Size " + size +
+                                      "\r\nCreate Date 2[0-9]{3}(,[1-9][0-9]?){2}, [12]?[0-9](;[1-5]?[0-9]){2}"));
+  }
+  EXPECT_EQ(FormatFileInfoText(folder / "missing"), "");
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -57,7 +57,6 @@ function(korvane_program name)
   endif()
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
-  install(TARGETS ${name})
 endfunction()
 
 # korvane_vectorise(<target>): for the targets whose loops run over every sample of a frame. Results do not change,

@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 constexpr int kItemRole = Qt::UserRole;
-constexpr int kIndentation = 14;
+constexpr int kIndentation = 12;
 constexpr int kRowPadding = 6;
 
 bool IsGroup(const PropertyItem& item) { return typeid(item) == typeid(PropertyItem); }

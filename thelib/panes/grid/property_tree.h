@@ -73,7 +73,7 @@ class PropertyTree : public QTreeWidget {
   QPointer<QWidget> editor_;
   QString unedited_text_;
   int dispatch_depth_ = 0;
-  double name_share_ = 0.55;  // of the width; follows the user's dragging of the header
+  double name_share_ = 0.6;  // of the width; follows the user's dragging of the header
   bool resizing_ = false;
 };
 

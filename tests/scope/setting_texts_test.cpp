@@ -1,0 +1,43 @@
+#include "scope/setting_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "scope/axes/scale_table.h"
+
+namespace korvane {
+namespace {
+
+TEST(SettingTextsTest, UnknownTextsAndCodesGiveTheDefaults) {
+  EXPECT_EQ(ParseTriggerStyle("Negative Pulse(<>)"), TriggerStyle{256});
+  EXPECT_EQ(ParseTriggerStyle("rise edge"), TriggerStyle::kNone);
+  EXPECT_EQ(ParseMathOperation("A / B"), SbqSourceKind{0x10000000});
+  EXPECT_EQ(ParseMathOperation(""), SbqSourceKind::kDevice);
+  EXPECT_EQ(MathOperationToText(SbqSourceKind::kDevice), "A + B");
+  EXPECT_EQ(ParseMathOperand("Ref"), 4);
+  EXPECT_EQ(ParseMathOperand("CH3"), 0);
+  EXPECT_EQ(TextToProbeFactor("X100"), 100);
+  EXPECT_EQ(ProbeFactorToText(7), "X1");
+}
+
+TEST(SettingTextsTest, KiloMegaTextsTruncateAndParsingSaturates) {
+  EXPECT_EQ(FormatKiloMega(999), "999");
+  EXPECT_EQ(FormatKiloMega(1000), "1K");
+  EXPECT_EQ(FormatKiloMega(999'999), "999K");
+  EXPECT_EQ(FormatKiloMega(1'000'000), "1M");
+  EXPECT_EQ(ParseKiloMega("12"), 12);
+  EXPECT_EQ(ParseKiloMega("62K"), 62'000);
+  EXPECT_EQ(ParseKiloMega("M"), 0);
+  EXPECT_EQ(ParseKiloMega("5000M"), std::numeric_limits<int>::max());
+}
+
+TEST(SettingTextsTest, ScaleStepIsTheLastNotAboveTheValue) {
+  EXPECT_EQ(ScaleStep(FindScaleStep(3)), 2);
+  EXPECT_EQ(FindScaleStep(1e-11), 0);
+  EXPECT_EQ(FindScaleStep(5e7), 53);
+  EXPECT_EQ(FindScaleStep(1e12), 53);
+}
+
+}  // namespace
+}  // namespace korvane

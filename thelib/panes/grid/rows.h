@@ -1,0 +1,41 @@
+#pragma once
+
+#include "panes/grid/property_kinds.h"
+#include "panes/qt_text.h"
+
+// The common rows of a property grid, each added together with its change handler.
+
+namespace korvane {
+
+CCheckBoxProp& AddCheckBox(PropertyItem& group, const QString& name, bool ticked, const QString& description,
+                           CCheckBoxProp::Handler changed);
+
+/// A bounded integer with spin arrows.
+CSimBoundedNumberSubProp& AddSpinNumber(PropertyItem& group, const QString& name, int value, IntRange range,
+                                        const QString& description, CSimBoundedNumberSubProp::Handler changed);
+
+/// How an option carries an enumerator or number.
+template <class Code>
+QVariant CodeData(Code code) {
+  return static_cast<qlonglong>(code);
+}
+
+/// The options for a table of `NamedCode`s.
+template <class Table>
+std::vector<ListOption> OptionsOf(const Table& table) {
+  std::vector<ListOption> options;
+  for (const auto& entry : table) options.push_back({ToQString(entry.name), CodeData(entry.code)});
+  return options;
+}
+
+/// Adds a list that shows `code` and calls `changed` with each other code that the user picks.
+template <class Table, class Code, class Handler>
+CComboBoxProp& AddCodeList(PropertyItem& group, const QString& name, const Table& table, Code code,
+                           const QString& description, Handler changed) {
+  auto& list = group.Add<CComboBoxProp>(name, ListOption{}, OptionsOf(table), description);
+  list.SelectData(CodeData(code));
+  list.OnPropertyChanged([changed](const ListOption& option) { changed(static_cast<Code>(option.data.toLongLong())); });
+  return list;
+}
+
+}  // namespace korvane

@@ -9,6 +9,14 @@
 
 namespace korvane {
 
+std::optional<MaskGeometry> MaskGeometryOf(const PlotGeometry& plot, std::string_view trace) {
+  const ValueScale* scale = plot.FindScale(trace);
+  if (!scale) return std::nullopt;
+  const AxisRange x = plot.GetTimeAxisRange();
+  return MaskGeometry{plot.area.width(), plot.area.height(),  x.low,           x.high, scale->GetTop(),
+                      scale->GetSpan(),  plot.time.divisions, scale->divisions};
+}
+
 bool TraceWindow::Read(const WaveMng& store, const std::string& track, double x_from, double x_to) {
   const auto lock = store.Lock();
   const TrackRange range = store.GetTrackXRange(track).value_or(TrackRange{});

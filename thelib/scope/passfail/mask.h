@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "scope/axes/plot_geometry.h"
 #include "wavefile/tracks/plot_points.h"
 
 namespace korvane {
@@ -23,6 +26,9 @@ struct MaskGeometry {
 
   bool operator==(const MaskGeometry&) const = default;
 };
+
+/// Nothing when the plot has no such trace.
+std::optional<MaskGeometry> MaskGeometryOf(const PlotGeometry& plot, std::string_view trace);
 
 /// Columns count from the plot area's left edge, rows from its top edge.
 struct MaskPoint {

@@ -1,0 +1,83 @@
+#include "plot/axes/ticks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numbers.h"
+#include "plot/value_format.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kTicksPerAbsolute = 10;
+// Beyond this a double no longer tells neighbouring ticks apart.
+constexpr double kLargestIndex = 1e15;
+constexpr int kLargestDecade = 18;
+
+QString TickText(double value, double step, TimeAxisType type, int precision) {
+  // Steps below one unit need decimals, or all ticks would read the same.
+  const int decimals = std::max(0, static_cast<int>(std::lround(-std::log10(step))));
+  switch (type) {
+    case TimeAxisType::kNumber: return FormatFixed(value, std::max(precision, decimals));
+    case TimeAxisType::kTime: {
+      const ScaledUnit unit = TimeUnitFor(step);
+      return FormatFixed(value / unit.size, decimals) + ' ' + unit.name;
+    }
+    case TimeAxisType::kFrequency: {
+      const ScaledUnit prefix = FrequencyPrefixFor(step);
+      return FormatFixed(value / prefix.size, decimals) + prefix.name;
+    }
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::vector<Tick> LinearTicks(const TimeWindow& window, int precision) {
+  const double step = window.GetTickStep();
+  const double from = window.start / step;
+  const double to = window.GetEnd() / step;
+  if (!(std::abs(from) < kLargestIndex && std::abs(to) < kLargestIndex)) return {};
+
+  std::vector<Tick> ticks;
+  const auto last = static_cast<std::int64_t>(std::floor(ForgiveRounding(to)));
+  for (auto index = static_cast<std::int64_t>(std::ceil(ForgiveRounding(from))); index <= last; ++index) {
+    Tick tick{static_cast<double>(index) * step, index, {}};
+    const double named = tick.is_absolute() ? tick.value : static_cast<double>(index % kTicksPerAbsolute) * step;
+    tick.label = TickText(named, step, window.type, precision);
+    if (!tick.is_absolute() && named > 0 && !tick.label.isEmpty()) tick.label.prepend('+');
+    ticks.push_back(std::move(tick));
+  }
+  return ticks;
+}
+
+std::vector<Tick> DecadeTicks(const TimeWindow& window) {
+  std::vector<Tick> ticks;
+  for (int decade = 0; decade <= kLargestDecade && decade <= std::floor(ForgiveRounding(window.GetEnd())); ++decade) {
+    const double frequency_hz = std::pow(10.0, decade);
+    ticks.push_back(
+        {static_cast<double>(decade), decade, TickText(frequency_hz, frequency_hz, TimeAxisType::kFrequency, 0)});
+  }
+  return ticks;
+}
+
+std::vector<QString> DivisionLabels(double start, double per_division, int divisions, bool volts) {
+  constexpr double kRoundingError = 1e-9;
+  std::vector<QString> labels;
+  for (int i = 0; i <= divisions; ++i) {
+    double value = start + i * per_division;
+    if (std::abs(value) < per_division * kRoundingError) value = 0;  // Never "-0.000".
+    labels.push_back(
+        FormatValueWithUnitWidth(per_division, value, volts ? PlotUnitType::kVolts : PlotUnitType::kNumber));
+  }
+  return labels;
+}
+
+int LabelStride(double pixels_per_tick, double extent) {
+  for (const int stride : {1, 2, 5}) {
+    if (stride * pixels_per_tick >= extent) return stride;
+  }
+  return kTicksPerAbsolute;
+}
+
+}  // namespace korvane

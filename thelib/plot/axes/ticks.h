@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "scope/axes/time_window.h"
+
+// Where the ticks of an axis lie and what they are called.
+
+namespace korvane {
+
+struct Tick {
+  double value = 0;        ///< In axis units.
+  std::int64_t index = 0;  ///< Counted in steps from the value 0.
+  QString label;
+
+  /// Every tenth tick of a linear axis names its value; the others name their distance from such a one.
+  bool is_absolute() const { return index % 10 == 0; }
+};
+
+/// The multiples of the tick step that lie in the window. `precision` counts for plain numbers only.
+std::vector<Tick> LinearTicks(const TimeWindow& window, int precision);
+
+/// The decades from 1 Hz to the end of a logarithmic window, also those before its start.
+std::vector<Tick> DecadeTicks(const TimeWindow& window);
+
+/// The labels of the division lines from the low end of a stepped axis on.
+std::vector<QString> DivisionLabels(double start, double per_division, int divisions, bool volts);
+
+/// The smallest of 1, 2, 5 and 10 such that labels of `extent` pixels on every such tick stay apart.
+int LabelStride(double pixels_per_tick, double extent);
+
+}  // namespace korvane

@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+#include "plot/base/plot_cursors.h"
+#include "plot/base/trace_painter.h"
+#include "plot/drawing/plot_canvas.h"
+#include "plot/drawing/plot_fonts.h"
+#include "plot/plot_colors.h"
+
+namespace korvane {
+
+class WaveMng;
+
+/// What programs choose differently.
+struct PlotOptions {
+  int font_height = 0;                           ///< 0 follows the user-interface font.
+  bool change_notices = true;                    ///< Whether TraceScaleChanged is sent.
+  int axis_value_decimals = kAxisValueDecimals;  ///< Of the time cursors' read-out.
+};
+
+struct ReadoutLine {
+  QString text;
+  QColor color;
+};
+
+/// The base of every plot: colours, the traces with their axes, two cursors, and the paint cycle.
+///
+/// Traces are known by name; an operation on a name that no trace has does nothing. Every operation schedules the
+/// repaint that it needs. After writing to the wave store or to read-out records, call update().
+class ClrMngPlot : public QWidget {
+  Q_OBJECT
+
+ public:
+  ~ClrMngPlot() override;
+
+  /// The store outlives the plot or is taken away first. Without one, neither traces nor cursors are drawn.
+  void SetWaveMng(const WaveMng* store);
+  const WaveMng* wave_mng() const { return store_; }
+
+  /// Places everything anew. Resizing, adding and removing traces do this; the owner calls it when show flags changed.
+  void LayoutPlot();
+  const PlotAreaInfo& area() const { return area_; }
+  const PlotFonts& fonts() const { return fonts_; }
+  PlotGeometry Geometry() const;
+
+  // Colours.
+
+  const PlotPalette& colors() const { return palette_; }
+  void SetBackgroundColor(const QColor& color) { Recolor(palette_.background, color); }
+  void SetOutBackgroundColor(const QColor& color) { Recolor(palette_.out_background, color); }
+  void SetGridColor(const QColor& color) { Recolor(palette_.grid, color); }
+  void SetPosBarBackgroundColor(const QColor& color) { Recolor(palette_.pos_bar_background, color); }
+  void SetPosBarLightColor(const QColor& color) { Recolor(palette_.pos_bar_light, color); }
+  void SetPosBarTextColor(const QColor& color) { Recolor(palette_.pos_bar_text, color); }
+  void SetFontColor(const QColor& color) { Recolor(palette_.text, color); }
+  void SetXAxisColor(const QColor& color);
+  void SetTraceColor(std::string_view name, const QColor& color);
+  /// The colour manager's when the plot has no such trace.
+  QColor GetTraceColor(std::string_view name) const;
+
+  // Traces.
+
+  const ValueAxes& axes() const { return axes_; }
+  QStringList GetTraceAliases() const;
+  std::string GetTraceNameByAlias(const QString& alias) const;
+  QString GetTraceAlias(std::string_view name) const;
+  void SetTraceUnit(std::string_view name, PlotUnitType unit);
+  PlotUnitType GetTraceUnit(std::string_view name) const;
+  /// 1, 10, 100 or 1000. The trace stays where it is and its scale reads differently.
+  void SetProbeFactor(std::string_view name, int factor);
+  std::optional<AxisRange> GetAxisRange(std::string_view name) const { return Geometry().GetAxisRange(name); }
+  /// What the axis would show after FitAxisToRange.
+  AxisRange GetAxisLimits(std::string_view name, AxisRange range) const {
+    return Geometry().GetAxisLimits(name, range);
+  }
+  void FitAxisToRange(std::string_view name, AxisRange range);
+  /// Takes the finest scale that is not below `per_division`, from `bottom` upwards.
+  void SetAxisRange(std::string_view name, double bottom, double per_division);
+  int ValueToPixelByName(std::string_view name, double value) const;
+  /// In hertz also on a logarithmic axis.
+  AxisRange GetTimeAxisRange() const { return Geometry().GetTimeAxisRange(); }
+
+  /// Among the traces whose envelope, as last drawn, surrounds the point: the nearest one's name, or "".
+  std::string FindNearestTrace(QPoint point) const;
+  /// That trace's distance in pixels.
+  std::optional<int> GetTraceHitDistance(QPoint point) const;
+
+  /// The DrawStyle bits that the plot offers.
+  virtual unsigned GetDrawStyleMask() const { return kDrawSamplePoints | kDrawVectors; }
+  unsigned GetDrawStyle() const { return draw_style_; }
+  void SetDrawStyle(unsigned style);
+
+  // Cursors.
+
+  virtual bool HasTimeCursors() const { return true; }
+  virtual bool HasValueCursors() const { return true; }
+  virtual bool HasTrackCursors() const { return true; }
+  const PlotCursors& cursors() const { return cursors_; }
+  /// Switching a mode on, even again, puts both cursors at their starting places.
+  void ShowCursors(CursorMode mode);
+  void HideCursors() { ShowCursors(CursorMode::kOff); }
+  void ShowTimeCursors(bool on) { SwitchCursors(CursorMode::kTime, on); }
+  void ShowValueCursors(bool on) { SwitchCursors(CursorMode::kValue, on); }
+  void ShowTrackCursors(bool on) { SwitchCursors(CursorMode::kTrack, on); }
+  bool AreCursorsOff() const { return !cursors_.shown(); }
+  bool IsTimeCursors() const { return cursors_.mode() == CursorMode::kTime; }
+  bool IsValueCursors() const { return cursors_.mode() == CursorMode::kValue; }
+  bool IsTrackCursors() const { return cursors_.mode() == CursorMode::kTrack; }
+  bool IsCursorEnabled() const { return cursors_.enabled(); }
+  void EnableCursors(bool on);
+  void SetCursor1Source(const QString& alias) { BindCursor(0, GetTraceNameByAlias(alias)); }
+  void SetCursor2Source(const QString& alias) { BindCursor(1, GetTraceNameByAlias(alias)); }
+  QString GetCursor1Alias() const { return GetTraceAlias(cursors_[0].source); }
+  QString GetCursor2Alias() const { return GetTraceAlias(cursors_[1].source); }
+  /// Binds a cursor whose trace is gone to the first trace.
+  void ValidateCursorSources();
+  /// The block in the plot's top right corner. Trace values are those last drawn.
+  std::vector<ReadoutLine> GetCursorReadout() const;
+
+  /// To be called by whoever changed an axis directly: cursors and controls follow, and the notices go out.
+  void UpdateCursorsForAxis(basicaxis_value& axis);
+  void UpdateTimeCursorPixels();
+
+  /// Replaces the open and the closed hand, shown over what can be dragged and while it is.
+  void LoadCursorIcons(const QCursor& hover, const QCursor& drag);
+
+  /// Builds a pass/fail mask from the present trace. False in a plot that has none.
+  virtual bool CreateMask() { return false; }
+
+  // Painting.
+
+  /// Draws this plot's traces into its plot area on any canvas, also on another plot's.
+  virtual void DrawTraces(PlotCanvas& canvas);
+  /// The plot as it would look now, shown or not, with the faces of its scale lists.
+  QImage RenderPicture();
+  /// The extension chooses the type; see ListImageEncoderTypes.
+  Status SavePicture(const std::filesystem::path& path);
+
+  QSize sizeHint() const override { return {800, 500}; }
+
+ signals:
+  /// Sent at once, from within the call that changed what Geometry() answers.
+  void GeometryChanged();
+  /// A trace's scale or offset changed. Sent at most once a second, with the trace that changed last.
+  void TraceScaleChanged(const std::string& name);
+
+ protected:
+  /// Which of a track's two envelope caches a drawing uses. Hit tests and cursors read the main one.
+  enum class Envelope { kMain, kOverview };
+
+  ClrMngPlot(PlotClrMng& color_mng, std::unique_ptr<basictimeaxis> time_axis, QWidget* parent,
+             const PlotOptions& options);
+
+  /// Sets the plot area, the time axis' strip and the value axes' rows for client_size().
+  virtual void Arrange() = 0;
+  /// What changes with axes, size and colours only. It is kept between repaints; see InvalidateBackdrop.
+  virtual void PaintBackdrop(QPainter& painter) = 0;
+  /// Everything else, on a copy of the backdrop.
+  virtual void PaintFrame(PlotCanvas& canvas) = 0;
+  /// Runs first in every repaint.
+  virtual void PrepareFrame() {}
+  virtual void OnColorsChanged() {}
+  /// The mouse pointer to show at this point; none for the arrow.
+  virtual std::optional<QCursor> PointerAt(QPoint point) const;
+  /// Whether the time cursors' read-out adds the traces' values, and the row 1/|ΔX|.
+  virtual bool ShowsTrackValues() const { return true; }
+  virtual bool ShowsInverseDelta() const { return false; }
+
+  /// The size for which the plot is laid out: the widget's, unless that became too small for anything.
+  QSize client_size() const { return client_size_; }
+  void SetPlotArea(const PixelRect& rect) { area_.rect = rect; }
+  basictimeaxis& base_time_axis() const { return *time_axis_; }
+  const QCursor& hover_pointer() const { return hover_pointer_; }
+  const QCursor& drag_pointer() const { return drag_pointer_; }
+  /// Whether the wave store holds any track.
+  bool HasTracks() const;
+
+  void AddAxis(std::unique_ptr<basicaxis_value> axis);
+  void RemoveAxis(std::string_view name);
+  void BindCursor(int index, std::string name);
+  void DeactivateCursors();
+  /// For changes to the backdrop that are none of axes, layout or colours.
+  void InvalidateBackdrop();
+
+  void DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range, Envelope envelope);
+  void DrawXYTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range);
+  /// Lines, handles and read-out of whichever mode is on.
+  void DrawCursors(QPainter& painter) const;
+
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct TraceHit {
+    const basicaxis_value* axis;
+    int distance;
+  };
+
+  void Recolor(QColor& target, const QColor& color);
+  void SwitchCursors(CursorMode mode, bool on);
+  void PublishGeometry();
+  void FollowSize();
+  const QImage& RenderFrame();
+  std::optional<TraceHit> HitTrace(QPoint point) const;
+
+  std::optional<double> TrackValueAt(const PlotCursor& cursor) const;
+  std::vector<ReadoutLine> TimeCursorReadout() const;
+  std::vector<ReadoutLine> ValueCursorReadout() const;
+  QColor DifferenceColor() const;
+  void DrawCursorLine(QPainter& painter, int index) const;
+  void DrawCursorHandles(QPainter& painter) const;
+  QRect CursorLabelRect(const Pointer& handle, QSize size) const;
+  void DrawCursorReadout(QPainter& painter) const;
+
+  PlotClrMng& color_mng_;
+  const PlotOptions options_;
+  const PlotFonts fonts_;
+  const WaveMng* store_ = nullptr;
+  QSize client_size_;
+  PlotAreaInfo area_;
+  PlotPalette palette_;
+  std::unique_ptr<basictimeaxis> time_axis_;
+  ValueAxes axes_;
+  PlotCursors cursors_;
+  unsigned draw_style_ = kDrawVectors;
+  QCursor hover_pointer_{Qt::OpenHandCursor};
+  QCursor drag_pointer_{Qt::ClosedHandCursor};
+
+  PlotGeometry published_;
+  std::optional<std::string> changed_trace_;
+
+  TracePainter trace_painter_;
+  QImage backdrop_;
+  bool backdrop_stale_ = true;
+  QImage frame_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,161 @@
+#include "plot/drawing/trace_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/axes/pixels.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kSlices = 4;
+constexpr int kOpaque = 256;
+// A column that makes nearly all of the way between its neighbours is an edge and stays upright.
+constexpr double kEdgeShare = 0.8;
+// Snapping the ends of a shorter bar would put a kink into the crest of a smooth curve.
+constexpr double kShortestSnappedBar = 2;
+
+double Middle(const TraceColumn& column) { return (column.top + column.bottom) / 2; }
+
+// Rounds the coordinate of a pixel edge; std::lround is a library call and this runs for every dot.
+int ToDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+
+QRgb Blend(QRgb under, QRgb over, int alpha) {
+  constexpr QRgb kRedBlue = 0x00FF00FF;
+  constexpr QRgb kGreen = 0x0000FF00;
+  const auto mix = [&](QRgb mask) {
+    return (((over & mask) * alpha + (under & mask) * (kOpaque - alpha)) >> 8) & mask;
+  };
+  return 0xFF000000 | mix(kRedBlue) | mix(kGreen);
+}
+
+}  // namespace
+
+PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
+    : ratio_(canvas.image().devicePixelRatio()), stride_(canvas.image().bytesPerLine() / qsizetype{sizeof(QRgb)}) {
+  const QPoint corner(ToDevice(rect.x(), ratio_), ToDevice(rect.y(), ratio_));
+  const QSize size(ToDevice(rect.width(), ratio_), ToDevice(rect.height(), ratio_));
+  if (!canvas.image().rect().contains(corner) || size.isEmpty()) {
+    size_ = {0, 0};
+    return;
+  }
+  size_ = (QRect(corner, size) & canvas.image().rect()).size();
+  origin_ = reinterpret_cast<QRgb*>(canvas.image().scanLine(corner.y())) + corner.x();
+}
+
+void PixelWindow::FillSquare(int x, int y, int size, QRgb color) const {
+  const int side = std::max(1, ToDevice(size, ratio_));
+  const int left = ToDevice(x - size / 2, ratio_);
+  const int top = ToDevice(y - size / 2, ratio_);
+  for (int row = std::max(top, 0); row < std::min(top + side, height()); ++row) {
+    for (int column = std::max(left, 0); column < std::min(left + side, width()); ++column) at(column, row) = color;
+  }
+}
+
+/// The path of the pen through one column, in device pixels: a slanted piece of a slope, or an upright bar that the
+/// neighbours may join at any height.
+struct TraceRaster::Node {
+  QPointF in;
+  QPointF out;
+  bool upright = true;
+
+  QPointF JoinAt(QPointF end, double wanted_y) const {
+    return upright ? QPointF(end.x(), std::clamp(wanted_y, in.y(), out.y())) : end;
+  }
+};
+
+void TraceRaster::DrawVectors(const PixelWindow& window, std::span<const TraceColumn> columns, int pen_width,
+                              const QColor& color) {
+  ratio_ = window.ratio();
+  pen_radius_ = QSizeF(pen_width * ratio_, std::max(1.0, std::round(pen_width * ratio_))) / 2;
+  height_ = static_cast<float>(window.height());
+  tops_.assign(static_cast<std::size_t>(window.width()) * kSlices, height_);
+  bottoms_.assign(tops_.size(), 0);
+
+  Node previous;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Node node = MakeNode(columns, i);
+    if (i > 0) {
+      const QPointF from = previous.JoinAt(previous.out, node.in.y());
+      AddSegment(from, node.JoinAt(node.in, from.y()));
+    }
+    AddSegment(node.in, node.out);
+    previous = node;
+  }
+  for (int x = 0; x < window.width(); ++x) FillColumn(window, x, color.rgb());
+}
+
+TraceRaster::Node TraceRaster::MakeNode(std::span<const TraceColumn> columns, std::size_t index) const {
+  const TraceColumn& here = columns[index];
+  const TraceColumn& before = columns[index > 0 ? index - 1 : std::min<std::size_t>(1, columns.size() - 1)];
+  const TraceColumn& after = index + 1 < columns.size() ? columns[index + 1] : before;
+  const double x = (here.column + 0.5) * ratio_;
+  const double extent = here.bottom - here.top;
+
+  const bool falls = before.bottom <= here.top && here.bottom <= after.top;
+  const bool rises = after.bottom <= here.top && here.bottom <= before.top;
+  const double travel = std::abs(Middle(after) - Middle(before));
+  if (extent > 0 && (falls || rises) && extent < kEdgeShare * travel) {
+    const double reach = std::min(0.5, extent / travel) * ratio_;
+    return {{x - reach, (falls ? here.top : here.bottom) * ratio_},
+            {x + reach, (falls ? here.bottom : here.top) * ratio_},
+            false};
+  }
+
+  // Level runs and tall bars lie on whole pixels, where they are crisp.
+  const bool level = extent == 0 && (here.top == Middle(before) || here.top == Middle(after));
+  if (level || extent > kShortestSnappedBar) return {{x, SnapRow(here.top)}, {x, SnapRow(here.bottom)}};
+  return {{x, here.top * ratio_}, {x, here.bottom * ratio_}};
+}
+
+double TraceRaster::SnapRow(double row) const {
+  const int pixel = row < 0 ? ToPixel(row) - 1 : ToPixel(row);
+  return std::floor((pixel + 0.5) * ratio_ - pen_radius_.height() + 0.5) + pen_radius_.height();
+}
+
+// The pen is a square. `to` does not lie left of `from`.
+void TraceRaster::AddSegment(QPointF from, QPointF to) {
+  const double reach = pen_radius_.width();
+  const int first = std::max(0, static_cast<int>(std::ceil((from.x() - reach) * kSlices - 0.5)));
+  const int end =
+      std::min(static_cast<int>(tops_.size()), static_cast<int>(std::ceil((to.x() + reach) * kSlices - 0.5)));
+  const double run = to.x() - from.x();
+  const bool upright = run < 1.0 / kOpaque;
+  const double slope = upright ? 0 : (to.y() - from.y()) / run;
+  for (int slice = first; slice < end; ++slice) {
+    const double x = (slice + 0.5) / kSlices - from.x();
+    const double y1 = from.y() + slope * std::max(x - reach, 0.0);
+    const double y2 = upright ? to.y() : from.y() + slope * std::min(x + reach, run);
+    tops_[slice] = std::min(tops_[slice], static_cast<float>(std::min(y1, y2) - pen_radius_.height()));
+    bottoms_[slice] = std::max(bottoms_[slice], static_cast<float>(std::max(y1, y2) + pen_radius_.height()));
+  }
+}
+
+void TraceRaster::FillColumn(const PixelWindow& window, int x, QRgb color) const {
+  const float* tops = &tops_[static_cast<std::size_t>(x) * kSlices];
+  const float* bottoms = &bottoms_[static_cast<std::size_t>(x) * kSlices];
+  const auto [highest_top, lowest_top] = std::minmax({tops[0], tops[1], tops[2], tops[3]});
+  const auto [highest_bottom, lowest_bottom] = std::minmax({bottoms[0], bottoms[1], bottoms[2], bottoms[3]});
+  const auto row = [this](float y) { return static_cast<int>(std::clamp(y, 0.0F, height_)); };
+
+  const auto blend_rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const auto edge = static_cast<float>(y);
+      float covered = 0;
+      for (int i = 0; i < kSlices; ++i) {
+        covered += std::max(0.0F, std::min(bottoms[i], edge + 1) - std::max(tops[i], edge));
+      }
+      window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * (kOpaque / kSlices)));
+    }
+  };
+  const int first = row(highest_top);
+  const int end = row(std::ceil(lowest_bottom));
+  const int solid_first = row(std::ceil(lowest_top));
+  const int solid_end = row(highest_bottom);
+  if (solid_first >= solid_end) return blend_rows(first, end);
+  blend_rows(first, solid_first);
+  for (int y = solid_first; y < solid_end; ++y) window.at(x, y) = color;
+  blend_rows(solid_end, end);
+}
+
+}  // namespace korvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "plot/professional/professional_plot.h"
+#include "scope/readouts.h"
+#include "wave/trigger.h"
+
+namespace korvane {
+
+/// The records that an oscilloscope plot shows besides those of its traces. They belong to the view, outlive the plot
+/// and are written on the UI thread only. What is missing is not shown.
+struct DsoReadouts {
+  const TriggerParaInfo* trigger = nullptr;
+  const ReadoutSwitches* switches = nullptr;
+  const HardFreqInfo* counter = nullptr;
+};
+
+/// The oscilloscope screen: time from the trigger point, run state, trigger marks and the table of measurements.
+class ProfessionalDsoPlot : public ProfessionalPlot {
+  Q_OBJECT
+
+ public:
+  ProfessionalDsoPlot(PlotClrMng& color_mng, const DsoReadouts& readouts, QWidget* parent = nullptr,
+                      const PlotOptions& options = {});
+
+  /// The status tag blinks while `frame_counter` keeps changing, and is plain while it is 0.
+  void SetRunState(ChannelStatus state, int frame_counter);
+  /// "Auto", "Run", "Wait" or "Stop".
+  QString GetStatusText() const;
+  bool IsBlinkOn() const { return blink_; }
+
+  /// A rolling window ends at time 0, and scrolls only after a single shot.
+  void SetRollMode(bool on);
+  bool IsRollMode() const { return roll_mode_; }
+
+  /// Ignored while the user drags the level: the source's answer to an earlier report would pull it back.
+  void SetTriggerLevel(double volts);
+  double GetTriggerLevel() const { return trigger_level_; }
+  /// The pointer by which the level is dragged; none in roll mode or when the trigger channel has no trace.
+  std::optional<Pointer> GetLevelPointer() const;
+  /// The sample rate and the hardware counter's reading, as far as they are shown.
+  QStringList GetRateLabels() const;
+
+  void ScrollTimeAxis(int pixels) override;
+  void ZoomTimeAxisInAt(int column) override;
+  void ZoomTimeAxisOutAt(int column) override;
+  /// Refuses when the trace is so far offset that the board could not follow.
+  void DecreaseScale(professionalaxis& axis, int row) override;
+  std::optional<WavePosBar> GetPosBar() const override;
+
+ signals:
+  /// The user dragged the level. Sent at most every 200 ms, and always with the last level.
+  void TriggerLevelChanged(double volts);
+
+ protected:
+  bool ShowsInverseDelta() const override { return true; }
+  void UpdatePosBar(std::optional<AxisRange> fallback) override;
+  int CountTableRows() const override;
+  void DrawPosBar(PlotCanvas& canvas) override;
+  void DrawOverlay(QPainter& painter) override;
+  std::optional<QCursor> PointerAt(QPoint point) const override;
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  /// In font heights.
+  static constexpr int kCellWidth = 9;
+
+  professionaldsotimeaxis& dso_axis() const { return static_cast<professionaldsotimeaxis&>(time_axis()); }
+  bool IsPinned() const { return roll_mode_ && run_state_ != ChannelStatus::kSingleDone; }
+  const professionalaxis* GetTriggerAxis() const;
+  bool IsOnLevelPointer(QPoint point) const;
+  void OnBlinkTick();
+
+  void DrawStatusTag(QPainter& painter) const;
+  void DrawTriggerInfo(QPainter& painter) const;
+  void DrawTriggerLevel(QPainter& painter) const;
+  void DrawRateLabels(QPainter& painter) const;
+
+  DsoReadouts readouts_;
+  ChannelStatus run_state_ = ChannelStatus::kNone;
+  int frame_counter_ = 0;
+  int counter_at_last_tick_ = 0;
+  bool blink_ = false;
+  bool roll_mode_ = false;
+  double trigger_level_ = 0;
+  std::optional<double> unreported_level_;
+  std::optional<int> level_drag_row_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,57 @@
+#include "plot/kinds/lissajous_plot.h"
+
+#include "plot/drawing/shapes.h"
+#include "wavefile/tracks/wave_mng.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kReadoutTop = 10;
+
+}  // namespace
+
+ProfessionalLisaruPlot::ProfessionalLisaruPlot(PlotClrMng& color_mng, QWidget* parent, const PlotOptions& options)
+    : ProfessionalStepPlot(color_mng, kDefaultRange, parent, options) {
+  SetDrawStyle(kDrawSamplePoints);
+  for (int index = 0; index < PlotCursors::kCount; ++index) BindCursor(index, std::string(WaveMng::kLisrTrackName));
+  time_axis().SetUnitType(TimeAxisType::kVolts);
+  UpdateTimeCursorPixels();
+}
+
+void ProfessionalLisaruPlot::SetFrequencies(double x_hz, double y_hz) {
+  x_frequency_hz_ = x_hz;
+  y_frequency_hz_ = y_hz;
+  update();
+}
+
+// Dashes across each division line at its fifths; those that meet on the two centre lines are twice as long.
+void ProfessionalLisaruPlot::DrawGrid(QPainter& painter) {
+  const PixelRect& rect = area().rect;
+  const int across = area().divisions_across * kMinorTicksPerDivision;
+  const int down = area().divisions_down * kMinorTicksPerDivision;
+  for (int i = 0; i <= across; ++i) {
+    const int x = rect.left + qRound(static_cast<double>(i) * rect.width() / across);
+    for (int j = 0; j <= down; ++j) {
+      const int y = rect.top + qRound(static_cast<double>(j) * rect.height() / down);
+      const bool on_column = i % kMinorTicksPerDivision == 0;
+      const bool on_row = j % kMinorTicksPerDivision == 0;
+      const bool emphasised = on_column && on_row && (2 * i == across || 2 * j == down);
+      const auto arm = [&](bool inner) { return fonts().hairline() * (emphasised && inner ? 2 : 1); };
+      const int half_height = arm(0 < j && j < down);
+      const int half_width = arm(0 < i && i < across);
+      if (on_row) DrawVLine(painter, x, y - half_height, y + half_height, colors().grid);
+      if (on_column) DrawHLine(painter, x - half_width, x + half_width, y, colors().grid);
+    }
+  }
+  DrawRuler(painter);
+}
+
+void ProfessionalLisaruPlot::DrawOverlay(QPainter& painter) {
+  const QString text = GetRatioText();
+  const QFont font = FitFont(fonts().Points(kTextPoints), text, area().rect.width());
+  const QSize size = TextSize(font, text) + QSize(2 * kTagMargin, 0);
+  DrawTag(painter, {{area().rect.right - size.width(), kReadoutTop}, size}, text, font, colors().text,
+          colors().background);
+}
+
+}  // namespace korvane

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+
+#include "plot/axes/ticks.h"
+#include "plot/drawing/shapes.h"
+#include "plot/professional/professional_plot.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kBevel = 10;
+constexpr int kTableBevel = 4;
+constexpr int kPosBarFrame = 2;
+constexpr int kGridLineAlpha = 0x80;
+constexpr int kLabelDrop = 3;
+constexpr int kLabelClearance = 2;
+// In font heights.
+constexpr double kTickArrow = 0.25;
+constexpr double kLabelGap = 0.5;
+constexpr double kTablePadding = 0.5;
+// Marks closer than this many of their own widths would run into a line.
+constexpr double kClosestMarks = 3;
+
+}  // namespace
+
+void ProfessionalPlot::PaintBackdrop(QPainter& painter) {
+  DrawBackground(painter);
+  DrawGrid(painter);
+  DrawAxisLabels(painter);
+  if (!layout_.table.isEmpty()) FillButtonFace(painter, layout_.table, colors().background, kTableBevel);
+}
+
+void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
+  if (layout_settings_.pos_bar) DrawPosBar(canvas);
+  DrawTraces(canvas);
+  DrawCursors(canvas);
+  DrawSelection(canvas);
+  DrawOverlay(canvas);
+}
+
+void ProfessionalPlot::DrawBackground(QPainter& painter) {
+  FillBackground(painter, colors().background);
+  if (IsLogFrequencyAxis()) DrawPlotFrame(painter);
+}
+
+void ProfessionalPlot::FillBackground(QPainter& painter, const QColor& color) {
+  FillBevelRect(painter, ToQRect(area().rect), color, kBevel);
+}
+
+void ProfessionalPlot::DrawPlotFrame(QPainter& painter) {
+  const PixelRect& rect = area().rect;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(colors().grid);
+  painter.drawRoundedRect(QRectF(ToQRect(rect)).translated(0.5, 0.5), kBevel, kBevel);
+  painter.restore();
+  for (int line = 1; line < area().divisions_down; ++line) {
+    DrawHLine(painter, rect.left, rect.right, area().DivisionRow(line), WithAlpha(colors().grid, kGridLineAlpha));
+  }
+}
+
+void ProfessionalPlot::DrawGrid(QPainter& painter) {
+  if (IsLogFrequencyAxis()) return DrawLogGrid(painter);
+  const std::vector<Tick> ticks = LinearTicks(time_axis().window(), time_axis().label_precision());
+  if (ticks.empty()) return;
+  DrawDottedGrid(painter, ticks);
+
+  const QFont font = fonts().Points(kTextPoints);
+  int widest = 0;
+  for (const Tick& tick : ticks) {
+    if (!tick.is_absolute()) widest = std::max(widest, TextSize(font, tick.label).width());
+  }
+  const double pitch = time_axis().strip().width() * time_axis().GetTickStep() / time_axis().GetSpan();
+  const int stride = LabelStride(pitch, widest + fonts().Scaled(kLabelGap));
+  for (const Tick& tick : ticks) {
+    const int column = time_axis().ValueToColumn(tick.value);
+    DrawTimeTick(painter, column);
+    if (tick.index % stride != 0) continue;
+    const QRect place = TimeLabelRect(column, tick.is_absolute() ? 1 : 0, TextSize(font, tick.label));
+    DrawLabel(painter, place, Qt::AlignCenter, tick.label, font, time_axis().color());
+  }
+}
+
+// Short dashes at the fifths of every division row and tick column; where the two meet they make a cross.
+void ProfessionalPlot::DrawDottedGrid(QPainter& painter, const std::vector<Tick>& ticks) const {
+  const PixelRect& rect = area().rect;
+  const int arm = fonts().hairline();
+  const double fifth = time_axis().GetTickStep() / kMinorTicksPerDivision;
+  const bool fifths_across = fifth >= time_axis().PixelsToValue(arm) * kClosestMarks;
+  const int row_count = area().divisions_down * kMinorTicksPerDivision;
+  const bool fifths_down = rect.height() >= row_count * arm * kClosestMarks;
+
+  const int mark_count = static_cast<int>(ticks.size()) * kMinorTicksPerDivision;
+  for (int mark = -kMinorTicksPerDivision; mark < mark_count; ++mark) {
+    const bool on_tick = mark % kMinorTicksPerDivision == 0;
+    const int column = time_axis().ValueToColumn(ticks.front().value + mark * fifth);
+    if (column < rect.left || column > rect.right || !(on_tick || fifths_across)) continue;
+    for (int line = 0; line <= area().divisions_down; ++line) {
+      DrawVLine(painter, column, area().DivisionRow(line) - arm, area().DivisionRow(line) + arm, colors().grid);
+    }
+    if (!on_tick) continue;
+    for (int row = 0; row <= row_count; row += fifths_down ? 1 : kMinorTicksPerDivision) {
+      const int y = rect.top + qRound(static_cast<double>(row) * rect.height() / row_count);
+      DrawHLine(painter, column - arm, column + arm, y, colors().grid);
+    }
+  }
+}
+
+void ProfessionalPlot::DrawLogGrid(QPainter& painter) {
+  const PixelRect& rect = area().rect;
+  const QFont font = fonts().Points(kTextPoints);
+  const std::vector<professionalaxis*> traces = trace_axes();
+  for (const Tick& decade : DecadeTicks(time_axis().window())) {
+    for (int factor = 1; factor < 10; ++factor) {
+      const int column = time_axis().ValueToColumn(decade.value + std::log10(factor));
+      if (column <= rect.left || column >= rect.right) continue;
+      DrawVLine(painter, column, rect.top, rect.bottom, WithAlpha(colors().grid, kGridLineAlpha));
+    }
+
+    // Decades before the window are labelled too, left of the plot area, unless a label column would cover them.
+    const int column = time_axis().ValueToColumn(decade.value);
+    QRect place = TimeLabelRect(column, 0, TextSize(font, decade.label));
+    if (column < rect.left) {
+      place.moveLeft(column - place.width() / 2);
+      const auto covers = [&place](const professionalaxis* axis) { return axis->column().panel.intersects(place); };
+      if (place.left() < 0 || std::ranges::any_of(traces, covers)) continue;
+    }
+    DrawTimeTick(painter, column);
+    DrawLabel(painter, place, Qt::AlignCenter, decade.label, font, time_axis().color());
+  }
+}
+
+void ProfessionalPlot::DrawTimeTick(QPainter& painter, int column) const {
+  const int top = time_axis().strip().top + 1;
+  const int arrow = fonts().Scaled(kTickArrow);
+  DrawVLine(painter, column, top, top + fonts().Scaled(kTickLength), time_axis().color());
+  for (const int side : {-arrow, arrow}) {
+    DrawStrokes(painter, QPolygon({{column, top}, {column + side, top + arrow}}), time_axis().color());
+  }
+}
+
+QRect ProfessionalPlot::TimeLabelRect(int column, int line, QSize size) const {
+  const std::vector<LabelColumn>& columns = layout_.columns;
+  const int first = (columns.empty() ? 0 : columns[0].panel.right() + 1) + kLabelClearance;
+  const int end = (columns.size() < 2 ? client_size().width() : columns[1].panel.left()) - kLabelClearance;
+  const int left = std::max(std::min(column - size.width() / 2, end - size.width()), first);
+  return {{left, time_axis().strip().top + kLabelDrop + fonts().Scaled(kTickLength) + line * size.height()}, size};
+}
+
+void ProfessionalPlot::DrawAxisLabels(QPainter& painter) {
+  for (const professionalaxis* axis : trace_axes()) axis->Draw(painter, colors().pos_bar_background);
+}
+
+void ProfessionalPlot::DrawPosBarFace(QPainter& painter) const {
+  const QRect face = ToQRect(layout_.pos_bar).adjusted(-kPosBarFrame, -kPosBarFrame, kPosBarFrame, kPosBarFrame);
+  FillButtonFace(painter, face, colors().pos_bar_background);
+}
+
+void ProfessionalPlot::DrawPosBar(PlotCanvas& canvas) {
+  DrawPosBarFace(canvas);
+  const std::optional<WavePosBar> position = GetPosBar();
+  if (!position) return;
+  const PixelRect& bar = layout_.pos_bar;
+  const int window_end = std::max(position->window.right, position->window.left + 1);
+  canvas.fillRect(ToQRect({bar.left, bar.top, position->window.left, bar.bottom}), colors().pos_bar_light);
+  canvas.fillRect(ToQRect({window_end, bar.top, std::max(bar.right, window_end), bar.bottom}), colors().pos_bar_light);
+  DrawPointTraces(canvas, bar, position->whole, Envelope::kOverview);
+}
+
+void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont& font,
+                                 const std::function<QStringList(const TraceReadouts&)>& cells) const {
+  const QRect& table = layout_.table;
+  if (table.isEmpty() || !wave_mng()) return;
+  const int columns = CountTableColumns(table.width(), cell_width);
+  const int padding = fonts().Scaled(kTablePadding);
+  int row = 0;
+  for (const auto& axis : axes()) {
+    const QStringList texts = cells(axis->trace().readouts);
+    for (int i = 0; i < texts.size(); ++i) {
+      QRect cell(table.x() + padding + i % columns * cell_width,
+                 table.y() + padding + (row + i / columns) * fonts().height(), cell_width - padding, fonts().height());
+      cell.setRight(std::min(cell.right(), table.right() - kTableBevel));
+      if (cell.bottom() > table.bottom()) return;
+      const QString text = texts[i].trimmed();
+      DrawLabel(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, text, FitFont(font, text, cell.width()),
+                axis->color());
+    }
+    row += (static_cast<int>(texts.size()) + columns - 1) / columns;
+  }
+}
+
+}  // namespace korvane

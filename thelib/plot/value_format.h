@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "scope/axes/time_window.h"
+
+// The fixed forms in which plots print numbers. They do not follow the locale.
+
+namespace korvane {
+
+/// The unit of a trace's values.
+enum class PlotUnitType : std::uint32_t {
+  kNumber = 1,
+  kVolts = 2,
+  kRadians = 8,
+  kDegrees = 16,
+  kDecibel = 0x10000004,
+  kDbV = 0x10000010,
+  kDbmV = 0x10000020,
+  kDbmW = 0x10000040,
+};
+
+bool IsDecibelUnit(PlotUnitType unit);
+/// From the code of a spectrum's magnitude unit; volts for an unknown one.
+PlotUnitType SpectrumRefToUnitType(std::uint32_t amplitude_unit);
+
+/// A unit with its size in the base unit.
+struct ScaledUnit {
+  double size = 1;
+  const char* name = "";
+};
+
+/// "ns", "us", "ms" or "s", whichever suits a time of that magnitude.
+ScaledUnit TimeUnitFor(double time_ns);
+/// "", "K" or "M".
+ScaledUnit FrequencyPrefixFor(double frequency_hz);
+
+/// The bare number.
+QString FormatFixed(double value, int decimals);
+
+/// "1.50 V", "500.00 mV", "3.00 dBV".
+QString FormatValueWithUnit(double value, int decimals, PlotUnitType unit);
+/// Three decimals and no unit. Volts read as millivolts when `reference` is below 1.
+QString FormatValueWithUnitWidth(double reference, double value, PlotUnitType unit);
+/// "50 mV/Grid", with `word` after the slash.
+QString FormatScalePerDivision(double value, const QString& word, PlotUnitType unit);
+
+inline constexpr int kAxisValueDecimals = 2;
+/// "1.50 us", "1.00 MHz". A logarithmic axis' value is given in hertz.
+QString FormatAxisValue(double value, TimeAxisType type, int decimals = kAxisValueDecimals);
+
+QString FormatTimeText(double time_ns, int decimals);
+inline QString FormatTimeTextAligned(double time_ns) { return FormatTimeText(time_ns, 0); }
+
+/// "1.001 MHz". The larger unit is taken only beyond its threshold: 1e6 reads "1000.000 KHz".
+QString FormatFrequency(double frequency_hz);
+QString FormatFrequencyFromPeriod(double period_ns);
+/// Four decimals and padded for tables; stars for 0.
+QString FormatFrequencyField(double frequency_hz);
+
+/// "Sample 100 MHz", cut to whole units.
+QString FormatSampleRateLabel(std::uint64_t rate_hz);
+/// "Freq Counter F = 1.000000 KHz"; "Freq Counter F < 5 Hz" without a count.
+QString FormatFreqCounterReadout(bool count_available, double frequency_hz);
+/// The two frequencies of an X-Y figure with their ratio between them.
+QString FormatFrequencyRatio(double x_frequency_hz, double y_frequency_hz);
+
+}  // namespace korvane

@@ -71,8 +71,11 @@ class SourceWave {
   /// Changes some of a channel's adjustments: `Adjust(1, [](ChannelAdjustment& a) { a.invert = true; })`.
   template <typename Change>
   void Adjust(int channel, Change change) {
-    const std::lock_guard lock(settings_mutex_);
+    std::unique_lock lock(settings_mutex_);
+    const ChannelAdjustment before = adjustments_[IndexOf(channel)];
     change(adjustments_[IndexOf(channel)]);
+    lock.unlock();
+    OnAdjusted(channel, before);
   }
 
   MeasureSettings measure_settings() const { return Get(measure_settings_); }
@@ -89,6 +92,9 @@ class SourceWave {
   void MeasureFrame(WaveUpdateMsg& frame, const AmplitudeLimits& limits);
 
  protected:
+  /// Follows every `Adjust`, under no lock, for a source whose hardware has to know.
+  virtual void OnAdjusted(int /*channel*/, const ChannelAdjustment& /*before*/) {}
+
   static std::size_t IndexOf(int channel) { return channel == kChannel1 ? 0 : 1; }
 
   /// Changes trigger fields in one step. `change` runs under the lock and must not call back into the source.

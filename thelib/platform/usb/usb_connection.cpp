@@ -16,6 +16,11 @@ UsbResult UsbTransfer::Wait(UsbTimeLimit limit, std::stop_token stop) {
   return *result_;
 }
 
+bool UsbTransfer::IsOver() {
+  const std::lock_guard lock(mutex_);
+  return result_.has_value();
+}
+
 void UsbTransfer::Finish(UsbResult result) {
   // Notifying under the lock keeps the waiter from destroying the condition variable too early.
   const std::lock_guard lock(mutex_);

@@ -43,6 +43,9 @@ class UsbTransfer {
   /// is always over. Later calls give the same result.
   UsbResult Wait(UsbTimeLimit limit = {}, std::stop_token stop = {});
 
+  /// Whether `Wait` would return at once. It may be asked while another thread waits.
+  bool IsOver();
+
  protected:
   /// Asks for an early end. Finish() follows, unless it has come already.
   virtual void Cancel() = 0;

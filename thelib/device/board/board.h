@@ -1,0 +1,166 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "device/board/board_info.h"
+#include "device/board/board_listeners.h"
+#include "device/board/board_options.h"
+#include "device/board/protocol/identification.h"
+#include "device/board/sample_list.h"
+#include "device/board/transport/board_link.h"
+#include "device/board/worker_alarm.h"
+#include "platform/worker.h"
+
+namespace korvane {
+
+/// The read that goes with an acquire command.
+struct BlockRequest {
+  std::size_t bytes = 0;              ///< 0 on a serial board, whose samples come as a reply.
+  std::chrono::milliseconds pause{};  ///< Lets the front end settle before the command goes out.
+};
+
+/// One plugged-in board, shared by the device manager and the sources that drive it.
+///
+/// The board is open only while somebody has a claim on it, so that other programs can take it in between; every open
+/// is followed by an identification. Packets leave one at a time, each after the answer to the one before.
+///
+/// Any thread may call. Everything that follows from it, and every call to a listener, happens on the board's own
+/// thread. The last owner must not let go from there.
+class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
+ public:
+  enum class Event { kReady, kLost };
+  /// Each event comes once at most, on the board's thread.
+  using EventCallback = std::function<void(BasicUsbDev& board, Event event)>;
+
+  enum class Claim {
+    kRefused,  ///< Another program holds the board, or it is gone.
+    kWaiting,  ///< `OnDeviceReady` or `OnBoardLost` will follow.
+    kGranted,
+  };
+
+  BasicUsbDev(const devinfo& identity, LinkOpener open_link, const BoardOptions& options, EventCallback on_event);
+  ~BasicUsbDev();
+
+  const devinfo& identity() const { return identity_; }
+  /// The latest identification. It never changes: the next one makes a new record.
+  std::shared_ptr<const BasicDev> info() const;
+  std::string GetDisplayName() const { return info()->GetDisplayName(); }
+
+  /// Identified once and not lost since, whether open or closed.
+  bool IsReady() const;
+  bool IsOpen() const;
+  /// Whether a source of this program uses one of `parts`, a mask of `BoardPart` bits.
+  bool IsInUse(unsigned parts) const { return listeners_.IsInUse(parts); }
+  bool HasNoBoard4Or8Callback() const { return !IsInUse(MaskOf(BoardPart::kRecorder, BoardPart::kLogic)); }
+
+  // For the device manager.
+
+  /// Opens a board that has just appeared, and identifies it after a moment. False when it cannot be opened.
+  [[nodiscard]] bool StartIdentify();
+  /// Lets the last stops go out, then closes the board for good.
+  void Retire();
+
+  // For sources.
+
+  void Attach(BoardListener& listener, BoardPart part) { listeners_.Add(listener, part); }
+  /// Afterwards the listener is not being called and will not be. Hold no lock that it takes.
+  void Detach(BoardListener& listener);
+  /// Keeps the board open for an attached listener, opening and identifying it first if need be.
+  [[nodiscard]] Claim IdentifyWithCallback(BoardListener& listener);
+  /// Gives up the listener's claim. With the last claim gone, the board closes once its packets are answered.
+  void RequestClose(BoardListener& listener);
+
+  // These are refused unless the board is open and identified.
+  bool PushBackCommand(const usb_sendbuffer& packet, const BlockRequest& request = {});
+  bool PushFrontCommand(const usb_sendbuffer& packet);
+  /// Drops the waiting packets of one part.
+  void RemoveBoard(BoardPart part);
+
+  /// Streams `total_bytes` from the sample pipe into `list`. However the read ends, the next packet may then leave.
+  void StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes, std::uint64_t total_bytes);
+  void CancelChunkedRead();
+
+  /// For listeners: holds up the board's thread while the hardware settles.
+  void Pause(std::chrono::milliseconds duration) const;
+
+ private:
+  enum class Phase { kClosed, kIdentifying, kOpen, kClosing };
+  /// What must come before the next packet may leave.
+  enum class Awaited { kNothing, kReply, kSamples };
+
+  struct Command {
+    usb_sendbuffer packet;
+    BlockRequest request;
+  };
+
+  bool Open(std::chrono::milliseconds settle);
+  bool Push(const Command& command, bool front);
+  Phase phase() const;
+  BoardLink& link() const;
+  /// Runs a task on the board's thread, unless the board has been closed since `session`.
+  void PostInSession(std::uint64_t session, std::function<void()> task);
+  std::chrono::milliseconds Scaled(std::chrono::milliseconds pause) const;
+
+  void BeginAttempt(int attempt, std::chrono::milliseconds settle);
+  void Identify(std::span<const std::uint8_t> reply);
+  void FinishIdentification();
+
+  void SendNext();
+  void Write(const usb_sendbuffer& packet);
+  void ReleaseQueue();
+  void OnSerialBytes(std::span<const std::uint8_t> bytes);
+  bool IsWholeSerialPacket() const;
+  void OnResponse(std::span<std::uint8_t> reply);
+  BoardPart ReceiverOf(std::span<const std::uint8_t> reply) const;
+  void DispatchSamples(const DevCallBackMng::Call& call) const;
+
+  void TriggerRead(std::size_t bytes);
+  void OnChunk(std::optional<SampleBufferInfo> chunk);
+  void EndRead(SampleList::State state);
+
+  void CloseIfUnused();
+  void Close(std::unique_lock<std::mutex> lock);
+  void Lose();
+
+  const devinfo identity_;
+  const ProtocolClass protocol_ = identity_.protocol_class();
+  const LinkOpener open_link_;
+  const BoardOptions options_;
+  const EventCallback on_event_;
+  DevCallBackMng listeners_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable closed_;
+  std::shared_ptr<const BasicDev> info_;
+  std::unique_ptr<BoardLink> link_;  // Made by any thread; used and destroyed by the board's.
+  Phase phase_ = Phase::kClosed;
+  bool identified_ = false;
+  bool lost_ = false;
+  std::uint64_t session_ = 0;  // Counts the closes. Only the board's thread changes it.
+  std::deque<Command> queue_;
+
+  // The board's thread only.
+  std::optional<Identification> identification_;
+  int attempt_ = 0;
+  Awaited awaited_ = Awaited::kNothing;
+  BoardPart last_part_{};
+  std::vector<std::uint8_t> serial_bytes_;
+  std::uint64_t read_number_ = 0;  // Tells the pending read from cancelled ones.
+  std::shared_ptr<SampleList> stream_;
+  std::uint64_t stream_received_ = 0;
+  std::uint64_t stream_total_ = 0;
+
+  Worker worker_{"board"};
+  WorkerAlarm phase_alarm_{worker_};
+  WorkerAlarm serial_gap_alarm_{worker_};
+};
+
+}  // namespace korvane

@@ -1,0 +1,156 @@
+// The traffic of an open board: the command queue, replies and samples.
+
+#include "device/board/board.h"
+#include "device/board/protocol/serial_samples.h"
+
+namespace korvane {
+
+bool BasicUsbDev::PushBackCommand(const usb_sendbuffer& packet, const BlockRequest& request) {
+  return Push({packet, request}, false);
+}
+
+bool BasicUsbDev::PushFrontCommand(const usb_sendbuffer& packet) { return Push({packet, {}}, true); }
+
+bool BasicUsbDev::Push(const Command& command, bool front) {
+  const std::lock_guard lock(mutex_);
+  if (phase_ != Phase::kOpen) return false;
+  if (queue_.empty()) worker_.Post([this] { SendNext(); });
+  front ? queue_.push_front(command) : queue_.push_back(command);
+  return true;
+}
+
+void BasicUsbDev::RemoveBoard(BoardPart part) {
+  const std::lock_guard lock(mutex_);
+  std::erase_if(queue_, [part](const Command& command) { return command.packet.part() == part; });
+}
+
+void BasicUsbDev::ReleaseQueue() {
+  awaited_ = Awaited::kNothing;
+  SendNext();
+}
+
+void BasicUsbDev::SendNext() {
+  std::unique_lock lock(mutex_);
+  if (awaited_ == Awaited::kNothing && !queue_.empty()) {
+    const auto [packet, request] = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+
+    awaited_ = packet.code() == CommandCode::kAcquire ? Awaited::kSamples : Awaited::kReply;
+    last_part_ = packet.part();
+    listeners_.Dispatch(MaskOf(last_part_), [code = packet.code()](auto& listener) { listener.OnCommandSent(code); });
+    Pause(request.pause);
+    // Some boards buffer next to nothing, so the read has to be there before the command.
+    if (request.bytes > 0) TriggerRead(request.bytes);
+    Write(packet);
+  } else {
+    lock.unlock();
+  }
+  CloseIfUnused();
+}
+
+void BasicUsbDev::Write(const usb_sendbuffer& packet) {
+  if (!link().Write(packet.bytes())) Lose();
+}
+
+void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
+  const auto deliver = [this] {
+    serial_gap_alarm_.Cancel();
+    std::vector<std::uint8_t> packet = std::exchange(serial_bytes_, {});
+    OnResponse(packet);
+  };
+  serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
+  IsWholeSerialPacket() ? deliver() : serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
+}
+
+bool BasicUsbDev::IsWholeSerialPacket() const {
+  constexpr std::size_t kShortestReply = 3;
+  if (identification_) return identification_->IsWholeReply(serial_bytes_);
+  if (awaited_ == Awaited::kSamples && last_part_ == BoardPart::kScope) {
+    return !IsPartialSerialSamplePacket(serial_bytes_);
+  }
+  return serial_bytes_.size() >= kShortestReply;
+}
+
+void BasicUsbDev::OnResponse(std::span<std::uint8_t> reply) {
+  if (phase() == Phase::kIdentifying) return Identify(reply);
+
+  // An event may stand in for the samples of a capture, but not for the answer to a command.
+  const bool answers = awaited_ == Awaited::kSamples || !IsBoardEvent(reply);
+  bool accepted = true;
+  listeners_.Dispatch(MaskOf(ReceiverOf(reply)), [&](auto& listener) { accepted = listener.OnResponse(reply); });
+  if (answers && accepted) ReleaseQueue();
+}
+
+BoardPart BasicUsbDev::ReceiverOf(std::span<const std::uint8_t> reply) const {
+  if (protocol_ == ProtocolClass::kUsbDev20) return last_part_;
+  if (protocol_ == ProtocolClass::kUsbDev) {
+    if (info()->IsModel("Pard-R")) return BoardPart::kRecorder;
+    // Even a garbled sample packet must reach its source, which then asks again.
+    if (awaited_ == Awaited::kSamples) return last_part_;
+  }
+  return std::has_single_bit(reply[0]) ? BoardPart{reply[0]} : BoardPart{};
+}
+
+void BasicUsbDev::DispatchSamples(const DevCallBackMng::Call& call) const {
+  listeners_.Dispatch(protocol_ == ProtocolClass::kUsbDev20 ? MaskOf(last_part_) : kSamplingParts, call);
+}
+
+void BasicUsbDev::TriggerRead(std::size_t bytes) {
+  EndRead(SampleList::State::kComplete);
+  link().TriggerRead(bytes, [this, read = read_number_](std::span<std::uint8_t> block) {
+    worker_.Post([this, read, block] {
+      if (read != read_number_) return;
+      DispatchSamples([&block](BoardListener& listener) { listener.OnSamples(block); });
+      if (awaited_ == Awaited::kSamples) ReleaseQueue();
+    });
+  });
+}
+
+void BasicUsbDev::StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes,
+                                   std::uint64_t total_bytes) {
+  worker_.Post([=, this] {
+    if (chunk_bytes == 0 || total_bytes == 0) return list->End(SampleList::State::kComplete);
+    if (phase() != Phase::kOpen) return list->End(SampleList::State::kTimedOut);
+    EndRead(SampleList::State::kComplete);
+    stream_ = list;
+    stream_received_ = 0;
+    stream_total_ = total_bytes;
+    link().StartChunkedRead(chunk_bytes, total_bytes, [this, read = read_number_](auto chunk) {
+      worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
+        if (read == read_number_) OnChunk(std::move(chunk));
+      });
+    });
+  });
+}
+
+void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
+  if (chunk) {
+    stream_received_ += chunk->bytes.size();
+    stream_->AppendChunk(std::move(*chunk));
+    if (stream_received_ == stream_total_) EndRead(SampleList::State::kComplete);
+  } else {
+    stream_received_ = 0;
+    EndRead(SampleList::State::kTimedOut);
+  }
+  bool wanted = true;
+  DispatchSamples([&](BoardListener& listener) { wanted = listener.OnChunkProgress(stream_received_); });
+  if (!wanted) EndRead(SampleList::State::kComplete);
+  if (!stream_ || awaited_ == Awaited::kSamples) ReleaseQueue();
+}
+
+void BasicUsbDev::CancelChunkedRead() {
+  worker_.Post([this] {
+    if (!stream_) return;
+    EndRead(SampleList::State::kComplete);
+    ReleaseQueue();
+  });
+}
+
+void BasicUsbDev::EndRead(SampleList::State state) {
+  ++read_number_;
+  link().CancelRead();
+  if (stream_) std::exchange(stream_, nullptr)->End(state);
+}
+
+}  // namespace korvane

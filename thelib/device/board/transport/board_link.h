@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "device/board/sample_list.h"
+#include "platform/status.h"
+
+namespace korvane {
+
+/// What a link reports unasked. Like all its callbacks these run on its own threads, and should only queue the news.
+struct LinkEvents {
+  /// One whole reply of a USB board, or whatever a serial board has sent before a pause. Never empty.
+  std::function<void(std::vector<std::uint8_t> bytes)> on_reply;
+  std::function<void()> on_lost;
+};
+
+/// The open connection to one board, closed by its destruction. It is used by one thread.
+///
+/// One read of samples is pending at a time: a new one cancels it. A serial link has no sample pipe, and ignores reads.
+class BoardLink {
+ public:
+  /// The bytes that really came. They belong to the link, and stay untouched until the next read is asked for.
+  using BlockCallback = std::function<void(std::span<std::uint8_t> block)>;
+  /// Gets no chunk when the stream has broken off.
+  using ChunkCallback = std::function<void(std::optional<SampleBufferInfo> chunk)>;
+
+  virtual ~BoardLink() = default;
+
+  /// False when the board has not taken the packet.
+  [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> packet) = 0;
+
+  /// Reads one block without a time limit. Replies that the board sent ahead of it are reported ahead of it.
+  virtual void TriggerRead(std::size_t /*bytes*/, BlockCallback) {}
+  virtual void StartChunkedRead(std::size_t /*chunk_bytes*/, std::uint64_t /*total_bytes*/, ChunkCallback) {}
+  /// A callback that has begun may still finish.
+  virtual void CancelRead() {}
+};
+
+using LinkOpener = std::function<Result<std::unique_ptr<BoardLink>>(LinkEvents events)>;
+
+}  // namespace korvane

@@ -1,0 +1,161 @@
+#include "device/board/transport/usb_link.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace korvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint8_t kReplyEndpoint = 0x81;
+constexpr std::size_t kReplyPieceBytes = 64;
+constexpr std::size_t kLongestReply = 1024;
+constexpr std::size_t kReplyReads = 4;
+
+// The system allows 16 MiB of transfers in all.
+constexpr std::size_t kLongestBlockRead = 4 << 20;
+constexpr std::size_t kStreamReads = 16;
+constexpr std::size_t kLongestStreamRead = 256 << 10;
+constexpr std::size_t kBusPacketBytes = 512;
+
+/// Cuts a stream into chunks of one size; the last may be shorter.
+class ChunkCutter {
+ public:
+  ChunkCutter(std::size_t chunk_bytes, std::uint64_t total_bytes) : chunk_bytes_(chunk_bytes), missing_(total_bytes) {}
+
+  std::uint64_t missing() const { return missing_; }
+
+  /// True when at least one chunk has been finished.
+  bool Add(std::span<const std::uint8_t> bytes, const BoardLink::ChunkCallback& on_chunk) {
+    const std::uint64_t first_index = index_;
+    while (!bytes.empty()) {
+      if (chunk_.empty()) chunk_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(chunk_bytes_, missing_)));
+      const auto taken = bytes.first(std::min(bytes.size(), chunk_bytes_ - chunk_.size()));
+      chunk_.insert(chunk_.end(), taken.begin(), taken.end());
+      bytes = bytes.subspan(taken.size());
+      missing_ -= taken.size();
+      if (chunk_.size() == chunk_bytes_ || missing_ == 0)
+        on_chunk(SampleBufferInfo{std::exchange(chunk_, {}), index_++});
+    }
+    return index_ != first_index;
+  }
+
+ private:
+  const std::size_t chunk_bytes_;
+  std::uint64_t missing_;
+  std::uint64_t index_ = 0;
+  std::vector<std::uint8_t> chunk_;
+};
+
+WinUsbDev::Pipes QueryPipes(const UsbConnection& connection) {
+  WinUsbDev::Pipes pipes;
+  for (const std::uint8_t endpoint : connection.BulkEndpoints()) {
+    const bool in = (endpoint & kUsbEndpointIn) != 0;
+    (!in ? pipes.packets : endpoint == kReplyEndpoint ? pipes.replies : pipes.samples) = endpoint;
+  }
+  return pipes;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<BoardLink>> WinUsbDev::Open(UsbBus& bus, const UsbDeviceInfo& device, const BoardTiming& timing,
+                                                   LinkEvents events) {
+  auto connection = bus.Open(device);
+  if (!connection) return connection.GetStatus();
+  const Pipes pipes = QueryPipes(**connection);
+  if (pipes.packets == 0 || pipes.replies == 0 || pipes.samples == 0) {
+    return Status::Failure("The board at " + device.port.Name() + " lacks one of its three pipes.");
+  }
+  return std::unique_ptr<BoardLink>(
+      std::make_unique<WinUsbDev>(std::move(*connection), pipes, timing, std::move(events)));
+}
+
+WinUsbDev::WinUsbDev(std::unique_ptr<UsbConnection> connection, Pipes pipes, const BoardTiming& timing,
+                     LinkEvents events)
+    : connection_(std::move(connection)),
+      pipes_(pipes),
+      timing_(timing),
+      events_(std::move(events)),
+      replies_(*connection_, pipes.replies, kReplyReads, kLongestReply) {
+  replies_.Fill();
+  reply_reader_ = std::jthread([this](const std::stop_token& stop) { ReadReplies(stop); });
+}
+
+bool WinUsbDev::Write(std::span<const std::uint8_t> packet) {
+  const UsbResult result = connection_->Write(pipes_.packets, packet, timing_.write_limit);
+  return result.Completed() && result.bytes == packet.size();
+}
+
+void WinUsbDev::TriggerRead(std::size_t bytes, BlockCallback on_block) {
+  CancelRead();
+  sample_reader_.Post([=, this, stop = read_stop_.get_token()] { ReadBlock(bytes, on_block, stop); });
+}
+
+void WinUsbDev::StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) {
+  CancelRead();
+  sample_reader_.Post(
+      [=, this, stop = read_stop_.get_token()] { ReadChunks(chunk_bytes, total_bytes, on_chunk, stop); });
+}
+
+void WinUsbDev::CancelRead() {
+  std::exchange(read_stop_, {}).request_stop();
+  // A read that lingered could swallow the beginning of what the next command asks for.
+  sample_reader_.Flush();
+}
+
+void WinUsbDev::ReadReplies(const std::stop_token& stop) {
+  NameThisThread("board replies");
+  std::vector<std::uint8_t> reply;
+  while (true) {
+    const UsbResult result = replies_.Oldest().Wait({}, stop);
+    if (stop.stop_requested()) return;
+    if (!result.Completed()) return events_.on_lost();
+
+    const std::lock_guard lock(replies_mutex_);
+    const auto piece = replies_.Retire(result);
+    reply.insert(reply.end(), piece.begin(), piece.end());
+    replies_.Fill();
+    const bool goes_on = piece.size() == kReplyPieceBytes && reply.size() < kLongestReply;
+    if (!goes_on && !reply.empty()) events_.on_reply(std::exchange(reply, {}));
+    reply_reported_.notify_all();
+  }
+}
+
+// The trigger position of a block travels on the other pipe, just ahead of it.
+bool WinUsbDev::AwaitEarlierReplies(const std::stop_token& stop) {
+  std::unique_lock lock(replies_mutex_);
+  return reply_reported_.wait(lock, stop, [this] { return !replies_.Oldest().IsOver(); });
+}
+
+void WinUsbDev::ReadBlock(std::size_t bytes, const BlockCallback& on_block, const std::stop_token& stop) {
+  if (block_.size() < bytes) block_.resize(bytes);
+  std::size_t received = 0;
+  while (received < bytes) {
+    const auto part = std::span(block_).subspan(received, std::min(bytes - received, kLongestBlockRead));
+    const UsbResult result = connection_->Read(pipes_.samples, part, {}, stop);
+    if (stop.stop_requested()) return;
+    if (!result.Completed()) return events_.on_lost();
+    received += result.bytes;
+    if (result.bytes < part.size()) break;
+  }
+  if (AwaitEarlierReplies(stop)) on_block(std::span(block_).first(received));
+}
+
+void WinUsbDev::ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
+                           const std::stop_token& stop) {
+  const std::size_t packets = (std::min(chunk_bytes, kLongestStreamRead) + kBusPacketBytes - 1) / kBusPacketBytes;
+  ReadRing reads(*connection_, pipes_.samples, kStreamReads, packets * kBusPacketBytes);
+  ChunkCutter cutter(chunk_bytes, total_bytes);
+  Clock::time_point due = Clock::now() + timing_.chunk_limit;
+  while (cutter.missing() > 0) {
+    reads.Fill(cutter.missing());
+    const UsbResult result =
+        reads.Oldest().Wait(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), stop);
+    if (stop.stop_requested()) return;
+    if (cutter.Add(reads.Retire(result), on_chunk)) due = Clock::now() + timing_.chunk_limit;
+    if (!result.Completed() && cutter.missing() > 0) return on_chunk(std::nullopt);
+  }
+}
+
+}  // namespace korvane

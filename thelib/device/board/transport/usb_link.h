@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "device/board/board_options.h"
+#include "device/board/transport/board_link.h"
+#include "device/board/transport/read_ring.h"
+#include "platform/usb/usb_bus.h"
+#include "platform/worker.h"
+
+namespace korvane {
+
+/// The link to a board with three bulk pipes: packets out, replies in, samples in.
+class WinUsbDev final : public BoardLink {
+ public:
+  struct Pipes {
+    std::uint8_t packets = 0;
+    std::uint8_t replies = 0;
+    std::uint8_t samples = 0;
+  };
+
+  /// Fails when another program holds the board, or a pipe is missing.
+  static Result<std::unique_ptr<BoardLink>> Open(UsbBus& bus, const UsbDeviceInfo& device, const BoardTiming& timing,
+                                                 LinkEvents events);
+
+  WinUsbDev(std::unique_ptr<UsbConnection> connection, Pipes pipes, const BoardTiming& timing, LinkEvents events);
+  ~WinUsbDev() override { read_stop_.request_stop(); }
+
+  bool Write(std::span<const std::uint8_t> packet) override;
+  void TriggerRead(std::size_t bytes, BlockCallback on_block) override;
+  void StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) override;
+  void CancelRead() override;
+
+ private:
+  void ReadReplies(const std::stop_token& stop);
+  bool AwaitEarlierReplies(const std::stop_token& stop);
+  void ReadBlock(std::size_t bytes, const BlockCallback& on_block, const std::stop_token& stop);
+  void ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
+                  const std::stop_token& stop);
+
+  const std::unique_ptr<UsbConnection> connection_;
+  const Pipes pipes_;
+  const BoardTiming timing_;
+  const LinkEvents events_;
+
+  std::mutex replies_mutex_;
+  std::condition_variable_any reply_reported_;
+  ReadRing replies_;  // Changed by the reply reader only, under the lock.
+
+  std::vector<std::uint8_t> block_;
+  std::stop_source read_stop_;
+
+  std::jthread reply_reader_;
+  Worker sample_reader_{"board samples"};
+};
+
+}  // namespace korvane

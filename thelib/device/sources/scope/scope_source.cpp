@@ -1,0 +1,278 @@
+// Channels, settings and commands. Frames are made in scope_frames.cpp, and scope_ranging.cpp follows the display.
+
+#include "device/sources/scope/scope_source.h"
+
+#include <algorithm>
+
+#include "platform/numbers.h"
+
+namespace korvane {
+namespace {
+
+std::uint32_t Millivolts(double volts) {
+  return static_cast<std::uint32_t>(TruncateTolerant<std::int32_t>(volts * 1000));
+}
+
+std::optional<std::size_t> AtMost(std::optional<std::size_t> index, std::size_t last) {
+  return index > last ? last : index;
+}
+
+}  // namespace
+
+BasicSbqUsbWave::BasicSbqUsbWave(ScopeSetup setup, const Traits& traits)
+    : BasicHsfSbqUsbWave0(std::move(setup.device), std::move(setup.info), BoardPart::kScope),
+      SourceWave(IsBoardTrigger() ? TriggerKind::kBoard : TriggerKind::kSoftware),
+      sample_rate_(section().rates.back()),
+      manual_rate_(sample_rate_),
+      sink_(std::move(setup.sink)),
+      traits_(traits),
+      rates_(traits.decimates ? WithDecimatedRates(section().rates) : section().rates),
+      interpolation_frequency_(info().GetModelValue()) {
+  for (const int id : kChannels) ChannelOf(id) = {.range = front_end(id).LastRange(), .record = {.id = id}};
+  UpdateTrigger([&](TriggerParaInfo& trigger) { trigger.front_percent = traits.front_percent; });
+  SetFrequencyCounter({.present = traits.has_counter});
+}
+
+void BasicSbqUsbWave::Shutdown() {
+  Lock lock(mutex_);
+  WaveUpdateMsg notice = EndAllChannels();
+  if (IsStartWaiting()) RequestClose();
+  if (!notice.channels.empty()) {
+    DropWaitingCommands();
+    if (!traits_.starts_channels_singly) SendStop(kAllChannels);
+    for (const WaveChannelInfo& channel : notice.channels) {
+      if (traits_.starts_channels_singly) SendStop(channel.id);
+    }
+  }
+  lock.unlock();
+  Detach();
+  if (!notice.channels.empty()) sink_(notice);
+}
+
+void BasicSbqUsbWave::OnBoardLost() {
+  Lock lock(mutex_);
+  WaveUpdateMsg notice = EndAllChannels();
+  RequestClose();
+  Emit(lock, notice);
+}
+
+WaveUpdateMsg BasicSbqUsbWave::EndAllChannels() {
+  WaveUpdateMsg notice(SourceKind::kBoard);
+  for (Channel& channel : channels_) {
+    if (channel.on || channel.stop_notice) notice.AddChannel(ChannelStatus::kStopped, channel.record.id);
+    channel.on = channel.stop_notice = channel.start_pending = false;
+  }
+  running_ = paused_ = acquire_pending_ = false;
+  capture_state_ = CaptureState::kNone;
+  prepared_ = false;
+  ++run_;
+  return notice;
+}
+
+bool BasicSbqUsbWave::OpenChannel(int id) {
+  const Lock lock(mutex_);
+  Channel& channel = ChannelOf(id);
+  if (channel.on) return true;
+  roll_frame_count_ = 0;
+  channel.start_pending = true;
+  if (!IsAnyChannelOn() && !StartWhenReady([this] { Start(); })) {
+    channel.start_pending = false;
+    return false;
+  }
+  channel.on = true;
+  channel.stop_notice = false;
+  return true;
+}
+
+void BasicSbqUsbWave::Start() {
+  ++run_;
+  prepared_ = false;
+  capture_state_ = CaptureState::kNone;
+  SendStartCommands();
+  for (Channel& channel : channels_) channel.record.ResetMeasurements();
+  running_ = true;
+  frame_counter_ = 1;
+  RequestCapture();
+}
+
+void BasicSbqUsbWave::CloseChannel(int id) {
+  const Lock lock(mutex_);
+  Channel& channel = ChannelOf(id);
+  if (!std::exchange(channel.on, false)) return;
+  channel.start_pending = false;
+  channel.stop_notice = running_;
+  if (IsAnyChannelOn()) return;
+  if (!running_) return RequestClose();
+
+  running_ = paused_ = acquire_pending_ = false;
+  ++run_;
+  // A board is stopped between two captures, so the stops go out when the next one ends.
+  RequestCapture();
+}
+
+void BasicSbqUsbWave::OnStopAcknowledged() {
+  const auto busy = [](const Channel& channel) { return channel.on || channel.stop_notice; };
+  if (std::ranges::none_of(channels_, busy)) RequestClose();
+}
+
+void BasicSbqUsbWave::SetPaused(bool paused) {
+  const Lock lock(mutex_);
+  Pause(paused);
+}
+
+void BasicSbqUsbWave::TogglePause() {
+  const Lock lock(mutex_);
+  Pause(!paused_);
+}
+
+void BasicSbqUsbWave::Pause(bool paused) {
+  if (!running_) return;
+  paused_ = paused;
+  if (!paused && std::exchange(acquire_pending_, false)) RequestCapture();
+}
+
+void BasicSbqUsbWave::FixRange(int channel, std::optional<std::size_t> index) {
+  Write(ChannelOf(channel).fixed_range, AtMost(index, front_end(channel).LastRange()));
+}
+
+void BasicSbqUsbWave::FixGain(int channel, std::optional<std::size_t> index) {
+  Write(ChannelOf(channel).fixed_gain, AtMost(index, front_end(channel).LastGain()));
+}
+
+void BasicSbqUsbWave::SetSampleRate(std::uint32_t hz) {
+  const Lock lock(mutex_);
+  if (running_ && hz != 0 && hz != sample_rate_) SendSampleRate(hz);
+}
+
+void BasicSbqUsbWave::Acquire() {
+  const Lock lock(mutex_);
+  if (running_) RequestCapture();
+}
+
+void BasicSbqUsbWave::RequestCapture() {
+  if (capture_state_ != CaptureState::kNone) return;
+  if (roll_mode_unsent_) SendRollMode();
+  capture_ = PlanCapture();
+  capture_state_ = CaptureState::kQueued;
+  const auto command = [this](auto... payload) {
+    return MakeCommand(kAllChannels, CommandCode::kAcquire, capture_.value, payload...);
+  };
+  device().PushBackCommand(capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
+                           capture_.read);
+}
+
+void BasicSbqUsbWave::NoteCommandSent(CommandCode code) {
+  if (code == CommandCode::kPrepare) prepared_ = true;
+  if (code == CommandCode::kAcquire && prepared_) capture_state_ = CaptureState::kSent;
+}
+
+void BasicSbqUsbWave::OnSamples(std::span<std::uint8_t> block) {
+  Lock lock(mutex_);
+  TakeBlock(lock, block);
+}
+
+std::uint32_t BasicSbqUsbWave::GetTriggerStyleMask() const {
+  return IsBoardTrigger() ? section().trigger_style_mask : SourceWave::GetTriggerStyleMask();
+}
+
+std::uint32_t BasicSbqUsbWave::GetTriggerSourceMask() const {
+  return IsBoardTrigger() ? section().trigger_source_mask : SourceWave::GetTriggerSourceMask();
+}
+
+void BasicSbqUsbWave::SetTriggerMode(TriggerMode mode) {
+  const Lock lock(mutex_);
+  SourceWave::SetTriggerMode(mode);
+  if (IsTriggerLive()) SendTriggerMode();
+}
+
+void BasicSbqUsbWave::SetTriggerStyle(TriggerStyle style) {
+  const Lock lock(mutex_);
+  SourceWave::SetTriggerStyle(style);
+  if (IsTriggerLive()) SendTriggerStyle();
+}
+
+void BasicSbqUsbWave::SetTriggerSource(TriggerSource source) {
+  const Lock lock(mutex_);
+  SourceWave::SetTriggerSource(source);
+  if (!IsTriggerLive()) return;
+  SendTriggerSource();
+  SendTriggerLevel();  // The other channel may have another probe.
+}
+
+void BasicSbqUsbWave::SetTriggerLevel(double volts) {
+  const Lock lock(mutex_);
+  SourceWave::SetTriggerLevel(volts);
+  if (IsTriggerLive()) SendTriggerLevel();
+}
+
+void BasicSbqUsbWave::OnAdjusted(int channel, const ChannelAdjustment& before) {
+  const Lock lock(mutex_);
+  const ChannelAdjustment now = adjustment(channel);
+  if (running_ && section().has_coupling && now.ac_coupled != before.ac_coupled) SendCoupling(channel);
+  if (!IsTriggerLive() || channel != trigger().source_channel()) return;
+  const bool new_probe = now.probe_factor != before.probe_factor;
+  if (HasTriggerLevel() && (new_probe || now.invert != before.invert)) SendTriggerLevel();
+  if (HasTriggerSensitivity() && new_probe) SendTriggerHysteresis();
+}
+
+ChannelCalibration BasicSbqUsbWave::BoardCalibration(int id) const {
+  constexpr std::int32_t kHighest8BitCode = 255;
+  const Channel& channel = ChannelOf(id);
+  const ChannelFrontEnd input = front_end(id);
+  const double scale = input.Scale(channel.range, channel.gain);
+  return {.gain = input.VoltsPerCode() * scale,
+          .offset = scale * section().adc_low_volts + input.OffsetVolts(channel.range, channel.gain),
+          .highest_code = kHighest8BitCode,
+          .lowest_code = 0};
+}
+
+void BasicSbqUsbWave::SendSampleRate(std::uint32_t hz) {
+  sample_rate_ = hz;
+  SendPayload(kAllChannels, CommandCode::kSampleRate, traits_.decimates ? std::max(hz, kLowestStreamingRate) : hz);
+}
+
+void BasicSbqUsbWave::SendChannelRange(int channel, std::size_t range) {
+  ChannelOf(channel).range = range;
+  SendPayload(channel, CommandCode::kRange, front_end(channel).RangeValue(range));
+}
+
+void BasicSbqUsbWave::SendChannelGain(int channel, std::size_t gain) {
+  ChannelOf(channel).gain = gain;
+  SendPayload(channel, CommandCode::kGain, front_end(channel).GainValue(gain));
+}
+
+void BasicSbqUsbWave::SendCoupling(int channel) {
+  SendCommand(channel, CommandCode::kCoupling, adjustment(channel).ac_coupled);
+}
+
+void BasicSbqUsbWave::SendRollMode() {
+  roll_mode_unsent_ = false;
+  SendCommand(kAllChannels, CommandCode::kRollMode, roll_mode_);
+}
+
+void BasicSbqUsbWave::SendTriggerMode() {
+  SendCommand(kAllChannels, CommandCode::kTriggerMode, static_cast<std::uint32_t>(trigger().mode));
+}
+
+void BasicSbqUsbWave::SendTriggerStyle() {
+  SendCommand(kAllChannels, CommandCode::kTriggerStyle, static_cast<std::uint32_t>(trigger().style));
+}
+
+void BasicSbqUsbWave::SendTriggerSource() {
+  SendCommand(kAllChannels, CommandCode::kTriggerSource, static_cast<std::uint32_t>(trigger().source));
+}
+
+void BasicSbqUsbWave::SendTriggerLevel() {
+  const TriggerParaInfo settings = trigger();
+  const ChannelAdjustment input = adjustment(settings.source_channel());
+  const double volts = settings.level_volts / std::max(input.probe_factor, 1);
+  SendCommand(kAllChannels, CommandCode::kTriggerLevel, Millivolts(input.invert ? -volts : volts));
+}
+
+void BasicSbqUsbWave::SendTriggerHysteresis() {
+  const TriggerParaInfo settings = trigger();
+  const int probe_factor = std::max(adjustment(settings.source_channel()).probe_factor, 1);
+  SendCommand(kAllChannels, CommandCode::kTriggerHysteresis, Millivolts(settings.hysteresis_volts / probe_factor));
+}
+
+}  // namespace korvane

@@ -1,5 +1,5 @@
 #include <clocale>
-#include <locale>
+#include <cstdlib>
 
 #include "tests/wavefile/fixtures.h"
 #include "wavefile/formats/csv_file.h"
@@ -10,19 +10,8 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Every test here runs with decimal commas: in the C++ locale, and in the C one where such a locale is installed.
 class CsvFormats : public testing::Test {
  protected:
-  struct DecimalComma : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-  };
-
-  CsvFormats() {
-    std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  }
-  ~CsvFormats() override { std::locale::global(std::locale::classic()); }
-
   const TempFolder folder_;
   const std::filesystem::path path_ = folder_ / "a.csv";
 };
@@ -40,6 +29,22 @@ TEST_F(CsvFormats, WritesRowsAndCompletesTheFirstLineAtTheEnd) {
   EXPECT_EQ(Contents(path_), CsvFirstLine("sample,1000000,length,4") +
                                  "Time(ns),Vol(V)\r\n00000000.000000,0.500000\r\n00001000.000000,-0.250000\r\n"
                                  "00002000.000000,0.012346\r\n00003000.000000,-0.250000\r\n");
+}
+
+TEST_F(CsvFormats, IgnoresALocaleWithDecimalCommas) {
+  ASSERT_EQ(std::system(("localedef -i de_DE -f ISO-8859-1 " + (folder_ / "commas").string()).c_str()), 0);
+  setenv("LOCPATH", folder_.Path().c_str(), 1);
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, "commas"));
+  EXPECT_EQ(std::to_string(0.5), "0,500000");
+
+  const std::vector<double> volts{1234.5};
+  Save<AdvCsvFile>(path_, MakeFrame(volts, SampleFormat::kDouble));
+  EXPECT_EQ(Contents(path_),
+            CsvFirstLine("sample,1000000,length,1") + "Time(ns),Vol(V)\r\n00000000.000000,1234.500000\r\n");
+  EXPECT_EQ(Volts(Load(path_), 1), volts);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  unsetenv("LOCPATH");
 }
 
 TEST_F(CsvFormats, OneObjectWritesFileAfterFile) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/status.h"
@@ -67,12 +68,15 @@ class CBasicFilter {
   // The next four take `path` as the filter's path whether they succeed or not.
 
   /// Writes the coefficients as C source text.
-  [[nodiscard]] Status ExportCoefficients(const std::filesystem::path& path, const ListingFormat& format);
+  Status ExportCoefficients(const std::filesystem::path& path, const ListingFormat& format);
   /// Writes the zeros, and the poles of an IIR filter, as text.
-  [[nodiscard]] Status ExportZeroPole(const std::filesystem::path& path, const ListingFormat& format);
-  [[nodiscard]] Status SaveFile(const std::filesystem::path& path);
+  Status ExportZeroPole(const std::filesystem::path& path, const ListingFormat& format);
+  Status SaveFile(const std::filesystem::path& path);
   /// A file that is refused leaves the design as it was.
-  [[nodiscard]] Status LoadFile(const std::filesystem::path& path);
+  Status LoadFile(const std::filesystem::path& path);
+
+  /// LoadFile() for the bytes of a file; false if they are refused.
+  [[nodiscard]] bool LoadBytes(std::string_view bytes);
 
   /// A few lines that sum up the design, in UTF-8.
   virtual std::string GetReport() const = 0;
@@ -111,10 +115,13 @@ class CBasicFilter {
   virtual void WriteFields(FilterFileWriter& file) const = 0;
   /// Takes the design only if all of it is sound, and says whether it did.
   virtual bool ReadFields(FilterFileReader& file) = 0;
-  /// The comment of a listing that describes the design, from its "/*" up to the multiplier.
+  /// The lines of a listing that describe the design.
   virtual std::string DescribeForListing() const = 0;
   virtual void ListCoefficients(FilterListing& listing) const = 0;
   virtual std::string AutoNamePrefix() const = 0;
+
+  /// Takes `path` as the filter's path; fails if there is no design to write there.
+  Status BeginWriting(const std::filesystem::path& path);
 
   FilterKind kind_;
   FilterLanguage language_;

@@ -12,7 +12,7 @@ namespace korvane {
 FilterKind DetectFilterFileType(const std::filesystem::path& path);
 
 /// Loads a filter file into a new object of the class that fits it.
-[[nodiscard]] Result<std::shared_ptr<CBasicFilter>> LoadFilter(const std::filesystem::path& path,
-                                                               FilterLanguage language = FilterLanguage::kEnglish);
+Result<std::shared_ptr<CBasicFilter>> LoadFilter(const std::filesystem::path& path,
+                                                 FilterLanguage language = FilterLanguage::kEnglish);
 
 }  // namespace korvane

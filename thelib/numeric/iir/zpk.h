@@ -4,9 +4,10 @@
 #include <span>
 #include <vector>
 
-namespace korvane {
+#include "numeric/response.h"
+#include "numeric/roots.h"
 
-using Roots = std::vector<std::complex<double>>;
+namespace korvane {
 
 /// A transfer function as zeros, poles and gain. Unlike its polynomials, this form stays exact at any order.
 struct Zpk {
@@ -30,7 +31,16 @@ TransferFunction zpk_to_tf(const Zpk& filter);
 /// The product of all values; 1 for none.
 std::complex<double> cplx_prod(std::span<const std::complex<double>> values);
 
-/// The product of (x - root) over all roots.
-std::complex<double> EvaluateRoots(std::span<const std::complex<double>> roots, double x);
+/// The product of all (x - zero) over that of all (x - pole). The roots come in conjugate pairs, so it is real.
+double EvaluateRoots(const Roots& zeros, const Roots& poles, double x);
+
+/// The transfer function of a digital filter at z = exp(j angle).
+std::complex<double> ResponseAt(const Zpk& filter, double angle);
+
+/// The response of a digital filter at `points` frequencies from 0 to half the sample rate, both included.
+std::vector<double> freq_response(std::size_t points, ResponseMode mode, const Zpk& filter);
+
+/// Minus the slope of the phase, in samples, at the same frequencies.
+std::vector<double> IirGroupDelay(const Zpk& filter, std::size_t points);
 
 }  // namespace korvane

@@ -1,0 +1,131 @@
+#include <numbers>
+
+#include "numeric/iir/elliptic.h"
+#include "numeric/iir/iir_design.h"
+#include "numeric/iir/order.h"
+#include "numeric/iir/prototypes.h"
+#include "numeric/iir/section_cascade.h"
+#include "numeric/iir/transforms.h"
+#include "tests/numeric/reference.h"
+
+namespace korvane::test {
+namespace {
+
+using namespace std::complex_literals;
+
+TEST(IirDesign, AgreesWithReference) {
+  for (const ReferenceCase& row : ReferenceCases("iir")) {
+    const Values& in = row[0];
+    SCOPED_TRACE(testing::PrintToString(in));
+    const auto band = AsEnum<BandType>(in[1]);
+    const int method = in[0], order = in[2];
+    const BandEdges edges{in[5], in[6]};
+    const std::optional<Zpk> designs[] = {butter(order, band, edges), cheby1(order, band, edges, in[3]),
+                                          cheby2(order, band, edges, in[4]), ellip(order, band, edges, in[3], in[4])};
+    const Zpk& filter = designs[method].value();
+    const double tolerance = method == 3 ? 1e-10 : 1e-13;
+    EXPECT_TRUE(SameRoots(filter.zeros, AsComplex(row[1]), tolerance));
+    EXPECT_TRUE(SameRoots(filter.poles, AsComplex(row[2]), tolerance));
+    EXPECT_NEAR(filter.gain / row[3][0], 1, tolerance);
+  }
+}
+
+TEST(IirDesign, RootsKeepTheirOrder) {
+  const Zpk notch = sftrans(BandType::kBandStop, buttap(2), 1, 4).value();
+  EXPECT_EQ(notch.zeros, (Roots{2i, -2i, 2i, -2i}));
+  const Zpk digital = bilinear(cheb2ap(3, 40), 2).value();
+  EXPECT_GT(digital.poles[0].imag(), 0);
+  EXPECT_EQ(digital.poles[1], std::conj(digital.poles[0]));
+  EXPECT_EQ(digital.zeros[2], -1.0);
+  EXPECT_FALSE(bilinear({.zeros = {1}}, 2));
+}
+
+TEST(IirOrder, AgreesWithReference) {
+  for (const ReferenceCase& row : ReferenceCases("order")) {
+    const Values& in = row[0];
+    const IirTargets targets{AsEnum<BandType>(in[0]), {in[1], in[2]}, {in[3], in[4]}, in[5], in[6]};
+    Values orders;
+    for (const auto estimate : {buttord, cheb1ord, cheb2ord, ellipord}) orders.push_back(estimate(targets).order);
+    EXPECT_EQ(orders, row[1]) << testing::PrintToString(in);
+  }
+}
+
+TEST(IirOrder, NaturalFrequenciesAndBandStops) {
+  const std::pair<IirTargets, Values> cases[] = {
+      {{BandType::kLowPass, {0.2}, {0.3}, 3, 40}, {11, 6, 4, 0.205922, 0}},
+      {{BandType::kHighPass, {0.3}, {0.2}, 3, 40}, {11, 6, 4, 0.292026, 0}},
+      {{BandType::kBandPass, {0.2, 0.4}, {0.1, 0.5}, 1, 30}, {7, 4, 3, 0.188884, 0.418601}},
+      {{BandType::kBandStop, {0.1, 0.5}, {0.2, 0.4}, 1, 30}, {9, 5, 4, 0.108675, 0.473070}}};
+  for (const auto& [targets, expected] : cases) {
+    const OrderEstimate butterworth = buttord(targets);
+    const Values found{1.0 * butterworth.order, 1.0 * cheb1ord(targets).order, 1.0 * ellipord(targets).order,
+                       butterworth.natural.first, butterworth.natural.second};
+    EXPECT_TRUE(AllNear(found, expected, 1e-6));
+    EXPECT_EQ(cheb2ord(targets).natural.first, targets.stop.first);
+  }
+  EXPECT_EQ(ellipord({BandType::kLowPass, {0.2}, {0.3}, 1, 161}).order, kAttenuationTooHigh);
+  EXPECT_EQ(CountFailedChecks([] {
+              EXPECT_EQ(cheb1ord({BandType::kLowPass, {0.2}, {1.2}, 1, 40}).order, kNoOrder);
+            }),
+            1);
+}
+
+TEST(Elliptic, AgreesWithReference) {
+  for (const ReferenceCase& row : ReferenceCases("elliptic")) {
+    const double k = row[0][0], u = row[0][1];
+    const auto [sn, cn, dn] = ellip_sncndn(u, k);
+    const Values found{CompleteEllipticK(k), sn, cn, dn, ellip_am(u, k), ellip_F(u, k), ellip_arccn(std::cos(u), k)};
+    EXPECT_TRUE(AllNear(found, row[1], 1e-12)) << k << ", " << u;
+  }
+}
+
+TEST(Elliptic, InversesAndLimits) {
+  for (const double k : {0.3, 1.0, 1.7}) {
+    const auto [sn, cn, dn] = ellip_sncndn(0.6, k);
+    EXPECT_NEAR(dn * dn + k * k * sn * sn, 1, 1e-15);
+    EXPECT_NEAR(ellip_arccn(cn, k), 0.6, 1e-13);
+    EXPECT_NEAR(ellip_arcdn(dn, k), 0.6, 1e-13);
+  }
+  EXPECT_EQ(ellip_am(0.6, 0), 0.6);
+  EXPECT_NEAR(ellip_am(0.6, 1), std::asin(std::tanh(0.6)), 1e-15);
+  EXPECT_EQ(CompleteEllipticK(1), std::numeric_limits<double>::max());
+  for (const double k : {1e-9, 0.5, 0.99}) EXPECT_NEAR(ellip_degree(1, k).k / k, 1, 1e-14);
+}
+
+TEST(IirResponse, EveryFormAgreesWithReference) {
+  for (const ReferenceCase& row : ReferenceCases("response")) {
+    const Zpk filter{AsComplex(row[0]), AsComplex(row[1]), row[2][0]};
+    const Values &magnitude = row[5], &delay = row[6], &impulse_response = row[7];
+    const auto [b, a] = zpk_to_tf(filter);
+    EXPECT_TRUE(AllNear(b, row[3], 1e-14));
+    EXPECT_TRUE(AllNear(a, row[4], 1e-13));
+    EXPECT_TRUE(AllNear(freq_response(magnitude.size(), ResponseMode::kMagnitude, filter), magnitude, 1e-11));
+    EXPECT_TRUE(AllNear(freq_response(magnitude.size(), ResponseMode::kMagnitude, b, a), magnitude, 1e-11));
+    EXPECT_TRUE(
+        AllNear(freq_response(50, ResponseMode::kPhase, filter), freq_response(50, ResponseMode::kPhase, b, a), 1e-9));
+    EXPECT_TRUE(AllNear(IirGroupDelay(filter, delay.size()), delay, 1e-7));  // The reference comes from b and a.
+
+    EXPECT_TRUE(
+        AllNear(iir_time_response(impulse_response.size(), TimeResponse::kImpulse, b, a), impulse_response, 1e-12));
+    Values by_sections(impulse_response.size());
+    by_sections[0] = 1;
+    Values by_convolution = by_sections;
+    SectionCascade::FromZpk(filter).value().Filter(by_sections);
+    iir_filter_convol(by_convolution, b, a);
+    EXPECT_TRUE(AllNear(by_sections, impulse_response, 1e-12));
+    EXPECT_TRUE(AllNear(by_convolution, impulse_response, 1e-12));
+  }
+}
+
+TEST(SectionCascade, FindsConjugatesAnywhere) {
+  const Zpk filter{.zeros = {1i, 0.3, -1i}, .poles = {0.5 + 0.5i, -0.2 + 1e-16i, 0.1, 0.5 - 0.5i, 0.7}, .gain = -2};
+  Values samples = GaussianNoise(50), expected = samples;
+  const auto [b, a] = zpk_to_tf(filter);
+  iir_filter_vector(expected, b, a);
+  SectionCascade::FromZpk(filter).value().Filter(samples);
+  EXPECT_TRUE(AllNear(samples, expected, 1e-13));
+  EXPECT_FALSE(SectionCascade::FromZpk({.zeros = {1i, -0.9i}, .poles = {0.1, 0.2}}));
+}
+
+}  // namespace
+}  // namespace korvane::test

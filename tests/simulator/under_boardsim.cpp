@@ -23,3 +23,6 @@ bool RanUnderBoardsim(const std::string& options) {
 void TellBoardsim(std::string_view order) { std::ofstream(std::getenv("BOARDSIM_CONTROL")) << order << '\n'; }
 
 }  // namespace korvane::simulator
+
+// libudev reseeds the key of its hash tables from whichever thread uses it, on purpose without a lock.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libudev.so\n"; }

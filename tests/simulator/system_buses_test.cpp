@@ -8,6 +8,7 @@
 
 #include "platform/buses.h"
 #include "platform/serial/serial_line.h"
+#include "platform/settings.h"
 #include "simulator/board_model.h"
 #include "simulator/pseudo_terminal.h"
 #include "tests/simulator/under_boardsim.h"
@@ -122,7 +123,9 @@ TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
 TEST(SystemBuses, SerialPortsCarryTheirUsbIdsAlsoWhenTheyGo) {
   if (RanUnderBoardsim("--board Vask2 --board Pard")) return;
   const PseudoTerminal extra;
-  const Buses buses = SystemBuses({"/nowhere", extra.path()});
+  MemorySettings settings;
+  settings.SetList("Serial_Extra_Ports", {"/nowhere", extra.path()});
+  const Buses buses = SystemBuses(settings);
   const auto ports = buses.serial->Enumerate();
   ASSERT_EQ(ports.size(), 2U);
   EXPECT_EQ(ports[0], (SerialPortInfo{102, ports[0].path, kVendor, 0x5640}));

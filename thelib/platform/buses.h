@@ -9,6 +9,8 @@
 
 namespace korvane {
 
+class Settings;
+
 /// Where boards are found: the machine's own buses, or those of a simulated bench. Neither is null.
 struct Buses {
   std::shared_ptr<UsbBus> usb;
@@ -18,5 +20,8 @@ struct Buses {
 /// The machine's buses. On a machine without USB they are simply empty. `extra_serial_paths` adds ports that the
 /// system does not list, such as pseudo-terminals.
 Buses SystemBuses(std::vector<std::filesystem::path> extra_serial_paths = {});
+
+/// The same, with the paths that the setting "Serial_Extra_Ports" lists.
+Buses SystemBuses(const Settings& settings);
 
 }  // namespace korvane

@@ -160,7 +160,7 @@ TEST_F(PropertyGridTest, HandlerMayRebuildTheGridAndShowADialog) {
     group.Add<CCheckBoxProp>("Box", false, "").OnPropertyChanged(rebuild);
     group.Add<TextProp>("Text", "", "").OnPropertyChanged(rebuild);
     group.Add<CComboBoxProp>("List", QString("a"), QStringList{"a", "b"}, "").OnPropertyChanged(rebuild);
-    group.Add<CCustomDlgProp>("Button").OnDialogButton(rebuild);
+    group.Add<CCustomDlgProp>("Button", "", "").OnDialogButton(rebuild);
   };
   build();
   user_.ClickBox("Box");

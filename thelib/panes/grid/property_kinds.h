@@ -122,9 +122,10 @@ class CComboBoxProp : public ValueItem<ListOption> {
 };
 
 /// A row with a "..." button that stands for a dialog.
-class CCustomDlgProp : public PropertyItem {
+class CCustomDlgProp : public ValueItem<QString> {
  public:
-  using PropertyItem::PropertyItem;
+  using ValueItem::ValueItem;
+  QString FormatProperty() const override { return Value(); }
   void OnDialogButton(std::function<void()> handler) { pressed_ = std::move(handler); }
 
  protected:

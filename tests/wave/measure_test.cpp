@@ -188,6 +188,14 @@ TEST(Pulses, ExtremesAreAveragedOverTheCycles) {
   EXPECT_EQ(measured.minimum, -120);
 }
 
+TEST(Pulses, APeakBeforeTheFrameDoesNotLowerTheMaximum) {
+  for (double phase = 0; phase < 360; phase += 10) {
+    const Measurements measured = Measure(Signal{.amplitude = 1000, .phase_degrees = phase}.Samples(300));
+    EXPECT_NEAR(measured.maximum, 1000, 1) << phase;
+    EXPECT_NEAR(measured.minimum, -1000, 1) << phase;
+  }
+}
+
 TEST(TopBase, IgnoreOvershootAndNoise) {
   auto codes = Signal{Shape::kPulse, 200, 100, 0, 270, 0.5, 0.9}.Samples(2000);
   for (std::size_t edge = 50; edge < codes.size(); edge += 100) codes[edge + 1] *= 1.3;

@@ -115,13 +115,17 @@ EdgeMarkInfo FindPulseEdges(const SampleRun& samples, const MeanLevels& levels, 
 }
 
 void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, Measurements& measured) {
-  const auto average = [&](const MarkList& positions, double& result) {
+  const auto at = [&](std::size_t index) { return samples.Visit([index](auto run) { return run[index]; }); };
+  const auto average = [&](std::span<const std::size_t> positions, double& result) {
     if (positions.empty()) return;
     double sum = 0;
-    for (const std::size_t position : positions) sum += samples.Visit([&](auto run) { return run[position]; });
+    for (const std::size_t position : positions) sum += at(position);
     result = sum / static_cast<double>(positions.size());
   };
-  average(marks.high.extremes, measured.maximum);
+  // A frame that begins on a sinking plateau may have missed its peak.
+  const Plateaus& high = marks.high;
+  const bool first_is_cut = high.complete() > 0 && high.entries[0] == 1 && at(0) > at(high.exits[0]);
+  average(std::span(high.extremes).subspan(first_is_cut ? 1 : 0), measured.maximum);
   average(marks.low.extremes, measured.minimum);
 }
 

@@ -96,6 +96,14 @@ TEST_F(CsvFormats, SkipsWhatIsNoRowAndStopsAtTheDeclaredLength) {
   EXPECT_THAT(Volts(frame, 2), ElementsAre(-2, 0, 5));
 }
 
+TEST_F(CsvFormats, ReadsNumbersToTheLastBit) {
+  const WaveUpdateMsg frame = Load(folder_.Write("a.csv",
+                                                 "sample,1\nTime(ns),Vol(V)\n0,-0.100007\n0,999999999.999999\n"
+                                                 "0,1.000003e-3\n0,0.1234567\n0,123456789012345678901.000000\n"));
+  EXPECT_THAT(Volts(frame, 1),
+              ElementsAre(-0.100007, 999999999.999999, 1.000003e-3, 0.1234567, 123456789012345678901.0));
+}
+
 TEST_F(CsvFormats, RefusesOtherText) {
   const std::pair<std::string, const char*> kCases[] = {{"", "first line"},
                                                         {"Sample,500\nTime(ns),Vol(V)\n0,1\n", "first line"},

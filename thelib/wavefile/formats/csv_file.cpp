@@ -56,6 +56,28 @@ Number TakeNumber(std::string_view& text) {
   return value;
 }
 
+/// The same for a double, with a short cut for numbers as we write them. Their digits and the power of ten are exact in
+/// a double, so the one division rounds as a full conversion does.
+double TakeValue(std::string_view& text) {
+  constexpr std::size_t kMostDigits = std::numeric_limits<double>::digits10;
+  constexpr std::size_t kDecimals = 6;
+  constexpr double kScale = 1e6;
+  const bool negative = text.starts_with('-');
+  std::size_t at = negative;
+  std::uint64_t digits = 0;
+  const auto take_digits = [&] {
+    const std::size_t start = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) digits = 10 * digits + (text[at] - '0');
+    return at - start;
+  };
+  if (take_digits() > kMostDigits - kDecimals || at == text.size() || text[at++] != '.' || take_digits() != kDecimals ||
+      (at < text.size() && text[at] != ',')) {
+    return TakeNumber<double>(text);
+  }
+  text.remove_prefix(at);
+  return static_cast<double>(digits) / (negative ? -kScale : kScale);
+}
+
 /// Removes the first of the words that `text` begins with.
 bool TakeWord(std::string_view& text, std::span<const std::string_view> words) {
   const auto word =
@@ -70,7 +92,7 @@ bool ParseRow(std::string_view line, bool thousandths, std::span<double> values)
     const std::size_t comma = line.starts_with(',') ? 0 : line.find(',');
     if (comma == std::string_view::npos) return false;
     line.remove_prefix(comma + 1);
-    value = thousandths ? static_cast<double>(TakeNumber<std::int64_t>(line)) / kThousand : TakeNumber<double>(line);
+    value = thousandths ? static_cast<double>(TakeNumber<std::int64_t>(line)) / kThousand : TakeValue(line);
   }
   return true;
 }

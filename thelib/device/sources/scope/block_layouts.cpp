@@ -60,8 +60,8 @@ void UnrollRing(std::span<const std::uint8_t> ring, BlockBytes pairs, std::size_
   const std::size_t count = ring.size() / pair_bytes;
   if (count == 0) return;
   const std::size_t first = (trigger < count ? trigger + count - pre_trigger : pre_trigger) % count;
-  const auto oldest = ring.begin() + static_cast<std::ptrdiff_t>(first * pair_bytes);
-  std::rotate_copy(ring.begin(), oldest, ring.end(), pairs.begin());
+  const auto older = ring.subspan(first * pair_bytes, std::min(pairs.size(), ring.size() - first * pair_bytes));
+  std::ranges::copy(ring.first(pairs.size() - older.size()), std::ranges::copy(older, pairs.begin()).out);
 }
 
 BlockBytes CutStream(BlockBytes block, std::size_t decimation, std::size_t fixed_pairs) {

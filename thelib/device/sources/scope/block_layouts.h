@@ -25,7 +25,7 @@ BlockBytes CutToPairs(BlockBytes bytes, std::size_t pair_bytes, std::size_t most
 /// Overwrites the first `lead` and the last `tail` pairs, which the converter garbles, with their sound neighbours.
 void RepairEdges(BlockBytes pairs, std::size_t pair_bytes, std::size_t lead, std::size_t tail);
 
-/// Copies a circular capture so that the pair at `trigger` comes to lie at `pre_trigger`.
+/// Fills `pairs`, which is no longer than the circular capture, so that the pair at `trigger` lies at `pre_trigger`.
 void UnrollRing(std::span<const std::uint8_t> ring, BlockBytes pairs, std::size_t pair_bytes, std::uint64_t trigger,
                 std::size_t pre_trigger);
 

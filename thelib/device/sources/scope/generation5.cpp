@@ -141,11 +141,11 @@ BlockBytes BasicSbqUsbWaveVer5::InterleaveBuffer(std::size_t bytes) { return Roo
 
 BlockBytes BasicSbqUsbWaveVer5::PrepareFrame(BlockBytes ring, std::size_t pair_bytes, std::uint32_t front_percent,
                                              std::size_t lead, std::size_t tail) {
-  ring = CutToPairs(ring, pair_bytes, BufferPairs());
   RepairEdges(ring, pair_bytes, 1, 1);
-  const std::size_t pre_trigger = ring.size() / pair_bytes * front_percent / 100;
+  // Of a capture that is longer than a frame may be, the part around the trigger point is kept.
+  const BlockBytes pairs = CutToPairs(RoomIn(rotation_buffer_, ring.size()), pair_bytes, BufferPairs());
+  const std::size_t pre_trigger = pairs.size() / pair_bytes * front_percent / 100;
   const TriggerParaInfo result = trigger();
-  const BlockBytes pairs = RoomIn(rotation_buffer_, ring.size());
   UnrollRing(ring, pairs, pair_bytes, result.position, pre_trigger);
   RepairEdges(pairs, pair_bytes, lead, tail);
   SetTriggerResult(result.found, pre_trigger);

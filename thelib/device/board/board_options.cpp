@@ -30,9 +30,4 @@ IdentifyKey LoadIdentifyKey(const Settings& settings) {
   return key;
 }
 
-std::vector<std::filesystem::path> LoadExtraSerialPaths(const Settings& settings) {
-  const std::vector<std::string> paths = settings.GetList("Extra_Serial_Ports");
-  return {paths.begin(), paths.end()};
-}
-
 }  // namespace korvane

@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +49,5 @@ struct BoardOptions {
 /// From "Identify_Pattern" (20 hexadecimal digits) and "Identify_Substitute" (a byte other than 1, 2 and 4). What is
 /// missing or malformed keeps its default.
 IdentifyKey LoadIdentifyKey(const Settings& settings);
-
-/// "Extra_Serial_Ports": serial devices that the system does not list, for `SystemBuses`.
-std::vector<std::filesystem::path> LoadExtraSerialPaths(const Settings& settings);
 
 }  // namespace korvane

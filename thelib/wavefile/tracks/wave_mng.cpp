@@ -56,6 +56,11 @@ void WaveMng::RemoveAllTracks() {
   tracks_.clear();
 }
 
+void WaveMng::OrderTracks(std::span<const std::string_view> names) {
+  const auto lock = Lock();
+  std::ranges::stable_sort(tracks_, {}, [names](const auto& track) { return std::ranges::find(names, track->name()); });
+}
+
 bool WaveMng::HasTrack(std::string_view name) const {
   const auto lock = Lock();
   return Find(name) != nullptr;

@@ -46,6 +46,8 @@ class WaveMng {
   void AdoptTrack(std::unique_ptr<AbsWaveTrack> track);
   bool RemoveTrack(std::string_view name);
   void RemoveAllTracks();
+  /// Puts the tracks in the order of `names`, and those that it lacks last. Exports write their columns in this order.
+  void OrderTracks(std::span<const std::string_view> names);
 
   /// Calls `use(Track&)` under the lock if the named track is of that kind, and returns its answer; else a zero one.
   template <class Track = AbsWaveTrack, class Use>
@@ -57,7 +59,7 @@ class WaveMng {
   }
 
   bool HasTrack(std::string_view name) const;
-  /// In the order of addition.
+  /// In the order of addition, unless they were ordered.
   std::vector<std::string> GetTrackNames() const;
   std::string GetFirstTrackName() const;
   std::string GetNextTrackName(std::string_view name) const;

@@ -1,0 +1,124 @@
+#include <atomic>
+
+#include "scope/hub/basic_hub.h"
+#include "scope/stored_values.h"
+#include "tests/scope/bench_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace korvane {
+namespace {
+
+using test::WaitFor;
+
+class Hub : public test::WithBoards {
+ protected:
+  BasicSbqUsbWave& StartBoard(const simulator::Board& board) {
+    BasicSbqUsbWave& source = *hub_.SelectDevice(board.DisplayName());
+    const int before = frames_;
+    EXPECT_TRUE(source.OpenChannel1());
+    EXPECT_TRUE(WaitFor([&] { return frames_ > before; }));
+    return source;
+  }
+
+  CBasicFileMngCenter files_;
+  SbqBasicMngCenter hub_{settings_, devices_, files_};
+  std::atomic<int> frames_ = 0;
+  Subscription counter_ = hub_.calculation().AddFilterConsumer(
+      {}, [this](ResultCode, const BoxingFilterInfo& result) { frames_ += result.record().has_samples(); });
+};
+
+TEST_F(Hub, KeepsEachBoardsSettingsAndOnlyItsCalibrationWithoutTheMemory) {
+  const std::string first = Plug("Ombe210B").DisplayName();
+  const std::string second = Plug("Ombe210B").DisplayName();
+  const ChannelAdjustment adjusted{.ac_coupled = true, .invert = true, .probe_factor = 10, .bias = 1.001, .zoom = 0.98};
+  BasicSbqUsbWave* source = hub_.SelectDevice(first);
+  source->Adjust(kChannel2, [&](ChannelAdjustment& input) { input = adjusted; });
+  source->SetTriggerLevel(0.1234);
+  source->SetTriggerSource(TriggerSource::kCh2);
+  source->SetTriggerMode(TriggerMode::kNormal);
+
+  EXPECT_EQ(hub_.SelectDevice(second)->adjustment(kChannel2), ChannelAdjustment{});
+  EXPECT_EQ(settings_.GetText(first + "_Sbq_Bias_CH2"), "1001");
+  source = hub_.SelectDevice(first);
+  EXPECT_EQ(source->adjustment(kChannel1), ChannelAdjustment{});
+  EXPECT_EQ(source->adjustment(kChannel2), adjusted);
+  EXPECT_EQ(source->trigger().level_volts, 0.123);
+  EXPECT_EQ(source->trigger().source, TriggerSource::kCh2);
+  EXPECT_EQ(source->trigger().mode, TriggerMode::kNormal);
+
+  settings_.SetBool(kSettingMemoryName, false);
+  source = hub_.SelectDevice(first);
+  EXPECT_EQ(source->adjustment(kChannel2), (ChannelAdjustment{.bias = 1.001, .zoom = 0.98}));
+  EXPECT_EQ(source->trigger().mode, TriggerMode::kAuto);
+  EXPECT_EQ(hub_.SelectDevice("Nothing(1)"), nullptr);
+  EXPECT_EQ(settings_.GetText(first + "_Sbq_Probe_Ch2"), "10");
+}
+
+TEST_F(Hub, IgnoresStoredCodesThatMeanNothing) {
+  const std::string name = Plug("Ombe210B").DisplayName();
+  const TriggerParaInfo untouched = hub_.SelectDevice(name)->trigger();
+  hub_.SaveDeviceSettings();
+  for (const char* key : {"Probe_Ch1", "Trigger_Mode", "Trigger_Source", "Trigger_Style", "Trigger_FrontPercent"}) {
+    settings_.SetInt(name + "_Sbq_" + key, 777);
+  }
+  const BasicSbqUsbWave* source = hub_.SelectDevice(name);
+  EXPECT_EQ(source->adjustment(kChannel1).probe_factor, 1);
+  EXPECT_EQ(source->trigger(), untouched);
+}
+
+TEST_F(Hub, MeasureSettingsReachTheBoardAndSurviveARestart) {
+  const MeasureSettings chosen{false, 0.57, 9, 0.031};
+  const BasicSbqUsbWave* source = hub_.SelectDevice(Plug("Ombe210B").DisplayName());
+  hub_.SetMeasureSettings(chosen);
+  hub_.calculation().SetInterpolationStartCount(7);
+  EXPECT_EQ(source->measure_settings(), chosen);
+  hub_.SaveSettings();
+  EXPECT_EQ(settings_.GetText("FreqNormalSensitivity"), "570000");
+
+  const test::TempFolder folder;
+  files_.SetDirectory(folder.Path());
+  SbqBasicMngCenter next(settings_, devices_, files_);
+  next.LoadSettings();
+  EXPECT_EQ(next.SelectDevice(devices_.GetReadyDeviceNames().at(0))->measure_settings(), chosen);
+  EXPECT_EQ(next.calculation().settings().interpolation.start_count, 7);
+  EXPECT_EQ(next.wave_files().GetMainDirectory(), folder / "Oscilloscope");
+}
+
+TEST_F(Hub, ADialogResumesOnlyTheBoardThatItPaused) {
+  const simulator::Board& board = Plug("Ombe210B");
+  StartBoard(board);
+  Subscription dialog = hub_.PauseForNow();
+  EXPECT_FALSE(hub_.IsLive());
+  EXPECT_TRUE(hub_.IsBoardOn());
+  dialog.Reset();
+  EXPECT_TRUE(WaitFor([&, before = frames_.load()] { return frames_ > before + 2; }));
+
+  hub_.TogglePause();
+  hub_.PauseForNow().Reset();
+  EXPECT_FALSE(hub_.IsLive());
+
+  hub_.TogglePause();
+  dialog = hub_.PauseForNow();
+  StartBoard(board).SetPaused(true);
+  dialog.Reset();
+  EXPECT_FALSE(hub_.IsLive());
+}
+
+TEST_F(Hub, ClosingStopsTheBoardAndDropsLaterFrames) {
+  const simulator::Board& board = Plug("Ombe210B");
+  StartBoard(board);
+  hub_.Close();
+  EXPECT_TRUE(WaitFor([&] { return !board.IsOpen(); }));
+  hub_.calculation().Flush();
+
+  const int before = frames_;
+  const std::vector<double> samples(100);
+  WaveUpdateMsg frame({.sample_rate = 1000, .channel_count = 1}, SampleFormat::kDouble, std::span(samples));
+  frame.AddChannel(ChannelStatus::kNextFrame, kChannel1);
+  EXPECT_TRUE(hub_.FrameCallback()(frame));
+  hub_.calculation().Flush();
+  EXPECT_EQ(frames_, before);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,50 @@
+#include "scope/hub/auto_recorder.h"
+
+#include <fmt/chrono.h>
+
+#include <algorithm>
+
+#include "wavefile/formats/osc_file.h"
+
+namespace korvane {
+
+CSbqRecordMng::CSbqRecordMng(CBasicFileMng& files)
+    : files_(files), folder_changes_(files.OnMainDirectoryChanged([this] { FollowFolder(); })) {}
+
+void CSbqRecordMng::FollowFolder() {
+  const std::lock_guard lock(mutex_);
+  folder_ = files_.GetMainDirectory();
+}
+
+void CSbqRecordMng::Start(int frame_count, std::time_t start_time) {
+  FollowFolder();
+  const std::lock_guard lock(mutex_);
+  start_time_ = fmt::localtime(start_time);
+  frame_count_ = frame_count;
+  next_number_ = 1;
+  recording_ = frame_count > 0;
+}
+
+bool CSbqRecordMng::RecordFrame(const WaveUpdateMsg& frame) {
+  std::unique_lock lock(mutex_);
+  if (!recording_ || std::ranges::none_of(frame.channels, HasSamples, &WaveChannelInfo::status)) return false;
+  const Status written = WriteFile(frame);
+  if (written && next_number_++ < frame_count_) return false;
+
+  recording_ = false;
+  lock.unlock();
+  finished_.Notify(written);
+  return true;
+}
+
+Status CSbqRecordMng::WriteFile(const WaveUpdateMsg& frame) const {
+  const std::tm& time = start_time_;
+  const std::string name = fmt::format("{}-{}+{}-{}-{}+{:0{}}.osc", time.tm_mon + 1, time.tm_mday, time.tm_hour,
+                                       time.tm_min, time.tm_sec, next_number_, fmt::formatted_size("{}", frame_count_));
+  AdvOscFile file;
+  if (Status opened = file.OpenWrite(folder_ / name, WriteMode::kReplaceOnClose); !opened) return opened;
+  if (Status written = file.WriteFrame(frame); !written) return written;
+  return file.CloseWrite();
+}
+
+}  // namespace korvane

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "device/board/device_manager.h"
+#include "device/sources/scope/scope_source.h"
+#include "dsp/pipeline/calculation_manager.h"
+#include "platform/settings.h"
+#include "scope/hub/auto_recorder.h"
+#include "scope/hub/file_managers.h"
+
+namespace korvane {
+
+/// The one entry of every frame, and the owner of the selected board's source, the auto-recorder and the calculation.
+///
+/// It is for the UI thread, except where a method says otherwise. A subclass that overrides OnFrame begins its
+/// destructor with `Close()` and `SaveDeviceSettings()`.
+class SbqBasicMngCenter {
+ public:
+  SbqBasicMngCenter(Settings& settings, UsbBrasko& devices, CBasicFileMngCenter& file_center);
+  SbqBasicMngCenter(const SbqBasicMngCenter&) = delete;
+  SbqBasicMngCenter& operator=(const SbqBasicMngCenter&) = delete;
+  virtual ~SbqBasicMngCenter();
+
+  /// The file centre must have its folder by now.
+  virtual void LoadSettings();
+  /// Also releases the board's source.
+  virtual void SaveSettings();
+
+  Settings& settings() const { return settings_; }
+  UsbBrasko& devices() const { return devices_; }
+  SbqCalCenterMng& calculation() { return calculation_; }
+  SbqFileMng& wave_files() { return wave_files_; }
+  CSbqRecordMng& recorder() { return recorder_; }
+
+  MeasureSettings GetMeasureSettings() const { return calculation_.settings().measure; }
+  /// For every source, file and calculated trace.
+  virtual void SetMeasureSettings(const MeasureSettings& settings);
+
+  // The board.
+
+  /// Null while no board is selected. It lasts until the next SelectDevice or SaveDeviceSettings.
+  BasicSbqUsbWave* device_source() const { return device_source_.get(); }
+  /// Saves and releases the present source, and makes one for the named board with its stored settings. Null when
+  /// there is no such oscilloscope.
+  BasicSbqUsbWave* SelectDevice(std::string_view display_name);
+  /// Also releases the source.
+  void SaveDeviceSettings();
+
+  /// Whether a channel of the board is on, paused or not.
+  bool IsBoardOn() const;
+  /// Whether any source is delivering frames.
+  virtual bool IsLive() const;
+
+  // Pausing concerns a running board only.
+  void TogglePause();
+  /// Any thread may call it.
+  void SetPaused(bool paused);
+  /// Pauses until the handle is gone, as for a dialog. A board that was paused already stays so.
+  Subscription PauseForNow();
+  /// While `needed` says so, on the source's thread, a source waits until its frame is through the whole calculation.
+  /// A view that pauses the board over a frame is then left with that frame, not with the next.
+  Subscription HoldSourceWhile(std::function<bool()> needed);
+
+  // Frames.
+
+  /// The sink for every source and every loaded file.
+  WaveUpdateCallback FrameCallback() {
+    return [this](WaveUpdateMsg& frame) { return IsClosing() || OnFrame(frame); };
+  }
+
+  /// Stops the sources. Every frame from now on is dropped.
+  virtual void Close();
+  bool IsClosing() const { return closing_; }
+
+ protected:
+  /// Records the frame and hands it to the calculation, on the thread of its source.
+  virtual bool OnFrame(WaveUpdateMsg& frame);
+
+ private:
+  std::unique_ptr<BasicSbqUsbWave> ExchangeSource(std::unique_ptr<BasicSbqUsbWave> source);
+
+  Settings& settings_;
+  UsbBrasko& devices_;
+  std::atomic<bool> closing_ = false;
+  SbqCalCenterMng calculation_;
+  SbqFileMng wave_files_;
+  CSbqRecordMng recorder_{wave_files_};
+  CallbackList<bool&> hold_requests_;
+
+  /// Keeps the source from going while another thread pauses it. Only the UI thread replaces it.
+  std::mutex source_mutex_;
+  std::unique_ptr<BasicSbqUsbWave> device_source_;
+  unsigned source_changes_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,84 @@
+#include "scope/views/spectrum_model.h"
+
+#include "wave/measure/statistics.h"
+
+namespace korvane {
+namespace {
+
+ViewHarmonicInfo ToReadout(const HarmonicInfo& info) {
+  return {.amplitude_unit = static_cast<std::uint32_t>(info.m_unit),
+          .frequencies_hz = info.m_harmonic_freq,
+          .amplitudes = info.m_harmonic_amplitude,
+          .snr_db = info.m_snr_value,
+          .sinad_db = info.m_sinad_value,
+          .enob_bits = info.m_enob_value,
+          .thd_db = info.m_thd_db_value,
+          .thd_percent = info.m_thd_percent_value,
+          .sfdr_db = info.m_sfdr_value};
+}
+
+}  // namespace
+
+void SpectrumModel::SetRequest(FftTrace trace, const std::optional<FftRequest>& request) {
+  if (std::exchange(requests_[trace], request) == request) return;
+  consumers_[trace].Reset();
+  if (!request) return;
+  consumers_[trace] = calculation_.AddFftConsumer(
+      *request, [this, trace, phase_on = request->phase_on](ResultCode code, const PinyuInfoEx& result) {
+        OnFftResult(trace, phase_on, code, result);
+        on_changed_();
+      });
+}
+
+void SpectrumModel::RequestValueFit(FftTrace trace) {
+  const std::lock_guard lock(mutex_);
+  value_fit_pending_[trace] = true;
+}
+
+void SpectrumModel::SetFrequencyFitPending(bool pending) {
+  const std::lock_guard lock(mutex_);
+  frequency_fit_pending_ = pending;
+}
+
+PerFftTrace<ViewHarmonicInfo> SpectrumModel::GetHarmonics() const {
+  const std::lock_guard lock(mutex_);
+  return harmonics_;
+}
+
+void SpectrumModel::OnFftResult(FftTrace trace, bool phase_on, ResultCode code, const PinyuInfoEx& result) {
+  const std::lock_guard lock(mutex_);
+  const SbqCalMsg& record = result.record();
+  if (code == ResultCode::kResult && record.header.settings_changed) {
+    value_fit_pending_.fill(true);
+    frequency_fit_pending_ = true;
+  }
+
+  if (code == ResultCode::kRemoved || EndsTrace(record.status)) {
+    store_.RemoveTrack(TraceName(trace));
+    harmonics_[trace] = {};
+  } else if (record.has_samples() && result.GetCount() > 0) {
+    ShowSpectrum(trace, phase_on ? result.GetPhases() : result.GetMagnitudes(), record);
+    harmonics_[trace] = ToReadout(result.spectrum().harmonics());
+  }
+}
+
+void SpectrumModel::ShowSpectrum(FftTrace trace, std::span<const double> values, const SbqCalMsg& record) {
+  const std::string name(TraceName(trace));
+  const std::uint32_t rate = record.header.sample_rate;
+  const std::uint32_t nyquist_hz = rate / 2;
+  {
+    const auto whole_frame = store_.Lock();
+    if (!KeepTrack(name, values.size(), rate)) {
+      store_.AddLogTrack(name, values.size(), {SampleFormat::kDouble, record.key.channel, rate}, 0, nyquist_hz);
+      store_.OrderTracks(kFftTraceNames);
+    }
+    store_.WriteTrack(name, values);
+  }
+  if (std::exchange(value_fit_pending_[trace], false)) {
+    const auto [minimum, maximum] = SampleMinMax(values);
+    axes_.Change(ValueAxisFit{name, {minimum, maximum}});
+  }
+  if (std::exchange(frequency_fit_pending_, false)) axes_.Change(TimeAxisFit{{0, static_cast<double>(nyquist_hz)}});
+}
+
+}  // namespace korvane

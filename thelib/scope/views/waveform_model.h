@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "scope/passfail/pass_fail_info.h"
+#include "scope/readouts.h"
+#include "scope/views/trace_names.h"
+#include "scope/views/view_model.h"
+#include "scope/views/waveform_fits.h"
+
+namespace korvane {
+
+/// What an oscilloscope plot prints around the traces.
+struct WaveformReadouts {
+  ChannelStatus run_state = ChannelStatus::kNone;
+  int frame_counter = 0;  ///< Goes up while results arrive; 0 at a start and after a stop.
+  TriggerParaInfo trigger;
+  HardFreqInfo frequency_counter;
+  PerMeasuredTrace<ViewMeasureInfo> measures{};
+};
+
+/// Where the editions differ. All run on the calculation thread, under the model's lock.
+struct WaveformHooks {
+  /// The pass/fail test has met its stop condition.
+  std::function<void()> on_test_stop;
+  /// For each channel of a frame whose settings have changed.
+  std::function<void(SharedAxes&, WaveTrace, const BoxingFilterInfo&)> fit_channel_axis = FitChannelAxis;
+  /// For each result of such a frame.
+  std::function<void(SharedAxes&, const BoxingFilterInfo&)> fit_time_axis = FitTimeAxis;
+};
+
+/// Feeds the tracks "CH1", "CH2", "Math" and "Ref" with the trigger at time 0, tests the frames against the pass/fail
+/// mask, and tells the source which range is on the screen.
+class WaveformModel : public ViewModel {
+ public:
+  WaveformModel(SbqCalCenterMng& calculation, std::function<void()> on_changed, WaveformHooks hooks);
+
+  /// Sets what a trace shows; nothing takes it off. A change removes its track until the next frame.
+  void SetSource(WaveTrace trace, const std::optional<FilteredSource>& source);
+  /// A board takes its rate and gain from the axes of the active view.
+  void SetActive(bool active);
+
+  WaveformReadouts GetReadouts() const;
+  SbqPassFailInfo& pass_fail() { return pass_fail_; }
+
+ private:
+  void OnFilterResult(WaveTrace trace, ResultCode code, const BoxingFilterInfo& result);
+  bool OnDisplayRange(DisplayRange& range) const;
+
+  void FollowRunState(const SbqCalMsg& record);
+  void DropTracesOfOtherChannel(WaveTrace running);
+  void Drop(WaveTrace trace, ChannelStatus status);
+  void ShowSamples(WaveTrace trace, const BoxingFilterInfo& result);
+  void WriteTrack(WaveTrace trace, const BoxingFilterInfo& result);
+  void RunTest(WaveTrace channel);
+
+  const WaveformHooks hooks_;
+  SbqPassFailInfo pass_fail_;
+  WaveformReadouts readouts_;
+  bool rolling_ = false;
+  bool active_ = false;
+  PerWaveTrace<std::optional<FilteredSource>> sources_;
+
+  PerWaveTrace<Subscription> consumers_;
+  Subscription display_range_;
+};
+
+}  // namespace korvane

@@ -5,6 +5,7 @@
 #include "numeric/fft/digit_reversal.h"
 #include "numeric/fft/fft_engine.h"
 #include "numeric/fft/fht.h"
+#include "numeric/fft/real_transform.h"
 #include "tests/support/numeric.h"
 
 namespace korvane::test {
@@ -83,6 +84,18 @@ TEST(Fft, EngineAgreesWithTheClassicTransformAtEveryLengthAndInverts) {
     Values back(n);
     engine.Inverse(half.re, half.im, back);
     EXPECT_TRUE(AllNear(back, samples, 2e-14));
+  }
+}
+
+TEST(Fft, PortableVectorsGiveTheSameBins) {
+  for (const std::size_t n : {64, 128, 4096, 8192}) {
+    Parts fastest{GaussianNoise(n), Values(n)};
+    const Parts x = fastest;
+    RealTransform::MakeFastest(n)->Run(x.re.data(), fastest.re.data(), fastest.im.data(), 0.5);
+    const auto portable = [n](auto& re, auto& im) {
+      RealTransform::MakePortable(n)->Run(re.data(), re.data(), im.data(), 0.5);
+    };
+    EXPECT_TRUE(Turns(portable, x, fastest)) << n;
   }
 }
 

@@ -64,7 +64,7 @@ class HessenbergQr {
   /// off that symmetry frees it.
   Quadratic ExceptionalShifts() {
     const double size = std::abs(At(last_, last_ - 1)) + std::abs(At(last_ - 1, last_ - 2));
-    const std::complex<double> shift = At(last_, last_) + std::polar(size, 1.0);
+    const std::complex<double> shift = At(last_, last_) + size * std::polar(1.0, 1.0);
     return {2 * shift.real(), std::norm(shift)};
   }
 

@@ -13,7 +13,7 @@
 namespace korvane {
 namespace {
 
-/// About ten times the largest sound file.
+/// About ten times what the longest lists take.
 constexpr std::uint64_t kMostFileBytes = 1 << 20;
 
 /// The number that follows `prefix` at the start of `name`.

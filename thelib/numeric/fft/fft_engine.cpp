@@ -46,7 +46,7 @@ void FftEngine::Forward(std::span<const double> samples, std::span<double> re, s
   if (!CheckLengths(length, re, im)) return;
   if (length < RealTransform::kShortest) return ForwardShort(samples, re, im, scale);
   if (!transform_ || length != length_) {
-    transform_ = std::make_unique<RealTransform>(length);
+    transform_ = RealTransform::MakeFastest(length);
     length_ = length;
   }
   transform_->Run(samples.data(), re.data(), im.data(), 1 / scale);

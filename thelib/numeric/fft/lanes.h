@@ -1,76 +1,79 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <cstring>
 
-// Arithmetic on four complex numbers at once. The compiler maps it to whatever vector instructions the calling
-// function may use, so everything here must be inlined, and bare vectors never cross a function boundary by value.
+namespace korvane {
 
-namespace korvane::lanes {
+/// Arithmetic on kCount (2 or 4) complex numbers at once. The compiler maps it to the vector instructions that the
+/// calling function may use, so everything here must be inlined, and bare vectors never cross a function boundary.
+template <std::size_t kCount>
+struct alignas(2 * kCount * sizeof(double)) Lanes {
+  // GCC drops a size that depends on a template parameter from an alias, but not from a typedef.
+  typedef double Real __attribute__((vector_size(kCount * sizeof(double))));
 
-inline constexpr std::size_t kCount = 4;
+  [[gnu::always_inline]] static Lanes Load(const double* re, const double* im) {
+    Real r, i;
+    std::memcpy(&r, re, sizeof r);
+    std::memcpy(&i, im, sizeof i);
+    return {r, i};
+  }
 
-using Real = double __attribute__((vector_size(kCount * sizeof(double))));
+  [[gnu::always_inline]] void Store(double* re_target, double* im_target) const {
+    const Real r = re, i = im;
+    std::memcpy(re_target, &r, sizeof r);
+    std::memcpy(im_target, &i, sizeof i);
+  }
 
-/// One cache line.
-struct alignas(2 * sizeof(Real)) Complex {
+  /// Assigns by halves: a copy of the whole struct would go through memory in narrower pieces.
+  [[gnu::always_inline]] void Store(Lanes& target) const {
+    target.re = re;
+    target.im = im;
+  }
+
+  [[gnu::always_inline]] Lanes operator+(const Lanes& b) const { return {re + b.re, im + b.im}; }
+  [[gnu::always_inline]] Lanes operator-(const Lanes& b) const { return {re - b.re, im - b.im}; }
+  [[gnu::always_inline]] Lanes operator*(const Lanes& b) const {
+    return {re * b.re - im * b.im, re * b.im + im * b.re};
+  }
+  [[gnu::always_inline]] Lanes operator*(double b) const { return {re * b, im * b}; }
+  [[gnu::always_inline]] Lanes operator*(const std::complex<double>& b) const {
+    return {re * b.real() - im * b.imag(), re * b.imag() + im * b.real()};
+  }
+  [[gnu::always_inline]] Lanes Conjugate() const { return {re, -im}; }
+  [[gnu::always_inline]] Lanes TimesMinusJ() const { return {im, -re}; }
+
+  /// Picks lanes by number, those of `b` counting on from those of `a`.
+  template <int... kLane>
+  [[gnu::always_inline]] static Lanes Shuffle(const Lanes& a, const Lanes& b) {
+    return {__builtin_shufflevector(a.re, b.re, kLane...), __builtin_shufflevector(a.im, b.im, kLane...)};
+  }
+
+  [[gnu::always_inline]] Lanes Reverse() const {
+    if constexpr (kCount == 2) {
+      return Shuffle<1, 0>(*this, *this);
+    } else {
+      return Shuffle<3, 2, 1, 0>(*this, *this);
+    }
+  }
+
+  /// Lane i of result j is lane j of rows[i * step].
+  [[gnu::always_inline]] static std::array<Lanes, kCount> Transpose(const Lanes* rows, std::ptrdiff_t step) {
+    const Lanes &a = rows[0], &b = rows[step];
+    if constexpr (kCount == 2) {
+      return {Shuffle<0, 2>(a, b), Shuffle<1, 3>(a, b)};
+    } else {
+      const Lanes &c = rows[2 * step], &d = rows[3 * step];
+      const Lanes even_ab = Shuffle<0, 4, 2, 6>(a, b), odd_ab = Shuffle<1, 5, 3, 7>(a, b);
+      const Lanes even_cd = Shuffle<0, 4, 2, 6>(c, d), odd_cd = Shuffle<1, 5, 3, 7>(c, d);
+      return {Shuffle<0, 1, 4, 5>(even_ab, even_cd), Shuffle<0, 1, 4, 5>(odd_ab, odd_cd),
+              Shuffle<2, 3, 6, 7>(even_ab, even_cd), Shuffle<2, 3, 6, 7>(odd_ab, odd_cd)};
+    }
+  }
+
   Real re, im;
 };
 
-[[gnu::always_inline]] inline Complex Load(const double* re, const double* im) {
-  Real r, i;
-  std::memcpy(&r, re, sizeof r);
-  std::memcpy(&i, im, sizeof i);
-  return {r, i};
-}
-
-[[gnu::always_inline]] inline void Store(const Complex& z, double* re, double* im) {
-  const Real r = z.re, i = z.im;
-  std::memcpy(re, &r, sizeof r);
-  std::memcpy(im, &i, sizeof i);
-}
-
-/// Assigns by halves: a copy of the whole struct would go through memory in narrower pieces.
-[[gnu::always_inline]] inline void Store(const Complex& z, Complex& target) {
-  target.re = z.re;
-  target.im = z.im;
-}
-
-[[gnu::always_inline]] inline Complex Broadcast(double re, double im) {
-  return {Real{re, re, re, re}, Real{im, im, im, im}};
-}
-
-[[gnu::always_inline]] inline Complex operator+(const Complex& a, const Complex& b) {
-  return {a.re + b.re, a.im + b.im};
-}
-[[gnu::always_inline]] inline Complex operator-(const Complex& a, const Complex& b) {
-  return {a.re - b.re, a.im - b.im};
-}
-[[gnu::always_inline]] inline Complex operator*(const Complex& a, const Complex& b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-[[gnu::always_inline]] inline Complex operator*(const Complex& a, double b) { return {a.re * b, a.im * b}; }
-
-[[gnu::always_inline]] inline Complex Conjugate(const Complex& z) { return {z.re, -z.im}; }
-[[gnu::always_inline]] inline Complex TimesMinusJ(const Complex& z) { return {z.im, -z.re}; }
-
-[[gnu::always_inline]] inline Complex Reverse(const Complex& z) {
-  return {__builtin_shufflevector(z.re, z.re, 3, 2, 1, 0), __builtin_shufflevector(z.im, z.im, 3, 2, 1, 0)};
-}
-
-template <int... kLane>
-[[gnu::always_inline]] inline Complex Shuffle(const Complex& a, const Complex& b) {
-  return {__builtin_shufflevector(a.re, b.re, kLane...), __builtin_shufflevector(a.im, b.im, kLane...)};
-}
-
-/// Lane i of result j is lane j of row i.
-[[gnu::always_inline]] inline std::array<Complex, kCount> Transpose(const Complex& row0, const Complex& row1,
-                                                                    const Complex& row2, const Complex& row3) {
-  const Complex even01 = Shuffle<0, 4, 2, 6>(row0, row1), odd01 = Shuffle<1, 5, 3, 7>(row0, row1);
-  const Complex even23 = Shuffle<0, 4, 2, 6>(row2, row3), odd23 = Shuffle<1, 5, 3, 7>(row2, row3);
-  return {Shuffle<0, 1, 4, 5>(even01, even23), Shuffle<0, 1, 4, 5>(odd01, odd23), Shuffle<2, 3, 6, 7>(even01, even23),
-          Shuffle<2, 3, 6, 7>(odd01, odd23)};
-}
-
-}  // namespace korvane::lanes
+}  // namespace korvane

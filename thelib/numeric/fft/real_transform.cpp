@@ -2,144 +2,173 @@
 
 #include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "numeric/fft/digit_reversal.h"
+#include "numeric/fft/lanes.h"
 #include "numeric/fft/twiddle.h"
 
 namespace korvane {
 namespace {
 
-using lanes::Complex;
-
-constexpr std::size_t kColumns = 2 * lanes::kCount;
-
-[[gnu::always_inline]] inline std::array<Complex, 4> Dft(const std::array<Complex, 4>& z) {
-  const Complex even_sum = z[0] + z[2], even_difference = z[0] - z[2];
-  const Complex odd_sum = z[1] + z[3], odd_difference = TimesMinusJ(z[1] - z[3]);
+template <typename Row>
+[[gnu::always_inline]] inline std::array<Row, 4> Dft(const std::array<Row, 4>& z) {
+  const Row even_sum = z[0] + z[2], even_difference = z[0] - z[2];
+  const Row odd_sum = z[1] + z[3], odd_difference = (z[1] - z[3]).TimesMinusJ();
   return {even_sum + odd_sum, even_difference + odd_difference, even_sum - odd_sum, even_difference - odd_difference};
 }
 
-[[gnu::always_inline]] inline std::array<Complex, 8> Dft(const std::array<Complex, 8>& z) {
+template <typename Row>
+[[gnu::always_inline]] inline std::array<Row, 8> Dft(const std::array<Row, 8>& z) {
   constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
   const auto even = Dft(std::array{z[0], z[2], z[4], z[6]});
   const auto odd = Dft(std::array{z[1], z[3], z[5], z[7]});
-  const Complex odd1 = (odd[1] + TimesMinusJ(odd[1])) * kHalfRoot2;
-  const Complex odd2 = TimesMinusJ(odd[2]);
-  const Complex odd3 = (TimesMinusJ(odd[3]) - odd[3]) * kHalfRoot2;
+  const Row odd1 = (odd[1] + odd[1].TimesMinusJ()) * kHalfRoot2;
+  const Row odd2 = odd[2].TimesMinusJ();
+  const Row odd3 = (odd[3].TimesMinusJ() - odd[3]) * kHalfRoot2;
   return {even[0] + odd[0], even[1] + odd1, even[2] + odd2, even[3] + odd3,
           even[0] - odd[0], even[1] - odd1, even[2] - odd2, even[3] - odd3};
 }
 
-[[gnu::always_inline]] inline Complex Rotate(const Complex& z, const std::complex<double>& w) {
-  return {z.re * w.real() - z.im * w.imag(), z.re * w.imag() + z.im * w.real()};
-}
-
-}  // namespace
-
-RealTransform::RealTransform(std::size_t length)
-    : rows_(length / kColumns), leaf_size_(IsPowerOfFour(rows_) ? 4 : 8), work_(rows_ + 1) {
-  const std::size_t leaves = rows_ / leaf_size_;
-  for (std::size_t row = 0; row < leaves; ++row) leaf_places_.push_back(ReverseDigits<4>(row, leaves) * leaf_size_);
-  for (std::size_t size = 4 * leaf_size_; size <= rows_; size *= 4) {
-    for (std::size_t k = 0; k < size / 4; ++k) {
-      join_twiddles_.push_back({Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)});
+/// The samples are read as M rows of 2 * kLanes columns. A row counts as kLanes complex numbers, so one complex
+/// transform of M rows works on all columns at once, with the same factors in every lane and no shuffling. A last pass
+/// tells the columns apart by their symmetry and joins them, straight into the caller's arrays.
+template <std::size_t kLanes>
+class RowTransform : public RealTransform {
+ public:
+  explicit RowTransform(std::size_t length)
+      : rows_(length / kColumns), leaf_size_(IsPowerOfFour(rows_) ? 4 : 8), work_(rows_ + 1) {
+    const std::size_t leaves = rows_ / leaf_size_;
+    for (std::size_t row = 0; row < leaves; ++row) leaf_places_.push_back(ReverseDigits<4>(row, leaves) * leaf_size_);
+    for (std::size_t size = 4 * leaf_size_; size <= rows_; size *= 4) {
+      for (std::size_t k = 0; k < size / 4; ++k) {
+        join_twiddles_.push_back({Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)});
+      }
+    }
+    for (std::size_t k = 0; k <= rows_ / 2; ++k) {
+      const std::complex<double> w = Twiddle(k, length);
+      column_re_.push_back(w.real());
+      column_im_.push_back(w.imag());
     }
   }
-  for (std::size_t k = 0; k <= rows_ / 2; ++k) {
-    const std::complex<double> w = Twiddle(k, length);
-    column_re_.push_back(w.real());
-    column_im_.push_back(w.imag());
-  }
-}
 
-/// The first stage: short transforms of far-apart rows, read in the order of the samples.
-template <std::size_t kLeafSize>
-[[gnu::always_inline]] inline void RealTransform::TransformLeaves(const double* samples) {
-  const std::size_t stride = rows_ / kLeafSize * kColumns;
-  Complex* const work = work_.data();
-  for (const std::size_t place : leaf_places_) {
-    std::array<Complex, kLeafSize> z;
+ protected:
+  [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor) {
+    leaf_size_ == 4 ? TransformLeaves<4>(samples) : TransformLeaves<8>(samples);
+    JoinLeaves();
+    work_[rows_] = work_[0];
+    // The middle row is one more than fits the lanes, so the last step overlaps the one before.
+    const std::size_t last = rows_ / 2 + 1 - kLanes;
+    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes) JoinColumns(std::min(k, last), re, im, factor);
+  }
+
+ private:
+  using Row = Lanes<kLanes>;
+  /// W^k, W^2k and W^3k of a radix-4 butterfly.
+  using Twiddles = std::array<std::complex<double>, 3>;
+
+  static constexpr std::size_t kColumns = 2 * kLanes;
+
+  /// The first stage: short transforms of far-apart rows, read in the order of the samples.
+  template <std::size_t kLeafSize>
+  [[gnu::always_inline]] void TransformLeaves(const double* samples) {
+    const std::size_t stride = rows_ / kLeafSize * kColumns;
+    Row* const work = work_.data();
+    for (const std::size_t place : leaf_places_) {
+      std::array<Row, kLeafSize> z;
 #pragma GCC unroll 8
-    for (std::size_t i = 0; i < kLeafSize; ++i) {
-      Store(lanes::Load(samples + i * stride, samples + i * stride + lanes::kCount), z[i]);
+      for (std::size_t i = 0; i < kLeafSize; ++i)
+        Row::Load(samples + i * stride, samples + i * stride + kLanes).Store(z[i]);
+      const auto bins = Dft(z);
+#pragma GCC unroll 8
+      for (std::size_t i = 0; i < kLeafSize; ++i) bins[i].Store(work[place + i]);
+      samples += kColumns;
     }
-    const auto bins = Dft(z);
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < kLeafSize; ++i) Store(bins[i], work[place + i]);
-    samples += kColumns;
   }
-}
 
-/// The radix-4 stages, depth first: a block is joined as soon as its quarters are done and still in the cache.
-[[gnu::always_inline]] inline void RealTransform::JoinLeaves() {
-  const std::size_t smallest = 4 * leaf_size_;
-  for (std::size_t done = smallest; done <= rows_; done += smallest) {
-    const Twiddles* w = join_twiddles_.data();
-    for (std::size_t size = smallest; (done & (size - 1)) == 0; size *= 4) {
-      const std::size_t quarter = size / 4;
-      Complex* z = &work_[done - size];
-      for (const Complex* const end = z + quarter; z != end; ++z, ++w) {
-        const auto bins = Dft(std::array{z[0], Rotate(z[quarter], (*w)[0]), Rotate(z[2 * quarter], (*w)[1]),
-                                         Rotate(z[3 * quarter], (*w)[2])});
+  /// The radix-4 stages, depth first: a block is joined as soon as its quarters are done and still in the cache.
+  [[gnu::always_inline]] void JoinLeaves() {
+    const std::size_t smallest = 4 * leaf_size_;
+    for (std::size_t done = smallest; done <= rows_; done += smallest) {
+      const Twiddles* w = join_twiddles_.data();
+      for (std::size_t size = smallest; (done & (size - 1)) == 0; size *= 4) {
+        const std::size_t quarter = size / 4;
+        Row* z = &work_[done - size];
+        for (const Row* const end = z + quarter; z != end; ++z, ++w) {
+          const auto bins =
+              Dft(std::array{z[0], z[quarter] * (*w)[0], z[2 * quarter] * (*w)[1], z[3 * quarter] * (*w)[2]});
 #pragma GCC unroll 4
-        for (std::size_t i = 0; i < 4; ++i) Store(bins[i], z[i * quarter]);
+          for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[i * quarter]);
+        }
       }
     }
   }
-}
 
-/// Rows k and M - k give the bins k + qM and M - k + qM for q = 0 to 3. Here the lanes are four successive k.
-[[gnu::always_inline]] inline void RealTransform::JoinColumns(std::size_t k, double* re, double* im,
-                                                              double factor) const {
-  const std::size_t rows = rows_;
-  const Complex* const up = &work_[k];
-  const Complex* const down = &work_[rows - k];
-  const auto ahead = Transpose(up[0], up[1], up[2], up[3]);
-  const auto behind = Transpose(down[0], down[-1], down[-2], down[-3]);
+  /// Rows k and M - k give the bins k + qM and M - k + qM for each q below kLanes. Here the lanes are successive k.
+  [[gnu::always_inline]] void JoinColumns(std::size_t k, double* re, double* im, double factor) const {
+    const std::size_t rows = rows_;
+    const auto ahead = Row::Transpose(&work_[k], 1), behind = Row::Transpose(&work_[rows - k], -1);
 
-  const Complex w1 = lanes::Load(&column_re_[k], &column_im_[k]), w2 = w1 * w1, w4 = w2 * w2;
-  const Complex scale = lanes::Broadcast(factor / 2, 0), scaled_w1 = w1 * (factor / 2);
-  const std::array<Complex, lanes::kCount> w = {scale, scaled_w1, w2 * (factor / 2), scaled_w1 * w2};
-  std::array<Complex, kColumns> columns;
+    // Column c turns by W^(ck). The halves belong to the separation of the columns.
+    const Row step = Row::Load(&column_re_[k], &column_im_[k]);
+    Row turn = {typename Row::Real{} + factor / 2, {}};
+    std::array<Row, kColumns> columns;
+#pragma GCC unroll 8
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      const Row &a = ahead[c % kLanes], b = behind[c % kLanes].Conjugate();
+      ((c < kLanes ? a + b : (a - b).TimesMinusJ()) * turn).Store(columns[c]);
+      (turn * step).Store(turn);
+    }
+
+    const auto bins = Dft(columns);
 #pragma GCC unroll 4
-  for (std::size_t c = 0; c < lanes::kCount; ++c) {
-    Store((ahead[c] + Conjugate(behind[c])) * w[c], columns[c]);
-    Store(TimesMinusJ(ahead[c] - Conjugate(behind[c])) * (w[c] * w4), columns[c + lanes::kCount]);
+    for (std::size_t q = 0; q < kLanes; ++q) {
+      const std::size_t rising = q * rows + k, falling = (q + 1) * rows - k - (kLanes - 1);
+      bins[q].Store(re + rising, im + rising);
+      bins[kColumns - 1 - q].Conjugate().Reverse().Store(re + falling, im + falling);
+    }
   }
 
-  const auto bins = Dft(columns);
-#pragma GCC unroll 4
-  for (std::size_t q = 0; q < kColumns / 2; ++q) {
-    const std::size_t rising = q * rows + k, falling = (q + 1) * rows - k - (lanes::kCount - 1);
-    Store(bins[q], re + rising, im + rising);
-    Store(Reverse(Conjugate(bins[kColumns - 1 - q])), re + falling, im + falling);
-  }
-}
+  std::size_t rows_;
+  std::size_t leaf_size_;
+  std::vector<std::size_t> leaf_places_;       ///< Where in `work_` the leaf that starts at each row goes.
+  std::vector<Twiddles> join_twiddles_;        ///< For blocks of 4, 16, ... leaves in turn.
+  std::vector<double> column_re_, column_im_;  ///< exp(-2 pi j k / N) for k up to M/2.
+  std::vector<Row> work_;                      ///< M rows and the first one again.
+};
 
-[[gnu::always_inline]] inline void RealTransform::RunPasses(const double* samples, double* re, double* im,
-                                                            double factor) {
-  leaf_size_ == 4 ? TransformLeaves<4>(samples) : TransformLeaves<8>(samples);
-  JoinLeaves();
-  work_[rows_] = work_[0];
-  // The middle row is one more than fits the lanes, so the last step overlaps the one before.
-  const std::size_t last = rows_ / 2 + 1 - lanes::kCount;
-  for (std::size_t k = 0; k <= rows_ / 2; k += lanes::kCount) JoinColumns(std::min(k, last), re, im, factor);
-}
+class PortableTransform final : public RowTransform<2> {
+ public:
+  using RowTransform::RowTransform;
+  void Run(const double* samples, double* re, double* im, double factor) override {
+    RunPasses(samples, re, im, factor);
+  }
+};
 
 #if defined(__x86_64__)
-#define KORVANE_WIDE_TARGET [[gnu::target("avx2,fma")]]
-#define KORVANE_HAS_WIDE_TARGET (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-#else
-#define KORVANE_WIDE_TARGET
-#define KORVANE_HAS_WIDE_TARGET false
+class Avx2Transform final : public RowTransform<4> {
+ public:
+  using RowTransform::RowTransform;
+  void Run(const double* samples, double* re, double* im, double factor) override { RunWide(samples, re, im, factor); }
+
+ private:
+  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, double* re, double* im, double factor) {
+    RunPasses(samples, re, im, factor);
+  }
+};
 #endif
 
-KORVANE_WIDE_TARGET void RealTransform::RunWide(const double* samples, double* re, double* im, double factor) {
-  RunPasses(samples, re, im, factor);
+}  // namespace
+
+std::unique_ptr<RealTransform> RealTransform::MakeFastest(std::size_t length) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return std::make_unique<Avx2Transform>(length);
+#endif
+  return MakePortable(length);
 }
 
-void RealTransform::Run(const double* samples, double* re, double* im, double factor) {
-  KORVANE_HAS_WIDE_TARGET ? RunWide(samples, re, im, factor) : RunPasses(samples, re, im, factor);
+std::unique_ptr<RealTransform> RealTransform::MakePortable(std::size_t length) {
+  return std::make_unique<PortableTransform>(length);
 }
 
 }  // namespace korvane

@@ -20,8 +20,8 @@ std::optional<std::size_t> AtMost(std::optional<std::size_t> index, std::size_t 
 }  // namespace
 
 BasicSbqUsbWave::BasicSbqUsbWave(ScopeSetup setup, const Traits& traits)
-    : BasicHsfSbqUsbWave0(std::move(setup.device), std::move(setup.info), BoardPart::kScope),
-      SourceWave(IsBoardTrigger() ? TriggerKind::kBoard : TriggerKind::kSoftware),
+    : BasicHsfSbqUsbWave0(std::move(setup.device), setup.info, BoardPart::kScope),
+      SourceWave(setup.info->scope->trigger_style_mask != 0 ? TriggerKind::kBoard : TriggerKind::kSoftware),
       sample_rate_(section().rates.back()),
       manual_rate_(sample_rate_),
       sink_(std::move(setup.sink)),

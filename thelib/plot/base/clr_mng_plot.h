@@ -172,6 +172,10 @@ class ClrMngPlot : public QWidget {
   virtual void OnColorsChanged() {}
   /// The mouse pointer to show at this point; none for the arrow.
   virtual std::optional<QCursor> PointerAt(QPoint point) const;
+  /// The mouse moves with no button down. A drag that is still open lost its release, to a dialog perhaps.
+  virtual void CancelDrags() { cursors_.Release(); }
+  /// What the overlay draws just above the plot area; the cursors' labels keep clear of it.
+  virtual QRect OverlayAboveArea() const { return {}; }
   /// Whether the time cursors' read-out adds the traces' values, and the row 1/|ΔX|.
   virtual bool ShowsTrackValues() const { return true; }
   virtual bool ShowsInverseDelta() const { return false; }

@@ -22,6 +22,7 @@ std::optional<QCursor> ClrMngPlot::PointerAt(QPoint point) const {
 }
 
 bool ClrMngPlot::event(QEvent* event) {
+  if (event->type() == QEvent::MouseMove && !static_cast<QMouseEvent*>(event)->buttons()) CancelDrags();
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
     const QCursor pointer = PointerAt(static_cast<QMouseEvent*>(event)->pos()).value_or(Qt::ArrowCursor);

@@ -124,6 +124,11 @@ QRect ClrMngPlot::CursorLabelRect(const Pointer& handle, QSize size) const {
     case Direction::kLeft: label.moveLeft(body.right() + kLabelGap); break;
     case Direction::kRight: label.moveRight(body.left() - kLabelGap); break;
   }
+  if (label.intersects(OverlayAboveArea())) {
+    const int aside = fonts_.height() + label.width() / 2;
+    label.moveCenter({body.center().x() + (handle.direction == Direction::kRight ? -aside : aside),
+                      area_.rect.top - label.height() / 4});
+  }
   if (label.right() >= client_size_.width()) {
     label.moveRight(handle.direction == Direction::kLeft ? area_.rect.right - kLabelGap : client_size_.width() - 1);
   }

@@ -10,7 +10,6 @@ namespace {
 constexpr int kBevelLight = 30;
 constexpr int kFaceLight = 25;
 constexpr int kOutlineLight = 50;
-constexpr int kInsideShade = -2;
 
 QColor Brightened(const QColor& color, int amount) {
   const auto channel = [amount](int value) { return std::clamp(value + amount, 0, 255); };
@@ -60,7 +59,16 @@ void FillRaised(QPainter& painter, const QRectF& outer, const QRectF& inner, con
   slope(outer.topLeft(), outer.topRight(), inner.topRight(), inner.topLeft(), {0, bevel});
   slope(outer.topRight(), outer.bottomRight(), inner.bottomRight(), inner.topRight(), {-bevel, 0});
   slope(outer.bottomLeft(), outer.bottomRight(), inner.bottomRight(), inner.bottomLeft(), {0, -bevel});
-  painter.fillRect(inner, Gradient(inner.topLeft(), inner.bottomRight(), color, Brightened(color, kInsideShade)));
+
+  // The inside darkens diagonally by two levels. As three flat bands that costs a tenth of a gradient brush.
+  const auto corner = [&](QPointF apex, double towards_middle, int shade) {
+    painter.setBrush(Brightened(color, shade));
+    painter.drawConvexPolygon(QPolygonF(
+        {apex, apex + QPointF(towards_middle * inner.width(), 0), apex + QPointF(0, towards_middle * inner.height())}));
+  };
+  painter.fillRect(inner, Brightened(color, -1));
+  corner(inner.topLeft(), 0.5, 0);
+  corner(inner.bottomRight(), -0.5, -2);
   painter.restore();
 }
 
@@ -134,7 +142,8 @@ void DrawTag(QPainter& painter, const QRect& rect, const QString& text, const QF
 }
 
 void FillTextBacking(QPainter& painter, const QRect& text_rect, const QColor& background) {
-  constexpr int kAlpha = 215;
+  // A peak that reaches behind the text must still show.
+  constexpr int kAlpha = 160;
   constexpr int kMargin = 3;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

@@ -39,6 +39,7 @@ void ProfessionalDsoPlot::SetRunState(ChannelStatus state, int frame_counter) {
   frame_counter_ = frame_counter;
   // No further frame may come to repaint the tag after the next tick.
   if (frame_counter == 0) OnBlinkTick();
+  if (IsPinned()) SettleTimeAxis();
   update();
 }
 
@@ -148,6 +149,10 @@ const professionalaxis* ProfessionalDsoPlot::GetTriggerAxis() const {
   return index < 0 ? nullptr : trace_axes()[index];
 }
 
+Pointer ProfessionalDsoPlot::GetTimePointer() const {
+  return PlaceTimePointer(professionaldsotimeaxis::kTriggerTime, time_axis().GetRange(), area().rect, fonts().height());
+}
+
 std::optional<Pointer> ProfessionalDsoPlot::GetLevelPointer() const {
   const professionalaxis* axis = GetTriggerAxis();
   if (!axis || roll_mode_) return std::nullopt;
@@ -185,7 +190,12 @@ void ProfessionalDsoPlot::mouseMoveEvent(QMouseEvent* event) {
 
 void ProfessionalDsoPlot::mouseReleaseEvent(QMouseEvent* event) {
   ProfessionalPlot::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && std::exchange(level_drag_row_, std::nullopt)) update();
+  if (event->button() == Qt::LeftButton) CancelDrags();
+}
+
+void ProfessionalDsoPlot::CancelDrags() {
+  ProfessionalPlot::CancelDrags();
+  if (std::exchange(level_drag_row_, std::nullopt)) update();
 }
 
 }  // namespace korvane

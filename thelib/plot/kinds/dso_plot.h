@@ -35,6 +35,8 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   /// Ignored while the user drags the level: the source's answer to an earlier report would pull it back.
   void SetTriggerLevel(double volts);
   double GetTriggerLevel() const { return trigger_level_; }
+  /// The mark of the trigger time above the plot area.
+  Pointer GetTimePointer() const;
   /// The pointer by which the level is dragged; none in roll mode or when the trigger channel has no trace.
   std::optional<Pointer> GetLevelPointer() const;
   /// The sample rate and the hardware counter's reading, as far as they are shown.
@@ -57,7 +59,9 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   int CountTableRows() const override;
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
+  QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
+  void CancelDrags() override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

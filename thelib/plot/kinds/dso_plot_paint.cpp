@@ -82,10 +82,7 @@ void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
                                                        : QStringList();
   });
   if (roll_mode_) return;
-  DrawPointer(
-      painter,
-      PlaceTimePointer(professionaldsotimeaxis::kTriggerTime, time_axis().GetRange(), area().rect, fonts().height()),
-      colors().text, colors().out_background);
+  DrawPointer(painter, GetTimePointer(), colors().text, colors().out_background);
   DrawTriggerLevel(painter);
 }
 

@@ -46,12 +46,13 @@ void ProfessionalLisaruPlot::DrawGrid(QPainter& painter) {
   DrawRuler(painter);
 }
 
+QRect ProfessionalLisaruPlot::OverlayAboveArea() const {
+  const QSize size = TextSize(RatioFont(), GetRatioText()) + QSize(2 * kTagMargin, 0);
+  return {{area().rect.right - size.width(), kReadoutTop}, size};
+}
+
 void ProfessionalLisaruPlot::DrawOverlay(QPainter& painter) {
-  const QString text = GetRatioText();
-  const QFont font = FitFont(fonts().Points(kTextPoints), text, area().rect.width());
-  const QSize size = TextSize(font, text) + QSize(2 * kTagMargin, 0);
-  DrawTag(painter, {{area().rect.right - size.width(), kReadoutTop}, size}, text, font, colors().text,
-          colors().background);
+  DrawTag(painter, OverlayAboveArea(), GetRatioText(), RatioFont(), colors().text, colors().background);
 }
 
 }  // namespace korvane

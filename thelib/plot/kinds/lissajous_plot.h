@@ -24,8 +24,12 @@ class ProfessionalLisaruPlot : public ProfessionalStepPlot {
   bool ShowsTrackValues() const override { return false; }
   void DrawGrid(QPainter& painter) override;
   void DrawOverlay(QPainter& painter) override;
+  /// The ratio read-out.
+  QRect OverlayAboveArea() const override;
 
  private:
+  QFont RatioFont() const { return FitFont(fonts().Points(kTextPoints), GetRatioText(), area().rect.width()); }
+
   double x_frequency_hz_ = 0;
   double y_frequency_hz_ = 0;
 };

@@ -32,8 +32,6 @@ ProfessionalPlot::ProfessionalPlot(PlotClrMng& color_mng, std::unique_ptr<profes
   LayoutPlot();
 }
 
-ProfessionalPlot::~ProfessionalPlot() = default;
-
 bool ProfessionalPlot::AddTrace(const QColor& color, PlotUnitType unit, const std::string& name, const QString& alias,
                                 const TraceReadouts& readouts, int probe_factor) {
   if (professionalaxis* existing = FindTraceAxis(name)) {
@@ -155,7 +153,8 @@ std::optional<WavePosBar> ProfessionalPlot::GetPosBar() const {
   const PixelRect& bar = layout_.pos_bar;
   const double pixels_per_unit = bar.width() / whole.span();
   const int left = std::min(ToPixel(bar.left + (shown.low - whole.low) * pixels_per_unit), bar.right - 1);
-  return WavePosBar{whole, {left, bar.top, ToPixel(left + shown.span() * pixels_per_unit), bar.bottom}};
+  const int right = ToPixel(bar.left + (shown.high - whole.low) * pixels_per_unit);
+  return WavePosBar{whole, {left, bar.top, right, bar.bottom}};
 }
 
 void ProfessionalPlot::SetLayoutSettings(const LayoutSettings& settings) {

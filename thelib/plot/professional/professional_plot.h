@@ -23,8 +23,6 @@ class ProfessionalPlot : public ClrMngPlot {
   Q_OBJECT
 
  public:
-  ~ProfessionalPlot() override;
-
   // Traces.
 
   /// False when the name is taken: that trace then only gets the new alias.
@@ -139,6 +137,7 @@ class ProfessionalPlot : public ClrMngPlot {
   void PaintFrame(PlotCanvas& canvas) override;
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;
+  void CancelDrags() override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -156,7 +155,7 @@ class ProfessionalPlot : public ClrMngPlot {
     Target target;
     Qt::MouseButton button;
     QPoint last;
-    std::string trace{};  ///< Whose labels were pressed, or what a drag in the area has taken.
+    std::string trace{};  ///< Whose labels were pressed, or what a drag in the area moved last.
     bool moved = false;
   };
 

@@ -93,9 +93,7 @@ void ProfessionalPlot::mouseMoveEvent(QMouseEvent* event) {
 
 void ProfessionalPlot::DragArea(QPoint point) {
   const QPoint from = gesture_->last;
-  // A drag keeps the trace that it took, or it would drop it on crossing another.
-  professionalaxis* axis = FindTraceAxis(gesture_->trace);
-  if (!axis) axis = ChooseDraggedAxis(from, point);
+  professionalaxis* axis = ChooseDraggedAxis(from, point);
   ScrollTimeAxis(from.x() - point.x());
   if (!axis) return;
   gesture_->trace = axis->name();
@@ -116,6 +114,11 @@ void ProfessionalPlot::mouseReleaseEvent(QMouseEvent* event) {
   if (!gesture_ || gesture_->button != event->button()) return;
   const Gesture gesture = *std::exchange(gesture_, std::nullopt);
   if (!gesture.moved && event->pos() == gesture.last) Click(gesture);
+}
+
+void ProfessionalPlot::CancelDrags() {
+  ClrMngPlot::CancelDrags();
+  gesture_.reset();
 }
 
 void ProfessionalPlot::Click(const Gesture& gesture) {

@@ -19,7 +19,7 @@ constexpr double kTickArrow = 0.25;
 constexpr double kLabelGap = 0.5;
 constexpr double kTablePadding = 0.5;
 // Marks closer than this many of their own widths would run into a line.
-constexpr double kClosestMarks = 3;
+constexpr double kClosestMarks = 4.5;
 
 }  // namespace
 

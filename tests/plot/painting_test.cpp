@@ -1,0 +1,175 @@
+#include <QImageReader>
+#include <limits>
+
+#include "platform/settings.h"
+#include "plot/drawing/picture_file.h"
+#include "tests/plot/plot_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace korvane::test {
+namespace {
+
+using ::testing::HasSubstr;
+using Painting = TwoTracePlot;
+
+int CountPixels(const QImage& image, const QRect& rect, const QColor& color) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixel(x, y) == color.rgb();
+  }
+  return count;
+}
+
+/// What the raster draws, white on black, into the inner 20 by 20 logical pixels of an image with a margin of 2.
+QImage Rasterised(const std::vector<TraceColumn>& columns, int ratio = 1, int pen_width = 1) {
+  QImage image(24 * ratio, 24 * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::black);
+  PlotCanvas canvas(image);
+  TraceRaster().DrawVectors(PixelWindow(canvas, {2, 2, 20, 20}), columns, pen_width, Qt::white);
+  canvas.end();
+  return image;
+}
+
+TEST(TraceRaster, LevelRunsAndEdgesAreCrispAtAnyRatioAndWidth) {
+  for (const int ratio : {1, 2}) {
+    const QImage step =
+        Rasterised({{0, 3.7, 3.7}, {9, 3.7, 3.7}, {10, 3.7, 15.2}, {11, 15.2, 15.2}, {19, 15.2, 15.2}}, ratio);
+    const int lit = (20 + 12) * ratio * ratio;
+    EXPECT_EQ(CountPixels(step, step.rect(), Qt::white), lit);
+    EXPECT_EQ(CountPixels(step, step.rect(), Qt::black), step.width() * step.height() - lit);
+    EXPECT_EQ(step.pixelColor(2 * ratio, 5 * ratio), Qt::white);
+
+    const QImage wide = Rasterised({{0, 8, 8}, {19, 8, 8}}, ratio, 3);
+    EXPECT_EQ(CountPixels(wide, wide.rect(), Qt::white), 20 * 3 * ratio * ratio);
+  }
+}
+
+TEST(TraceRaster, ALineLeavesTheWindowAtItsTrueSlopeAndNothingSpills) {
+  const QImage image = Rasterised({{0, 10.5, 10.5}, {19, -27.5, -27.5}});
+  EXPECT_GT(qGray(image.pixel(2 + 4, 2 + 2)), 200);
+  EXPECT_EQ(CountPixels(image, {9, 0, 15, 24}, Qt::black), 15 * 24);
+  EXPECT_EQ(CountPixels(image, {0, 0, 24, 2}, Qt::black), 2 * 24);
+}
+
+TEST_F(Painting, TracesAreVectorsOrDotsOnTheRowOfTheirValue) {
+  const QRect row(At(0, 320), QSize(990, 1));
+  const QRect around = row.adjusted(0, -5, 0, 5);
+  const QColor color = plot.GetTraceColor("CH2");
+  EXPECT_EQ(CountPixels(plot.RenderPicture(), row, color), 990);
+  EXPECT_EQ(CountPixels(plot.RenderPicture(), around, color), 990);
+  plot.SetDrawStyle(kDrawSamplePoints);
+  EXPECT_EQ(CountPixels(plot.RenderPicture(), around, color), 3 * 990);
+
+  // Twenty samples, apart and smaller. Half of the first dot lies outside.
+  plot.SetTimeAxisRange({1000, 1020});
+  EXPECT_EQ(CountPixels(plot.RenderPicture(), around, color), 20 * 4 - 2);
+}
+
+TEST_F(Painting, WildValuesAndTinyWindowsDoNoHarm) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const std::array wild{std::nan(""), kInfinity, -kInfinity, 1e300, -1e300, 0.0};
+  WriteTrack(store, "CH1", [&](double time) { return wild[static_cast<int>(time / 37) % wild.size()]; });
+  plot.ShowTrackCursors(true);
+  plot.SetDrawStyle(kDrawSamplePoints | kDrawVectors);
+  for (const QSize size : {QSize(51, 21), {300, 60}, {60, 400}, {800, 500}}) {
+    plot.resize(size);
+    for (const AxisRange range : {AxisRange{0, 1e4}, {100, 100 + 1e-9}, {1e300, 2e300}, {0, kInfinity}, {5, 5}}) {
+      plot.SetTimeAxisRange(range);
+      plot.FitAxisToRange("CH2", range);
+      Drag(plot, At(2, 2), At(6, 6));
+      EXPECT_EQ(plot.RenderPicture().size(), size);
+      EXPECT_TRUE(std::isfinite(Time().span()) && Time().span() > 0);
+      EXPECT_GT(plot.area().rect.height(), 0);
+    }
+  }
+  const PixelRect area = plot.area().rect;
+  plot.resize(50, 400);
+  plot.repaint();
+  EXPECT_EQ(plot.area().rect, area);
+}
+
+TEST_F(Painting, TheKeptBackdropNeverShowsAnEarlierState) {
+  const std::function<void()> changes[] = {
+      [&] { plot.ZoomTimeAxisInAt(300); },
+      [&] { plot.MoveTraceOffset(Axis(0), 0.3); },
+      [&] {
+        plot.FitAxisToRange("CH1", {0, 1});
+      },
+      [&] { plot.SetTraceUnit("CH1", PlotUnitType::kNumber); },
+      [&] { plot.AddTrace(Qt::red, PlotUnitType::kVolts, "CH1", "Input"); },
+      [&] { plot.SetTraceColor("CH2", Qt::red); },
+      [&] { plot.SetXAxisColor(Qt::red); },
+      [&] { plot.SetLogFrequencyAxis(true); },
+  };
+  for (const auto& change : changes) {
+    const QImage before = plot.RenderPicture();
+    change();
+    const QImage after = plot.RenderPicture();
+    EXPECT_NE(after, before);
+    plot.LayoutPlot();
+    EXPECT_EQ(plot.RenderPicture(), after);
+  }
+}
+
+TEST_F(Painting, ABroadcastReachesTracesAndControlsButNotTheCurrentSet) {
+  AddVoltTrace(plot, "Ref");
+  const QImage on_screen = plot.grab().toImage();
+  const PlotClrSet& print = colors.print_default();
+  colors.BroadcastAll(print);
+  const QImage on_paper = plot.grab().toImage();
+  EXPECT_EQ(on_paper.pixelColor(1, 1), Qt::white);
+  EXPECT_EQ(on_paper.pixelColor(At(5, 5)), print[PlotColor::kBackground]);
+  EXPECT_EQ(on_paper.pixelColor(At(5, 320)), QColor(0, 0, 255));
+  EXPECT_EQ(Axis(0).controls().list().colors(), (ControlColors{QColor(0xC0DCC0), QColor(0xC80000), Qt::white}));
+  for (const auto* button : plot.findChildren<QPushButton*>()) {
+    EXPECT_GT(qGray(on_paper.pixel(button->pos() + QPoint(2, 2))), 200);
+  }
+  EXPECT_EQ(plot.GetTraceColor("Ref"), QColor(Qt::magenta));
+
+  colors.BroadcastAll(colors.current());
+  EXPECT_EQ(plot.grab().toImage(), on_screen);
+}
+
+TEST(PlotColors, PersistAsColorRefsAndReachNewPlots) {
+  MemorySettings settings;
+  PlotClrMng(PlotClrSet::Print()).SaveSettings(settings);
+  EXPECT_EQ(settings.GetInt("line_ch1_clr", -1), 0x0000C8);
+  settings.SetInt("Grid_Clr", 0x010203);
+  settings.Remove("x_axis_clr");
+
+  PlotClrMng colors;
+  colors.LoadSettings(settings);
+  EXPECT_EQ(colors.GetTraceColor("FFT1"), QColor(0xC8, 0, 0));
+  {
+    const ProfessionalCorrelationPlot plot(colors);
+    EXPECT_EQ(plot.colors().grid, QColor(3, 2, 1));
+    EXPECT_EQ(plot.pos_bar_buttons().reset().colors().text, QColor(0xB4, 0xC8, 0xB4));
+  }
+  colors.Broadcast(PlotColor::kGrid, Qt::red);  // The plot has left the list.
+}
+
+TEST_F(Painting, AHiddenPlotSavesAtOnceInTheTypeOfTheExtension) {
+  const TempFolder folder;
+  plot.hide();
+  plot.resize(640, 480);
+  EXPECT_THAT(ListImageEncoderTypes(), ::testing::Contains("Png (*.png)"));
+  for (const auto& [name, format] : {std::pair{"a.PNG", "png"}, {"b.v2.bmp", "bmp"}, {"c.jpg", "jpeg"}}) {
+    ASSERT_TRUE(plot.SavePicture(folder / name).IsOk());
+    QImageReader reader((folder / name).c_str());
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), format);
+    EXPECT_EQ(reader.size(), QSize(640, 480));
+  }
+  const QImage saved((folder / "a.PNG").c_str());
+  const QRect face = Axis(1).controls().list().geometry().adjusted(3, 3, -3, -3);
+  EXPECT_GT(CountPixels(saved, face, plot.colors().pos_bar_background), 0);
+
+  for (const char* name : {"plain", "x.b", "x.pngx", "missing/x.png"}) {
+    EXPECT_THAT(plot.SavePicture(folder / name).Message(), HasSubstr(name));
+    EXPECT_FALSE(std::filesystem::exists(folder / name));
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     if (!loaded && loaded.Message().empty()) std::abort();
 
-    const TimeWindow window = size % 2 == 0 ? TimeWindow() : TrackRange{1e3, 1e6};
+    const ExportWindow window = size % 2 == 0 ? ExportWindow() : TrackRange{1e3, 1e6};
     for (const char* name : {"out.osc", "out.csv", "out.wav"}) {
       static_cast<void>(AdvNFileLoad::ConvertFile({.source = source, .target = folder / name, .window = window}));
       static_cast<void>(DeleteFile(folder / name));

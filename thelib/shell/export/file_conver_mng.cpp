@@ -22,7 +22,8 @@ std::string FileConverMng::ChooseTrack(const WaveMng& store) {
   return dialog.track();
 }
 
-bool FileConverMng::ExportCsvRange(const TimeWindow& window, const std::filesystem::path& path, const WaveMng& store) {
+bool FileConverMng::ExportCsvRange(const ExportWindow& window, const std::filesystem::path& path,
+                                   const WaveMng& store) {
   if (const std::string shown_file = store.GetTrackLabel(store.GetFirstTrackName()); !shown_file.empty()) {
     return ConvertFile({.source = shown_file, .target = path, .window = window});
   }

@@ -22,7 +22,7 @@ class FileConverMng {
   /// Traces that show a file are saved by converting that file.
   bool ExportCsv(const std::filesystem::path& path, const WaveMng& store) { return ExportCsvRange({}, path, store); }
   /// The same for a stretch of the time axis.
-  bool ExportCsvRange(const TimeWindow& window, const std::filesystem::path& path, const WaveMng& store);
+  bool ExportCsvRange(const ExportWindow& window, const std::filesystem::path& path, const WaveMng& store);
   /// Asks for the trace when there are several.
   bool ExportRef(const WaveMng& store, const std::filesystem::path& path);
   bool ExportSpectrumCsv(const std::filesystem::path& path, const WaveMng& store, SpectrumAbscissa abscissa);

@@ -23,7 +23,7 @@ Status CutShort(const AdvBasicFile& file, std::uint64_t samples) {
 }
 
 /// Fails when the window asks for samples that the header declares and the file lacks.
-Status CheckComplete(const AdvBasicFile& file, const TimeWindow& window) {
+Status CheckComplete(const AdvBasicFile& file, const ExportWindow& window) {
   const SampleStretch wanted = SamplesInWindow(window, 0, file.GetSampleRate(), file.header().declared_count);
   const bool complete = wanted.count == 0 || wanted.first + wanted.count <= file.GetSampleCount();
   return complete ? Status() : CutShort(file, file.GetSampleCount());

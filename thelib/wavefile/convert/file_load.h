@@ -16,7 +16,7 @@ class AdvBasicFile;
 struct FileConversion {
   std::filesystem::path source;
   std::filesystem::path target;
-  TimeWindow window{};  ///< Measured from the source's first sample.
+  ExportWindow window{};  ///< Measured from the source's first sample.
 };
 
 /// Reads a run of an open file into one frame, `block` samples at a time, and hands each chunk, unmeasured, to `take`.

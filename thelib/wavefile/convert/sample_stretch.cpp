@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-SampleStretch SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate,
+SampleStretch SamplesInWindow(const ExportWindow& window, double start_ns, std::uint64_t sample_rate,
                               std::uint64_t length) {
   constexpr double kNanosecondsPerSecond = 1e9;
   if (!window || *window == TrackRange{}) return {0, length};

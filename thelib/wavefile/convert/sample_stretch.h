@@ -13,7 +13,7 @@ inline constexpr std::size_t kBinaryBlock = std::size_t{1} << 20;
 inline constexpr std::size_t kTextBlock = std::size_t{1} << 15;
 
 /// A stretch of the time axis in nanoseconds; none means everything.
-using TimeWindow = std::optional<TrackRange>;
+using ExportWindow = std::optional<TrackRange>;
 
 struct SampleStretch {
   std::uint64_t first = 0;
@@ -21,7 +21,7 @@ struct SampleStretch {
 };
 
 /// Those of `length` samples, the first of them at `start_ns`, that the window covers.
-SampleStretch SamplesInWindow(const TimeWindow& window, double start_ns, std::uint64_t sample_rate,
+SampleStretch SamplesInWindow(const ExportWindow& window, double start_ns, std::uint64_t sample_rate,
                               std::uint64_t length);
 
 }  // namespace korvane

@@ -45,7 +45,7 @@ std::vector<double> CopyTrace(const WaveMng& store, std::string_view name, Sampl
 }
 
 /// The named trace, or without a name the first `most` of the store; all that each holds unless there is a window.
-Snapshot TakeSnapshot(const WaveMng& store, std::string_view name, std::size_t most, const TimeWindow& window = {},
+Snapshot TakeSnapshot(const WaveMng& store, std::string_view name, std::size_t most, const ExportWindow& window = {},
                       std::uint64_t decimation = 1) {
   const auto lock = store.Lock();
   std::vector<std::string> names = name.empty() ? store.GetTrackNames() : std::vector{std::string(name)};

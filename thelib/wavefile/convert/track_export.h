@@ -18,7 +18,7 @@ struct CsvExport {
   std::filesystem::path path;
   std::string track{};           ///< Empty: the first four of the store.
   std::uint64_t decimation = 1;  ///< Every so-many-th sample is written; from 1 up to the sample rate.
-  TimeWindow window{};           ///< On the store's x axis.
+  ExportWindow window{};         ///< On the store's x axis.
 };
 
 /// Time traces to files.

@@ -25,11 +25,6 @@ SourceKey CSbqViewsMng::KeyOf(WaveTrace trace) const {
   return math_key_;
 }
 
-void CSbqViewsMng::SetViewsTimeValue(double level_volts) {
-  trigger_level_ = level_volts;
-  for (WaveWindow* window : windows_) window->ShowTriggerLevel(level_volts);
-}
-
 void CSbqViewsMng::SetRefFileName(const std::filesystem::path& path) {
   if (!reference_shown_ || LoadReference(path)) reference_file_ = path;
 }
@@ -68,7 +63,7 @@ WaveWindow* CSbqViewsMng::WindowToExport() const {
 
 bool CSbqViewsMng::AnyWaveViewHasTracks() const {
   WaveWindow* const window = WindowToExport();
-  return window != nullptr && !window->store().GetFirstTrackName().empty();
+  return window != nullptr && !window->store().IsEmpty();
 }
 
 void CSbqViewsMng::ExportReference() {

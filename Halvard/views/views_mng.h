@@ -16,7 +16,6 @@ class WaveWindow {
  public:
   virtual bool IsActive() const = 0;
   virtual WaveMng& store() = 0;
-  virtual void ShowTriggerLevel(double volts) = 0;
   virtual void ShiftReference(double ns) = 0;
   /// Asks for a name and saves one of its traces as a reference file.
   virtual void ExportReference() = 0;
@@ -34,7 +33,7 @@ class CSbqViewsMng : public CSbqBasicViewsMng {
 
   explicit CSbqViewsMng(ReferenceLoader load_reference) : load_reference_(std::move(load_reference)) {}
 
-  /// `on_changed` runs after every change of the math channel, a probe, or the showing of the reference.
+  /// `on_changed` runs after every change of the math channel, a probe, the trigger level or the reference's showing.
   Subscription OnTracesChanged(std::function<void()> on_changed) { return changes_.Subscribe(std::move(on_changed)); }
   /// Lists a window until the handle is gone. The window is ready for a reference that is being shown, and gets it.
   Subscription AddWaveWindow(WaveWindow& window);
@@ -57,7 +56,7 @@ class CSbqViewsMng : public CSbqBasicViewsMng {
   void SetProbeCh2(int factor) { Change(probes_[WaveTrace::kCh2], factor); }
   void SetProbeMath(int factor) { Change(probes_[WaveTrace::kMath], factor); }
   /// Sets the trigger level that the waveform windows show.
-  void SetViewsTimeValue(double level_volts);
+  void SetViewsTimeValue(double level_volts) { Change(trigger_level_, level_volts); }
   double GetTriggerLevel() const { return trigger_level_; }
 
   // The reference wave.

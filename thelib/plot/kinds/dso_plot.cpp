@@ -138,7 +138,7 @@ std::optional<WavePosBar> ProfessionalDsoPlot::GetPosBar() const {
 }
 
 void ProfessionalDsoPlot::SetTriggerLevel(double volts) {
-  if (level_drag_row_ || !std::isfinite(volts)) return;
+  if (level_drag_row_ || unreported_level_ || !std::isfinite(volts)) return;
   trigger_level_ = volts;
   update();
 }

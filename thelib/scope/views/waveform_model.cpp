@@ -59,11 +59,6 @@ void WaveformModel::SetSource(WaveTrace trace, const std::optional<FilteredSourc
       });
 }
 
-void WaveformModel::SetActive(bool active) {
-  const std::lock_guard lock(mutex_);
-  active_ = active;
-}
-
 WaveformReadouts WaveformModel::GetReadouts() const {
   const std::lock_guard lock(mutex_);
   return readouts_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -39,7 +40,8 @@ class WaveformModel : public ViewModel {
   /// Sets what a trace shows; nothing takes it off. A change removes its track until the next frame.
   void SetSource(WaveTrace trace, const std::optional<FilteredSource>& source);
   /// A board takes its rate and gain from the axes of the active view.
-  void SetActive(bool active);
+  void SetActive(bool active) { active_ = active; }
+  bool IsActive() const { return active_; }
 
   WaveformReadouts GetReadouts() const;
   SbqPassFailInfo& pass_fail() { return pass_fail_; }
@@ -59,7 +61,7 @@ class WaveformModel : public ViewModel {
   SbqPassFailInfo pass_fail_;
   WaveformReadouts readouts_;
   bool rolling_ = false;
-  bool active_ = false;
+  std::atomic<bool> active_ = false;
   PerWaveTrace<std::optional<FilteredSource>> sources_;
 
   PerWaveTrace<Subscription> consumers_;

@@ -58,6 +58,7 @@ class WaveMng {
     return track ? use(*track) : Answer();
   }
 
+  bool IsEmpty() const { return GetFirstTrackName().empty(); }
   bool HasTrack(std::string_view name) const;
   /// In the order of addition, unless they were ordered.
   std::vector<std::string> GetTrackNames() const;

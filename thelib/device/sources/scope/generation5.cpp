@@ -40,6 +40,8 @@ void BasicSbqUsbWaveVer5::SendStartCommands() {
   SendTriggerSource();
   if (HasTriggerLevel()) SendTriggerLevel();
   if (HasPulseTrigger()) SendTriggerPulseWidth();
+  // During a run only its changes are sent, and it may have changed since the last one.
+  if (HasTriggerSensitivity() && trigger().hysteresis_volts != 0) SendTriggerHysteresis();
 }
 
 bool BasicSbqUsbWaveVer5::HasPulseTrigger() const {

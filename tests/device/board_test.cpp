@@ -1,0 +1,295 @@
+#include <atomic>
+#include <cstring>
+
+#include "tests/device/rig.h"
+
+namespace korvane::test {
+namespace {
+
+using enum BoardPart;
+using enum CommandCode;
+using simulator::Board;
+using testing::ElementsAre;
+
+usb_sendbuffer Command(BoardPart part, CommandCode code, std::uint32_t value = 0) {
+  return {std::endian::little, part, kAllChannels, code, value};
+}
+
+/// Holds a claim on one part of a board, and logs what it hears.
+class Listener final : public BoardListener {
+ public:
+  Listener(std::shared_ptr<BasicUsbDev> board, BoardPart part) : device(std::move(board)) {
+    device->Attach(*this, part);
+    EXPECT_TRUE(WaitFor([this] { return device->IdentifyWithCallback(*this) == BasicUsbDev::Claim::kGranted; }));
+  }
+  ~Listener() { device->Detach(*this); }
+
+  /// Waits for that many replies.
+  std::vector<Bytes> Replies(std::size_t count) const { return Await(replies_, count); }
+  std::vector<std::uint64_t> Progress(std::size_t count) const { return Await(progress_, count); }
+
+  const std::shared_ptr<BasicUsbDev> device;
+  std::atomic<bool> accepts = true;
+  std::atomic<int> sent = 0;
+
+ private:
+  template <typename Log>
+  Log Await(const Log& log, std::size_t count) const {
+    Log copy;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::lock_guard lock(mutex_);
+      copy = log;
+      return copy.size() >= count;
+    }));
+    return copy;
+  }
+
+  void OnDeviceReady() override {}
+  void OnBoardLost() override {}
+  void OnCommandSent(CommandCode) override { ++sent; }
+  bool OnResponse(std::span<std::uint8_t> bytes) override {
+    const std::lock_guard lock(mutex_);
+    replies_.emplace_back(bytes.begin(), bytes.end());
+    return accepts;
+  }
+  bool OnChunkProgress(std::uint64_t bytes) override {
+    const std::lock_guard lock(mutex_);
+    progress_.push_back(bytes);
+    return accepts;
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<Bytes> replies_;
+  std::vector<std::uint64_t> progress_;
+};
+
+/// The first three bytes of the commands that a silent board has received, once there are that many.
+std::vector<Bytes> Received(const Board& board, std::size_t count) {
+  EXPECT_TRUE(WaitFor([&] { return board.Packets().size() >= count; }));
+  std::vector<Bytes> heads = board.Packets();
+  for (Bytes& head : heads) head.resize(3);
+  return heads;
+}
+
+/// From now on the test gives the board's replies.
+void TakeOver(Board& board) {
+  board.SetFaults({.silent = true});
+  board.ClearLogs();
+}
+
+TEST(CommandQueue, SendsOnePacketPerAnswerWithStopsFirst) {
+  Rig rig;
+  Board& board = rig.Ready("Ombe210B");
+  Listener scope(rig.DeviceOf(board), kScope);
+  TakeOver(board);
+  BasicUsbDev& device = *scope.device;
+
+  device.PushBackCommand(Command(kScope, kPrepare));
+  Received(board, 1);
+  device.PushBackCommand(Command(kGenerator, kWaveform));
+  device.PushBackCommand(Command(kScope, kTriggerMode));
+  device.PushFrontCommand(Command(kScope, kStop));
+  device.RemoveBoard(kGenerator);
+
+  // Neither an event nor a refused reply is an answer. The last reply shows that the others have been dealt with.
+  board.InjectReply({2, 255, 255, 17});
+  scope.Replies(1);
+  scope.accepts = false;
+  board.InjectReply({2, 255, 18});
+  board.InjectReply({2, 255, 18});
+  scope.Replies(3);
+  EXPECT_EQ(scope.sent, 1);
+
+  scope.accepts = true;
+  board.InjectReply({2, 255, 18});
+  EXPECT_THAT(Received(board, 2), ElementsAre(Bytes{2, 255, 18}, Bytes{2, 255, 16}));
+  board.InjectReply({1, 255, 16});  // Nobody listens to that part, which does not hold anything up.
+  EXPECT_EQ(Received(board, 3).back(), (Bytes{2, 255, 17}));
+  board.InjectReply({2, 255, 17});
+}
+
+TEST(CommandQueue, IsEmptiedWhenAMuteBoardIsClosedAndRefusesPacketsThen) {
+  BoardOptions options = PatientOptions();
+  options.timing.close_limit = std::chrono::milliseconds(10);
+  Rig rig(options);
+  Board& board = rig.Ready("Ombe210");
+  {
+    Listener scope(rig.DeviceOf(board), kScope);
+    TakeOver(board);
+    scope.device->PushBackCommand(Command(kScope, kAcquire));
+    scope.device->PushBackCommand(Command(kScope, kStop));
+    scope.device->PushBackCommand(Command(kScope, kTriggerMode));
+  }
+  ASSERT_TRUE(GetsClosed(board));
+  EXPECT_THAT(Received(board, 2), ElementsAre(Bytes{2, 255, 2}, Bytes{2, 255, 16}));
+  EXPECT_FALSE(rig.DeviceOf(board)->PushBackCommand(Command(kScope, kPrepare)));
+
+  board.SetFaults({});
+  Listener again(rig.DeviceOf(board), kScope);
+  again.device->PushBackCommand(Command(kScope, kPrepare));
+  again.Replies(1);
+  EXPECT_THAT(CodesSentTo(board), ElementsAre(18));
+}
+
+TEST(Replies, AreJoinedFromPiecesAndGoToTheFirstListenerOfTheirPart) {
+  Rig rig;
+  Board& board = rig.Ready("Ombe205B");
+  auto first = std::make_unique<Listener>(rig.DeviceOf(board), kScope);
+  Listener second(rig.DeviceOf(board), kScope);
+  EXPECT_TRUE(second.device->HasNoBoard4Or8Callback());
+  Listener logic(rig.DeviceOf(board), kLogic);
+  EXPECT_FALSE(second.device->HasNoBoard4Or8Callback());
+
+  const std::vector<Bytes> replies = {Bytes(74, 2), Bytes(1024, 2), Bytes(64, 2), Bytes(20, 2)};
+  for (const Bytes& reply : replies) board.InjectReply(reply);
+  EXPECT_EQ(first->Replies(replies.size()), replies);
+  first.reset();
+  board.InjectReply({8, 1});
+  board.InjectReply({2, 1});
+  EXPECT_THAT(second.Replies(1), ElementsAre(Bytes{2, 1}));
+  EXPECT_THAT(logic.Replies(1), ElementsAre(Bytes{8, 1}));
+}
+
+TEST(Replies, OfTheOlderUsbProductBelongToTheLastPacket) {
+  Rig rig;
+  Board& board = rig.Ready("Kelv3");
+  Listener scope(rig.DeviceOf(board), kScope);
+  Listener recorder(rig.DeviceOf(board), kRecorder);
+  TakeOver(board);
+  recorder.device->PushBackCommand(Command(kRecorder, kPrepare));
+  Received(board, 1);
+  board.InjectReply({2, 255, 1});
+  EXPECT_THAT(recorder.Replies(1), ElementsAre(Bytes{2, 255, 1}));
+}
+
+TEST(Replies, OfTheSerialRecorderAllGoToItsPart) {
+  Rig rig;
+  Board& board = rig.Ready("Pard-R");
+  Listener recorder(rig.DeviceOf(board), kRecorder);
+  board.InjectReply({2, 7, 7});
+  EXPECT_THAT(recorder.Replies(1), ElementsAre(Bytes{2, 7, 7}));
+}
+
+/// A serial line that only counts what is written. The test cuts the replies into pieces itself.
+struct ScriptedLine final : BoardLink {
+  explicit ScriptedLine(std::atomic<int>& count) : written(count) {}
+  bool Write(std::span<const std::uint8_t>) override { return ++written; }
+
+  std::atomic<int>& written;
+};
+
+TEST(Replies, OfASerialBoardAreReassembled) {
+  BoardOptions options = PatientOptions();
+  options.timing.serial_gap_limit = std::chrono::minutes(1);
+  std::atomic<int> written = 0;
+  LinkEvents line;
+  const auto device = std::make_shared<BasicUsbDev>(
+      devinfo{},
+      [&](LinkEvents events) -> Result<std::unique_ptr<BoardLink>> {
+        line = std::move(events);
+        return std::unique_ptr<BoardLink>(std::make_unique<ScriptedLine>(written));
+      },
+      options, [](auto&&...) {});
+  const auto answer = [&](int packet, std::span<const std::uint8_t> reply) {
+    EXPECT_TRUE(WaitFor([&] { return written == packet; }));
+    for (const std::uint8_t byte : reply) line.on_reply({byte});
+  };
+  ASSERT_TRUE(device->StartIdentify());
+  std::jthread board([&] {
+    answer(1, options.identify.pattern);
+    answer(2, Bytes(5, 9));
+    answer(3, Bytes(37));
+    EXPECT_TRUE(WaitFor([&] { return device->IsInUse(MaskOf(kScope)); }));
+    answer(4, Bytes{0xAA});
+  });
+  Listener scope(device, kScope);
+  board.join();
+
+  Bytes packet(21 + 150, 2);  // Every piece looks like the beginning of another packet.
+  packet[1] = 1;
+  std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  device->PushBackCommand(Command(kScope, kAcquire));
+  device->PushBackCommand(Command(kScope, kStop));
+  answer(5, packet);
+  answer(6, Bytes{2, 255, 1});
+  EXPECT_THAT(scope.Replies(2), ElementsAre(packet, Bytes{2, 255, 1}));
+}
+
+struct ChunkedRead : testing::Test {
+  void Start(const BoardOptions& options, simulator::Faults faults, std::uint32_t total, bool accepts = true) {
+    rig.emplace(options);
+    board = &rig->Ready("Ombe205B");
+    recorder.emplace(rig->DeviceOf(*board), kRecorder);
+    recorder->accepts = accepts;
+    board->SetFaults(std::move(faults));
+    recorder->device->PushBackCommand(Command(kRecorder, kAcquire, total));
+    recorder->device->PushBackCommand(Command(kRecorder, kStop));
+    EXPECT_TRUE(WaitFor([this] { return !board->Commands().empty(); }));
+    recorder->device->StartChunkedRead(list, 4096, total);
+  }
+
+  void ExpectEnd(SampleList::State state) {
+    EXPECT_TRUE(WaitFor([this] { return list->state() != SampleList::State::kReading; }));
+    EXPECT_EQ(list->state(), state);
+  }
+
+  /// However a read ends, the stop behind it must leave.
+  void ExpectStop() {
+    recorder->accepts = true;
+    EXPECT_TRUE(WaitFor([this] { return CodesSentTo(*board) == std::vector{2, 16}; }));
+    board->InjectReply({4, 255, 16, 1});
+  }
+
+  std::optional<Rig> rig;
+  Board* board = nullptr;
+  std::optional<Listener> recorder;
+  std::shared_ptr<SampleList> list = std::make_shared<SampleList>();
+};
+
+TEST_F(ChunkedRead, DeliversEveryByteInOrderAndReportsProgress) {
+  Start(PatientOptions(), {}, 10'000);
+  EXPECT_THAT(recorder->Progress(3), ElementsAre(4096, 8192, 10'000));
+  ExpectEnd(SampleList::State::kComplete);
+  std::uint32_t expected = 0;
+  for (const std::size_t size : {4096, 4096, 1808}) {
+    const SampleBufferInfo chunk = list->TakeChunk().value();
+    ASSERT_EQ(chunk.bytes.size(), size);
+    EXPECT_EQ(chunk.index, expected / 1024);
+    std::vector<std::uint32_t> words(size / 4);
+    std::memcpy(words.data(), chunk.bytes.data(), size);
+    for (const std::uint32_t word : words) ASSERT_EQ(word, expected++);
+  }
+  ExpectStop();
+}
+
+TEST_F(ChunkedRead, TimesOutOnAStall) {
+  BoardOptions options = PatientOptions();
+  options.timing.chunk_limit = std::chrono::milliseconds(50);
+  Start(options, {.stall_after_bytes = 5000}, 10'000);
+  EXPECT_THAT(recorder->Progress(2), ElementsAre(4096, 0));
+  ExpectEnd(SampleList::State::kTimedOut);
+  ExpectStop();
+}
+
+TEST_F(ChunkedRead, EndsWhenTheListenerRefusesAChunk) {
+  Start(PatientOptions(), {}, 100'000, false);
+  ExpectEnd(SampleList::State::kComplete);
+  ExpectStop();
+  EXPECT_THAT(recorder->Progress(1), ElementsAre(4096));
+}
+
+TEST_F(ChunkedRead, CanBeCancelled) {
+  Start(PatientOptions(), {.stall_after_bytes = 0}, 10'000);
+  recorder->device->CancelChunkedRead();
+  ExpectEnd(SampleList::State::kComplete);
+  ExpectStop();
+}
+
+TEST_F(ChunkedRead, CountsAsTimedOutWhenTheCableIsPulled) {
+  Start(PatientOptions(), {.stall_after_bytes = 0}, 10'000);
+  board->Unplug();
+  ExpectEnd(SampleList::State::kTimedOut);
+}
+
+}  // namespace
+}  // namespace korvane::test

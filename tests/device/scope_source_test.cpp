@@ -1,0 +1,319 @@
+#include "tests/device/rig.h"
+
+namespace korvane::test {
+namespace {
+
+using enum ChannelStatus;
+using simulator::Command;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+ChannelStatus StatusOf(const WaveUpdateMsg& frame) { return frame.channels.front().status; }
+
+/// What the board is sent between the frame being held and the next, apart from the acquire command.
+std::vector<Command> SentBeforeNextFrame(ScopeRig& rig) {
+  rig.board.ClearLogs();
+  rig.sink.Next();
+  std::vector<Command> commands = rig.board.Commands();
+  std::erase_if(commands, [](const Command& command) { return command.code == 2; });
+  return commands;
+}
+
+TEST(ScopeSource, StartsEachGenerationWithItsOwnCommands) {
+  const std::map<std::string, std::vector<int>> starts = {
+      {"Pard", {18, 1, 8, 2}},
+      {"Kelv2", {18, 1, 8, 4, 4, 2, 8, 2}},
+      {"Vask1", {18, 1, 8, 4, 4, 24, 20, 19, 2}},
+      {"Vask2", {18, 1, 21, 8, 4, 4, 17, 24, 20, 19, 2}},
+      {"Ombe205", {18, 1, 21, 8, 6, 6, 4, 4, 25, 25, 2, 8, 2}},
+      {"Ombe2062", {18, 1, 21, 8, 6, 6, 4, 4, 25, 25, 17, 24, 20, 19, 39, 2}},
+  };
+  for (const auto& [model, codes] : starts) {
+    ScopeRig rig(model);
+    rig.Open({1});
+    EXPECT_EQ(rig.sink.Next().interpolation_frequency, rig.scope->info().GetModelValue());
+    EXPECT_EQ(CodesSentTo(rig.board), codes) << model;
+  }
+}
+
+TEST(ScopeSource, RateFollowsTheSpanByTheRuleOfTheModel) {
+  const std::tuple<const char*, double, std::uint32_t> cases[] = {
+      {"Vask2", 5e6, 1'000'000},     {"Vask2", 4e6, 10'000'000},   {"Ombe210", 1e6, 1'000'000},
+      {"Ombe2062", 1e6, 10'000'000}, {"Ombe205", 5e7, 10'000},     {"Kelv3", 5e8, 1000},
+      {"Kelv2", 5e8, 1'000'000},     {"Vask2", 1164, 100'000'000}, {"Ombe205", 0, 48'000'000},
+  };
+  for (const auto& [model, span_ns, rate] : cases) {
+    ScopeRig rig(model);
+    rig.sink.Show(Window(span_ns, 2));
+    rig.Open({1});
+    EXPECT_EQ(rig.sink.NextSamples(2).sample_rate, rate) << model << ' ' << span_ns;
+  }
+}
+
+TEST(ScopeSource, RollModeHasHysteresisAndEndsWhenTheRateIsFixed) {
+  ScopeRig rig("Ombe210");
+  const auto rolls_at = [&](double span_ns) {
+    rig.sink.Show(Window(span_ns, 2));
+    const bool rolls = rig.sink.NextSamples().roll_mode;
+    EXPECT_EQ(rig.board.Oscilloscope().rolling, rolls);
+    return rolls;
+  };
+  rig.Open({1});
+  rig.sink.Next();
+  EXPECT_FALSE(rolls_at(7.9e8));
+
+  rig.sink.Show(Window(8e8, 2));
+  const WaveUpdateMsg notice = rig.sink.Next();
+  EXPECT_EQ(std::tuple(notice.channels.size(), StatusOf(notice), notice.roll_mode), std::tuple(2U, kCleared, true));
+  EXPECT_TRUE(rolls_at(5.1e8));
+  rig.sink.Show(Window(8e8, 0.1));
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kCleared) << "Another gain begins another trace";
+  rig.sink.NextSamples();
+  EXPECT_FALSE(rolls_at(5e8));
+
+  EXPECT_TRUE(rolls_at(1e9));
+  rig.scope->SetManualRate(100'000);
+  rig.scope->SetRateFixed(true);
+  EXPECT_FALSE(rolls_at(1e9));
+  EXPECT_EQ(rig.board.Oscilloscope().rate_hz, 100'000U);
+}
+
+TEST(ScopeSource, TriggerSettingsReachTheBoardLiveAsItsInputSeesThem) {
+  ScopeRig rig("Ombe2062");
+  BasicSbqUsbWave& scope = *rig.scope;
+  const auto all = [](int code, std::int32_t value, std::vector<std::uint32_t> payload = {}) {
+    return Command{2, 255, code, static_cast<std::uint32_t>(value), std::move(payload)};
+  };
+  scope.FixRange(1, 1);
+  scope.FixGain(1, 0);
+  rig.Open({1});
+  rig.sink.NextSamples(2);
+  EXPECT_EQ(rig.board.Oscilloscope().trigger.hysteresis_mv, 160) << "0.4 divisions of a 4 V window";
+  EXPECT_THAT(SentBeforeNextFrame(rig), IsEmpty());
+
+  scope.SetTriggerLevel(1.001);
+  scope.Adjust(1, [](ChannelAdjustment& input) { input.probe_factor = 10; });
+  scope.Adjust(1, [](ChannelAdjustment& input) { input.invert = input.ac_coupled = true; });
+  scope.Adjust(2, [](ChannelAdjustment& input) { input.probe_factor = 100; });
+  scope.SetTriggerSensitivity(1);
+  EXPECT_THAT(SentBeforeNextFrame(rig), ElementsAre(all(19, 1001), all(19, 100), all(36, 16), Command{2, 1, 25, 1, {}},
+                                                    all(19, -100), all(36, 40)));
+
+  scope.SetTriggerSource(TriggerSource::kCh2);
+  scope.SetTriggerStyle(TriggerStyle::kNegativePulseBetween);
+  scope.SetTriggerPulseWidth(200, 3000);
+  scope.SetTriggerOptionKind(1);
+  scope.SetTriggerOptionValue(77);
+  scope.SetTriggerMode(TriggerMode::kNormal);
+  scope.ForceTrigger();
+  EXPECT_THAT(SentBeforeNextFrame(rig),
+              ElementsAre(all(20, 4), all(19, 10), all(24, 256), all(39, 8, {200, 3000}), all(38, 1, {10'000'000}),
+                          all(38, 1, {77}), all(17, 1), all(37, 1)));
+}
+
+TEST(ScopeSource, ASensitivityChosenBetweenTwoRunsReachesTheBoard) {
+  ScopeRig rig("Ombe2062");
+  rig.Open({1});
+  rig.sink.NextSamples(2);
+  rig.scope->CloseChannel1();
+  rig.scope->SetTriggerSensitivity(1);
+  rig.Open({1});
+  rig.sink.NextSamples(2);
+  EXPECT_EQ(rig.board.Oscilloscope().trigger.hysteresis_mv, 400);
+}
+
+TEST(ScopeSource, FramesCarryTheAdjustmentsAndTheCodeLimits) {
+  ScopeRig rig("Ombe2062");
+  rig.scope->Adjust(2, [](ChannelAdjustment& input) { input = {true, true, 10, 0.25, 1.5}; });
+  rig.Open({2});
+  const WaveUpdateMsg frame = rig.sink.Next();
+  const ChannelCalibration& used = frame.channels.front().calibration;
+  const Bytes& margins = rig.scope->section().code_margins;
+  EXPECT_EQ(used, (ChannelCalibration{used.gain, used.offset, 1.5, 0.25, 10, 4095, std::max(margins[2], margins[3]),
+                                      true, true}));
+  EXPECT_EQ(std::tuple(frame.format, frame.bits_per_sample), std::tuple(SampleFormat::kUint16, 12));
+}
+
+TEST(ScopeSource, ABoardThatWaitsForItsTriggerStillObeysAndCanBeStopped) {
+  ScopeRig rig("Ombe2062");
+  rig.scope->SetTriggerMode(TriggerMode::kNormal);
+  rig.scope->SetTriggerLevel(5);
+  rig.Open({1});
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
+  EXPECT_EQ(rig.board.Oscilloscope().channels[0].range_index, 1) << "The range follows the display meanwhile";
+
+  rig.scope->ForceTrigger();
+  EXPECT_EQ(rig.sink.NextSamples().frame_number, 1U);
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
+  rig.scope->CloseChannel1();
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kStopped);
+  rig.sink.Flow();
+  EXPECT_TRUE(GetsClosed(rig.board));
+}
+
+TEST(ScopeSource, UntriggeredFramesAreDroppedAsTheModelSays) {
+  using enum TriggerMode;
+  const std::tuple<const char*, TriggerMode, ChannelStatus> cases[] = {
+      {"Ombe205", kNormal, kWaitingForTrigger}, {"Ombe205", kSingle, kWaitingForTrigger},
+      {"Ombe205", kAuto, kNextFrame},           {"Kelv3", kSingle, kWaitingForTrigger},
+      {"Kelv2", kNormal, kWaitingForTrigger},   {"Kelv2", kSingle, kNextFrame},
+      {"Pard", kNormal, kWaitingForTrigger},    {"Vask1", kNormal, kNextFrame},
+  };
+  for (const auto& [model, mode, second] : cases) {
+    ScopeRig rig(model);
+    rig.scope->SetTriggerMode(mode);
+    rig.scope->SetTriggerLevel(4);
+    rig.Open({1});
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kFirstFrame) << model;
+    EXPECT_EQ(StatusOf(rig.sink.Next()), second) << model;
+  }
+}
+
+TEST(ScopeSource, SinglePausesAfterTheTriggeredFrameUntilResumedOrClosed) {
+  for (const char* model : {"Ombe210", "Pard"}) {
+    ScopeRig rig(model);
+    rig.scope->SetTriggerMode(TriggerMode::kSingle);
+    rig.Open({1, 2});
+    for (const int shot : {1, 2}) {
+      rig.scope->SetPaused(false);
+      EXPECT_EQ(rig.sink.Next().frame_number, static_cast<std::uint32_t>(shot)) << model;
+      const WaveUpdateMsg notice = rig.sink.Next();
+      EXPECT_EQ(std::tuple(notice.channels.size(), StatusOf(notice)), std::tuple(2U, kSingleDone));
+      EXPECT_TRUE(rig.scope->IsPaused());
+      rig.sink.Release();
+    }
+    rig.scope->CloseChannel1();
+    rig.scope->CloseChannel2();
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kStopped);
+    rig.sink.Flow();
+    ASSERT_TRUE(GetsClosed(rig.board));
+    EXPECT_EQ(rig.board.Oscilloscope().blocks, 3) << "Two shots, and the capture that the stop waits for";
+  }
+}
+
+TEST(ScopeSource, PausingHoldsBackTheNextFrame) {
+  ScopeRig rig("Vask3");
+  rig.scope->TogglePause();
+  EXPECT_FALSE(rig.scope->IsPaused());
+  rig.Open({1});
+  rig.sink.Next();
+  rig.scope->TogglePause();
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+  rig.scope->TogglePause();
+  EXPECT_EQ(rig.sink.Next().frame_number, 2U);
+}
+
+TEST(ScopeSource, ReadsTheHardwareCounterAndGivesOlderOnesTheirThresholds) {
+  ScopeRig rig("Ombe210B");
+  rig.board.SetInput(2, {.frequency_hz = 12'345.6});
+  rig.scope->SetTriggerSource(TriggerSource::kCh2);
+  rig.Open({1, 2});
+  const WaveUpdateMsg frame = rig.sink.NextSamples(2);
+  const FreqCounterInfo& counter = frame.frequency_counter;
+  EXPECT_EQ(std::tuple(counter.present, counter.valid, counter.channel), std::tuple(true, true, 2));
+  EXPECT_NEAR(counter.frequency_hz, 12'345.6, 0.001);
+
+  const Measurements& codes = frame.FindChannel(2)->measured;
+  const auto toward = [&](double code) { return static_cast<std::uint32_t>(codes.mean + 0.8 * (code - codes.mean)); };
+  const std::uint32_t mean = toward(codes.mean);
+  rig.board.SetInput(2, {.amplitude_volts = 0});
+  EXPECT_THAT(SentBeforeNextFrame(rig),
+              Contains(Command{2, 255, 35, 17, {1, toward(codes.minimum), toward(codes.maximum), mean, mean}}));
+  EXPECT_EQ(rig.scope->frequency_counter(), (FreqCounterInfo{true, false, 2, 0}));
+}
+
+TEST(ScopeSource, AutoSetupWithoutASignalGivesUpAfterNinePasses) {
+  ScopeRig rig("Ombe210");
+  for (const int channel : {1, 2}) rig.board.SetInput(channel, {.amplitude_volts = 0});
+  rig.scope->SetTriggerSource(TriggerSource::kCh2);
+  rig.Open({1, 2});
+  rig.sink.Next();
+  rig.scope->StartAutoSetup();
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kCleared);
+  for (int pass = 0; pass < 9; ++pass) EXPECT_EQ(StatusOf(rig.sink.Next()), kAutoSetup);
+  const WaveUpdateMsg frame = rig.sink.Next();
+  EXPECT_EQ(std::tuple(frame.settings_changed, frame.sample_rate, frame.trigger.source),
+            std::tuple(true, 1000U, TriggerSource::kCh2));
+}
+
+TEST(ScopeSource, AnOwnerCanPaceTheCaptures) {
+  ScopeRig rig("Ombe220B");
+  BasicSbqUsbWave& scope = *rig.scope;
+  scope.SetAutoReacquire(false);
+  scope.FixFrameLength(3072);
+  scope.SetRateFixed(true);
+  const std::size_t range = scope.front_end(1).RangeForWindow({-15, 15}, 1);
+  scope.FixRange(1, range);
+  scope.FixGain(1, scope.front_end(1).GainForWindow(range, {-15, 15}, 1));
+  rig.Open({1});
+  EXPECT_EQ(rig.sink.Next().sample_count(), 3072U);
+
+  scope.SetManualRate(100'000);
+  scope.SetSampleRate(100'000);
+  scope.Acquire();
+  scope.Acquire();
+  EXPECT_EQ(rig.sink.Next().sample_rate, 100'000U);
+  const simulator::ChannelState input = rig.board.Oscilloscope().channels[0];
+  EXPECT_EQ(std::tuple(input.range_index, input.gain_index), std::tuple(2, 0));
+
+  rig.sink.Flow();
+  scope.CloseChannel1();
+  ASSERT_TRUE(GetsClosed(rig.board));
+  EXPECT_EQ(rig.board.Oscilloscope().blocks, 3);
+}
+
+TEST(ScopeSource, ANewRunIgnoresTheBlockThatTheLastOneAskedFor) {
+  for (const bool new_source : {false, true}) {
+    ScopeRig rig("Ombe210");
+    rig.sink.Show(Window(1e8, 2));
+    rig.Open({1});
+    rig.sink.Next();
+    rig.board.SetFaults({.stall_after_bytes = 100});
+    rig.sink.Flow();
+    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks == 2; }));
+
+    rig.scope->CloseChannel1();
+    if (new_source) rig.scope = CreateSbqUsbWave(rig.DeviceOf(rig.board), rig.sink.Callback());
+    rig.sink.Release();
+    rig.Open({1});
+    rig.board.SetFaults({});
+    const WaveUpdateMsg frame = rig.sink.Next();
+    EXPECT_EQ(std::tuple(frame.frame_number, frame.sample_count()), std::tuple(1U, 32'768U));
+    EXPECT_EQ(rig.board.Oscilloscope().blocks, 3);
+  }
+}
+
+TEST(ScopeSource, AStartThatStillWaitsCanBeWithdrawn) {
+  for (const bool destroy : {false, true}) {
+    ScopeRig rig("Vask2");
+    rig.sink.Flow();
+    rig.board.SetFaults({.silent = true});
+    rig.board.ClearLogs();
+    rig.Open({1});
+    ASSERT_TRUE(WaitFor([&] { return !rig.board.Packets().empty(); }));
+    destroy ? rig.scope.reset() : rig.scope->CloseChannel1();
+
+    rig.board.SetFaults({});
+    rig.board.InjectReply({0});  // A wrong echo: the second attempt goes through.
+    ASSERT_TRUE(GetsClosed(rig.board));
+    EXPECT_EQ(rig.board.Identifications(), 2);
+    EXPECT_THAT(rig.board.Commands(), IsEmpty());
+  }
+}
+
+TEST(ScopeSource, DestructionStopsTheBoardAndTellsTheSink) {
+  for (const char* model : {"Ombe210", "Vask1", "Kelv3"}) {
+    ScopeRig rig(model);
+    rig.Open({1, 2});
+    rig.sink.NextSamples(2);
+    rig.sink.Flow();
+    rig.scope.reset();
+    EXPECT_THAT(rig.sink.Stopped(), ElementsAre(1, 2)) << model;
+    ASSERT_TRUE(GetsClosed(rig.board));
+    EXPECT_FALSE(rig.board.Oscilloscope().channels[0].on || rig.board.Oscilloscope().channels[1].on) << model;
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

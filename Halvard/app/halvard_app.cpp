@@ -15,8 +15,30 @@ ProgramInfo CHalvardApp::Describe() {
           .about_caption = title};
 }
 
-CHalvardApp::CHalvardApp() : Application(Describe()) {}
+CHalvardApp::CHalvardApp(std::optional<Buses> buses, BoardTiming timing)
+    : Application(Describe()),
+      devices_(buses ? *std::move(buses) : SystemBuses(GetSettings()),
+               {.identify = LoadIdentifyKey(GetSettings()),
+                .timing = timing,
+                .ignored_ids = {std::string(kHardwareId5650)}}) {}
 
-std::unique_ptr<MainWindow> CHalvardApp::CreateMainFrame() { return std::make_unique<CMainFrame>(*this); }
+CHalvardApp::~CHalvardApp() {
+  if (!HasStarted()) return;
+  file_center_.SaveDirectory(GetSettings());
+  colors_.SaveSettings(GetSettings());
+  generator_.SaveAndRelease();
+  hub_.SaveSettings();
+}
+
+std::unique_ptr<MainWindow> CHalvardApp::CreateMainFrame() {
+  file_center_.LoadDirectory(GetSettings());
+  colors_.LoadSettings(GetSettings());
+  hub_.LoadSettings();
+  auto frame = std::make_unique<CMainFrame>(*this);
+  converter_.SetParentWindow(frame.get());
+  return frame;
+}
+
+void CHalvardApp::OnStarted() { devices_.OpenPresentDevices(); }
 
 }  // namespace korvane::halvard

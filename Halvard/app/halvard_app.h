@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+
+#include "Halvard/app/manager_hub.h"
+#include "plot/plot_colors.h"
+#include "scope/generator/generator_store.h"
 #include "shell/application.h"
+#include "shell/export/file_conver_mng.h"
 
 namespace korvane::halvard {
 
@@ -9,10 +15,28 @@ class CHalvardApp : public Application {
  public:
   static ProgramInfo Describe();
 
-  CHalvardApp();
+  /// Without `buses` it looks for boards on the machine's own.
+  explicit CHalvardApp(std::optional<Buses> buses = {}, BoardTiming timing = {});
+  ~CHalvardApp() override;
+
+  UsbBrasko& Devices() { return devices_; }
+  FileMngCenter& FileCenter() { return file_center_; }
+  PlotClrMng& Colors() { return colors_; }
+  HsfMngCenter& Generator() { return generator_; }
+  SbqMngCenter& Hub() { return hub_; }
 
  protected:
   std::unique_ptr<MainWindow> CreateMainFrame() override;
+  void OnStarted() override;
+
+ private:
+  // The device manager goes last: it waits for the stops that the others' sources leave behind.
+  UsbBrasko devices_;
+  FileMngCenter file_center_;
+  PlotClrMng colors_;
+  FileConverMng converter_;
+  HsfMngCenter generator_{GetSettings(), devices_};
+  SbqMngCenter hub_{GetSettings(), devices_, file_center_, converter_};
 };
 
 }  // namespace korvane::halvard

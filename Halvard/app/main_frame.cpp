@@ -2,23 +2,33 @@
 
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
+#include "panes/controls/toolbar_parts.h"
+#include "panes/message_box.h"
 #include "panes/qt_text.h"
+#include "scopeui/play_dialog.h"
+#include "shell/board_status.h"
+#include "shell/help.h"
 
 namespace korvane::halvard {
 using namespace command;
 
-CMainFrame::CMainFrame(CHalvardApp& app) : MdiMainWindow(app), app_(app) {
+CMainFrame::CMainFrame(CHalvardApp& app)
+    : MdiMainWindow(app), app_(app), hub_(app.Hub()), capture_(hub_.recorder(), app.GetSettings(), this) {
   for (const CommandInfo& info : CommandTable()) AddCommand(info);
   for (const CommandId kind : {kWaveView, kLissajousView, kSpectrumView, kCorrelationView}) {
     Handle(kind, [this, kind] { OpenView(ToQString(kind)); });
   }
   CreateMenus();
   CreateToolBars();
+  HandleCaptureCommands();
+  SetStatusPane(
+      new BoardStatus(app.Devices(), [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); }));
 }
 
 CMainFrame::~CMainFrame() { DeleteViews(); }
@@ -37,8 +47,10 @@ void CMainFrame::CreateMenus() {
 
   Fill(menuBar()->addMenu(tr("Tools(&T)")), {kCursor, kAreaSelection, kAreaZoomIn, kSeparator, kMeasure, kReference,
                                              kPassFailItem, kSeparator, kVoltmeter, kGenerator});
-  Fill(menuBar()->addMenu(tr("Capture(&C)")),
-       {kCapture, kPlayBack, kSeparator, kHistoryFirst, kHistoryPrevious, kHistoryNext, kHistoryLast});
+  QMenu* capture = menuBar()->addMenu(tr("Capture(&C)"));
+  Fill(capture, {kCapture});
+  capture_.FillCountMenu(capture->addMenu(tr("Capture Num")));
+  Fill(capture, {kPlayBack, kSeparator, kHistoryFirst, kHistoryPrevious, kHistoryNext, kHistoryLast});
   Fill(menuBar()->addMenu(tr("Option(&O)")), {kOption});
   FillWindowMenu(menuBar()->addMenu(tr("Window(&W)")));
   FillSkinMenu(menuBar()->addMenu(tr("Skin(&S)")));
@@ -59,7 +71,14 @@ void CMainFrame::CreateToolBars() {
                                                            kSeparator, kMeasure, kMeasureDisplay, kSeparator, kVectors,
                                                            kDots, kSeparator, kColorSetting, kSeparator, kOption});
   QToolBar* capture = AddToolBar(tr("Capture"), {kCapture, kPlayBack, kSeparator, kPassFail});
-  AddToolBar(tr("History"), {kHistoryFirst, kHistoryPrevious, kSeparator, kSeparator, kHistoryNext, kHistoryLast});
+  capture->insertWidget(Action(kPlayBack), capture_.CountList());
+  QToolBar* history = AddToolBar(tr("History"), {kHistoryFirst, kHistoryPrevious, kSeparator});
+  history_label_ = new CToolbarLabel("  0/0  ");
+  history_label_->setObjectName("history_position");
+  history_label_->setAlignment(Qt::AlignCenter);
+  history_label_->setMinimumWidth(fontMetrics().horizontalAdvance("32/32"));
+  history->addWidget(history_label_);
+  Fill(history, {kSeparator, kHistoryNext, kHistoryLast});
   QToolBar* layout = AddToolBar(tr("Window Layout"), {kCascade, kTileHorizontally, kTileVertically, kArrangeIcons});
   QToolBar* meter = AddToolBar(tr("Meter"), {kVoltmeter});
   QToolBar* generator = AddToolBar(tr("DDS"), {kGenerator});
@@ -75,6 +94,54 @@ void CMainFrame::CreateToolBars() {
   toggle(layout, "layout_bar", tr("Arrange Window"));
   toggle(meter, "meter_bar", tr("Meter"));
   toggle(generator, "generator_bar", tr("DDS"));
+}
+
+void CMainFrame::HandleCaptureCommands() {
+  Handle(
+      kCapture, [this] { capture_.ToggleRecording(); },
+      [this] { return CommandState{.checked = hub_.recorder().IsRecording()}; });
+  Handle(
+      kPlayBack, [this] { ShowPlayDialog(); },
+      [this] {
+        return CommandState{!hub_.IsLive(), play_dialog_ != nullptr && play_dialog_->isVisible()};
+      });
+
+  const std::pair<CommandId, void (WaveHistoryMng::*)()> steps[] = {{kHistoryFirst, &WaveHistoryMng::First},
+                                                                    {kHistoryPrevious, &WaveHistoryMng::Previous},
+                                                                    {kHistoryNext, &WaveHistoryMng::Next},
+                                                                    {kHistoryLast, &WaveHistoryMng::Last}};
+  for (const auto& [id, step] : steps) {
+    Handle(id, std::bind_front(step, &hub_.history()), [this] { return CommandState{!hub_.IsLive()}; });
+  }
+  history_changes_ = hub_.history().OnPositionChanged([this] { show_history_position_.Request(); });
+
+  // Text fields and the grids' check boxes override this shortcut while they have the focus.
+  auto* pause = new QShortcut(
+      Qt::Key_Space, this, this, [this] { hub_.TogglePause(); }, Qt::ApplicationShortcut);
+  pause->setAutoRepeat(false);
+}
+
+void CMainFrame::ShowPlayDialog() {
+  // The dialog may still be open when a source starts. Its files must not mingle with live frames.
+  const auto play = [this](const std::filesystem::path& file) {
+    if (!hub_.IsLive()) return hub_.OpenFile(file, false);
+    ShowWarning(play_dialog_, tr("Stop or pause the running source, then play the files."));
+    return false;
+  };
+  if (play_dialog_ == nullptr) play_dialog_ = new COscPlayDialog(play, this);
+  if (!play_dialog_->isVisible()) play_dialog_->InitList(hub_.wave_files().GetMainDirectory());
+  play_dialog_->show();
+}
+
+void CMainFrame::ShowHistoryPosition() {
+  const auto [position, count] = hub_.history().GetPosition();
+  history_label_->setText(QString("%1/%2").arg(position).arg(count));
+}
+
+void CMainFrame::StartWindowProgram() {
+  if (const std::error_code error = StartProgram("window")) {
+    ShowWarning(this, QString("%1 (%2)\n").arg(tr("Start Window Feature Failed!")).arg(error.value()));
+  }
 }
 
 void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {
@@ -101,5 +168,7 @@ void CMainFrame::SaveLayout() {
   MdiMainWindow::SaveLayout();
   SaveViews();
 }
+
+void CMainFrame::OnClose() { hub_.Close(); }
 
 }  // namespace korvane::halvard

@@ -25,13 +25,11 @@ namespace {
 constexpr char kGeometryKey[] = "WindowGeometry";
 constexpr char kDockStateKey[] = "DockState";
 constexpr char kStatusBarKey[] = "StatusBar";
-constexpr int kToolIconSide = 20;
 
 }  // namespace
 
 MainWindow::MainWindow(Application& application) : application_(application) {
   setWindowTitle(application.Info().title);
-  setIconSize({kToolIconSide, kToolIconSide});
   setDockOptions(AllowTabbedDocks | AllowNestedDocks);
   statusBar()->setSizeGripEnabled(false);
   AddStandardCommands();

@@ -25,6 +25,13 @@ QColor Blend(const QColor& from, const QColor& to, float share) {
 void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
   if (element == PE_FrameWindow) return painter->fillRect(option->rect, FrameColour(*option));
+  if (element == PE_IndicatorToolBarSeparator) {
+    const QRect& rect = option->rect;
+    const QRect line = option->state.testFlag(State_Horizontal)
+                           ? QRect(rect.center().x(), rect.top() + 4, 1, rect.height() - 8)
+                           : QRect(rect.left() + 4, rect.center().y(), rect.width() - 8, 1);
+    return painter->fillRect(line, option->palette.mid());
+  }
   if (element == PE_PanelButtonTool && option->state.testFlag(State_On)) {
     QColor accent = option->palette.highlight().color();
     painter->save();
@@ -81,6 +88,17 @@ void SuiteStyle::DrawTitleBar(const QStyleOptionTitleBar& bar, QPainter& painter
     standardIcon(icon, &bar, widget).paint(&painter, rect, Qt::AlignCenter, mode);
   }
   painter.restore();
+}
+
+// Toolbars are tight, so that the oscilloscope's seven fit in one row on a laptop.
+int SuiteStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  switch (metric) {
+    case PM_ToolBarIconSize: return 18;
+    case PM_ToolBarSeparatorExtent: return 5;
+    case PM_ToolBarItemSpacing:
+    case PM_ToolBarFrameWidth: return 0;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+  }
 }
 
 int SuiteStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -47,6 +47,7 @@ class PropertyTree : public QTreeWidget {
   bool IsBusy() const { return dispatch_depth_ > 0; }
 
  protected:
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,10 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
+#include "Halvard/views/correlation_view.h"
+#include "Halvard/views/lissajous_view.h"
+#include "Halvard/views/spectrum_view.h"
+#include "Halvard/views/waveform_view.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -21,9 +25,7 @@ using namespace command;
 CMainFrame::CMainFrame(CHalvardApp& app)
     : MdiMainWindow(app), app_(app), hub_(app.Hub()), capture_(hub_.recorder(), app.GetSettings(), this) {
   for (const CommandInfo& info : CommandTable()) AddCommand(info);
-  for (const CommandId kind : {kWaveView, kLissajousView, kSpectrumView, kCorrelationView}) {
-    Handle(kind, [this, kind] { OpenView(ToQString(kind)); });
-  }
+  RegisterViews();
   CreateMenus();
   CreateToolBars();
   HandleCaptureCommands();
@@ -32,6 +34,22 @@ CMainFrame::CMainFrame(CHalvardApp& app)
 }
 
 CMainFrame::~CMainFrame() { DeleteViews(); }
+
+void CMainFrame::RegisterViews() {
+  const ViewContext context{app_, hub_, app_.Colors()};
+  const std::pair<CommandId, std::function<QWidget*()>> kinds[] = {
+      {kWaveView, [context] { return new CSbqBoxingView(context); }},
+      {kLissajousView, [context] { return new CSbqLisaruView(context); }},
+      {kSpectrumView, [context] { return new CSbqFenxiView(context); }},
+      {kCorrelationView, [context] { return new CSbqCorrelationView(context); }}};
+  for (const auto& [kind, create] : kinds) {
+    RegisterViewKind(ToQString(kind), create);
+    Handle(kind, [this, name = ToQString(kind)] { OpenView(name); });
+  }
+  connect(this, &MdiMainWindow::ActiveViewChanged, this, [this](const QWidget* active) {
+    for (CSbqBasicView* view : Views<CSbqBasicView>()) view->SetActive(view == active);
+  });
+}
 
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("File(&F)"));

@@ -32,6 +32,7 @@ class CMainFrame : public MdiMainWindow {
   void OnClose() override;
 
  private:
+  void RegisterViews();
   void CreateMenus();
   void CreateToolBars();
   void HandleCaptureCommands();

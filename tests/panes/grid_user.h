@@ -13,7 +13,8 @@
 namespace korvane::test {
 
 /// Works a shown property grid with mouse and keys. A row is named by the end of its path, with '|' between the names:
-/// "Probe" is the first row of that name, "CH2|Probe" the one in the group "CH2". Groups are found only by `Group`.
+/// "Probe" is the first row of that name, "Probe#2" the second, "CH2|Probe" the one in the group "CH2". Groups are
+/// found only by `Group`.
 class GridUser {
  public:
   explicit GridUser(PropertyGrid& grid) : tree_(grid.Tree()) {}
@@ -23,7 +24,7 @@ class GridUser {
   PropertyItem& Row(const QString& path) const { return Require(path, false); }
   PropertyItem& Group(const QString& path) const { return Require(path, true); }
   bool Shows(const QString& path) const {
-    const PropertyItem* row = Search(tree_.Root(), "", path, false);
+    const PropertyItem* row = Search(path, false);
     return row && row->IsVisible();
   }
   /// The visible rows and groups directly inside a group.
@@ -77,17 +78,23 @@ class GridUser {
   }
 
  private:
-  static PropertyItem* Search(PropertyItem& parent, const QString& prefix, const QString& path, bool group) {
+  static void Collect(PropertyItem& parent, const QString& prefix, const QString& path, bool group,
+                      QList<PropertyItem*>& found) {
     for (const auto& row : parent.Children()) {
       const QString full = prefix + '|' + row->Name();
-      if (full.endsWith('|' + path) && row->Children().empty() != group) return row.get();
-      if (PropertyItem* found = Search(*row, full, path, group)) return found;
+      if (full.endsWith('|' + path) && row->Children().empty() != group) found << row.get();
+      Collect(*row, full, path, group, found);
     }
-    return nullptr;
+  }
+
+  PropertyItem* Search(const QString& path, bool group) const {
+    QList<PropertyItem*> found;
+    Collect(tree_.Root(), "", path.section('#', 0, 0), group, found);
+    return found.value(std::max(path.section('#', 1).toInt() - 1, 0));
   }
 
   PropertyItem& Require(const QString& path, bool group) const {
-    PropertyItem* row = Search(tree_.Root(), "", path, group);
+    PropertyItem* row = Search(path, group);
     if (!row) throw std::runtime_error("no row " + path.toStdString());
     return *row;
   }

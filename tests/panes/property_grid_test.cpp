@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "panes/message_box.h"
@@ -51,6 +52,7 @@ class PropertyGridTest : public testing::Test {
 };
 
 TEST_F(PropertyGridTest, CheckBoxTogglesOncePerClickDoubleClickOrSpace) {
+  const QShortcut programs_space_bar(Qt::Key_Space, &window_);
   auto& box = Add<CCheckBoxProp>("Run", false);
   user_.ClickBox("Run");
   EXPECT_TRUE(user_.IsTicked("Run"));

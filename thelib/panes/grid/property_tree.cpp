@@ -139,6 +139,21 @@ void PropertyTree::Activate(PropertyItem& item) {
   if (item.AcceptsInput()) Dispatch(item, [&item] { item.Activate(); });
 }
 
+bool PropertyTree::TakesSpaceKey() const {
+  const PropertyItem* item = ItemOf(currentIndex());
+  return item && (IsCheckBox(*item) || item->HasButton());
+}
+
+bool PropertyTree::event(QEvent* event) {
+  // A program may have its own use for the space bar; on a check box or button the row comes first.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+      TakesSpaceKey()) {
+    event->accept();
+    return true;
+  }
+  return QTreeWidget::event(event);
+}
+
 void PropertyTree::mousePressEvent(QMouseEvent* event) {
   // Committing can move the rows, so the click is resolved first.
   const QPoint point = event->position().toPoint();
@@ -185,7 +200,7 @@ void PropertyTree::keyPressEvent(QKeyEvent* event) {
   if (!item || IsGroup(*item)) return QTreeWidget::keyPressEvent(event);
 
   const int key = event->key();
-  if (key == Qt::Key_Space && (IsCheckBox(*item) || item->HasButton())) {
+  if (key == Qt::Key_Space && TakesSpaceKey()) {
     Activate(*item);
   } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
     OpenEditor(*item);

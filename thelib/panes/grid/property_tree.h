@@ -62,6 +62,7 @@ class PropertyTree : public QTreeWidget {
   static QTreeWidgetItem* AppendRow(QTreeWidgetItem& parent, PropertyItem& item);
   static bool IsCheckBox(const PropertyItem& item);
 
+  bool TakesSpaceKey() const;
   void Activate(PropertyItem& item);
   void OpenEditor(PropertyItem& item);
   bool FinishEditing();

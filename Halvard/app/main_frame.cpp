@@ -8,6 +8,7 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
+#include "Halvard/panes/source/source_pane.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
@@ -28,6 +29,7 @@ CMainFrame::CMainFrame(CHalvardApp& app)
   RegisterViews();
   CreateMenus();
   CreateToolBars();
+  AddPane(new CSbqPropertyCtrl(hub_), {"source_pane", tr("Properties Set"), {}, tr("Show or hide this pane")});
   HandleCaptureCommands();
   SetStatusPane(
       new BoardStatus(app.Devices(), [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); }));

@@ -184,16 +184,6 @@ void PropertyTree::mouseDoubleClickEvent(QMouseEvent* event) {
   }
 }
 
-bool PropertyTree::event(QEvent* event) {
-  // On a check box the space bar toggles it, even where a program has made that key a shortcut.
-  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-    const PropertyItem* item = ItemOf(currentIndex());
-    event->setAccepted(item != nullptr && IsCheckBox(*item));
-    return event->isAccepted();
-  }
-  return QTreeWidget::event(event);
-}
-
 void PropertyTree::keyPressEvent(QKeyEvent* event) {
   if (editor_) return;  // a key that the editor had no use for
   PropertyItem* item = ItemOf(currentIndex());

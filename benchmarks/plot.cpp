@@ -10,7 +10,7 @@
 #include "wavefile/tracks/wave_mng.h"
 
 // Each case times a whole repaint of a shown window after new data. Writing the data is the calculation thread's work
-// and is not timed. QT_SCALE_FACTOR=2 runs the cases at that pixel ratio.
+// and is not timed. QT_SCALE_FACTOR=2 runs the cases at that pixel ratio, where kWorst is the limit for all of them.
 
 namespace korvane::benchmarks {
 namespace {

@@ -45,6 +45,18 @@ TEST(TraceRaster, LevelRunsAndEdgesAreCrispAtAnyRatioAndWidth) {
   }
 }
 
+TEST(TraceRaster, ADenseTraceFillsExactlyItsColumnsSpans) {
+  std::vector<TraceColumn> columns;
+  for (int x = 0; x < 20; ++x) columns.push_back({x, x * 7 % 5 - 1.0, 12.0 + x * 3 % 10});
+  const QImage image = Rasterised(columns);
+  for (const auto& [x, top, bottom] : columns) {
+    for (int y = -2; y < 22; ++y) {
+      const bool covered = std::max(top, 0.0) <= y && y <= std::min(bottom, 19.0);
+      ASSERT_EQ(image.pixelColor(2 + x, 2 + y), covered ? Qt::white : Qt::black) << x << ',' << y;
+    }
+  }
+}
+
 TEST(TraceRaster, ALineLeavesTheWindowAtItsTrueSlopeAndNothingSpills) {
   const QImage image = Rasterised({{0, 10.5, 10.5}, {19, -27.5, -27.5}});
   EXPECT_GT(qGray(image.pixel(2 + 4, 2 + 2)), 200);

@@ -125,13 +125,17 @@ void CProPlotComboBox::DrawCaption(QPainter& painter, const QRect& rect, const Q
 }
 
 void CProPlotComboBox::showPopup() {
-  QPalette list_palette = view()->palette();
+  QPalette list_palette(colors_.list, colors_.background);
   list_palette.setColor(QPalette::Base, colors_.background);
   view()->setPalette(list_palette);
 
+  const QRect box(mapToGlobal(QPoint()), size());
+  QSize wanted(view()->sizeHintForColumn(0) + 2 * kListBorder, count() * row_height_ + 2 * kListBorder);
+  if (PlaceDropList(box, wanted, row_height_, screen()->geometry()).height() < wanted.height()) {
+    wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  const QRect place = PlaceDropList(box, wanted, row_height_, screen()->geometry());
   QWidget* list_window = view()->window();
-  const QSize size(view()->sizeHintForColumn(0) + 2 * kListBorder, count() * row_height_ + 2 * kListBorder);
-  const QRect place = PlaceDropList({mapToGlobal(QPoint()), this->size()}, size, row_height_, screen()->geometry());
   list_window->setFixedSize(place.size());
   QComboBox::showPopup();
   list_window->move(place.topLeft());

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kSlices = 4;
 constexpr int kOpaque = 256;
+// One cache line of pixels.
+constexpr int kBandWidth = 16;
 // A column that makes nearly all of the way between its neighbours is an edge and stays upright.
 constexpr double kEdgeShare = 0.8;
 // Snapping the ends of a shorter bar would put a kink into the crest of a smooth curve.
@@ -82,7 +84,7 @@ void TraceRaster::DrawVectors(const PixelWindow& window, std::span<const TraceCo
     AddSegment(node.in, node.out);
     previous = node;
   }
-  for (int x = 0; x < window.width(); ++x) FillColumn(window, x, color.rgb());
+  for (int x = 0; x < window.width(); x += kBandWidth) FillBand(window, x, color.rgb());
 }
 
 TraceRaster::Node TraceRaster::MakeNode(std::span<const TraceColumn> columns, std::size_t index) const {
@@ -131,31 +133,40 @@ void TraceRaster::AddSegment(QPointF from, QPointF to) {
   }
 }
 
-void TraceRaster::FillColumn(const PixelWindow& window, int x, QRgb color) const {
-  const float* tops = &tops_[static_cast<std::size_t>(x) * kSlices];
-  const float* bottoms = &bottoms_[static_cast<std::size_t>(x) * kSlices];
-  const auto [highest_top, lowest_top] = std::minmax({tops[0], tops[1], tops[2], tops[3]});
-  const auto [highest_bottom, lowest_bottom] = std::minmax({bottoms[0], bottoms[1], bottoms[2], bottoms[3]});
-  const auto row = [this](float y) { return static_cast<int>(std::clamp(y, 0.0F, height_)); };
+// The rows that every slice of the columns [from, to) covers whole; empty, with first >= end, when there are none.
+TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
+  const float top = *std::max_element(tops_.begin() + from * kSlices, tops_.begin() + to * kSlices);
+  const float bottom = *std::min_element(bottoms_.begin() + from * kSlices, bottoms_.begin() + to * kSlices);
+  return {ToRow(std::ceil(top)), ToRow(bottom)};
+}
 
-  const auto blend_rows = [&](int from, int to) {
-    for (int y = from; y < to; ++y) {
-      const auto edge = static_cast<float>(y);
-      float covered = 0;
-      for (int i = 0; i < kSlices; ++i) {
-        covered += std::max(0.0F, std::min(bottoms[i], edge + 1) - std::max(tops[i], edge));
-      }
-      window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * (kOpaque / kSlices)));
+// Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows.
+void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) const {
+  const int right = std::min(left + kBandWidth, window.width());
+  const Rows shared = SolidRows(left, right);
+  for (int y = shared.first; y < shared.end; ++y) std::fill_n(&window.at(left, y), right - left, color);
+
+  for (int x = left; x < right; ++x) {
+    const auto slices = [x](const std::vector<float>& all) { return std::span(all).subspan(x * kSlices, kSlices); };
+    const Rows touched{ToRow(std::ranges::min(slices(tops_))), ToRow(std::ceil(std::ranges::max(slices(bottoms_))))};
+    const Rows solid = SolidRows(x, x + 1).Or(touched.end);
+    const Rows done = shared.Or(solid.end);
+    BlendRows(window, x, {touched.first, solid.first}, color);
+    for (int y = solid.first; y < done.first; ++y) window.at(x, y) = color;
+    for (int y = done.end; y < solid.end; ++y) window.at(x, y) = color;
+    BlendRows(window, x, {solid.end, touched.end}, color);
+  }
+}
+
+void TraceRaster::BlendRows(const PixelWindow& window, int x, Rows rows, QRgb color) const {
+  for (int y = rows.first; y < rows.end; ++y) {
+    const auto edge = static_cast<float>(y);
+    float covered = 0;
+    for (int slice = x * kSlices; slice < (x + 1) * kSlices; ++slice) {
+      covered += std::max(0.0F, std::min(bottoms_[slice], edge + 1) - std::max(tops_[slice], edge));
     }
-  };
-  const int first = row(highest_top);
-  const int end = row(std::ceil(lowest_bottom));
-  const int solid_first = row(std::ceil(lowest_top));
-  const int solid_end = row(highest_bottom);
-  if (solid_first >= solid_end) return blend_rows(first, end);
-  blend_rows(first, solid_first);
-  for (int y = solid_first; y < solid_end; ++y) window.at(x, y) = color;
-  blend_rows(solid_end, end);
+    window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * (kOpaque / kSlices)));
+  }
 }
 
 }  // namespace korvane

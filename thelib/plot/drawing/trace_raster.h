@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -49,11 +50,21 @@ class TraceRaster {
 
  private:
   struct Node;
+  struct Rows {
+    int first;
+    int end;
+
+    /// These, or no rows at `row` if these are none.
+    Rows Or(int row) const { return first < end ? *this : Rows{row, row}; }
+  };
 
   Node MakeNode(std::span<const TraceColumn> columns, std::size_t index) const;
   double SnapRow(double row) const;
   void AddSegment(QPointF from, QPointF to);
-  void FillColumn(const PixelWindow& window, int x, QRgb color) const;
+  int ToRow(float y) const { return static_cast<int>(std::clamp(y, 0.0F, height_)); }
+  Rows SolidRows(int from, int to) const;
+  void FillBand(const PixelWindow& window, int left, QRgb color) const;
+  void BlendRows(const PixelWindow& window, int x, Rows rows, QRgb color) const;
 
   double ratio_ = 1;
   QSizeF pen_radius_;

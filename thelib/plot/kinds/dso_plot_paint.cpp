@@ -90,7 +90,9 @@ void ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) const {
   const QString text = GetStatusText();
   const QFont font = fonts().Points(kTextPoints);
   const QRect rect({area().rect.left, fonts().Scaled(kTagRow)}, TextSize(font, text) + QSize(2 * kTagMargin, 0));
-  DrawTag(painter, rect, text, font, colors().text, blink_ ? QColor(kBlinkColor) : colors().background);
+  // The usual yellow cannot be read on the light face.
+  DrawTag(painter, rect, text, font, blink_ ? Qt::black : colors().text,
+          blink_ ? QColor(kBlinkColor) : colors().background);
 }
 
 void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter) const {

@@ -26,7 +26,8 @@ QWidget* WindowOf(QWidget* widget) { return widget != nullptr ? widget->window()
 
 }  // namespace
 
-SaveDialog::SaveDialog(QWidget* parent, const FileRequest& request) : QFileDialog(WindowOf(parent)) {
+SaveDialog::SaveDialog(QWidget* parent, const FileRequest& request)
+    : QFileDialog(WindowOf(parent)), unlisted_filters_(request.unlisted_filters) {
   setOptions(DontUseNativeDialog | DontConfirmOverwrite);
   setAcceptMode(AcceptSave);
   Prepare(*this, request);
@@ -38,7 +39,8 @@ void SaveDialog::accept() {
   QFileInfo file(selectedFiles().value(0));
   if (file.fileName().isEmpty() || file.isDir()) return QFileDialog::accept();  // enters the folder
 
-  if (!ChosenSuffix().isEmpty() && !Suffixes(nameFilters().join(' ')).contains(file.suffix().toLower())) {
+  const QStringList known = Suffixes((nameFilters() + unlisted_filters_).join(' '));
+  if (!ChosenSuffix().isEmpty() && !known.contains(file.suffix().toLower())) {
     file.setFile(file.filePath() + (file.filePath().endsWith('.') ? "" : ".") + ChosenSuffix());
   }
   const QString question = tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName());

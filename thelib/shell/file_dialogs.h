@@ -15,6 +15,8 @@ struct FileRequest {
   std::filesystem::path folder;
   /// The proposed file name.
   QString name;
+  /// For saving: filters that the dialog does not show, though it keeps their suffixes when they are typed.
+  QStringList unlisted_filters;
 };
 
 /// A save dialog that appends the chosen filter's suffix to a name that ends in none of the offered ones, and then asks
@@ -34,6 +36,7 @@ class SaveDialog : public QFileDialog {
   void accept() override;
 
  private:
+  QStringList unlisted_filters_;
   std::filesystem::path path_;
 };
 

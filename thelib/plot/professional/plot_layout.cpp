@@ -84,6 +84,10 @@ PlotLayout ComputePlotLayout(QSize client, int font_height, const LayoutSettings
   return layout;
 }
 
+int WidthBesideArea(int font_height, int trace_count) {
+  return ToPixel((2 * kMargin + trace_count * kColumnPitch) * font_height);
+}
+
 int CountTableColumns(double width, double cell_width) { return std::max(1, ToPixel(width / cell_width)); }
 
 }  // namespace korvane

@@ -40,6 +40,9 @@ struct PlotLayout {
 PlotLayout ComputePlotLayout(QSize client, int font_height, const LayoutSettings& settings, int trace_count,
                              int table_rows);
 
+/// The width that the margins and the label columns of so many traces take from the plot area.
+int WidthBesideArea(int font_height, int trace_count);
+
 /// How many cells of `cell_width` fit in `width`; at least one.
 int CountTableColumns(double width, double cell_width);
 

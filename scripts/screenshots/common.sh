@@ -1,0 +1,69 @@
+# Shared by the scripts that take the guides' pictures. Sourcing it gives the script a virtual screen with a window
+# manager and an empty home folder, which go away when it ends, and the repository as the current directory.
+# Set `screen` first for another size than 1366x768.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source scripts/setup.sh
+install_packages build screenshots
+
+scratch=$(mktemp -d)
+started=()
+clean_up() {
+  ((${#started[@]})) && kill "${started[@]}" 2>/dev/null || true
+  wait
+  rm -rf "$scratch"
+}
+trap clean_up EXIT
+
+# wait_until COMMAND...: repeats the command until it succeeds, for half a minute at most.
+wait_until() {
+  for _ in {1..300}; do
+    "$@" &>/dev/null && return
+    sleep 0.1
+  done
+  echo "Gave up waiting for: $*" >&2
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 "${screen:-1366x768}x24" -dpi 96 3>"$scratch/display" &>/dev/null &
+started+=($!)
+wait_until test -s "$scratch/display"
+export DISPLAY=:$(<"$scratch/display")
+openbox &>/dev/null &
+started+=($!)
+wait_until wmctrl -m
+
+# start_program NAME [ARGUMENT...]: builds the program and starts it with no settings.
+start_program() {
+  [[ -n ${SKIP_BUILD:-} ]] || build release "$1"
+  mkdir -p "$scratch/home"
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORMTHEME -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch" TMPDIR="$scratch" "build/bin/$1" "${@:2}" &
+  started+=($!)
+}
+
+# use_window TITLE [WIDTH HEIGHT]: waits for the window whose title matches this regular expression, and makes it the
+# one that `click` and `shoot` mean.
+use_window() {
+  wait_until xdotool search --onlyvisible --name "$1"
+  window=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+  (($# < 3)) || xdotool windowmove "$window" 0 0 windowsize "$window" "$2" "$3"
+  xdotool windowactivate --sync "$window"
+  sleep 0.5
+}
+
+# click X Y [BUTTON]: from the window's top left corner, below its title bar.
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}" sleep 0.3; }
+# press KEY...: such as `press alt+f Down Return`.
+press() { xdotool key --delay 60 "$@" sleep 0.3; }
+# enter TEXT: replaces the text of the field that has the focus.
+enter() { xdotool key ctrl+a type --delay 20 -- "$1"; }
+
+# shoot NAME [OPTION...]: writes the window, with the menus over it, to docs/images/NAME.png. Options go to `convert`.
+shoot() {
+  local geometry
+  xdotool mousemove 9999 9999 sleep 1
+  geometry=$(xwininfo -id "$window" |
+    awk '/Absolute.*X/ {x = $NF} /Absolute.*Y/ {y = $NF} /Width/ {w = $NF} /Height/ {h = $NF} END {print w "x" h "+" x "+" y}')
+  import -window root -crop "$geometry" +repage png:- | convert png:- "${@:2}" +repage -strip "docs/images/$1.png"
+}

@@ -76,7 +76,8 @@ void BasicUsbDev::OnResponse(std::span<std::uint8_t> reply) {
   if (phase() == Phase::kIdentifying) return Identify(reply);
 
   // An event may stand in for the samples of a capture, but not for the answer to a command.
-  const bool answers = awaited_ == Awaited::kSamples || !IsBoardEvent(reply);
+  const bool event = protocol_ == ProtocolClass::kUsbDevVer5 && IsBoardEvent(reply);
+  const bool answers = !event || awaited_ == Awaited::kSamples;
   bool accepted = true;
   listeners_.Dispatch(MaskOf(ReceiverOf(reply)), [&](auto& listener) { accepted = listener.OnResponse(reply); });
   if (answers && accepted) ReleaseQueue();

@@ -113,7 +113,8 @@ class GridUser {
 
   QComboBox& OpenList(const QString& path) const {
     auto& list = dynamic_cast<QComboBox&>(OpenEditor(path));
-    if (!list.view()->isVisible()) list.showPopup();
+    if (list.isEditable()) list.showPopup();
+    if (!list.view()->isVisible()) throw std::runtime_error("a click did not open " + path.toStdString());
     return list;
   }
 

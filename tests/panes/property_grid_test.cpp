@@ -107,6 +107,10 @@ TEST_F(PropertyGridTest, DoubleIsClampedAndRoundedSilently) {
 TEST_F(PropertyGridTest, ListIsRefilledOnOpeningAndTellsEqualTextsApart) {
   auto& list = Add<CComboBoxProp>("Filter", QString("none"), QStringList{"none"});
   list.OnComboDropDown([&] { list.SetOptions({{"a.fdd", "/x"}, {"a.fdd", "/y"}}); });
+  const QPointer editor(&dynamic_cast<QComboBox&>(user_.OpenEditor("Filter")));
+  QApplication::processEvents();
+  EXPECT_TRUE(editor && editor->view()->isVisible()) << "the list closed on taking the focus";
+
   QStringList picked;
   list.OnComboSelect([&](const ListOption& option) { picked << option.data.toString(); });
   user_.Choose("Filter", "a.fdd", 1);

@@ -71,6 +71,8 @@ PropertyTree::PropertyTree(QWidget* parent) : QTreeWidget(parent), root_(std::ma
   root_->row_ = invisibleRootItem();
   setHeaderLabels({tr("Property"), tr("Value")});
   header()->setSectionsMovable(false);
+  header()->setStretchLastSection(false);  // which would keep a width that lets the rows slide sideways
+  header()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
   setItemDelegate(new Delegate(this));
   setEditTriggers(NoEditTriggers);
   setIndentation(kIndentation);
@@ -171,6 +173,12 @@ void PropertyTree::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void PropertyTree::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeWidget::mouseReleaseEvent(event);
+  // Not at the press: an open list takes a release outside itself as the sign to close.
+  if (event->button() == Qt::LeftButton) DropListDown();
+}
+
 void PropertyTree::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
   PropertyItem* item = ItemOf(indexAt(point));
@@ -194,9 +202,11 @@ void PropertyTree::keyPressEvent(QKeyEvent* event) {
     Activate(*item);
   } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
     OpenEditor(*item);
+    DropListDown();
   } else if (!event->text().isEmpty() && event->text().front().isPrint()) {
     OpenEditor(*item);
     if (QLineEdit* line = EditorLine()) line->insert(event->text());
+    DropListDown();
   } else {
     QTreeWidget::keyPressEvent(event);
   }
@@ -221,9 +231,12 @@ void PropertyTree::OpenEditor(PropertyItem& item) {
     unedited_text_ = item.FormatProperty();
     line->setText(unedited_text_);
     line->selectAll();
-  } else if (auto* list = qobject_cast<QComboBox*>(editor_)) {
-    list->showPopup();
   }
+}
+
+void PropertyTree::DropListDown() {
+  auto* list = qobject_cast<QComboBox*>(editor_);
+  if (list && !list->isEditable()) list->showPopup();
 }
 
 void PropertyTree::updateEditorGeometries() {
@@ -284,7 +297,9 @@ bool PropertyTree::FinishEditing() {
 }
 
 void PropertyTree::FinishEditingWithoutFocus() {
-  if (editor_ && !editor_->hasFocus()) FinishEditing();
+  if (!editor_ || editor_->hasFocus()) return;
+  const QWidget* popup = QApplication::activePopupWidget();
+  if (!popup || popup->parentWidget() != editor_) FinishEditing();  // its own open list does not count
 }
 
 bool PropertyTree::HandleEditorKey(QKeyEvent& event) {

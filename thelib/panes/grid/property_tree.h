@@ -49,6 +49,7 @@ class PropertyTree : public QTreeWidget {
  protected:
   bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +66,7 @@ class PropertyTree : public QTreeWidget {
   bool TakesSpaceKey() const;
   void Activate(PropertyItem& item);
   void OpenEditor(PropertyItem& item);
+  void DropListDown();
   bool FinishEditing();
   void FinishEditingWithoutFocus();
   bool HandleEditorKey(QKeyEvent& event);

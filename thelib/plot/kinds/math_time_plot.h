@@ -38,6 +38,11 @@ class ProfessionalCorrelationPlot : public ProfessionalMathTimePlot {
 
  protected:
   int GetMinScaleIndex() const override { return kWideScales.lowest; }
+  /// A correlation has one lag more to the right of zero than to the left. The axis stays symmetric.
+  std::optional<AxisRange> GetDataTimeRange() const override {
+    const std::optional<AxisRange> data = ProfessionalMathTimePlot::GetDataTimeRange();
+    return data ? std::optional(AxisRange{-data->span() / 2, data->span() / 2}) : std::nullopt;
+  }
 };
 
 }  // namespace korvane

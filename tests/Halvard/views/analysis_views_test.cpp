@@ -1,0 +1,91 @@
+#include <QFileDialog>
+
+#include "Halvard/views/correlation_view.h"
+#include "Halvard/views/lissajous_view.h"
+#include "Halvard/views/spectrum_view.h"
+#include "tests/Halvard/views/views_fixture.h"
+
+namespace korvane::test {
+namespace {
+
+using halvard::CSbqCorrelationView;
+using halvard::CSbqFenxiView;
+using halvard::CSbqLisaruView;
+using AnalysisViews = HalvardViews;
+
+TEST_F(AnalysisViews, TwoSpectraHaveSettingsOfTheirOwnThatSurviveARestart) {
+  auto& view = First<CSbqFenxiView>();
+  Frame().ActivateView(&view);
+  EXPECT_FALSE(Command("open").isEnabled());
+  StartDemo();
+  ASSERT_TRUE(Shows(First(), {"CH1", "CH2"}));
+  view.SetFftLength(FftTrace::kFft1, 65536);
+  view.SetFftPower(FftTrace::kFft1, true);
+  ASSERT_TRUE(Shows(view, {"FFT1"}));
+  EXPECT_NEAR(Peak(view, "FFT1"), 0.212, 2e-3);
+  EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 500'000.0));
+
+  view.plot().SetTimeAxisRange({0, 5000});
+  view.SetFftSource(FftTrace::kFft2, WaveTrace::kCh2);
+  view.SetFftMagUnit(FftTrace::kFft2, AmplitudeUnit::kDbmVrms);
+  view.SetFftPower(FftTrace::kFft2, true);
+  ASSERT_TRUE(Shows(view, {"FFT1", "FFT2"}));
+  EXPECT_NEAR(Peak(view, "FFT2"), 57, 0.1);
+  EXPECT_EQ(view.plot().GetTraceUnit("FFT2"), PlotUnitType::kDbmV);
+  EXPECT_GT(view.plot().GetAxisRange("FFT2")->span(), 50);
+  EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 5000.0));
+  EXPECT_NEAR(view.plot().trace_axes()[1]->trace().readouts.harmonics->frequencies_hz[0], 2000, 10);
+
+  view.SetFftPower(FftTrace::kFft2, false);
+  dialogs_.ChooseFile(folder_ / "spectrum", "csv");
+  Trigger(Frame(), "save");
+  EXPECT_THAT(Contents(folder_ / "spectrum.csv"), testing::HasSubstr("\n499984.741211"));
+
+  view.SetFftPhase(FftTrace::kFft1, true, PhaseUnit::kDegrees, AmplitudeUnit::kVrms);
+  EXPECT_TRUE(WaitFor([&] { return Peak(view, "FFT1") > 90; }));
+  const auto saved = view.GetPaneInfo().fft;
+  Restart();
+  EXPECT_EQ(First<CSbqFenxiView>().GetPaneInfo().fft, saved);
+  EXPECT_EQ(First<CSbqFenxiView>().plot().GetTraceUnit("FFT1"), PlotUnitType::kDegrees);
+}
+
+TEST_F(AnalysisViews, MathSourcesFollowTheOperationAlsoWhileMathIsOff) {
+  auto& spectrum = First<CSbqFenxiView>();
+  spectrum.SetFftSource(FftTrace::kFft1, WaveTrace::kMath);
+  spectrum.SetFftPower(FftTrace::kFft1, true);
+  auto& correlation = Open<CSbqCorrelationView>("Correlation View");
+  correlation.SetSourceA(WaveTrace::kMath);
+  correlation.SetSourceB(WaveTrace::kMath);
+  StartDemo();
+  EXPECT_TRUE(PeakReaches(spectrum, "FFT1", 0.707));
+  EXPECT_TRUE(PeakReaches(correlation, "Cor", 0.545));
+  Settle();
+  EXPECT_THAT(correlation.plot().GetTimeAxisRange(), Spans(-4.096e6, 4.096e6));
+
+  Hub().views().SetMathOperandA(kChannel2);
+  EXPECT_TRUE(PeakReaches(spectrum, "FFT1", 1.414));
+  EXPECT_TRUE(PeakReaches(correlation, "Cor", 2));
+
+  Close(spectrum);
+  Close(correlation);
+  Hub().views().SetMathOperandA(kChannel1);
+  Hub().views().SetDisplay({});
+  EXPECT_TRUE(Shows(First(), {"CH1", "CH2"}));
+}
+
+TEST_F(AnalysisViews, TheFigureIsMadeOfDotsAndNamesBothFrequencies) {
+  auto& view = Open<CSbqLisaruView>("Lissajous View");
+  EXPECT_FALSE(Command("Vectors").isEnabled());
+  EXPECT_FALSE(Command("Area Selection").isEnabled());
+  StartDemo();
+  ASSERT_TRUE(Shows(view, {"Lisr"}));
+  EXPECT_THAT(dynamic_cast<ProfessionalLisaruPlot&>(view.plot()).GetRatioText().toStdString(),
+              testing::HasSubstr("1.000 : 2.000"));
+  dialogs_.Then([](QDialog& dialog) {
+    EXPECT_FALSE(dynamic_cast<QFileDialog&>(dialog).nameFilters().join(' ').contains("csv"));
+  });
+  Trigger(Frame(), "save");
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -324,6 +324,13 @@ TEST_F(Viewer, ThePlotsStayEqualAndLeaveRoomForManyCurves) {
   }
 }
 
+TEST_F(Viewer, TheCaptionMovesAboveThePlotWhenTickLabelsCrowdItOut) {
+  for (int curve = 0; curve < 4; ++curve) Add();
+  EXPECT_GT(spectrum_.XLabelRect().top(), spectrum_.area().rect.bottom);
+  spectrum_.SetTimeAxisRange({0.02, 0.27});
+  EXPECT_LT(spectrum_.XLabelRect().bottom(), spectrum_.area().rect.top);
+}
+
 TEST_F(Viewer, SkinAndBarsAreRemembered) {
   for (const char* command : {"Aqua Style", "standard_bar", "Status Bar", "Exit"}) Trigger(*frame_, command);
   EXPECT_EQ(app_.GetSettings().GetInt("ApplicationLook", 0), 218);

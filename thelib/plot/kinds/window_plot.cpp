@@ -1,5 +1,7 @@
 #include "plot/kinds/window_plot.h"
 
+#include <algorithm>
+
 #include "plot/drawing/shapes.h"
 
 namespace korvane {
@@ -24,21 +26,27 @@ double ProfessionalWindowPlot::GetMinTimeStep() const { return ScaleStep(kXScale
 QFont ProfessionalWindowPlot::XLabelFont() const { return fonts().Points(kXLabelScale * kTextPoints); }
 
 QRect ProfessionalWindowPlot::XLabelRect() const {
-  const PixelRect& strip = time_axis().strip();
-  const int middle = strip.left + strip.width() / 2;
-  QRect place = TimeLabelRect(middle, 1, TextSize(XLabelFont(), time_axis().label()));
   // The caption shares its row with the labels of every tenth tick.
   const int gap = fonts().height() / 2;
+  std::vector<QRect> labels;
   for (const Tick& tick : LinearTicks(time_axis().window(), time_axis().label_precision())) {
     if (!tick.is_absolute()) continue;
-    const int column = time_axis().ValueToColumn(tick.value);
-    const QRect taken =
-        TimeLabelRect(column, 1, TextSize(fonts().Points(kTextPoints), tick.label)).adjusted(-gap, 0, gap, 0);
-    if (!place.intersects(taken)) continue;
-    column < middle ? place.moveLeft(taken.right()) : place.moveRight(taken.left());
-    break;
+    const QSize size = TextSize(fonts().Points(kTextPoints), tick.label);
+    labels.push_back(TimeLabelRect(time_axis().ValueToColumn(tick.value), 1, size).adjusted(-gap, 0, gap, 0));
   }
-  return place;
+  const auto covering = [&labels](const QRect& place) {
+    return std::ranges::find_if(labels, [&place](const QRect& label) { return label.intersects(place); });
+  };
+
+  const PixelRect& strip = time_axis().strip();
+  const int middle = strip.left + strip.width() / 2;
+  const QRect centred = TimeLabelRect(middle, 1, TextSize(XLabelFont(), time_axis().label()));
+  const auto label = covering(centred);
+  if (label == labels.end()) return centred;
+  QRect aside = centred;
+  label->center().x() < middle ? aside.moveLeft(label->right() + 1) : aside.moveRight(label->left() - 1);
+  if (covering(aside) == labels.end() && aside.left() >= strip.left && aside.right() <= strip.right) return aside;
+  return centred.translated(0, gap - centred.top());
 }
 
 void ProfessionalWindowPlot::DrawOverlay(QPainter& painter) {

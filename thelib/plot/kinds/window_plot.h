@@ -12,7 +12,8 @@ class ProfessionalWindowPlot : public ProfessionalMathTimePlot {
  public:
   ProfessionalWindowPlot(PlotClrMng& color_mng, TimeAxisType x_unit, const QString& x_label, QWidget* parent = nullptr);
 
-  /// Where the caption is drawn: centred, or beside the tick label that would cover it there.
+  /// Where the caption is drawn: centred, or beside the tick label that would cover it there, or in the
+  /// title row when the labels leave no room for it.
   QRect XLabelRect() const;
 
  protected:

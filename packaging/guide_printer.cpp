@@ -27,6 +27,29 @@ void FitPictures(QTextDocument& document, const QDir& folder, double width) {
   }
 }
 
+/// A rule under each row, and the header again on each page.
+void StyleTable(QTextTable& table) {
+  QTextTableFormat format = table.format();
+  format.setBorderCollapse(true);
+  format.setBorder(0);
+  format.setCellPadding(4);
+  format.setTopMargin(6);
+  format.setBottomMargin(8);
+  format.setHeaderRowCount(1);
+  table.setFormat(format);
+  for (int row = 0; row < table.rows(); ++row) {
+    for (int column = 0; column < table.columns(); ++column) {
+      QTextTableCell cell = table.cellAt(row, column);
+      QTextTableCellFormat rule = cell.format().toTableCellFormat();
+      rule.setBottomBorder(1);
+      rule.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      rule.setBottomBorderBrush(Qt::lightGray);
+      rule.setRightPadding(14);
+      cell.setFormat(rule);
+    }
+  }
+}
+
 void Style(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat format = block.blockFormat();
@@ -37,13 +60,7 @@ void Style(QTextDocument& document) {
   }
   for (QTextFrame* frame : document.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
-    if (table == nullptr) continue;
-    QTextTableFormat format = table->format();
-    format.setBorderCollapse(true);
-    format.setBorder(1);
-    format.setBorderBrush(Qt::lightGray);
-    format.setCellPadding(4);
-    table->setFormat(format);
+    if (table != nullptr) StyleTable(*table);
   }
 }
 

@@ -9,8 +9,10 @@ install_packages build screenshots
 scratch=$(mktemp -d)
 started=()
 clean_up() {
-  ((${#started[@]})) && kill "${started[@]}" 2>/dev/null || true
-  wait
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do # the screen last
+    kill "${started[i]}" 2>/dev/null && wait "${started[i]}" || true
+  done
   rm -rf "$scratch"
 }
 trap clean_up EXIT

@@ -20,6 +20,6 @@ click 1000 70
 shoot window-viewer
 
 # A click zooms in on the main lobes.
-click 905 300
-click 905 300
+click 898 300
+click 898 300
 shoot window-main-lobes -crop 671x510+687+56

@@ -41,6 +41,7 @@ void CSbqBasicView::Attach(ViewModel& model, ProfessionalPlot& plot) {
   PublishGeometry();
   trace_changes_ = views().OnTracesChanged([this] { UpdateRequests(); });
   display_changes_ = views().AddView([this] { plot_->LayoutPlot(); });
+  filter_reloads_ = hub().filters().OnReloaded([this] { RebindFilters(); });
 
   HandlePlotCommands();
   Handle(command::kSave, [this] { Save(); });
@@ -82,6 +83,13 @@ void CSbqBasicView::SetFilterProcess(bool on) {
 
 void CSbqBasicView::SetChannelFilter(WaveTrace trace, SharedFilter filter) {
   filters_.chosen[trace] = std::move(filter);
+  UpdateRequests();
+}
+
+void CSbqBasicView::RebindFilters() {
+  for (SharedFilter& filter : filters_.chosen) {
+    if (filter) filter = hub().filters().FindFilter(filter->GetPath());
+  }
   UpdateRequests();
 }
 

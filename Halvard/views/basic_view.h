@@ -81,6 +81,7 @@ class CSbqBasicView : public QWidget, public CommandTarget {
  private:
   void HandlePlotCommands();
   void HandleDrawStyle(CommandId command, unsigned style);
+  void RebindFilters();
   void Refresh();
   void PublishGeometry();
   void Save();
@@ -94,6 +95,7 @@ class CSbqBasicView : public QWidget, public CommandTarget {
   CoalescedCall refresh_{[this] { Refresh(); }};
   Subscription trace_changes_;
   Subscription display_changes_;
+  Subscription filter_reloads_;
 };
 
 }  // namespace korvane::halvard

@@ -218,7 +218,6 @@ void CAbsFileProperty::ListAndLoadFiles(const Paths& paths) {
   RebuildTree();
 }
 
-/// A loose-file folder is never scanned, so it has to be told of a file that has come into it.
 void CAbsFileProperty::KeepListed(const fs::path& path) {
   const FileTreeInfo* tree = files_.FindTree(path.parent_path());
   if (tree && tree->fixed_list) files_.AddFileToTree(path.parent_path(), path);

@@ -56,6 +56,8 @@ class CAbsFileProperty : public QDockWidget {
   virtual void OnFilesListed(const std::vector<std::filesystem::path>& /*paths*/) {}
 
   CBasicFileMng& Files() const { return files_; }
+  /// For a file that has just been written: a loose-file folder is never scanned, so it has to be told.
+  void KeepListed(const std::filesystem::path& path);
   /// Puts `details` under the tree. While it is visible the two share the height.
   void AddBelowTree(QWidget* details);
 
@@ -79,7 +81,6 @@ class CAbsFileProperty : public QDockWidget {
   void PasteFiles(const std::filesystem::path& folder);
   void DeleteFiles(const Paths& paths);
   void Rename(const std::filesystem::path& path, const QString& label);
-  void KeepListed(const std::filesystem::path& path);
 
   CBasicFileMng& files_;
   FileKind kind_;

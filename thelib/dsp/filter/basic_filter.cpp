@@ -56,9 +56,13 @@ Status CBasicFilter::ExportZeroPole(const std::filesystem::path& path, const Lis
 
 Status CBasicFilter::SaveFile(const std::filesystem::path& path) {
   if (Status status = BeginWriting(path); !status) return status;
+  return WriteWholeFile(path, GetBytes());
+}
+
+std::string CBasicFilter::GetBytes() const {
   FilterFileWriter file(kind_);
   WriteFields(file);
-  return WriteWholeFile(path, file.Bytes());
+  return std::string(file.Bytes());
 }
 
 Status CBasicFilter::LoadFile(const std::filesystem::path& path) {

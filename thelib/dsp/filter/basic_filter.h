@@ -75,6 +75,8 @@ class CBasicFilter {
   /// A file that is refused leaves the design as it was.
   Status LoadFile(const std::filesystem::path& path);
 
+  /// What SaveFile() writes. Two filters with the same bytes have the same design.
+  std::string GetBytes() const;
   /// LoadFile() for the bytes of a file; false if they are refused.
   [[nodiscard]] bool LoadBytes(std::string_view bytes);
 

@@ -20,6 +20,11 @@ QVariant CodeData(Code code) {
   return static_cast<qlonglong>(code);
 }
 
+template <class Code>
+Code CodeOf(const ListOption& option) {
+  return static_cast<Code>(option.data.toLongLong());
+}
+
 /// The options for a table of `NamedCode`s.
 template <class Table>
 std::vector<ListOption> OptionsOf(const Table& table) {
@@ -28,13 +33,21 @@ std::vector<ListOption> OptionsOf(const Table& table) {
   return options;
 }
 
-/// Adds a list that shows `code` and calls `changed` with each other code that the user picks.
+/// Adds a list that shows `code`.
+template <class Table, class Code>
+CComboBoxProp& AddCodeList(PropertyItem& group, const QString& name, const Table& table, Code code,
+                           const QString& description) {
+  auto& list = group.Add<CComboBoxProp>(name, ListOption{}, OptionsOf(table), description);
+  list.SelectData(CodeData(code));
+  return list;
+}
+
+/// The same, calling `changed` with each other code that the user picks.
 template <class Table, class Code, class Handler>
 CComboBoxProp& AddCodeList(PropertyItem& group, const QString& name, const Table& table, Code code,
                            const QString& description, Handler changed) {
-  auto& list = group.Add<CComboBoxProp>(name, ListOption{}, OptionsOf(table), description);
-  list.SelectData(CodeData(code));
-  list.OnPropertyChanged([changed](const ListOption& option) { changed(static_cast<Code>(option.data.toLongLong())); });
+  auto& list = AddCodeList(group, name, table, code, description);
+  list.OnPropertyChanged([changed](const ListOption& option) { changed(CodeOf<Code>(option)); });
   return list;
 }
 

@@ -5,6 +5,14 @@
 #include "dsp/filter/filter_loader.h"
 
 namespace korvane {
+namespace {
+
+SharedFilter FindIn(const std::vector<SharedFilter>& filters, const std::filesystem::path& path) {
+  const auto found = std::ranges::find(filters, path, &CBasicFilter::GetPath);
+  return found != filters.end() ? *found : nullptr;
+}
+
+}  // namespace
 
 bool CSbqFilterMng::AddFilterFile(const std::filesystem::path& path) {
   const auto filter = LoadFilter(path);
@@ -12,20 +20,16 @@ bool CSbqFilterMng::AddFilterFile(const std::filesystem::path& path) {
   return filter.IsOk();
 }
 
-SharedFilter CSbqFilterMng::FindFilter(const std::filesystem::path& path) const {
-  const auto found = std::ranges::find(filters_, path, &CBasicFilter::GetPath);
-  return found != filters_.end() ? *found : nullptr;
+void CSbqFilterMng::Reload(std::span<const std::filesystem::path> paths) {
+  const std::vector<SharedFilter> before = std::exchange(filters_, {});
+  for (const std::filesystem::path& path : paths) {
+    if (!AddFilterFile(path)) continue;
+    const SharedFilter held = FindIn(before, path);
+    if (held && held->GetBytes() == filters_.back()->GetBytes()) filters_.back() = held;
+  }
+  reloads_.Notify();
 }
 
-std::filesystem::path CSbqFilterMng::GetPathByName(std::string_view name) const {
-  const auto found = std::ranges::find(filters_, name, &CBasicFilter::GetDisplayName);
-  return found != filters_.end() ? (*found)->GetPath() : std::filesystem::path();
-}
-
-std::vector<std::string> CSbqFilterMng::GetNames() const {
-  std::vector<std::string> names;
-  for (const SharedFilter& filter : filters_) names.push_back(filter->GetDisplayName());
-  return names;
-}
+SharedFilter CSbqFilterMng::FindFilter(const std::filesystem::path& path) const { return FindIn(filters_, path); }
 
 }  // namespace korvane

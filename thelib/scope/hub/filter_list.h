@@ -1,12 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
+#include <span>
 #include <vector>
 
 #include "dsp/filter/basic_filter.h"
+#include "platform/subscription.h"
 
 namespace korvane {
 
@@ -18,17 +19,20 @@ class CSbqFilterMng {
  public:
   /// False, and nothing is added, for a file that is not a sound filter.
   bool AddFilterFile(const std::filesystem::path& path);
-  void RemoveAll() { filters_.clear(); }
+  /// Replaces the filters by those in these files. One whose file has not changed stays the same object, so whatever
+  /// is calculated with it goes on undisturbed.
+  void Reload(std::span<const std::filesystem::path> paths);
+  /// `on_reloaded` runs after every Reload. Whoever holds a filter then looks it up again by its path.
+  Subscription OnReloaded(std::function<void()> on_reloaded) { return reloads_.Subscribe(std::move(on_reloaded)); }
 
+  /// In the order of addition.
+  const std::vector<SharedFilter>& GetFilters() const { return filters_; }
   /// Null when no filter came from that path.
   SharedFilter FindFilter(const std::filesystem::path& path) const;
-  /// Of the first filter with that file name; empty when there is none.
-  std::filesystem::path GetPathByName(std::string_view name) const;
-  /// The file names, in the order of addition.
-  std::vector<std::string> GetNames() const;
 
  private:
   std::vector<SharedFilter> filters_;
+  CallbackList<> reloads_;
 };
 
 }  // namespace korvane

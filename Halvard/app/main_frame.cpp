@@ -8,6 +8,9 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
+#include "Halvard/panes/analysis/analysis_pane.h"
+#include "Halvard/panes/files/filter_file_pane.h"
+#include "Halvard/panes/files/wave_file_pane.h"
 #include "Halvard/panes/source/source_pane.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
@@ -29,7 +32,7 @@ CMainFrame::CMainFrame(CHalvardApp& app)
   RegisterViews();
   CreateMenus();
   CreateToolBars();
-  AddPane(new CSbqPropertyCtrl(hub_), {"source_pane", tr("Properties Set"), {}, tr("Show or hide this pane")});
+  CreatePanes();
   HandleCaptureCommands();
   SetStatusPane(
       new BoardStatus(app.Devices(), [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); }));
@@ -162,6 +165,16 @@ void CMainFrame::StartWindowProgram() {
   if (const std::error_code error = StartProgram("window")) {
     ShowWarning(this, QString("%1 (%2)\n").arg(tr("Start Window Feature Failed!")).arg(error.value()));
   }
+}
+
+void CMainFrame::CreatePanes() {
+  AddPane(new CSbqPropertyCtrl(hub_),
+          {"source_pane", tr("Properties Set"), {}, tr("Show or hide the settings of the source")});
+  AddPane(new CSbqFengxiPropertyCtrl(*this),
+          {"analysis_pane", tr("Waveform Process"), {}, tr("Show or hide the settings of the active window")});
+  AddPane(new CSbqFilterFileProperty(hub_.filter_files(), hub_.filters()),
+          {"filter_pane", tr("Filter"), {}, tr("Show or hide the filter files")});
+  AddPane(new CSbqFileProperty(hub_), {"wave_file_pane", tr("Data Record"), {}, tr("Show or hide the wave files")});
 }
 
 void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {

@@ -35,6 +35,7 @@ class CMainFrame : public MdiMainWindow {
   void RegisterViews();
   void CreateMenus();
   void CreateToolBars();
+  void CreatePanes();
   void HandleCaptureCommands();
   void ShowPlayDialog();
   void ShowHistoryPosition();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "panes/grid/property_tree.h"
 
@@ -33,7 +34,7 @@ PropertyGrid::PropertyGrid(QWidget* parent)
   title_->setFont(bold);
   description_->setWordWrap(true);
   description_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  description_->setMinimumHeight(kDescriptionLines * fontMetrics().lineSpacing());
+  Describe(nullptr);
 
   auto* area = new QFrame;
   area->setFrameShape(QFrame::StyledPanel);
@@ -69,6 +70,9 @@ bool PropertyGrid::IsBusy() const { return tree_->IsBusy(); }
 void PropertyGrid::Describe(const PropertyItem* item) {
   title_->setText(item ? item->Name() : QString());
   description_->setText(item ? item->Description() : QString());
+  // The area grows for a long text.
+  const QRect text = fontMetrics().boundingRect(description_->rect(), Qt::TextWordWrap, description_->text());
+  description_->setMinimumHeight(std::max(text.height(), kDescriptionLines * fontMetrics().lineSpacing()));
 }
 
 }  // namespace korvane

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <typeinfo>
 
 namespace korvane {
@@ -53,6 +55,17 @@ class PropertyTree::Delegate : public QStyledItemDelegate {
     painter->setPen(look.palette.color(QPalette::Window));
     painter->drawLine(look.rect.bottomLeft(), look.rect.bottomRight());
     painter->drawLine(look.rect.topRight(), look.rect.bottomRight());
+  }
+
+  /// A text that does not fit its cell comes whole as a tip.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (!index.isValid() || sizeHint(option, index).width() <= option.rect.width()) {
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data().toString(), Qt::WhiteSpaceNormal),
+                       view->viewport(), option.rect);
+    return true;
   }
 
  private:

@@ -192,9 +192,9 @@ void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {
 void CMainFrame::RestoreLayout() {
   MdiMainWindow::RestoreLayout();
   if (RestoreViews()) return;
-  OpenView(ToQString(kSpectrumView));
-  OpenView(ToQString(kWaveView));
-  Tile(Qt::Horizontal);
+  constexpr double kSpectrumShare = 0.38;  // the waveform window has its readings to show besides
+  PlaceView(OpenView(ToQString(kSpectrumView)), {0, 0, 1, kSpectrumShare});
+  PlaceView(OpenView(ToQString(kWaveView)), {0, kSpectrumShare, 1, 1 - kSpectrumShare});
 }
 
 void CMainFrame::SaveLayout() {

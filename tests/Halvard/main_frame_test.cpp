@@ -197,7 +197,7 @@ TEST(MainFrame, QuittingInMidCaptureStopsAndFreesTheBoard) {
   ASSERT_TRUE(WaitFor([&] { return ShowsTrace(*program); }));
   program.reset();
   EXPECT_FALSE(board.IsOpen());
-  EXPECT_FALSE(board.Oscilloscope().running);
+  EXPECT_EQ(board.Commands().back().code, 16) << "the stop";
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ void MainWindow::UpdateActions() {
 void MainWindow::Fill(QWidget* target, Commands commands) const {
   for (const CommandId id : commands) {
     if (id == command::kSeparator) {
-      target->addAction(QString())->setSeparator(true);
+      auto* separator = new QAction(target);
+      separator->setSeparator(true);
+      target->addAction(separator);
     } else {
       target->addAction(Action(id));
     }
@@ -145,7 +147,6 @@ void MainWindow::FillSkinMenu(QMenu* menu) {
 
 void MainWindow::SetStatusPane(QLabel* label) {
   status_pane_ = label;
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addPermanentWidget(label);
   statusBar()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // or the pane's width would bar shrinking
 }

@@ -92,6 +92,10 @@ std::vector<QWidget*> MdiMainWindow::AllViews() const {
 
 void MdiMainWindow::Tile(Qt::Orientation orientation) { area_->Tile(orientation); }
 
+void MdiMainWindow::PlaceView(QWidget* view, const QRectF& place) {
+  static_cast<ViewFrame*>(view->parentWidget())->SetPlace(place);
+}
+
 void MdiMainWindow::FollowActiveFrame() {
   // The area has no active frame while the program is in the background, and that is no change for us.
   const std::vector<QWidget*> views = AllViews();

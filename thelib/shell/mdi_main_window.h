@@ -34,6 +34,8 @@ class MdiMainWindow : public MainWindow {
   }
   /// Up to three views stand side by side (`Qt::Vertical`) or above each other; more form a grid.
   void Tile(Qt::Orientation orientation);
+  /// Gives a view this part of the area, of which (0, 0, 1, 1) is the whole.
+  static void PlaceView(QWidget* view, const QRectF& place);
 
  signals:
   /// Null when the last view has closed. A view that closes is still whole when its successor is announced.

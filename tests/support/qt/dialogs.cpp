@@ -70,6 +70,7 @@ void DialogScript::ChooseFile(const std::filesystem::path& path, const QString& 
 }
 
 void DialogScript::Handle(QDialog& dialog) {
+  if (passive_) return;
   if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
     messages_ << box->text();
     QAbstractButton* button = answers_.empty() ? nullptr : box->button(answers_.front());

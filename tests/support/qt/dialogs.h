@@ -30,6 +30,8 @@ class DialogScript {
   void ChooseFile(const std::filesystem::path& path, const QString& filter = {});
   /// Presses this button in the next message box that has it.
   void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+  /// For a test that works the dialogs by other means.
+  void LeaveAllOpen() { passive_ = true; }
 
   /// The texts of the message boxes since the last call.
   QStringList TakeMessages() { return std::exchange(messages_, {}); }
@@ -43,6 +45,7 @@ class DialogScript {
   std::deque<QMessageBox::StandardButton> answers_;
   QStringList messages_;
   DialogScript* outer_;
+  bool passive_ = false;
 };
 
 /// Routes modal dialogs to the newest script. Without one they fail the test instead of hanging it.

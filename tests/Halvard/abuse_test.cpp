@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include <QSettings>
+
+#include "Halvard/views/waveform_view.h"
+#include "dsp/filter/window_fir_filter.h"
+#include "panes/qt_text.h"
+#include "tests/Halvard/program.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/random_user.h"
+
+namespace korvane::halvard {
+namespace {
+
+using namespace test;
+
+void SaveFilter() {
+  CWindowFirFilter filter;
+  ASSERT_TRUE(filter.Design());
+  CreateDirectoryTree(DefaultAppDirectory() / "Filter");
+  ASSERT_TRUE(filter.SaveFile(DefaultAppDirectory() / "Filter/low.fdd"));
+}
+
+/// A new waveform window still gets the demo's signal.
+void ExpectStillWorks(HalvardProgram& program) {
+  Trigger(program.Frame(), "Wave View");
+  const WaveMng& store = *dynamic_cast<CSbqBoxingView&>(*program.Frame().ActiveView()).plot().wave_mng();
+  CSbqYanshiWave& demo = program.Hub().demo_source();
+  demo.StopChannel(kChannel1);
+  demo.SetSampleRate(1'000'000);
+  demo.SetSamplesPerFrame(10'000);
+  demo.SetPeriod(std::chrono::milliseconds(10));
+  demo.waves(kChannel1).SetWaves({{.amplitude_mv = 300, .frequency_hz = 1000}});
+  demo.StartChannel(kChannel1);
+  EXPECT_TRUE(WaitFor([&] { return store.GetTrackLength("CH1") > 0; }));
+}
+
+TEST(Abuse, RandomUserWithTheDemoRunning) {
+  SaveFilter();
+  HalvardProgram program;
+  program.SourceGrid().Type("Refresh rate(ms)", "30");
+  program.SourceGrid().ClickBox("CH1");
+  program.SourceGrid().ClickBox("CH2");
+  RandomUser(program.Frame()).Run(1000);
+  ExpectStillWorks(program);
+}
+
+TEST(Abuse, RandomUserWithALooseCable) {
+  SaveFilter();
+  HalvardProgram program;
+  simulator::Board& board = program.Plug("Ombe2062B");
+  program.SourceGrid().ClickBox("CH1");
+  RandomUser user(program.Frame());
+  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
+  user.AddMishap([&] { board.Plug(); });
+  for (const int channel : {kChannel1, kChannel2}) {
+    user.AddMishap([&program, channel] {
+      if (BasicSbqUsbWave* source = program.Hub().device_source()) std::ignore = source->OpenChannel(channel);
+    });
+  }
+  user.Run(1000);
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() == nullptr; }));
+  ExpectStillWorks(program);
+}
+
+TEST(Abuse, GarbageInEverySettingIsSurvived) {
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  bench->Plug("Ombe205X");
+  const auto run_board = [&] {
+    HalvardProgram program(bench);
+    ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() != nullptr; }));
+    Trigger(program.Frame(), "generator");
+    program.SourceGrid().ClickBox("CH1");
+    EXPECT_TRUE(WaitFor([&] { return program.Hub().history().GetPosition().count > 1; }));
+    program.Frame().grab();
+  };
+  run_board();
+  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "1e-300"}) {
+    SCOPED_TRACE(garbage);
+    {
+      QSettings ini(PathText(ConfigDirectory() / "Halvard.ini"), QSettings::IniFormat);
+      ASSERT_GT(ini.allKeys().size(), 100);
+      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
+    }
+    run_board();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::halvard

@@ -1,0 +1,172 @@
+#include "tests/support/qt/random_user.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+#include "platform/paths.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/widgets.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+namespace {
+
+// No slash and no "..": a typed folder stays below the current one.
+constexpr const char* kTexts[] = {"0",   "1",    "2",     "7",   "50", "-1",      "0.5",
+                                  "300", "4096", "20000", "1e3", "x",  "0,0.5,1", "99999999999"};
+constexpr Qt::Key kKeys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Down,
+                             Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Delete, Qt::Key_F2,  Qt::Key_C,  Qt::Key_End};
+
+int FromEnvironment(const char* name, int fallback) {
+  return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+QWidget* Blocker() {
+  QWidget* popup = QApplication::activePopupWidget();
+  return popup != nullptr ? popup : QApplication::activeModalWidget();
+}
+
+}  // namespace
+
+RandomUser::RandomUser(QWidget& main_window)
+    : main_window_(main_window), random_(static_cast<unsigned>(FromEnvironment("RANDOM_USER_SEED", 1))) {}
+
+void RandomUser::Run(int steps) {
+  DialogScript dialogs;
+  dialogs.LeaveAllOpen();
+  const std::filesystem::path usual_folder = std::filesystem::current_path();
+  std::filesystem::current_path(HomeDirectory());
+  steps_left_ = FromEnvironment("RANDOM_USER_STEPS", steps);
+  // Quitting is the test's business.
+  FindAction(main_window_, "exit").blockSignals(true);
+  finished_ = false;
+  Advance();
+  EXPECT_TRUE(WaitFor([this] { return finished_; }, std::chrono::hours(1)));
+  std::filesystem::current_path(usual_folder);
+}
+
+void RandomUser::Advance() {
+  finished_ = steps_left_ == 0 && depth_ == 0 && Blocker() == nullptr;
+  if (finished_) return;
+  // A step that opens a dialog returns only when later steps have closed it.
+  QTimer::singleShot(1, [this] { Advance(); });
+  ++depth_;
+  if (steps_left_ > 0) {
+    --steps_left_;
+    Step();
+  } else if (QWidget* blocker = Blocker()) {
+    blocker->close();
+  }
+  --depth_;
+}
+
+void RandomUser::Step() {
+  if (!mishaps_.empty() && OneIn(40)) {
+    Log("mishap");
+    return Any(mishaps_)();
+  }
+  QWidget* window = Blocker();
+  if (auto* files = qobject_cast<QFileDialog*>(window)) return AnswerFileDialog(*files);
+  const bool blocked = window != nullptr;
+  if (!blocked) {
+    QWidgetList windows = QApplication::topLevelWidgets();
+    windows.removeIf([](const QWidget* other) { return !other->isVisible() || other->windowType() == Qt::ToolTip; });
+    window = OneIn(3) ? Any(windows) : &main_window_;
+  }
+  if (window != &main_window_ && OneIn(15)) {
+    Log("close " + window->windowTitle());
+    window->close();
+    return;
+  }
+  if (!window->isActiveWindow() && window->windowType() != Qt::Popup) window->activateWindow();
+  if (!blocked && OneIn(8)) return ChooseCommand(*window);
+  OneIn(4) ? UseKeys(*window) : UseMouse(*window);
+}
+
+void RandomUser::AnswerFileDialog(QFileDialog& dialog) {
+  std::vector<std::filesystem::path> paths = {HomeDirectory() / "new"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HomeDirectory())) paths.push_back(entry);
+  auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (name == nullptr || OneIn(4)) return dialog.reject();
+  dialog.selectNameFilter(dialog.nameFilters().value(Below(4)));
+  name->setText(QString::fromStdString(Any(paths)));
+  Log("file " + name->text());
+  static_cast<QDialog&>(dialog).accept();
+}
+
+void RandomUser::ChooseCommand(QWidget& window) {
+  QList<QAction*> actions = window.findChildren<QAction*>();
+  actions.removeIf([](const QAction* action) { return !action->isEnabled() || action->statusTip().isEmpty(); });
+  if (actions.isEmpty()) return;
+  QAction* action = Any(actions);
+  Log("command " + action->text());
+  action->trigger();
+}
+
+QPoint RandomUser::AnyPointOf(QWidget& window) {
+  QWidgetList widgets = window.findChildren<QWidget*>();
+  widgets.removeIf(
+      [&](const QWidget* widget) { return widget->window() != &window || widget->visibleRegion().isEmpty(); });
+  widgets << &window;
+  // Lists and grids hold many controls in one widget.
+  for (QWidget* widget : QWidgetList(widgets)) {
+    if (const auto* list = qobject_cast<QAbstractItemView*>(widget)) widgets << QWidgetList(10, list->viewport());
+  }
+  const QWidget* widget = Any(widgets);
+  return widget->mapTo(&window, QPoint(Below(std::max(1, widget->width())), Below(std::max(1, widget->height()))));
+}
+
+void RandomUser::UseMouse(QWidget& window) {
+  // Through the window, as a real mouse: popups, modality and grabs all apply.
+  const QPointer<QWindow> target = window.windowHandle();
+  QPoint point = AnyPointOf(window);
+  const QWidget* under = window.childAt(point);
+  Log(QString("mouse on %1 at %2, %3")
+          .arg((under != nullptr ? under : &window)->metaObject()->className())
+          .arg(point.x())
+          .arg(point.y()));
+  if (OneIn(8)) {
+    QWheelEvent wheel(point, window.mapToGlobal(point), {}, {0, OneIn(2) ? 120 : -120}, {}, {}, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(target, &wheel);
+    return;
+  }
+  if (OneIn(12)) return QTest::mouseDClick(target, Qt::LeftButton, {}, point);
+  const Qt::MouseButton button = OneIn(8) ? Qt::RightButton : Qt::LeftButton;
+  QTest::mousePress(target, button, {}, point);
+  if (target && OneIn(6)) {
+    point += QPoint(Below(300) - 150, Below(200) - 100);
+    point = {std::clamp(point.x(), 1, std::max(1, target->width() - 1)),
+             std::clamp(point.y(), 1, std::max(1, target->height() - 1))};
+    QTest::mouseMove(target, point);
+  }
+  if (target) QTest::mouseRelease(target, button, {}, point);
+}
+
+void RandomUser::UseKeys(QWidget& window) {
+  const QPointer<QWindow> target = window.windowHandle();
+  Qt::Key key = Any(kKeys);
+  if (OneIn(2)) {
+    const std::string_view text = Any(kTexts);
+    Log(QString("type ") + text.data());
+    for (const char letter : text) {
+      if (target) QTest::keyPress(target, letter);
+    }
+    key = Qt::Key_Return;
+  }
+  Log("key " + QKeySequence(key).toString());
+  if (target) QTest::keyPress(target, key);
+  if (target) QTest::keyRelease(target, key);
+}
+
+void RandomUser::Log(const QString& what) const {
+  if (qEnvironmentVariableIsSet("RANDOM_USER_LOG")) qInfo("%d: %s", steps_left_, qPrintable(what));
+}
+
+}  // namespace korvane::test

@@ -5,6 +5,7 @@
 #include "Halvard/views/waveform_view.h"
 #include "dsp/filter/window_fir_filter.h"
 #include "panes/qt_text.h"
+#include "platform/paths.h"
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"

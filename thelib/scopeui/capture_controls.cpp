@@ -18,7 +18,11 @@ constexpr int kCounts[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}
 }  // namespace
 
 CaptureControls::CaptureControls(CSbqRecordMng& recorder, Settings& settings, QWidget* window)
-    : recorder_(recorder), settings_(settings), entries_(new QActionGroup(this)), list_(new QComboBox(window)) {
+    : QObject(window),
+      recorder_(recorder),
+      settings_(settings),
+      entries_(new QActionGroup(this)),
+      list_(new QComboBox(window)) {
   const QString prompt = tr("The number of frames that Capture records");
   list_->setObjectName("capture_count");
   list_->setToolTip(tr("Capture Num"));

@@ -30,6 +30,10 @@ TEST(MainWindow, CommandsFollowTheActiveView) {
   auto* second = static_cast<CountingView*>(frame.OpenView("Other kind"));
   EXPECT_EQ(frame.windowTitle(), "Other kind - Sample");
   EXPECT_FALSE(count.isChecked());
+  second->parentWidget()->showMaximized();
+  EXPECT_TRUE(WaitFor([&] { return frame.windowTitle() == "Sample - [Other kind]"; }));
+  second->parentWidget()->showNormal();
+  EXPECT_TRUE(WaitFor([&] { return frame.windowTitle() == "Other kind - Sample"; }));
   second->count = 2;
   EXPECT_TRUE(WaitFor([&] { return !count.isEnabled(); })) << "the state is polled";
 

@@ -27,8 +27,6 @@ bool IsUsablePlace(const QRectF& place) {
 MdiMainWindow::MdiMainWindow(Application& application) : MainWindow(application), area_(new ViewArea) {
   setCentralWidget(area_);
   connect(area_, &QMdiArea::subWindowActivated, this, &MdiMainWindow::FollowActiveFrame);
-  // A maximised frame rewrites the title in a form of its own.
-  connect(this, &QWidget::windowTitleChanged, this, &MdiMainWindow::UpdateTitle, Qt::QueuedConnection);
 
   const auto with_views = [this] { return CommandState{.enabled = active_view_ != nullptr}; };
   AddCommand(
@@ -67,6 +65,7 @@ ViewFrame* MdiMainWindow::OpenFrame(const QString& kind) {
     frame->hide();
     FollowActiveFrame();
   });
+  connect(frame, &ViewFrame::windowStateChanged, this, &MdiMainWindow::UpdateTitle, Qt::QueuedConnection);
   area_->Add(frame);
   SetActiveView(view);
   return frame;
@@ -115,7 +114,11 @@ void MdiMainWindow::SetActiveView(QWidget* view) {
   UpdateActions();
 }
 
-void MdiMainWindow::UpdateTitle() { SetDocumentTitle(active_view_ ? active_view_->windowTitle() : QString()); }
+void MdiMainWindow::UpdateTitle() {
+  // A maximised frame adds its name to the title by itself.
+  const bool named = active_view_ && !active_view_->parentWidget()->isMaximized();
+  SetDocumentTitle(named ? active_view_->windowTitle() : QString());
+}
 
 void MdiMainWindow::DeleteViews() {
   disconnect(area_, nullptr, this, nullptr);

@@ -110,10 +110,10 @@ void ViewArea::Cascade() {
 void ViewArea::Tile(Qt::Orientation orientation) {
   const auto [frames, height] = PrepareArrangement();
   const auto count = static_cast<int>(frames.size());
-  // A strip is a column when tiling vertically. The last strips take the views that do not divide evenly.
+  // A strip is a column when tiling vertically. The first strips take the views that do not divide evenly.
   const int strips = count <= 3 ? count : static_cast<int>(std::ceil(std::sqrt(count)));
   for (int strip = 0, next = 0; strip < strips; ++strip) {
-    const int cells = (count - next) / (strips - strip);
+    const int cells = count / strips + (strip < count % strips ? 1 : 0);
     for (int cell = 0; cell < cells; ++cell) {
       QRectF place(1.0 * strip / strips, 1.0 * cell / cells, 1.0 / strips, 1.0 / cells);
       if (orientation == Qt::Horizontal) place = {place.topLeft().transposed(), place.size().transposed()};

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Takes the pictures of docs/guides/pellan.md.
+screen=1920x1080
+source "$(dirname "$0")/common.sh"
+
+use_main_window() { use_window "Pellan$" 1440 900; }
+# fill TEXT...: goes on to the next field for each text, and enters it there.
+fill() { for text; do press Tab && enter "$text"; done; }
+
+mkdir -p "$scratch/home/Multi Tesmor/Filter"
+start_program Pellan
+use_window "Filter Parameter"
+xdotool windowmove "$window" 250 330
+use_main_window
+
+press alt+i Right Down Return
+use_window "Sampling Method"
+enter 80
+fill "0, 0.2, 0.2, 0.5, 0.5, 0.7, 0.7, 1" "1, 1, 0, 0, 0.5, 0.5, 0, 0"
+press Tab h a m
+click 50 558
+shoot pellan-sampling
+press Escape
+
+use_main_window
+press alt+i Down Return
+use_window "Input Parameter"
+press Down Down
+fill 1000 200 300 150 350 1 50
+press Tab End
+shoot pellan-iir
+press Escape
+
+use_main_window
+press alt+i Right Return
+use_window "Window Method"
+fill 1000 180
+press Tab h a m
+fill 31
+shoot pellan-window-method
+press Return
+use_main_window
+shoot pellan-views
+
+press ctrl+s
+use_window "^Select$"
+press Tab Tab Tab Down
+shoot pellan-save

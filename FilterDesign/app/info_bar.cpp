@@ -7,13 +7,12 @@ namespace {
 
 constexpr char kGeometryKey[] = "InfoBarGeometry";
 constexpr char kShownKey[] = "InfoBar";
-constexpr QRect kFirstPlace{300, 200, 200, 200};
+constexpr QRect kFirstPlace{300, 200, 240, 200};
 constexpr int kMargin = 6;
 
 }  // namespace
 
-CInfoBar::CInfoBar(QWidget* frame)
-    : QLabel(frame, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+CInfoBar::CInfoBar(QWidget* frame) : QLabel(frame, Qt::Tool) {
   setWindowTitle(tr("Filter Parameter"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFrameStyle(Panel | Sunken);

@@ -13,6 +13,8 @@ constexpr std::size_t kPhasePoints = 8192;
 constexpr double kNanosecondsPerSecond = 1e9;
 /// Keeps the rounding noise of a constant delay from filling the plot.
 constexpr double kDelayHeadroom = 5;
+/// What may lie beyond the end of an axis without anyone missing it.
+constexpr double kUnseenDivisions = 0.01;
 
 std::unique_ptr<ProfessionalPlot> MakePlot(PlotClrMng& colors, bool over_time) {
   return std::make_unique<ProfessionalWindowPlot>(colors, over_time ? TimeAxisType::kTime : TimeAxisType::kFrequency,
@@ -49,6 +51,14 @@ void CurveView::ShowExtent(const Extent& extent) {
 
   plot().SetTimeAxisRange(extent.x);
   plot().FitAxisToRange(trace_name(), extent.values);
+
+  // That fit centres on a whole division, which can push a peak out of sight.
+  const auto [low, high] = extent.values;
+  const double step = scale.GetPerDivision();
+  if (std::max(scale.GetBottom() - low, high - scale.GetTop()) > kUnseenDivisions * step) {
+    const double bottom = step * std::floor(low / step);
+    plot().SetAxisRange(trace_name(), bottom, (high - bottom) / scale.divisions);
+  }
 }
 
 std::vector<double> CFupinView::Response(const CBasicFilter& filter) const {

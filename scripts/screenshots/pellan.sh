@@ -10,7 +10,7 @@ fill() { for text; do press Tab && enter "$text"; done; }
 mkdir -p "$scratch/home/Multi Tesmor/Filter"
 start_program Pellan
 use_window "Filter Parameter"
-xdotool windowmove "$window" 250 330
+xdotool windowmove "$window" 720 640
 use_main_window
 
 press alt+i Right Down Return
@@ -44,5 +44,6 @@ shoot pellan-views
 
 press ctrl+s
 use_window "^Select$"
-press Tab Tab Tab Down
-shoot pellan-save
+click 300 402
+press Down Return
+shoot pellan-save -crop +0+362

@@ -34,7 +34,8 @@ class Designer : public ::testing::Test {
   using Step = std::function<void(QDialog&)>;
 
   void Start() {
-    frame.reset(static_cast<pellan::CMainFrame*>(app.Start().release()));
+    frame.reset();
+    frame.reset(static_cast<pellan::CMainFrame*>(app.emplace().Start().release()));
     QApplication::processEvents();  // The floating pane appears, and offscreen that makes it the active window.
     Show(*frame);
   }
@@ -78,7 +79,7 @@ class Designer : public ::testing::Test {
     return curve.at(static_cast<std::size_t>(share * static_cast<double>(curve.size())));
   }
 
-  pellan::CFilterDesignApp app;
+  std::optional<pellan::CFilterDesignApp> app;
   std::unique_ptr<pellan::CMainFrame> frame;
   DialogScript dialogs;
 };

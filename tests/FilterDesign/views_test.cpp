@@ -77,6 +77,9 @@ TEST_F(Views, AxesReadHertzSecondsAndSamples) {
   EXPECT_THAT(Curve(kGroupDelayView), Each(DoubleNear(5, 1e-3)));
   EXPECT_TRUE(ValueRange(kGroupDelayView).Contains(5));
 
+  DesignByWindow({{"length", "31"}, {"edge1", "180"}, {"window", "hamming"}});
+  EXPECT_TRUE(ValueRange(kImpulseView).Contains(std::ranges::max(Curve(kImpulseView))));
+
   DesignByWindow({{"length", "1501"}, {"sample_rate", "48001"}, {"edge1", "20000"}});
   EXPECT_EQ(XRange(kPhaseView), (AxisRange{0, 24000}));
   EXPECT_TRUE(ValueRange(kGroupDelayView).Contains(750));
@@ -134,7 +137,7 @@ TEST_F(Views, ALongTaskShowsAProgressWindowThatCannotBeClosed) {
 }
 
 TEST_F(Views, SkinAndReportPaneAreRemembered) {
-  EXPECT_EQ(app.CurrentSkin(), Skin::kSilver);
+  EXPECT_EQ(app->CurrentSkin(), Skin::kSilver);
   DesignByWindow();
   Trigger(*frame, "Black Style");
   ASSERT_TRUE(WaitFor([&] { return frame->Action(kInfoBar)->isChecked(); }));
@@ -142,8 +145,7 @@ TEST_F(Views, SkinAndReportPaneAreRemembered) {
   frame->close();
 
   Start();
-  QApplication::processEvents();
-  EXPECT_EQ(app.GetSettings().GetInt("ApplicationLook", 0), 216);
+  EXPECT_EQ(app->GetSettings().GetInt("ApplicationLook", 0), 216);
   EXPECT_FALSE(Find<pellan::CInfoBar>(*frame).isVisible());
   EXPECT_TRUE(Titles().isEmpty());
 }

@@ -1,0 +1,153 @@
+#include "scopeui/generator_dialog.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+
+#include "panes/controls/dialog_parts.h"
+#include "panes/controls/numeric_edit.h"
+#include "panes/message_box.h"
+#include "panes/ui_thread.h"
+#include "platform/numbers.h"
+#include "scope/setting_texts.h"
+#include "scopeui/level_control.h"
+
+namespace korvane {
+namespace {
+
+using Mode = GeneratorFormState::Mode;
+
+constexpr NumericEdit::Format kDuties{kDutyCycleRange.low, kDutyCycleRange.high};
+constexpr NumericEdit::Format kSweepDuties{0, 100};
+constexpr NumericEdit::Format kFrequencies{0, 99'999'999};
+constexpr NumericEdit::Format kUnsigned{0, std::numeric_limits<std::uint32_t>::max()};
+constexpr int kWaveNameCharacters = 14;
+
+QComboBox* CreateWaveList() {
+  auto* list = new QComboBox;
+  list->setMinimumContentsLength(kWaveNameCharacters);
+  return list;
+}
+
+void ShowWaves(QComboBox& list, const std::vector<int>& waves, int chosen) {
+  list.clear();
+  for (const int wave : waves) list.addItem(ToQString(TextOf(kGeneratorWaves, wave)), wave);
+  SelectCode(list, chosen);
+}
+
+std::uint32_t UnsignedOf(const NumericEdit* edit) { return Truncate<std::uint32_t>(edit->Value()); }
+
+}  // namespace
+
+CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent)
+    : QDialog(parent),
+      generator_(
+          store, [this](std::function<void()> task) { PostToUi(this, std::move(task)); },
+          [this] { RefreshFromSource(); }) {
+  setWindowTitle(tr("Function Generator/DDS"));
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  auto* modes = new QHBoxLayout;
+  column->addLayout(modes);
+  BuildWaveGroup(*AddFormGroup(*modes, tr("Wave")));
+  BuildSweepGroup(*AddFormGroup(*modes, tr("Sweep")));
+  BuildLevelGroup(*AddFormGroup(*column, tr("Amplitude Bias(Ombe205X)")));
+  RefreshFromSource();
+}
+
+void CHsfDialog::BuildWaveGroup(QFormLayout& form) {
+  wave_ = AddField(form, tr("Wave"), CreateWaveList());
+  duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(kDuties));
+  frequency_ = AddField(form, tr("Freq(Hz)"), new NumericEdit(kFrequencies));
+  output_ = new QCheckBox(tr("Output"));
+  form.addRow(output_);
+
+  connect(wave_, &QComboBox::activated, this, &CHsfDialog::OnWaveChanged);
+  connect(duty_, &NumericEdit::Changed, this, [this] { generator_.SetDutyCycle(Truncate(duty_->Value())); });
+  connect(frequency_, &NumericEdit::Changed, this, [this] { generator_.SetFrequency(frequency_->Value()); });
+  connect(frequency_, &NumericEdit::Committed, this, &CHsfDialog::ShowFrequency);
+  connect(output_, &QCheckBox::clicked, this, &CHsfDialog::OnOutput);
+}
+
+void CHsfDialog::BuildSweepGroup(QFormLayout& form) {
+  sweep_wave_ = AddField(form, tr("Wave"), CreateWaveList());
+  sweep_duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(kSweepDuties));
+  start_ = AddField(form, tr("Start Freq(Hz)"), new NumericEdit(kUnsigned));
+  stop_ = AddField(form, tr("Stop Freq(Hz)"), new NumericEdit(kUnsigned));
+  step_ = AddField(form, tr("Freq Step(Hz)"), new NumericEdit(kUnsigned));
+  step_time_ = AddField(form, tr("Time Step(100ms X)"), new NumericEdit(kUnsigned));
+  sweep_ = new QCheckBox(tr("Sweep"));
+  form.addRow(sweep_);
+  connect(sweep_, &QCheckBox::clicked, this, &CHsfDialog::OnSweep);
+}
+
+void CHsfDialog::BuildLevelGroup(QFormLayout& form) {
+  amplitude_ = AddField(form, tr("Amplitude"), new LevelControl);
+  bias_ = AddField(form, tr("Bias"), new LevelControl);
+  connect(amplitude_, &LevelControl::Changed, this, [this](int code) { generator_.SetAmplitude(code); });
+  connect(bias_, &LevelControl::Changed, this, [this](int code) { generator_.SetBias(code); });
+}
+
+void CHsfDialog::RefreshFromSource() {
+  const GeneratorFormState state = generator_.GetState();
+  ShowWaves(*wave_, state.waves, state.wave_index);
+  duty_->SetValue(state.duty_percent);
+  frequency_->SetDecimals(state.frequency_decimals());
+  ShowFrequency();
+
+  ShowWaves(*sweep_wave_, state.waves, state.sweep.wave_index);
+  sweep_duty_->SetValue(state.sweep.duty_percent);
+  start_->SetValue(state.sweep.start_hz);
+  stop_->SetValue(state.sweep.stop_hz);
+  step_->SetValue(state.sweep.step_hz);
+  step_time_->SetValue(state.sweep.step_time);
+
+  amplitude_->SetLevel(state.amplitude);
+  bias_->SetLevel(state.bias);
+  ShowMode();
+}
+
+void CHsfDialog::ShowMode() {
+  const GeneratorFormState state = generator_.GetState();
+  const auto enable = [](std::initializer_list<QWidget*> fields, bool enabled) {
+    for (QWidget* field : fields) EnableField(*field, enabled);
+  };
+  output_->setChecked(state.mode == Mode::kOutput);
+  sweep_->setChecked(state.mode == Mode::kSweep);
+  enable({wave_, frequency_, output_}, state.wave_group_enabled());
+  enable({duty_}, state.duty_adjustable);
+  enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_, sweep_}, state.sweep_group_enabled());
+  enable({amplitude_, bias_}, state.levels_adjustable);
+}
+
+void CHsfDialog::ShowFrequency() { frequency_->SetValue(generator_.GetState().frequency_hz); }
+
+void CHsfDialog::OnWaveChanged() {
+  generator_.SelectWave(SelectedCode(*wave_));
+  ShowFrequency();
+  ShowMode();
+}
+
+void CHsfDialog::OnOutput(bool on) {
+  if (!on) {
+    generator_.Stop();
+  } else if (NumericEdit::CommitAll({duty_, frequency_})) {
+    ReportFailure(this, generator_.StartOutput());
+  }
+  ShowMode();
+}
+
+void CHsfDialog::OnSweep(bool on) {
+  if (!on) {
+    generator_.Stop();
+  } else if (NumericEdit::CommitAll({sweep_duty_, start_, stop_, step_, step_time_})) {
+    ReportFailure(this, generator_.StartSweep({.wave_index = SelectedCode(*sweep_wave_),
+                                               .duty_percent = Truncate(sweep_duty_->Value()),
+                                               .start_hz = UnsignedOf(start_),
+                                               .stop_hz = UnsignedOf(stop_),
+                                               .step_hz = UnsignedOf(step_),
+                                               .step_time = UnsignedOf(step_time_)}));
+  }
+  ShowMode();
+}
+
+}  // namespace korvane

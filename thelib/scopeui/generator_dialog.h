@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+#include "scope/generator/generator_controller.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+
+namespace korvane {
+
+class LevelControl;
+class NumericEdit;
+
+/// The controls of a board's signal generator. Modeless; closing only hides it, and the output goes on.
+class CHsfDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr);
+
+ private:
+  void BuildWaveGroup(QFormLayout& form);
+  void BuildSweepGroup(QFormLayout& form);
+  void BuildLevelGroup(QFormLayout& form);
+
+  /// Shows the values of the board that has come, or that there is none.
+  void RefreshFromSource();
+  /// Ticks and enables what goes with the generator's mode.
+  void ShowMode();
+  void ShowFrequency();
+
+  void OnWaveChanged();
+  void OnOutput(bool on);
+  void OnSweep(bool on);
+
+  QComboBox* wave_ = nullptr;
+  NumericEdit* duty_ = nullptr;
+  NumericEdit* frequency_ = nullptr;
+  QCheckBox* output_ = nullptr;
+
+  QComboBox* sweep_wave_ = nullptr;
+  NumericEdit* sweep_duty_ = nullptr;
+  NumericEdit* start_ = nullptr;
+  NumericEdit* stop_ = nullptr;
+  NumericEdit* step_ = nullptr;
+  NumericEdit* step_time_ = nullptr;
+  QCheckBox* sweep_ = nullptr;
+
+  LevelControl* amplitude_ = nullptr;
+  LevelControl* bias_ = nullptr;
+
+  GeneratorController generator_;
+};
+
+}  // namespace korvane

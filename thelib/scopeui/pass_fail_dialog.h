@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+#include "panes/ui_thread.h"
+#include "platform/subscription.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+
+namespace korvane {
+
+class ClrMngPlot;
+class COwnDrawEdit;
+class SbqPassFailInfo;
+
+/// Sets up and runs the pass/fail test of one waveform plot. Modeless. The mask is drawn, and frames are tested, only
+/// while it is open.
+class CPassFailDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// `test` and `plot` outlive the dialog.
+  CPassFailDlg(SbqPassFailInfo& test, ClrMngPlot& plot, QWidget* parent = nullptr);
+
+  /// Opens it centred over the plot.
+  void ShowOverPlot();
+  void setVisible(bool visible) override;
+
+ signals:
+  /// A source that an earlier test has paused should go on now.
+  void Started();
+
+ private:
+  void BuildTestGroup(QFormLayout& form);
+  void BuildMaskGroup(QFormLayout& form);
+  void BuildCountGroup(QFormLayout& form);
+  COwnDrawEdit* AddTolerance(QFormLayout& form, const QString& label);
+
+  void ShowSettings();
+  void StoreSettings();
+  /// Shows the counts, and locks what shapes the mask while the test runs.
+  void ShowProgress();
+
+  void OnCreateMask();
+  void OnSaveMask();
+  void OnLoadMask();
+  void OnStart();
+  void OnStop();
+
+  SbqPassFailInfo& test_;
+  ClrMngPlot& plot_;
+  QComboBox* source_ = nullptr;
+  QComboBox* output_ = nullptr;
+  QCheckBox* stop_when_output_ = nullptr;
+  COwnDrawEdit* vertical_ = nullptr;
+  COwnDrawEdit* horizontal_ = nullptr;
+  QPushButton* create_ = nullptr;
+  QLabel* fail_ = nullptr;
+  QLabel* pass_ = nullptr;
+  QLabel* total_ = nullptr;
+  CoalescedCall show_progress_{[this] { ShowProgress(); }};
+  Subscription results_;
+};
+
+}  // namespace korvane

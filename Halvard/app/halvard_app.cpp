@@ -1,6 +1,9 @@
 #include "Halvard/app/halvard_app.h"
 
 #include "Halvard/app/main_frame.h"
+#include "scopeui/algorithm_page.h"
+#include "shell/options/color_page.h"
+#include "shell/options/directory_page.h"
 
 namespace korvane::halvard {
 
@@ -28,6 +31,15 @@ CHalvardApp::~CHalvardApp() {
   colors_.SaveSettings(GetSettings());
   generator_.SaveAndRelease();
   hub_.SaveSettings();
+}
+
+PropertyPages CHalvardApp::CreateOptionPages() {
+  PropertyPages pages;
+  pages.push_back(std::make_unique<COptionDirectoryPage>(*this, file_center_.GetDirectory(),
+                                                         std::bind_front(&FileMngCenter::SetDirectory, &file_center_)));
+  pages.push_back(std::make_unique<COptionAlgorithmPage>(hub_));
+  pages.push_back(std::make_unique<COptionPlotClrPage>(colors_));
+  return pages;
 }
 
 std::unique_ptr<MainWindow> CHalvardApp::CreateMainFrame() {

@@ -25,6 +25,8 @@ class CHalvardApp : public Application {
   HsfMngCenter& Generator() { return generator_; }
   SbqMngCenter& Hub() { return hub_; }
 
+  PropertyPages CreateOptionPages() override;
+
  protected:
   std::unique_ptr<MainWindow> CreateMainFrame() override;
   void OnStarted() override;

@@ -8,6 +8,7 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
+#include "Halvard/dialogs/reference_dialog.h"
 #include "Halvard/panes/analysis/analysis_pane.h"
 #include "Halvard/panes/files/filter_file_pane.h"
 #include "Halvard/panes/files/wave_file_pane.h"
@@ -19,6 +20,8 @@
 #include "panes/controls/toolbar_parts.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
+#include "scopeui/generator_dialog.h"
+#include "scopeui/measure_sheet.h"
 #include "scopeui/play_dialog.h"
 #include "shell/board_status.h"
 #include "shell/help.h"
@@ -34,6 +37,7 @@ CMainFrame::CMainFrame(CHalvardApp& app)
   CreateToolBars();
   CreatePanes();
   HandleCaptureCommands();
+  HandleDialogCommands();
   SetStatusPane(
       new BoardStatus(app.Devices(), [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); }));
 }
@@ -142,6 +146,21 @@ void CMainFrame::HandleCaptureCommands() {
   auto* pause = new QShortcut(
       Qt::Key_Space, this, this, [this] { hub_.TogglePause(); }, Qt::ApplicationShortcut);
   pause->setAutoRepeat(false);
+}
+
+void CMainFrame::HandleDialogCommands() {
+  Handle(kMeasure, [this] { CMeasuresPropertySheet(hub_.views(), this).exec(); });
+  Handle(kReference, [this] {
+    if (reference_dialog_ == nullptr) reference_dialog_ = new RefWaveSettingDlg(hub_.views(), this);
+    reference_dialog_->show();
+  });
+  Handle(
+      kGenerator,
+      [this] {
+        if (generator_dialog_ == nullptr) generator_dialog_ = new CHsfDialog(app_.Generator(), this);
+        generator_dialog_->setVisible(!generator_dialog_->isVisible());
+      },
+      [this] { return CommandState{.checked = generator_dialog_ != nullptr && generator_dialog_->isVisible()}; });
 }
 
 void CMainFrame::ShowPlayDialog() {

@@ -6,12 +6,14 @@
 #include "shell/mdi_main_window.h"
 
 namespace korvane {
+class CHsfDialog;
 class COscPlayDialog;
-}
+}  // namespace korvane
 
 namespace korvane::halvard {
 
 class CHalvardApp;
+class RefWaveSettingDlg;
 class SbqMngCenter;
 
 class CMainFrame : public MdiMainWindow {
@@ -37,6 +39,7 @@ class CMainFrame : public MdiMainWindow {
   void CreateToolBars();
   void CreatePanes();
   void HandleCaptureCommands();
+  void HandleDialogCommands();
   void ShowPlayDialog();
   void ShowHistoryPosition();
   /// Adds a pane to the tabs on the right and its toggle to the "View" menu.
@@ -46,6 +49,8 @@ class CMainFrame : public MdiMainWindow {
   SbqMngCenter& hub_;
   CaptureControls capture_;
   COscPlayDialog* play_dialog_ = nullptr;
+  CHsfDialog* generator_dialog_ = nullptr;
+  RefWaveSettingDlg* reference_dialog_ = nullptr;
   QLabel* history_label_ = nullptr;
   QMenu* panes_menu_ = nullptr;
   QMenu* toolbars_menu_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "plot/drawing/picture_file.h"
 #include "shell/application.h"
+#include "shell/cursor_dialog.h"
 #include "shell/file_dialogs.h"
 
 namespace korvane::halvard {
@@ -45,6 +46,7 @@ void CSbqBasicView::Attach(ViewModel& model, ProfessionalPlot& plot) {
 
   HandlePlotCommands();
   Handle(command::kSave, [this] { Save(); });
+  Handle(command::kCursor, [this] { CCursorTrackDlg(hub().settings(), *plot_).exec(); });
   Handle(command::kColorSetting, [this] { context_.application.ShowOptions(this, kColorOptionPage); });
 }
 

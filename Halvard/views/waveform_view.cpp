@@ -3,6 +3,7 @@
 #include "Halvard/app/commands.h"
 #include "Halvard/app/manager_hub.h"
 #include "panes/qt_text.h"
+#include "scopeui/pass_fail_dialog.h"
 #include "shell/export/file_conver_mng.h"
 #include "shell/file_dialogs.h"
 
@@ -43,6 +44,9 @@ CSbqBoxingView::CSbqBoxingView(const ViewContext& context)
   UpdateRequests();
   LoadAxisRanges();
   HandleFileCommands();
+  Handle(
+      command::kPassFail, [this] { ShowPassFailDialog(); },
+      [this] { return CommandState{.checked = pass_fail_dialog_ && pass_fail_dialog_->isVisible()}; });
   connect(&plot_, &ProfessionalDsoPlot::TriggerLevelChanged, this, &CSbqBoxingView::OnTriggerLevelDragged);
   source_hold_ =
       hub().HoldSourceWhile([&test = pass_fail()] { return test.IsTesting() && test.GetSettings().stop_when_output; });
@@ -131,6 +135,14 @@ void CSbqBoxingView::ExportReference() {
   if (const auto path = AskSavePath(this, {.filters = {tr("Ref Files (*.ref)")}})) {
     hub().converter().ExportRef(store(), *path);
   }
+}
+
+void CSbqBoxingView::ShowPassFailDialog() {
+  if (!pass_fail_dialog_) {
+    pass_fail_dialog_ = std::make_unique<CPassFailDlg>(pass_fail(), plot_, this);
+    connect(pass_fail_dialog_.get(), &CPassFailDlg::Started, this, [this] { hub().SetPaused(false); });
+  }
+  pass_fail_dialog_->ShowOverPlot();
 }
 
 void CSbqBoxingView::Open() {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "Halvard/views/basic_view.h"
 #include "Halvard/views/views_mng.h"
 #include "plot/kinds/pass_fail_plot.h"
 #include "scope/views/waveform_model.h"
 #include "wavefile/convert/sample_stretch.h"
+
+namespace korvane {
+class CPassFailDlg;
+}
 
 namespace korvane::halvard {
 
@@ -37,6 +43,7 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   void LoadAxisRanges();
   void SaveAxisRanges() const;
   void OnTriggerLevelDragged(double volts);
+  void ShowPassFailDialog();
   void Open();
   void SaveSelectedArea();
   void ExportTable(const ExportWindow& window, const std::filesystem::path& path);
@@ -44,6 +51,7 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   WaveformModel model_;
   WaveformReadouts readouts_;
   ProfessionalPassFailDsoPlot plot_;
+  std::unique_ptr<CPassFailDlg> pass_fail_dialog_;
   Subscription source_hold_;
   Subscription listing_;
 };

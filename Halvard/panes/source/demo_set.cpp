@@ -1,5 +1,6 @@
 #include "Halvard/panes/source/demo_set.h"
 
+#include "Halvard/dialogs/demo_wave_dialog.h"
 #include "Halvard/panes/source/demo_waves.h"
 #include "panes/grid/rows.h"
 #include "panes/message_box.h"
@@ -113,6 +114,7 @@ void CSbqYShiProperty::SelectWave(int wave) {
     SendSignal();
   }
   UpdateRows();
+  if (Selected().mixed) CSbqYanshiWaveDialog(source_, selected_, &Widget()).exec();
 }
 
 void CSbqYShiProperty::SetFrequency(int hz) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+
+namespace korvane::halvard {
+
+class CSbqViewsMng;
+
+/// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state.
+class RefWaveSettingDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit RefWaveSettingDlg(CSbqViewsMng& views, QWidget* parent = nullptr);
+
+  void setVisible(bool visible) override;
+
+ private:
+  void BuildFileControls(QBoxLayout& column);
+  void BuildTimeControls(QBoxLayout& column);
+  void ShowReferenceState();
+  void UpdateSaveButton();
+  void OnReference(bool on);
+  void OnLoadReference();
+
+  CSbqViewsMng& views_;
+  QAbstractButton* reference_ = nullptr;
+  QAbstractButton* save_ = nullptr;
+  QWidget* time_group_ = nullptr;
+  QComboBox* steps_ = nullptr;
+  int step_ = 0;
+  /// Waves come and go on the calculation thread, so the save button asks now and then.
+  QTimer save_check_;
+};
+
+}  // namespace korvane::halvard

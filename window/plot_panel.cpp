@@ -59,7 +59,7 @@ void PlotPanel::RemoveCurve(const std::string& name) {
 }
 
 void PlotPanel::MakeRoomForAxes() {
-  const int axes_width = WidthBesideArea(plot_->fonts().height(), static_cast<int>(plot_->axes().size()));
+  const int axes_width = WidthBesideArea(PlotFonts::kSmallestHeight, static_cast<int>(plot_->axes().size()));
   plot_->setMinimumWidth(axes_width + kLeastAreaWidth);
 }
 

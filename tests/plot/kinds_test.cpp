@@ -16,8 +16,8 @@ using ::testing::ElementsAre;
 
 /// No text may touch another or a control, or leave the window.
 template <typename Plot>
-void ExpectLegible(Legible<Plot>& plot) {
-  for (const QSize size : {QSize(800, 500), {1920, 1080}, {640, 480}}) {
+void ExpectLegible(Legible<Plot>& plot, const std::vector<QSize>& sizes = {{800, 500}, {1920, 1080}, {640, 480}}) {
+  for (const QSize size : sizes) {
     plot.resize(size);
     std::vector<DrawnText> seen;
     const std::vector<DrawnText> texts = plot.DrawnTexts();
@@ -204,6 +204,40 @@ TEST_F(Oscilloscope, NoLabelOverlapsOrIsCutOff) {
   plot.ShowTrackCursors(true);
   plot.ScrollTimeAxis(5000);  // Both handles are parked in one place.
   ExpectLegible(plot);
+}
+
+TEST_F(Oscilloscope, ASmallWindowTakesASmallerFontAndEverythingFollows) {
+  flags.fill(DefaultMeasureShowFlags());
+  Legible<ProfessionalPassFailDsoPlot> fitted{colors, DsoReadouts{&trigger, &switches, &counter}, test};
+  fitted.SetWaveMng(&store);
+  AddVoltTrace(fitted, "CH1", {&flags[0], &measures});
+  AddVoltTrace(fitted, "CH2", {&flags[1], &measures});
+  fitted.SetTimeAxisRange({-5000, 5000});
+  fitted.resize(1400, 900);
+  Show(fitted);
+  fitted.ShowTimeCursors(true);
+  ASSERT_TRUE(fitted.CreateMask());
+  const QImage large = fitted.grab().toImage();
+  const QString reading = fitted.GetCursorReadout()[0].text;
+  PlotGeometry published;
+  QObject::connect(&fitted, &ClrMngPlot::GeometryChanged, [&] { published = fitted.Geometry(); });
+
+  fitted.resize(950, 370);
+  EXPECT_EQ(fitted.fonts().height(), PlotFonts::kSmallestHeight);
+  EXPECT_GE(fitted.area().rect.height(), 180);
+  EXPECT_EQ(published.area, fitted.area().rect);
+  EXPECT_EQ(fitted.trace_axes()[0]->controls().reset().height(), 13);
+  EXPECT_EQ(fitted.cursors().Handle(0).length, 7);
+  EXPECT_EQ(fitted.cursors()[0].position, fitted.area().DivisionColumn(3));
+  EXPECT_EQ(fitted.GetCursorReadout()[0].text, reading);
+  EXPECT_NEAR(test.GetMaskPoints().back().column, fitted.area().rect.width(), 2);
+
+  fitted.resize(1400, 900);
+  EXPECT_EQ(fitted.grab().toImage(), large);
+  ExpectLegible(fitted, {{950, 370}, {640, 400}, {950, 480}});
+
+  plot.resize(950, 370);
+  EXPECT_EQ(plot.fonts().height(), kOptions.font_height);
 }
 
 class Spectrum : public ::testing::Test {

@@ -12,6 +12,8 @@ namespace {
 constexpr std::chrono::milliseconds kNoticePeriod{1000};
 // A plot no larger than this keeps the layout that it had.
 constexpr QSize kTooSmall{50, 20};
+// In font heights. Margins are multiples of that too, so a smaller font hands their room to an area below this size.
+constexpr int kRoomyAreaSide = 18;
 
 bool IsWorthLayingOut(QSize size) { return size.width() > kTooSmall.width() && size.height() > kTooSmall.height(); }
 
@@ -24,7 +26,7 @@ ClrMngPlot::ClrMngPlot(PlotClrMng& color_mng, std::unique_ptr<basictimeaxis> tim
       options_(options),
       fonts_(options.font_height),
       time_axis_(std::move(time_axis)),
-      cursors_(area_, *time_axis_, axes_, fonts_.height()) {
+      cursors_(area_, *time_axis_, axes_, fonts_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -55,6 +57,16 @@ void ClrMngPlot::LayoutPlot() {
   cursors_.FollowAxes();
   InvalidateBackdrop();
   PublishGeometry();
+}
+
+void ClrMngPlot::ChooseFonts(const std::function<PixelRect()>& lay_out) {
+  const int largest = PlotFonts(options_.font_height).height();
+  const int smallest = options_.font_height > 0 ? largest : PlotFonts::kSmallestHeight;
+  for (int height = largest; height >= smallest; --height) {
+    fonts_ = PlotFonts(height);
+    const PixelRect rect = lay_out();
+    if (std::min(rect.width(), rect.height()) >= kRoomyAreaSide * height) return;
+  }
 }
 
 void ClrMngPlot::FollowSize() {

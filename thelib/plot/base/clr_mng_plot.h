@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ class WaveMng;
 
 /// What programs choose differently.
 struct PlotOptions {
-  int font_height = 0;                           ///< 0 follows the user-interface font.
+  int font_height = 0;                           ///< 0 is the user interface's, or less in a small plot.
   bool change_notices = true;                    ///< Whether TraceScaleChanged is sent.
   int axis_value_decimals = kAxisValueDecimals;  ///< Of the time cursors' read-out.
 };
@@ -50,6 +51,7 @@ class ClrMngPlot : public QWidget {
   /// Places everything anew. Resizing, adding and removing traces do this; the owner calls it when show flags changed.
   void LayoutPlot();
   const PlotAreaInfo& area() const { return area_; }
+  /// Each layout may choose them anew.
   const PlotFonts& fonts() const { return fonts_; }
   PlotGeometry Geometry() const;
 
@@ -182,6 +184,9 @@ class ClrMngPlot : public QWidget {
 
   /// The size for which the plot is laid out: the widget's, unless that became too small for anything.
   QSize client_size() const { return client_size_; }
+  /// For Arrange: makes the fonts as large as leaves the plot area room, unless the options fix their height.
+  /// `lay_out` returns the area that fonts() would leave; its last call is for the fonts that were chosen.
+  void ChooseFonts(const std::function<PixelRect()>& lay_out);
   void SetPlotArea(const PixelRect& rect) { area_.rect = rect; }
   basictimeaxis& base_time_axis() const { return *time_axis_; }
   const QCursor& hover_pointer() const { return hover_pointer_; }
@@ -234,7 +239,7 @@ class ClrMngPlot : public QWidget {
 
   PlotClrMng& color_mng_;
   const PlotOptions options_;
-  const PlotFonts fonts_;
+  PlotFonts fonts_;
   const WaveMng* store_ = nullptr;
   QSize client_size_;
   PlotAreaInfo area_;

@@ -17,8 +17,8 @@ constexpr double kParkedBeside = 1.2;
 }  // namespace
 
 PlotCursors::PlotCursors(const PlotAreaInfo& area, const basictimeaxis& time_axis, const ValueAxes& axes,
-                         int font_height)
-    : area_(area), time_axis_(time_axis), axes_(axes), font_height_(font_height) {}
+                         const PlotFonts& fonts)
+    : area_(area), time_axis_(time_axis), axes_(axes), fonts_(fonts) {}
 
 void PlotCursors::Show(CursorMode mode) {
   mode_ = mode;
@@ -81,19 +81,19 @@ Pointer PlotCursors::Handle(int index) const {
   const auto pointer = [this](int x, int y, Direction direction) {
     return Pointer{.tip = {x, y},
                    .direction = direction,
-                   .half_width = ToPixel(kHandleWidth * font_height_) / 2,
-                   .length = ToPixel(kHandleLength * font_height_),
-                   .shoulder = ToPixel(kHandleShoulder * font_height_)};
+                   .half_width = ToPixel(kHandleWidth * fonts_.height()) / 2,
+                   .length = ToPixel(kHandleLength * fonts_.height()),
+                   .shoulder = ToPixel(kHandleShoulder * fonts_.height())};
   };
   const int position = cursors_[index].position;
   const PixelRect& rect = area_.rect;
   if (reads_values()) {
     if (IsInsideArea(index)) return pointer(rect.right, position, Direction::kLeft);
-    const int x = ToPixel(rect.right + kParkedBeside * font_height_);
+    const int x = ToPixel(rect.right + kParkedBeside * fonts_.height());
     return position >= rect.bottom ? pointer(x, rect.bottom, Direction::kDown) : pointer(x, rect.top, Direction::kUp);
   }
   if (IsInsideArea(index)) return pointer(position, rect.top, Direction::kDown);
-  const int y = ToPixel(rect.top - kParkedAbove * font_height_);
+  const int y = ToPixel(rect.top - kParkedAbove * fonts_.height());
   return position >= rect.right ? pointer(rect.right, y, Direction::kRight) : pointer(rect.left, y, Direction::kLeft);
 }
 

@@ -8,6 +8,7 @@
 #include "plot/axes/time_axis.h"
 #include "plot/axes/value_axis.h"
 #include "plot/base/plot_area.h"
+#include "plot/drawing/plot_fonts.h"
 #include "plot/drawing/pointers.h"
 
 namespace korvane {
@@ -30,8 +31,8 @@ class PlotCursors {
  public:
   static constexpr int kCount = 2;
 
-  /// The cursors go on reading the three records.
-  PlotCursors(const PlotAreaInfo& area, const basictimeaxis& time_axis, const ValueAxes& axes, int font_height);
+  /// The cursors go on reading the four records.
+  PlotCursors(const PlotAreaInfo& area, const basictimeaxis& time_axis, const ValueAxes& axes, const PlotFonts& fonts);
 
   const PlotCursor& operator[](int index) const { return cursors_[index]; }
   CursorMode mode() const { return mode_; }
@@ -75,7 +76,7 @@ class PlotCursors {
   const PlotAreaInfo& area_;
   const basictimeaxis& time_axis_;
   const ValueAxes& axes_;
-  int font_height_;
+  const PlotFonts& fonts_;
 
   std::array<PlotCursor, kCount> cursors_;
   CursorMode mode_ = CursorMode::kOff;

@@ -6,21 +6,39 @@ namespace {
 constexpr double kControlPoints = 9;
 constexpr double kRowHeights = 1.125;
 
+// An open list has the whole screen, so it keeps the full font however small its plot is.
+std::unique_ptr<CProPlotComboBox> MakeScaleList(QWidget* plot) {
+  const PlotFonts fonts;
+  return std::make_unique<CProPlotComboBox>(fonts.Points(kControlPoints), fonts.height(), plot);
+}
+
+template <typename Control>
+void PlaceControl(Control& control, const QRect& rect, const PlotFonts& fonts) {
+  control.SetCaptionFont(fonts.Points(kControlPoints));
+  control.setGeometry(rect);
+  // Children made after their parent was shown stay hidden until told otherwise.
+  control.setVisible(!rect.isEmpty());
+}
+
 }  // namespace
 
 AxisButtons::AxisButtons(const PlotFonts& fonts, QWidget* plot)
-    : adjust_(std::make_unique<CProPlotButton>(CProPlotButton::tr("Adjust"), fonts.Points(kControlPoints), plot)),
-      reset_(std::make_unique<CProPlotButton>(CProPlotButton::tr("Reset"), fonts.Points(kControlPoints), plot)) {}
+    : fonts_(fonts),
+      adjust_(std::make_unique<CProPlotButton>(CProPlotButton::tr("Adjust"), plot)),
+      reset_(std::make_unique<CProPlotButton>(CProPlotButton::tr("Reset"), plot)) {}
 
 void AxisButtons::SetColors(const ControlColors& colors) {
   adjust_->SetColors(colors);
   reset_->SetColors(colors);
 }
 
+void AxisButtons::Place(const QRect& adjust, const QRect& reset) {
+  PlaceControl(*adjust_, adjust, fonts_);
+  PlaceControl(*reset_, reset, fonts_);
+}
+
 AxisControls::AxisControls(const PlotFonts& fonts, QWidget* plot)
-    : row_height_(fonts.Scaled(kRowHeights)),
-      list_(std::make_unique<CProPlotComboBox>(fonts.Points(kControlPoints), fonts.height(), plot)),
-      buttons_(fonts, plot) {}
+    : fonts_(fonts), list_(MakeScaleList(plot)), buttons_(fonts, plot) {}
 
 void AxisControls::SetColors(const ControlColors& colors) {
   list_->SetColors(colors);
@@ -29,11 +47,9 @@ void AxisControls::SetColors(const ControlColors& colors) {
 
 void AxisControls::Place(QPoint top_left, int width) {
   const auto [x, y] = top_left;
-  list_->setGeometry(x, y, width, row_height_);
-  adjust().setGeometry(x, y + row_height_, width / 2, row_height_);
-  reset().setGeometry(x + width / 2, y + row_height_, width - width / 2, row_height_);
-  // Children made after their parent was shown stay hidden until told otherwise.
-  for (QWidget* control : std::initializer_list<QWidget*>{list_.get(), &adjust(), &reset()}) control->show();
+  const int row = fonts_.Scaled(kRowHeights);
+  PlaceControl(*list_, {x, y, width, row}, fonts_);
+  buttons_.Place({x, y + row, width / 2, row}, {x + width / 2, y + row, width - width / 2, row});
 }
 
 void AxisControls::ShowScale(const ValueScale& scale, PlotUnitType unit) {

@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-/// The "Adjust" and "Reset" buttons of an axis or of the position bar.
+/// The "Adjust" and "Reset" buttons of an axis or of the position bar. They go on reading the plot's fonts.
 class AxisButtons {
  public:
   AxisButtons(const PlotFonts& fonts, QWidget* plot);
@@ -19,8 +19,11 @@ class AxisButtons {
   CProPlotButton& adjust() const { return *adjust_; }
   CProPlotButton& reset() const { return *reset_; }
   void SetColors(const ControlColors& colors);
+  /// Empty rectangles hide them.
+  void Place(const QRect& adjust, const QRect& reset);
 
  private:
+  const PlotFonts& fonts_;
   std::unique_ptr<CProPlotButton> adjust_;
   std::unique_ptr<CProPlotButton> reset_;
 };
@@ -42,7 +45,7 @@ class AxisControls {
   void ShowScale(const ValueScale& scale, PlotUnitType unit);
 
  private:
-  int row_height_;
+  const PlotFonts& fonts_;
   std::unique_ptr<CProPlotComboBox> list_;
   AxisButtons buttons_;
 };

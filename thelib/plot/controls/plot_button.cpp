@@ -7,8 +7,7 @@
 
 namespace korvane {
 
-CProPlotButton::CProPlotButton(const QString& text, const QFont& font, QWidget* parent)
-    : QPushButton(text, parent), font_(font) {
+CProPlotButton::CProPlotButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   setAutoDefault(false);
   setCursor(Qt::ArrowCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -16,6 +15,11 @@ CProPlotButton::CProPlotButton(const QString& text, const QFont& font, QWidget* 
 
 void CProPlotButton::SetColors(const ControlColors& colors) {
   colors_ = colors;
+  update();
+}
+
+void CProPlotButton::SetCaptionFont(const QFont& font) {
+  font_ = font;
   update();
 }
 

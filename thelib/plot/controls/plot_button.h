@@ -11,10 +11,11 @@ class CProPlotButton : public QPushButton {
   Q_OBJECT
 
  public:
-  CProPlotButton(const QString& text, const QFont& font, QWidget* parent);
+  CProPlotButton(const QString& text, QWidget* parent);
 
   const ControlColors& colors() const { return colors_; }
   void SetColors(const ControlColors& colors);
+  void SetCaptionFont(const QFont& font);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -79,19 +79,19 @@ class CProPlotComboBox::EntryDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     painter->fillRect(option.rect, selected ? box_.colors_.background : box_.colors_.list);
-    box_.DrawCaption(*painter, option.rect, index.data().toString());
+    DrawLabel(*painter, option.rect, Qt::AlignCenter, index.data().toString(), box_.list_font_, box_.colors_.text);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const override {
-    return {TextSize(box_.font_, index.data().toString()).width() + kTextPadding, box_.row_height_};
+    return {TextSize(box_.list_font_, index.data().toString()).width() + kTextPadding, box_.row_height_};
   }
 
  private:
   const CProPlotComboBox& box_;
 };
 
-CProPlotComboBox::CProPlotComboBox(const QFont& font, int row_height, QWidget* parent)
-    : QComboBox(parent), font_(font), row_height_(row_height) {
+CProPlotComboBox::CProPlotComboBox(const QFont& list_font, int row_height, QWidget* parent)
+    : QComboBox(parent), list_font_(list_font), font_(list_font), row_height_(row_height) {
   // Some styles would open a menu on top of the box instead of a list beside it.
   setStyleSheet("QComboBox { combobox-popup: 0; }");
   setItemDelegate(new EntryDelegate(this));
@@ -104,6 +104,11 @@ CProPlotComboBox::CProPlotComboBox(const QFont& font, int row_height, QWidget* p
 
 void CProPlotComboBox::SetColors(const ControlColors& colors) {
   colors_ = colors;
+  update();
+}
+
+void CProPlotComboBox::SetCaptionFont(const QFont& font) {
+  font_ = font;
   update();
 }
 

@@ -25,10 +25,13 @@ class CProPlotComboBox : public QComboBox {
   Q_OBJECT
 
  public:
-  CProPlotComboBox(const QFont& font, int row_height, QWidget* parent);
+  /// The font and the row height are those of the open list.
+  CProPlotComboBox(const QFont& list_font, int row_height, QWidget* parent);
 
   const ControlColors& colors() const { return colors_; }
   void SetColors(const ControlColors& colors);
+  /// For the closed box.
+  void SetCaptionFont(const QFont& font);
   /// Rewrites the entries in place, so an open list stays open.
   void SetEntries(const QStringList& entries);
 
@@ -47,6 +50,7 @@ class CProPlotComboBox : public QComboBox {
 
   void DrawCaption(QPainter& painter, const QRect& rect, const QString& text) const;
 
+  QFont list_font_;
   QFont font_;
   int row_height_;
   ControlColors colors_;

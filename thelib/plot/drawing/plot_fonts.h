@@ -11,6 +11,8 @@ class PlotFonts {
  public:
   /// The height at which point sizes are what they say; everything scales from there.
   static constexpr int kNominalHeight = 16;
+  /// Below this the captions of the controls can no longer be read.
+  static constexpr int kSmallestHeight = 12;
 
   /// 0 follows the user-interface font.
   explicit PlotFonts(int height = 0);

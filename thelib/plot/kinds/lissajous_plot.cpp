@@ -6,7 +6,8 @@
 namespace korvane {
 namespace {
 
-constexpr int kReadoutTop = 10;
+// In font heights.
+constexpr double kReadoutTop = 0.625;
 
 }  // namespace
 
@@ -48,7 +49,7 @@ void ProfessionalLisaruPlot::DrawGrid(QPainter& painter) {
 
 QRect ProfessionalLisaruPlot::OverlayAboveArea() const {
   const QSize size = TextSize(RatioFont(), GetRatioText()) + QSize(2 * kTagMargin, 0);
-  return {{area().rect.right - size.width(), kReadoutTop}, size};
+  return {{area().rect.right - size.width(), fonts().Scaled(kReadoutTop)}, size};
 }
 
 void ProfessionalLisaruPlot::DrawOverlay(QPainter& painter) {

@@ -12,6 +12,7 @@ namespace {
 constexpr double kMargin = 1.5;
 constexpr double kLabelsWidth = 4.375;
 constexpr double kLabelsInset = 0.25;
+constexpr double kPanelOverhang = 0.75;
 constexpr double kColumnGap = 0.75;
 constexpr double kColumnPitch = kLabelsWidth + 2 * kLabelsInset + kColumnGap;
 constexpr double kPosBarRoom = 5;
@@ -22,7 +23,6 @@ constexpr double kTableSideMargin = 0.4;
 constexpr double kTableBottomMargin = 0.5;
 
 // In pixels.
-constexpr int kPanelOverhang = 12;
 constexpr int kPosBarFrame = 2;
 
 // Shrinks [from, to) about its centre to a whole number of pixels per division.
@@ -41,7 +41,8 @@ LabelColumn PlaceColumn(const PixelRect& area, int font_height, int index) {
   const int left = side == Side::kLeft ? area.left - ToPixel(distance) - width : area.right + ToPixel(distance);
   const QRect labels(left, area.top, width, area.height());
   const int inset = ToPixel(kLabelsInset * font_height);
-  return {side, labels, labels.adjusted(-inset, -inset - kPanelOverhang, inset, inset + kPanelOverhang)};
+  const int overhang = inset + ToPixel(kPanelOverhang * font_height);
+  return {side, labels, labels.adjusted(-inset, -overhang, inset, overhang)};
 }
 
 void PlacePosBar(PlotLayout& layout, int font_height) {

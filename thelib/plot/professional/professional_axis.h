@@ -18,6 +18,7 @@ class professionalaxis : public basicaxis_value {
  public:
   static constexpr double kLabelPoints = 10;
 
+  /// The axis goes on reading `fonts`, which are the plot's.
   professionalaxis(TraceInfo trace, const ValueScale& scale, const PlotFonts& fonts, QWidget* plot);
 
   const LabelColumn& column() const { return column_; }
@@ -40,7 +41,7 @@ class professionalaxis : public basicaxis_value {
   QRegion DrawValues(QPainter& painter) const;
   void DrawZeroMarker(QPainter& painter, const QRegion& values) const;
 
-  PlotFonts fonts_;
+  const PlotFonts& fonts_;
   LabelColumn column_;
   AxisControls controls_;
 };

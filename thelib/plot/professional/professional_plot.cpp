@@ -176,17 +176,16 @@ int ProfessionalPlot::CountRows(int columns, const std::function<int(const Trace
 void ProfessionalPlot::Arrange() {
   const PixelRect old_area = area().rect;
   const std::vector<professionalaxis*> traces = trace_axes();
-  layout_ = ComputePlotLayout(client_size(), fonts().height(), layout_settings_, static_cast<int>(traces.size()),
-                              table_shown_ ? CountTableRows() : 0);
+  ChooseFonts([&] {
+    layout_ = ComputePlotLayout(client_size(), fonts().height(), layout_settings_, static_cast<int>(traces.size()),
+                                table_shown_ ? CountTableRows() : 0);
+    return layout_.area;
+  });
   const PixelRect& rect = layout_.area;
   SetPlotArea(rect);
   time_axis().SetStrip({rect.left, rect.bottom, rect.right, client_size().height()});
   for (std::size_t i = 0; i < traces.size(); ++i) traces[i]->Place(layout_.columns[i]);
-
-  pos_bar_buttons_.adjust().setGeometry(layout_.pos_bar_adjust);
-  pos_bar_buttons_.adjust().setVisible(layout_settings_.pos_bar);
-  pos_bar_buttons_.reset().setGeometry(layout_.pos_bar_reset);
-  pos_bar_buttons_.reset().setVisible(layout_settings_.pos_bar);
+  pos_bar_buttons_.Place(layout_.pos_bar_adjust, layout_.pos_bar_reset);
 
   if (selection_) {
     for (int* column : {&selection_->anchor, &selection_->edge}) {

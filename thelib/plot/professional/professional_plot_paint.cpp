@@ -8,13 +8,13 @@
 namespace korvane {
 namespace {
 
-constexpr int kBevel = 10;
 constexpr int kTableBevel = 4;
 constexpr int kPosBarFrame = 2;
 constexpr int kGridLineAlpha = 0x80;
 constexpr int kLabelDrop = 3;
 constexpr int kLabelClearance = 2;
 // In font heights.
+constexpr double kBevel = 0.625;
 constexpr double kTickArrow = 0.25;
 constexpr double kLabelGap = 0.5;
 constexpr double kTablePadding = 0.5;
@@ -44,7 +44,7 @@ void ProfessionalPlot::DrawBackground(QPainter& painter) {
 }
 
 void ProfessionalPlot::FillBackground(QPainter& painter, const QColor& color) {
-  FillBevelRect(painter, ToQRect(area().rect), color, kBevel);
+  FillBevelRect(painter, ToQRect(area().rect), color, fonts().Scaled(kBevel));
 }
 
 void ProfessionalPlot::DrawPlotFrame(QPainter& painter) {
@@ -52,7 +52,8 @@ void ProfessionalPlot::DrawPlotFrame(QPainter& painter) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(colors().grid);
-  painter.drawRoundedRect(QRectF(ToQRect(rect)).translated(0.5, 0.5), kBevel, kBevel);
+  const int radius = fonts().Scaled(kBevel);
+  painter.drawRoundedRect(QRectF(ToQRect(rect)).translated(0.5, 0.5), radius, radius);
   painter.restore();
   for (int line = 1; line < area().divisions_down; ++line) {
     DrawHLine(painter, rect.left, rect.right, area().DivisionRow(line), WithAlpha(colors().grid, kGridLineAlpha));

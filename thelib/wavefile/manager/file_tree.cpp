@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 
 #include <algorithm>
+#include <span>
 
 #include "platform/file_status.h"
 #include "platform/paths.h"
@@ -24,18 +25,22 @@ std::string SizeText(std::uint64_t bytes) {
   return size < kMegabyte ? fmt::format("{:.2f}KB", size / kKilobyte) : fmt::format("{:.2f}MB", size / kMegabyte);
 }
 
+/// Fills all of `types` from one listing of their folder.
+void Scan(const std::filesystem::path& directory, std::span<FileTypeInfo> types) {
+  for (FileTypeInfo& type : types) type.file_names.clear();
+  std::error_code ignored;
+  for (const auto& entry : ListDirectory(directory)) {
+    const auto type = std::ranges::find(types, TypeOf(entry), &FileTypeInfo::extension);
+    if (type != types.end() && entry.is_regular_file(ignored)) type->file_names.push_back(GetFileNameFromPath(entry));
+  }
+}
+
 }  // namespace
 
 void FileTypeInfo::Refresh() {
+  if (!fixed_list) return Scan(directory, {this, 1});
   std::error_code ignored;
-  if (fixed_list) {
-    std::erase_if(file_names, [&](const std::string& name) { return !exists(directory / name, ignored); });
-    return;
-  }
-  file_names.clear();
-  for (const auto& entry : ListDirectory(directory)) {
-    if (TypeOf(entry) == extension && entry.is_regular_file(ignored)) file_names.push_back(GetFileNameFromPath(entry));
-  }
+  std::erase_if(file_names, [&](const std::string& name) { return !exists(directory / name, ignored); });
 }
 
 void FileTypeInfo::AddFile(const std::filesystem::path& file) {
@@ -49,6 +54,7 @@ std::string FileTreeInfo::display_name() const {
 }
 
 void FileTreeInfo::Refresh() {
+  if (!fixed_list) return Scan(directory, types);
   for (FileTypeInfo& type : types) type.Refresh();
 }
 

@@ -30,7 +30,6 @@ class PageDelegate : public QStyledItemDelegate {
     option->decorationPosition = QStyleOptionViewItem::Top;
     option->decorationAlignment = Qt::AlignHCenter | Qt::AlignBottom;
     option->displayAlignment = Qt::AlignCenter;
-    option->showDecorationSelected = true;
   }
 };
 

@@ -1,15 +1,13 @@
 #include "FilterDesign/design/fields.h"
 
-#include <fmt/format.h>
-
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
-#include "platform/numbers.h"
 
 namespace korvane::pellan {
 namespace {
@@ -21,38 +19,21 @@ constexpr int kLabelWidth = 8;
 constexpr int kFieldWidth = 17;
 constexpr int kUnitWidth = 5;
 
+NumericEdit* NewEdit(const char* name, const NumericEdit::Format& format, double value) {
+  auto* edit = new NumericEdit(format, value);
+  edit->setObjectName(name);
+  edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // like the lists among which it stands
+  return edit;
+}
+
 }  // namespace
 
-NumberEdit::NumberEdit(const char* name, double value) {
-  setObjectName(name);
-  SetValue(value);
-}
+NumericEdit* NewIntegerEdit(const char* name, std::int32_t value) { return NewEdit(name, {}, value); }
 
-NumberEdit::NumberEdit(const char* name, std::int32_t value) : NumberEdit(name, static_cast<double>(value)) {
-  integral_ = true;
-}
-
-void NumberEdit::SetValue(double value) { setText(ToQString(fmt::format("{}", value))); }
-
-std::int32_t NumberEdit::Integer() const { return ParseNumber<std::int32_t>(text().toStdString()).value_or(0); }
-
-double NumberEdit::Real() const { return ParseNumber<double>(text().toStdString()).value_or(0); }
-
-bool NumberEdit::HoldsNumber() const {
-  const std::string entry = text().toStdString();
-  return integral_ ? ParseNumber<std::int32_t>(entry).has_value() : ParseNumber<double>(entry).has_value();
-}
+NumericEdit* NewRealEdit(const char* name, double value) { return NewEdit(name, NumericEdit::kAnyNumber, value); }
 
 bool CheckNumbers(QWidget& form) {
-  for (NumberEdit* edit : form.findChildren<NumberEdit*>()) {
-    if (!edit->isEnabled() || edit->isHidden() || edit->HoldsNumber()) continue;
-    ShowWarning(&form, edit->is_integral() ? NumberEdit::tr("Please enter a whole number.")
-                                           : NumberEdit::tr("Please enter a number."));
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-  }
-  return true;
+  return std::ranges::all_of(form.findChildren<NumericEdit*>(), &NumericEdit::Commit);
 }
 
 EnumBox<BandType>* NewBandBox(BandType band) {

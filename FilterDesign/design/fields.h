@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <cstdint>
 #include <map>
 
 #include "numeric/band_type.h"
 #include "numeric/window/window.h"
+#include "panes/controls/numeric_edit.h"
 #include "platform/status.h"
 
 class QGridLayout;
@@ -18,25 +18,11 @@ class QLabel;
 
 namespace korvane::pellan {
 
-/// A field for a number. Text that is none reads as 0; see CheckNumbers.
-class NumberEdit : public QLineEdit {
-  Q_OBJECT
+NumericEdit* NewIntegerEdit(const char* name, std::int32_t value = 0);
+NumericEdit* NewRealEdit(const char* name, double value);
+inline std::int32_t IntegerOf(const NumericEdit* edit) { return static_cast<std::int32_t>(edit->Value()); }
 
- public:
-  NumberEdit(const char* name, std::int32_t value);
-  NumberEdit(const char* name, double value);
-
-  void SetValue(double value);
-  std::int32_t Integer() const;
-  double Real() const;
-  bool HoldsNumber() const;
-  bool is_integral() const { return integral_; }
-
- private:
-  bool integral_ = false;
-};
-
-/// Tells the user about the first usable field of `form` that holds no number, and selects it. True if there is none.
+/// Ends the editing in all number fields of `form`. False, after telling the user, at the first that holds no number.
 [[nodiscard]] bool CheckNumbers(QWidget& form);
 
 /// A drop-down list whose entries are the values of an enumeration, in order.

@@ -30,11 +30,11 @@ QLineEdit* NewListEdit(const char* name, const std::vector<double>& values) {
 CFirFreqDesignDialog::CFirFreqDesignDialog(CFreqFirFilter filter, PlotClrMng& colors, QWidget* parent)
     : QDialog(parent),
       filter_(std::move(filter)),
-      order_(new NumberEdit("order", filter_.Parameters().order)),
+      order_(NewIntegerEdit("order", filter_.Parameters().order)),
       frequencies_(NewListEdit("frequencies", filter_.Parameters().frequencies)),
       magnitudes_(NewListEdit("magnitudes", filter_.Parameters().magnitudes)),
       window_(NewWindowBox(filter_.Parameters().window)),
-      parameter_(new NumberEdit("parameter", filter_.Parameters().window_parameter)),
+      parameter_(NewRealEdit("parameter", filter_.Parameters().window_parameter)),
       preview_(colors, TimeAxisType::kNumber, tr("Window Length/n")) {
   setWindowTitle(tr("FIR Frequency Sampling Method"));
   frequencies_->setToolTip(tr("Rising from 0 to 1, which is half the sample rate. Give a value twice for a jump."));
@@ -73,8 +73,8 @@ std::optional<FreqFirParameters> CFirFreqDesignDialog::ReadEntries() {
                                   .frequencies = ParseNumberList(frequencies_->text().toStdString()),
                                   .magnitudes = ParseNumberList(magnitudes_->text().toStdString()),
                                   .window = window_->Value(),
-                                  .window_parameter = parameter_->Real(),
-                                  .order = order_->Integer()};
+                                  .window_parameter = parameter_->Value(),
+                                  .order = IntegerOf(order_)};
   const auto [lowest, highest] = WindowParameterLimits(entries.window);
   if (WindowHasParameter(entries.window) && (entries.window_parameter < lowest || entries.window_parameter > highest)) {
     ShowWarning(this, tr("%1Window Parameters[%2,%3]")

@@ -30,11 +30,11 @@ class CFirFreqDesignDialog : public QDialog {
 
   CFreqFirFilter filter_;
   bool designed_ = false;
-  NumberEdit* order_;
+  NumericEdit* order_;
   QLineEdit* frequencies_;
   QLineEdit* magnitudes_;
   EnumBox<WindowType>* window_;
-  NumberEdit* parameter_;
+  NumericEdit* parameter_;
   WaveMng preview_store_;
   ProfessionalWindowPlot preview_;
 };

@@ -14,12 +14,12 @@ CFirDesignDialog::CFirDesignDialog(CWindowFirFilter filter, QWidget* parent)
       filter_(std::move(filter)),
       group_(new FieldGroup(tr("Parameter"))),
       band_(NewBandBox(filter_.Parameters().band)),
-      sample_rate_(new NumberEdit("sample_rate", filter_.Parameters().sample_rate)),
-      edge1_(new NumberEdit("edge1", filter_.Parameters().edge1_hz)),
-      edge2_(new NumberEdit("edge2", filter_.Parameters().edge2_hz)),
+      sample_rate_(NewIntegerEdit("sample_rate", filter_.Parameters().sample_rate)),
+      edge1_(NewIntegerEdit("edge1", filter_.Parameters().edge1_hz)),
+      edge2_(NewIntegerEdit("edge2", filter_.Parameters().edge2_hz)),
       window_(NewWindowBox(filter_.Parameters().window)),
-      length_(new NumberEdit("length", filter_.Parameters().length)),
-      parameter_(new NumberEdit("parameter", filter_.Parameters().window_parameter)) {
+      length_(NewIntegerEdit("length", filter_.Parameters().length)),
+      parameter_(NewRealEdit("parameter", filter_.Parameters().window_parameter)) {
   setWindowTitle(tr("FIR Window Method"));
   group_->Add(tr("Band Type"), band_);
   group_->Add(tr("Sample"), sample_rate_, tr("Hz"));
@@ -51,7 +51,7 @@ CFirDesignDialog::CFirDesignDialog(CWindowFirFilter filter, QWidget* parent)
   const auto check_length = [this, cancel = buttons->button(QDialogButtonBox::Cancel)] {
     if (isVisible() && focusWidget() != cancel) CheckOddLength();
   };
-  connect(length_, &QLineEdit::editingFinished, this, check_length, Qt::QueuedConnection);
+  connect(length_, &NumericEdit::Committed, this, check_length, Qt::QueuedConnection);
 }
 
 void CFirDesignDialog::UpdateEdgeLabels() {
@@ -76,8 +76,8 @@ void CFirDesignDialog::OnWindowChanged() {
 }
 
 bool CFirDesignDialog::CheckOddLength() {
-  const std::int32_t length = length_->Integer();
-  if (!IsInverted(band_->Value()) || !length_->HoldsNumber() || length % 2 != 0) return true;
+  const std::int32_t length = IntegerOf(length_);
+  if (!IsInverted(band_->Value()) || length % 2 != 0) return true;
   length_->SetValue(length + 1);
   ShowMessage(this,
               tr("A high-pass or band-stop needs an odd window length. It has been raised to %1.").arg(length + 1));
@@ -85,9 +85,9 @@ bool CFirDesignDialog::CheckOddLength() {
 }
 
 QString CFirDesignDialog::EdgeRefusal() const {
-  const std::int32_t first = edge1_->Integer();
-  const std::int32_t second = edge2_->Integer();
-  if (std::max(first, second) >= sample_rate_->Integer() / 2) return tr("should be less than 1/2 of sample");
+  const std::int32_t first = IntegerOf(edge1_);
+  const std::int32_t second = IntegerOf(edge2_);
+  if (std::max(first, second) >= IntegerOf(sample_rate_) / 2) return tr("should be less than 1/2 of sample");
   if (!HasTwoEdges(band_->Value()) || second >= first) return {};
   return IsInverted(band_->Value()) ? tr("\"Stop 2\"should be large than\"Stop 1\"")
                                     : tr("\"Pass 2\"should be large than\"Pass 1\"");
@@ -98,11 +98,11 @@ void CFirDesignDialog::accept() {
   if (const QString refusal = EdgeRefusal(); !refusal.isEmpty()) return ShowWarning(this, refusal);
   filter_.Draft() = {.band = band_->Value(),
                      .window = window_->Value(),
-                     .window_parameter = parameter_->Real(),
-                     .sample_rate = sample_rate_->Integer(),
-                     .edge1_hz = edge1_->Integer(),
-                     .edge2_hz = edge2_->Integer(),
-                     .length = length_->Integer()};
+                     .window_parameter = parameter_->Value(),
+                     .sample_rate = IntegerOf(sample_rate_),
+                     .edge1_hz = IntegerOf(edge1_),
+                     .edge2_hz = IntegerOf(edge2_),
+                     .length = IntegerOf(length_)};
   if (ReportDesign(this, filter_.Design())) QDialog::accept();
 }
 

@@ -31,12 +31,12 @@ class CFirDesignDialog : public QDialog {
   CWindowFirFilter filter_;
   FieldGroup* group_;
   EnumBox<BandType>* band_;
-  NumberEdit* sample_rate_;
-  NumberEdit* edge1_;
-  NumberEdit* edge2_;
+  NumericEdit* sample_rate_;
+  NumericEdit* edge1_;
+  NumericEdit* edge2_;
   EnumBox<WindowType>* window_;
-  NumberEdit* length_;
-  NumberEdit* parameter_;
+  NumericEdit* length_;
+  NumericEdit* parameter_;
 };
 
 }  // namespace korvane::pellan

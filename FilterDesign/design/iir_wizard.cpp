@@ -23,11 +23,10 @@ CIirDesignPropertyPage1::CIirDesignPropertyPage1(CIirFilter& filter)
     : filter_(filter),
       group_(new FieldGroup(tr("Parameter"))),
       band_(NewBandBox(filter.Draft().band)),
-      sample_rate_(new NumberEdit("sample_rate", filter.Draft().sample_rate)),
-      edges_{new NumberEdit("edge1", 0), new NumberEdit("edge2", 0), new NumberEdit("edge3", 0),
-             new NumberEdit("edge4", 0)},
-      pass_ripple_(new NumberEdit("ap", filter.Draft().pass_ripple_db)),
-      stop_attenuation_(new NumberEdit("as", filter.Draft().stop_attenuation_db)),
+      sample_rate_(NewIntegerEdit("sample_rate", filter.Draft().sample_rate)),
+      edges_{NewIntegerEdit("edge1"), NewIntegerEdit("edge2"), NewIntegerEdit("edge3"), NewIntegerEdit("edge4")},
+      pass_ripple_(NewIntegerEdit("ap", filter.Draft().pass_ripple_db)),
+      stop_attenuation_(NewIntegerEdit("as", filter.Draft().stop_attenuation_db)),
       method_(new EnumBox("method",
                           {tr("Butterworth"), tr("Chebyshev Type I"), tr("Chebyshev Type II"), tr("elliptic")},
                           filter.Draft().method)) {
@@ -99,13 +98,13 @@ bool CIirDesignPropertyPage1::validatePage() {
   if (!CheckNumbers(*this)) return false;
   const IirParameters entries{.band = band_->Value(),
                               .method = method_->Value(),
-                              .sample_rate = sample_rate_->Integer(),
-                              .edge1_hz = edges_[0]->Integer(),
-                              .edge2_hz = edges_[1]->Integer(),
-                              .edge3_hz = edges_[2]->Integer(),
-                              .edge4_hz = edges_[3]->Integer(),
-                              .pass_ripple_db = pass_ripple_->Integer(),
-                              .stop_attenuation_db = stop_attenuation_->Integer()};
+                              .sample_rate = IntegerOf(sample_rate_),
+                              .edge1_hz = IntegerOf(edges_[0]),
+                              .edge2_hz = IntegerOf(edges_[1]),
+                              .edge3_hz = IntegerOf(edges_[2]),
+                              .edge4_hz = IntegerOf(edges_[3]),
+                              .pass_ripple_db = IntegerOf(pass_ripple_),
+                              .stop_attenuation_db = IntegerOf(stop_attenuation_)};
   if (const QString refusal = Refusal(entries); !refusal.isEmpty()) {
     ShowWarning(this, refusal);
     return false;
@@ -115,7 +114,7 @@ bool CIirDesignPropertyPage1::validatePage() {
 }
 
 CIirDesignPropertyPage2::CIirDesignPropertyPage2(CIirFilter& filter)
-    : filter_(filter), estimate_(new QLabel), order_(new NumberEdit("order", 0)) {
+    : filter_(filter), estimate_(new QLabel), order_(NewIntegerEdit("order")) {
   setWindowTitle(tr("Order"));
   estimate_->setObjectName("estimate");
   auto* group = new FieldGroup(tr("Order"));
@@ -132,7 +131,7 @@ void CIirDesignPropertyPage2::initializePage() {
 
 bool CIirDesignPropertyPage2::validatePage() {
   if (!CheckNumbers(*this)) return false;
-  filter_.Draft().order = order_->Integer();
+  filter_.Draft().order = IntegerOf(order_);
   return ReportDesign(this, filter_.Design());
 }
 

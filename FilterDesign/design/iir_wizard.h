@@ -25,10 +25,10 @@ class CIirDesignPropertyPage1 : public QWizardPage {
   CIirFilter& filter_;
   FieldGroup* group_;
   EnumBox<BandType>* band_;
-  NumberEdit* sample_rate_;
-  std::array<NumberEdit*, 4> edges_;
-  NumberEdit* pass_ripple_;
-  NumberEdit* stop_attenuation_;
+  NumericEdit* sample_rate_;
+  std::array<NumericEdit*, 4> edges_;
+  NumericEdit* pass_ripple_;
+  NumericEdit* stop_attenuation_;
   EnumBox<IirMethod>* method_;
 };
 
@@ -45,7 +45,7 @@ class CIirDesignPropertyPage2 : public QWizardPage {
  private:
   CIirFilter& filter_;
   QLabel* estimate_;
-  NumberEdit* order_;
+  NumericEdit* order_;
 };
 
 /// Designs an IIR filter in two steps.

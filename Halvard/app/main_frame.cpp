@@ -13,6 +13,7 @@
 #include "Halvard/panes/files/filter_file_pane.h"
 #include "Halvard/panes/files/wave_file_pane.h"
 #include "Halvard/panes/source/source_pane.h"
+#include "Halvard/panes/voltmeter.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
@@ -194,6 +195,11 @@ void CMainFrame::CreatePanes() {
   AddPane(new CSbqFilterFileProperty(hub_.filter_files(), hub_.filters()),
           {"filter_pane", tr("Filter"), {}, tr("Show or hide the filter files")});
   AddPane(new CSbqFileProperty(hub_), {"wave_file_pane", tr("Data Record"), {}, tr("Show or hide the wave files")});
+
+  auto* voltmeter = new CSbqVoltageInfoBar(hub_.calculation(), this);
+  addDockWidget(Qt::LeftDockWidgetArea, voltmeter);  // so that it is part of the saved layout
+  voltmeter->hide();
+  Handle(kVoltmeter, [voltmeter] { voltmeter->Toggle(); }, [voltmeter] { return CommandState{.checked = voltmeter->isVisible()}; });
 }
 
 void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {

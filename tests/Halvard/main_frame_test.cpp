@@ -9,6 +9,7 @@
 #include "Halvard/views/spectrum_view.h"
 #include "Halvard/views/waveform_view.h"
 #include "panes/qt_text.h"
+#include "panes/voltage_pane.h"
 #include "scopeui/play_dialog.h"
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"
@@ -187,6 +188,21 @@ TEST(MainFrame, RecordingThatCannotBeWrittenEndsWithOneMessage) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_THAT(messages[0].toStdString(), HasSubstr("Multi Tesmor/Oscilloscope"));
   EXPECT_FALSE(FindAction(program.Frame(), "capture").isChecked());
+}
+
+TEST(MainFrame, VoltmeterReadsBothChannelsAndOwnsUpToClipping) {
+  HalvardProgram program;
+  simulator::Board& board = program.Plug("Ombe2062");
+  board.SetInput(1, {.shape = simulator::Shape::kSquare, .amplitude_volts = 3});
+  board.SetInput(2, {.amplitude_volts = 1000});
+  program.SourceGrid().ClickBox("CH1");
+  program.SourceGrid().ClickBox("CH2");
+  Click(program.Frame(), "Voltmeter");
+  const auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
+  EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  EXPECT_TRUE(WaitFor([&] { return voltmeter.ReadingText(1) == "3.00 V" && voltmeter.ReadingText(2) == "****"; }));
+  Click(program.Frame(), "Voltmeter");
+  EXPECT_FALSE(voltmeter.isVisible());
 }
 
 TEST(MainFrame, QuittingInMidCaptureStopsAndFreesTheBoard) {

@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "tests/support/locations.h"
 #include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/random_user.h"
 #include "tests/support/qt/widgets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -357,6 +358,15 @@ TEST(ViewerProgram, StartsSeveralTimesAndClosesOnRequest) {
     EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
   }
+}
+
+TEST_F(Viewer, SurvivesARandomUser) {
+  RandomUser(*frame_).Run(800);
+  ChooseType("hamming");
+  Enter("length", "64");
+  Enter("name", "last");
+  Add();
+  EXPECT_THAT(Rows().last().toStdString(), testing::HasSubstr("last"));
 }
 
 }  // namespace

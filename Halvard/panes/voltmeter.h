@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include "panes/voltage_pane.h"
+#include "platform/subscription.h"
+
+namespace korvane {
+class SbqCalCenterMng;
+}
+
+namespace korvane::halvard {
+
+/// The floating voltmeter: the RMS values of both channels, unfiltered. It follows them also while it is hidden.
+class CSbqVoltageInfoBar : public CVoltageInfoBar {
+  Q_OBJECT
+
+ public:
+  CSbqVoltageInfoBar(SbqCalCenterMng& calculation, QWidget* main_window);
+
+  /// Hides it, or shows it at the main window's right edge.
+  void Toggle();
+
+ private:
+  std::array<Subscription, 2> results_;
+};
+
+}  // namespace korvane::halvard

@@ -1,0 +1,121 @@
+// The program as it is shipped: in a process of its own, on an X server with a window manager, on the real libusb.
+
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <csignal>
+
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "shell/ini_settings.h"
+#include "tests/support/locations.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+#include "wavefile/convert/file_load.h"
+
+namespace korvane::halvard {
+namespace {
+
+using namespace test;
+
+// In the source pane, with the window at its first size.
+constexpr QPoint kSelector(1100, 82);
+constexpr QPoint kRowName(1040, 236);
+
+class RealProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(WaitFor([&] { return server_.canReadLine(); }));
+    environment_.insert("DISPLAY", ':' + server_.readLine().trimmed());
+    environment_.insert("QT_QPA_PLATFORM", "xcb");
+    environment_.insert("LSAN_OPTIONS", "detect_leaks=0");  // the X libraries keep their caches
+    Start(manager_, "openbox", {});
+    ASSERT_TRUE(WaitFor([&] { return !Output("wmctrl", {"-m"}).isEmpty(); }));
+  }
+
+  void TearDown() override {
+    for (QProcess* process : {&program_, &manager_, &server_}) {
+      process->terminate();
+      process->waitForFinished();
+    }
+  }
+
+  void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
+    process.setProcessEnvironment(environment_);
+    process.start(program, arguments);
+  }
+
+  QString Output(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    Start(process, program, arguments);
+    process.waitForFinished();
+    return process.readAllStandardOutput().trimmed();
+  }
+  QString Xdotool(const QString& command) const { return Output("xdotool", command.split(' ')); }
+
+  void ClickAndPress(QPoint point, const QString& keys) const {
+    Xdotool(QString("mousemove --window %1 %2 %3 click 1 key --delay 50 %4").arg(window_).arg(point.x()).arg(point.y()).arg(keys));
+  }
+
+  /// Starts Halvard with a board, and records its first channel until there are a few files.
+  void RecordFromBoard(int frames) {
+    IniSettings(ConfigDirectory() / "Halvard.ini").SetInt("Osc_Capture_Num", frames);
+    Start(program_, PathText(ProgramPath("boardsim")), {"--board", "Ombe210B", "--", PathText(ProgramPath("Halvard"))});
+    ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Wave - "); }));
+    window_ = Xdotool("getactivewindow");
+
+    // The board takes over when it is ready. Leaving it saves its settings, and that can be seen from outside.
+    ASSERT_TRUE(WaitFor([&] {
+      ClickAndPress(kSelector, "Home Return");
+      return Contents(ConfigDirectory() / "Halvard.ini").find("Ombe210B") != std::string::npos;
+    }));
+    ClickAndPress(kSelector, "End Return");
+    ClickAndPress(kRowName, "Home Down Down space");  // "CH1"
+    ClickAndPress(kRowName, "alt+c Return");          // "Capture"
+    ASSERT_TRUE(WaitFor([] { return Recordings().size() >= 5; }));
+  }
+
+  static std::vector<std::filesystem::path> Recordings() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : ListDirectory(DefaultAppDirectory() / "Oscilloscope")) {
+      if (HasExtension(entry, "osc")) files.push_back(entry);
+    }
+    return files;
+  }
+
+  QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+  QProcess server_;
+  QProcess manager_;
+  QProcess program_;
+  QString window_;
+};
+
+TEST_F(RealProgram, RecordsASimulatedBoardAndQuitsCleanly) {
+  ASSERT_NO_FATAL_FAILURE(RecordFromBoard(5));
+  Xdotool("key ctrl+q");
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+
+  ASSERT_EQ(Recordings().size(), 5U);
+  EXPECT_TRUE(AdvNFileLoad::LoadFrame(Recordings().back(), [](WaveUpdateMsg& frame) {
+    const WaveChannelInfo& channel = frame.channels.at(0);
+    EXPECT_EQ(frame.bits_per_sample, 8);
+    EXPECT_NEAR((channel.maximum - channel.minimum) * channel.gain, 2.0, 0.4) << "the board's sine of 1 V peak";
+    return true;
+  }));
+}
+
+TEST_F(RealProgram, KilledWhileRecordingLeavesOnlyWholeFiles) {
+  ASSERT_NO_FATAL_FAILURE(RecordFromBoard(5000));
+  const int pid = Xdotool("getwindowpid " + window_).toInt();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGKILL);
+  ASSERT_TRUE(program_.waitForFinished());
+  for (const auto& file : Recordings()) {
+    EXPECT_EQ(AdvNFileLoad::LoadFrame(file, [](WaveUpdateMsg&) { return true; }).Message(), "");
+  }
+}
+
+}  // namespace
+}  // namespace korvane::halvard

@@ -199,7 +199,9 @@ void CMainFrame::CreatePanes() {
   auto* voltmeter = new CSbqVoltageInfoBar(hub_.calculation(), this);
   addDockWidget(Qt::LeftDockWidgetArea, voltmeter);  // so that it is part of the saved layout
   voltmeter->hide();
-  Handle(kVoltmeter, [voltmeter] { voltmeter->Toggle(); }, [voltmeter] { return CommandState{.checked = voltmeter->isVisible()}; });
+  Handle(
+      kVoltmeter, [voltmeter] { voltmeter->Toggle(); },
+      [voltmeter] { return CommandState{.checked = voltmeter->isVisible()}; });
 }
 
 void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {

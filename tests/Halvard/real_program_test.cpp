@@ -55,7 +55,11 @@ class RealProgram : public testing::Test {
   QString Xdotool(const QString& command) const { return Output("xdotool", command.split(' ')); }
 
   void ClickAndPress(QPoint point, const QString& keys) const {
-    Xdotool(QString("mousemove --window %1 %2 %3 click 1 key --delay 50 %4").arg(window_).arg(point.x()).arg(point.y()).arg(keys));
+    Xdotool(QString("mousemove --window %1 %2 %3 click 1 key --delay 50 %4")
+                .arg(window_)
+                .arg(point.x())
+                .arg(point.y())
+                .arg(keys));
   }
 
   /// Starts Halvard with a board, and records its first channel until there are a few files.
@@ -101,7 +105,8 @@ TEST_F(RealProgram, RecordsASimulatedBoardAndQuitsCleanly) {
   EXPECT_TRUE(AdvNFileLoad::LoadFrame(Recordings().back(), [](WaveUpdateMsg& frame) {
     const WaveChannelInfo& channel = frame.channels.at(0);
     EXPECT_EQ(frame.bits_per_sample, 8);
-    EXPECT_NEAR((channel.maximum - channel.minimum) * channel.gain, 2.0, 0.4) << "the board's sine of 1 V peak";
+    EXPECT_NEAR((channel.measured.maximum - channel.measured.minimum) * channel.calibration.gain, 2.0, 0.4)
+        << "the board's sine of 1 V peak";
     return true;
   }));
 }

@@ -103,7 +103,7 @@ TEST_F(RealProgram, RecordsASimulatedBoardAndQuitsCleanly) {
 
   ASSERT_EQ(Recordings().size(), 5U);
   EXPECT_TRUE(AdvNFileLoad::LoadFrame(Recordings().back(), [](WaveUpdateMsg& frame) {
-    const WaveChannelInfo& channel = frame.channels.at(0);
+    const WaveChannelInfo& channel = *frame.channels.begin();
     EXPECT_EQ(frame.bits_per_sample, 8);
     EXPECT_NEAR((channel.measured.maximum - channel.measured.minimum) * channel.calibration.gain, 2.0, 0.4)
         << "the board's sine of 1 V peak";

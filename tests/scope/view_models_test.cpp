@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <future>
 
 #include "scope/views/correlation_model.h"
 #include "scope/views/lissajous_model.h"
 #include "scope/views/spectrum_model.h"
 #include "scope/views/waveform_model.h"
 #include "tests/dsp/pipeline/pipeline_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "wavefile/convert/track_export.h"
 
 namespace korvane {
 namespace {
@@ -78,6 +81,31 @@ TEST_F(WaveformModelTest, AFirstFrameKeepsAllItFeedsAndDropsTheRest) {
   Run(Notice(ChannelStatus::kStopped, kChannel1));
   EXPECT_THAT(model_.store().GetTrackNames(), IsEmpty());
   EXPECT_EQ(model_.GetReadouts().run_state, ChannelStatus::kStopped);
+}
+
+TEST_F(ViewModels, AnExportBegunInTheMiddleOfAFrameHasBothChannelsOfThatFrame) {
+  const test::TempFolder folder;
+  std::future<Status> exported;
+  std::function<void()> after_next_trace;
+  WaveformModel model(manager_,
+                      [&] {
+                        if (const auto call = std::exchange(after_next_trace, nullptr)) call();
+                      },
+                      {});
+  model.SetSource(WaveTrace::kCh1, kCh1);
+  model.SetSource(WaveTrace::kCh2, kCh2);
+  const std::vector<double> ones(100, 1);
+  const std::vector<double> twos(100, 2);
+  Run(Frame(ones, ones));
+
+  after_next_trace = [&] {
+    exported = std::async(std::launch::async,
+                          [&] { return AdvNFileConver::ConvertToCsv(model.store(), {.path = folder / "a.csv"}); });
+    exported.wait_for(std::chrono::milliseconds(100));  // Its chance to get in between the channels.
+  };
+  Run(Frame(twos, twos));
+  ASSERT_TRUE(exported.get());
+  EXPECT_THAT(test::Contents(folder / "a.csv"), testing::EndsWith(",2.000000,2.000000\r\n"));
 }
 
 TEST_F(WaveformModelTest, FollowsRateClippingAndRemoval) {

@@ -183,8 +183,12 @@ void SbqCalCenterMng::PostFrame(WaveUpdateMsg& frame) {
 }
 
 void SbqCalCenterMng::Flush() {
+  RunBetweenFrames([] {});
+}
+
+void SbqCalCenterMng::RunBetweenFrames(const std::function<void()>& task) {
   const auto core = core_;
-  core->thread.PostAndWait([] {});
+  core->thread.PostAndWait(task);
 }
 
 Subscription SbqCalCenterMng::AddFilterConsumer(const FilteredSource& source, FilterConsumer consumer) {

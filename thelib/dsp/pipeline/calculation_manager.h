@@ -65,6 +65,8 @@ class SbqCalCenterMng {
 
   /// Waits until all frames and requests so far are through.
   void Flush();
+  /// The same, and then runs `task` while every consumer has seen the same frames. Not for callbacks.
+  void RunBetweenFrames(const std::function<void()>& task);
 
   Subscription AddFilterConsumer(const FilteredSource& source, FilterConsumer consumer);
   FftSubscription AddFftConsumer(const FftRequest& request, FftConsumer consumer);

@@ -2,6 +2,11 @@
 
 namespace korvane {
 
+ViewModel::ViewModel(SbqCalCenterMng& calculation, std::function<void()> on_changed)
+    : calculation_(calculation), on_changed_(std::move(on_changed)) {
+  store_.SetBetweenFrames([this](const auto& task) { calculation_.RunBetweenFrames(task); });
+}
+
 void ViewModel::SetGeometry(const PlotGeometry& geometry) {
   const std::lock_guard lock(mutex_);
   axes_.Publish(geometry);

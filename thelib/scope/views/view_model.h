@@ -22,8 +22,7 @@ constexpr double DurationNs(std::uint64_t samples, std::uint64_t sample_rate) {
 class ViewModel {
  public:
   /// `on_changed` runs on the calculation thread whenever there is something new to show, until the model is gone.
-  ViewModel(SbqCalCenterMng& calculation, std::function<void()> on_changed)
-      : calculation_(calculation), on_changed_(std::move(on_changed)) {}
+  ViewModel(SbqCalCenterMng& calculation, std::function<void()> on_changed);
   ViewModel(const ViewModel&) = delete;
   ViewModel& operator=(const ViewModel&) = delete;
   virtual ~ViewModel() = default;

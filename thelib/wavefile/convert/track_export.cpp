@@ -30,33 +30,28 @@ struct Snapshot {
 std::vector<double> CopyTrace(const WaveMng& store, std::string_view name, SampleStretch run,
                               std::uint64_t decimation) {
   const std::uint64_t length = store.GetTrackLength(name);
-  std::vector<double> values(std::min(run.count, length - std::min(length, run.first)) / decimation);
-  std::size_t copied = 0;
-  if (decimation == 1) {
-    copied = store.ReadTrackBlock(name, values, run.first);
-  } else {
-    while (copied < values.size() &&
-           store.ReadTrackBlock(name, std::span(&values[copied], 1), run.first + copied * decimation) == 1) {
-      ++copied;
-    }
-  }
-  values.resize(copied);
+  std::vector<double> values(std::min(run.count, length - std::min(length, run.first)));
+  const std::size_t rows = store.ReadTrackBlock(name, values, run.first) / decimation;
+  for (std::size_t row = 0; row < rows; ++row) values[row] = values[row * decimation];
+  values.resize(rows);
   return values;
 }
 
 /// The named trace, or without a name the first `most` of the store; all that each holds unless there is a window.
 Snapshot TakeSnapshot(const WaveMng& store, std::string_view name, std::size_t most, const ExportWindow& window = {},
                       std::uint64_t decimation = 1) {
-  const auto lock = store.Lock();
-  std::vector<std::string> names = name.empty() ? store.GetTrackNames() : std::vector{std::string(name)};
-  names.resize(std::min(names.size(), most));
-  if (names.empty() || !store.HasTrack(names.front())) return {};
+  Snapshot snapshot;
+  store.WithWholeFrame([&] {
+    std::vector<std::string> names = name.empty() ? store.GetTrackNames() : std::vector{std::string(name)};
+    names.resize(std::min(names.size(), most));
+    if (names.empty() || !store.HasTrack(names.front())) return;
 
-  Snapshot snapshot{.sample_rate = store.GetTrackSampleRate(names.front()),
-                    .x_range = store.GetTrackXRange(names.front()).value_or(TrackRange{})};
-  const SampleStretch run =
-      SamplesInWindow(window, snapshot.x_range.start, snapshot.sample_rate, std::numeric_limits<std::uint64_t>::max());
-  for (const std::string& each : names) snapshot.traces.push_back(CopyTrace(store, each, run, decimation));
+    snapshot.sample_rate = store.GetTrackSampleRate(names.front());
+    snapshot.x_range = store.GetTrackXRange(names.front()).value_or(TrackRange{});
+    const SampleStretch run = SamplesInWindow(window, snapshot.x_range.start, snapshot.sample_rate,
+                                              std::numeric_limits<std::uint64_t>::max());
+    for (const std::string& each : names) snapshot.traces.push_back(CopyTrace(store, each, run, decimation));
+  });
   return snapshot;
 }
 

@@ -8,8 +8,8 @@
 #include "wavefile/convert/progress.h"
 #include "wavefile/convert/sample_stretch.h"
 
-// Every export copies its traces under one hold of the store's lock, so that the file shows one frame however long
-// the writing takes. An existing file is replaced only by a finished export.
+// Every export copies its traces in one step between two frames, so that the file shows one frame however long the
+// writing takes. An existing file is replaced only by a finished export.
 namespace korvane {
 
 class WaveMng;

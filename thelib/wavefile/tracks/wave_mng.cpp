@@ -12,6 +12,14 @@ namespace korvane {
 WaveMng::WaveMng(TempFileMng* temp_files, BlockLimit block_limit)
     : temp_files_(temp_files), block_limit_(block_limit) {}
 
+void WaveMng::WithWholeFrame(const std::function<void()>& read) const {
+  const auto locked_read = [&] {
+    const auto lock = Lock();
+    read();
+  };
+  between_frames_ ? between_frames_(locked_read) : locked_read();
+}
+
 WaveMng::Tracks::const_iterator WaveMng::Position(std::string_view name) const {
   return std::ranges::find_if(tracks_, [&](const auto& track) { return track->name() == name; });
 }

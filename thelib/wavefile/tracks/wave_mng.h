@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,14 @@ class WaveMng {
 
   /// Makes several operations one step for all other threads. The store's own operations may be called meanwhile.
   [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
+
+  /// Runs a task at a moment when no frame is half written, and waits for it.
+  using BetweenFrames = std::function<void(const std::function<void()>& task)>;
+  /// For a writer that stores the traces of a frame one by one, before it begins.
+  void SetBetweenFrames(BetweenFrames run) { between_frames_ = std::move(run); }
+  /// Calls `read` under the lock while all traces show the same frame, possibly on the writer's thread. It waits for
+  /// the writer, so hold no lock that the writer takes.
+  void WithWholeFrame(const std::function<void()>& read) const;
 
   // Tracks.
 
@@ -122,6 +131,7 @@ class WaveMng {
 
   TempFileMng* temp_files_;
   BlockLimit block_limit_;
+  BetweenFrames between_frames_;
   mutable std::recursive_mutex mutex_;
   Tracks tracks_;
 };

@@ -169,12 +169,17 @@ TEST_F(Convert, AShortFileGivesWhatItHoldsAndSaysSo) {
     Status status;
     EXPECT_THAT(Volts(Load(path, &status), 1), ElementsAre(0, 1));
     EXPECT_THAT(status, FailsWith(path, "ends after 2 of "));
+    folder_.Write("a.wav", "whole");
+    EXPECT_THAT(AdvNFileLoad::ConvertFile({.source = path, .target = wav_}), FailsWith(path, "ends after 2 of "));
+    EXPECT_EQ(Contents(wav_), "whole");
+    remove(wav_);
     EXPECT_THAT(AdvNFileLoad::ConvertFile({.source = path, .target = wav_}), FailsWith(path, "ends after 2 of "));
     EXPECT_EQ(Contents(wav_).substr(56), Bytes(0.F, 1.F));
+    remove(wav_);
   }
   resize_file(osc_, 60);
   EXPECT_FALSE(AdvNFileLoad::ConvertFile({.source = osc_, .target = wav_}));
-  EXPECT_EQ(file_size(wav_), 64) << "nothing must replace the earlier result";
+  EXPECT_FALSE(exists(wav_));
 }
 
 TEST_F(Convert, WhatCannotBeLoadedIsNotDelivered) {

@@ -66,6 +66,10 @@ Status Convert(const FileConversion& conversion, ProgressTarget* progress) {
   const SampleStretch run = SamplesInWindow(conversion.window, 0, source->GetSampleRate(), source->GetSampleCount());
   Status complete = CheckComplete(*source, conversion.window);
   if (!complete && run.count == 0) return complete;
+  // The target may be an earlier conversion, and by now the only whole copy.
+  if (std::error_code ignored; !complete && exists(conversion.target, ignored)) {
+    return Status::Failure(complete.Message() + ". Nothing was replaced: choose a new name to convert what is left.");
+  }
 
   if (Status opened = target->OpenWrite(conversion.target, WriteMode::kReplaceOnClose); !opened) return opened;
   if (Status copied = CopySamples(*source, *target, run, progress); !copied) return copied;

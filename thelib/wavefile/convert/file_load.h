@@ -29,7 +29,7 @@ Status ReadChunks(AdvBasicFile& file, SampleStretch run, std::size_t block, Bloc
 class AdvNFileLoad {
  public:
   /// Between `.osc`, `.csv` and `.wav`, as the names say. A WAV target is scaled by the peak of all that is converted.
-  /// An existing target is replaced only by a finished conversion, and never when it is the source itself.
+  /// An existing target is replaced only by the conversion of a whole source, and never when it is the source itself.
   static Status ConvertFile(const FileConversion& conversion, ProgressTarget* progress = nullptr);
 
   /// Hands a whole `.osc`, `.csv` or `.ref` file to `deliver` as one frame, on this thread. The first two are measured.

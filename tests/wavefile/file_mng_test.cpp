@@ -57,6 +57,15 @@ TEST(FileMng, ALooseFileFolderListsOnlyWhatWasAddedAndStillExists) {
   EXPECT_THAT(Outline(manager), ElementsAre("loose: csvfile oscfile A.OSC"));
 }
 
+TEST(FileMng, RemovingAnAddedFolderThatBecameTheMainOneLeavesThat) {
+  const TempFolder folder;
+  CBasicFileMng manager({"osc"}, {});
+  ASSERT_TRUE(manager.AddDirectory(folder / "w"));
+  manager.SetMainDirectory(folder / "w");
+  manager.RemoveDirectory(folder / "w");
+  EXPECT_THAT(Outline(manager), ElementsAre("w(Default Directory): oscfile"));
+}
+
 TEST(FileMng, FoldersFollowTheApplicationFolderAndSurviveARestart) {
   const TempFolder folder;
   MemorySettings settings;

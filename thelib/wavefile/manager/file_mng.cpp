@@ -96,7 +96,7 @@ bool CBasicFileMng::AddDirectoryUnsaved(const fs::path& directory) {
 
 void CBasicFileMng::RemoveDirectory(const fs::path& directory) {
   const fs::path removed = directory;  // The argument may be the tree's own path.
-  EraseFirst(trees_, IsTreeOf(removed));
+  EraseFirst(trees_, [&](const FileTreeInfo& tree) { return !tree.is_main && IsTreeOf(removed)(tree); });
   EraseFirst(additional_folders_, [&](const std::string& folder) { return folder == removed.native(); });
 }
 

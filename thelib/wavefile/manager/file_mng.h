@@ -50,6 +50,7 @@ class CBasicFileMng {
   bool AddDirectory(const std::filesystem::path& directory);
   /// Adds an empty folder for loose files, for this run only. False when it has a tree already.
   bool AddDirectoryUnsaved(const std::filesystem::path& directory);
+  /// The main tree stays, also when the application folder was moved onto a folder that had been added.
   void RemoveDirectory(const std::filesystem::path& directory);
   void AddFileToTree(const std::filesystem::path& directory, const std::filesystem::path& file);
   void DeleteAllTrees() { trees_.clear(); }

@@ -81,9 +81,9 @@ QLayout* COscPlayDialog::BuildControls() {
   column->addWidget(same_capture_);
   add_button(tr("Load"), [this] { OnLoad(); });
   column->addStretch();
-  add_button(tr("Last Frame"), [this] { Step(-1); });
-  add_button(tr("Play"), [this] { Step(0); });
-  add_button(tr("Next Frame"), [this] { Step(1); });
+  add_button(tr("Last Frame"), [this] { PlayPrevious(); });
+  add_button(tr("Play"), [this] { PlayCurrent(); });
+  add_button(tr("Next Frame"), [this] { PlayNext(); });
   column->addStretch();
 
   period_->setRange(1, kLongestPeriod);
@@ -157,7 +157,7 @@ void COscPlayDialog::OnAuto(bool on) {
 }
 
 void COscPlayDialog::OnTimer() {
-  if (!Step(1)) auto_->setChecked(false);
+  if (!PlayNext()) auto_->setChecked(false);
 }
 
 }  // namespace korvane

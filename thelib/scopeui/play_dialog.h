@@ -39,6 +39,9 @@ class COscPlayDialog : public QDialog {
   void OnAuto(bool on);
   void OnTimer();
 
+  bool PlayPrevious() { return Step(-1); }
+  bool PlayCurrent() { return Step(0); }
+  bool PlayNext() { return Step(1); }
   /// Plays and selects the row that is `rows` away from the current one, if there is one.
   bool Step(int rows);
 

@@ -43,7 +43,10 @@ Application::Application(ProgramInfo info)
       settings_(ConfigDirectory() / ToPath(info_.name + ".ini")),
       presence_(info_.window_class) {}
 
-Application::~Application() = default;
+Application::~Application() {
+  // While the program still counts as running: the next start must find these settings.
+  settings_.Flush();
+}
 
 std::unique_ptr<MainWindow> Application::Start() {
   using enum ProgramInfo::Instances;

@@ -4,6 +4,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <cmath>
 
 #include "panes/qt_text.h"
 #include "shell/application.h"
@@ -19,7 +20,8 @@ constexpr std::size_t kMostRestoredViews = 64;
 
 bool IsUsablePlace(const QRectF& place) {
   constexpr double kLargest = 4;
-  return place.isValid() && place.width() < kLargest && place.height() < kLargest && place.intersects({0, 0, 1, 1});
+  return std::isfinite(place.x() + place.y()) && place.isValid() && place.width() < kLargest &&
+         place.height() < kLargest && place.intersects({0, 0, 1, 1});
 }
 
 }  // namespace

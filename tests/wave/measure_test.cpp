@@ -108,10 +108,17 @@ TEST(Frequency, IsRightAtEveryStartPhaseWithBothDetectors) {
   }
 }
 
-TEST(Frequency, IsNotMisledByNoiseOnAFallingStart) {
-  for (double phase = 170; phase < 195; phase += 0.5) {
-    const auto codes = Signal{.period = 2000, .amplitude = 1000, .phase_degrees = phase, .noise = 60}.Samples(4000);
-    EXPECT_NEAR(Measure(codes).frequency_hz, 500, 10) << phase;
+// Where a frame begins on the mean or on a threshold, noise crosses that level against the direction of the signal.
+TEST(Measure, IsNotMisledByNoiseAtTheStartOfTheFrame) {
+  for (const bool enhanced : {true, false}) {
+    for (double phase = 0; phase < 360; phase += 0.5) {
+      SCOPED_TRACE(fmt::format("{} {}", enhanced, phase));
+      const auto codes = Signal{.period = 2000, .amplitude = 1000, .phase_degrees = phase, .noise = 60}.Samples(6000);
+      const Measurements measured = Measure(codes, SampleFormat::kInt16, {.enhanced_detector = enhanced});
+      EXPECT_NEAR(measured.frequency_hz, 500, 10);
+      EXPECT_NEAR(measured.maximum, 1050, 20);
+      EXPECT_NEAR(measured.minimum, -1050, 20);
+    }
   }
 }
 

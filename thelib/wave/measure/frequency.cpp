@@ -76,17 +76,31 @@ MarkList MeanCrossings(Run run, double mean, double low, double high) {
   return crossings;
 }
 
+/// Whether the signal really crossed `threshold` where `walk` first reached it. A frame may begin beyond the threshold,
+/// or just inside it on the way to the mean, where noise makes a crossing that never gets to `level`.
+template <typename Run>
+bool IsRealFirstCrossing(PairWalk<Run> walk, double mean, double threshold, double level) {
+  if (walk.position() == 0) return false;
+  const double first = walk.PairMean(0);
+  if (std::abs(first - mean) < std::abs(first - threshold)) return true;
+  if (!walk.LeaveBand(std::min(mean, level), std::max(mean, level))) return false;
+  return level > mean ? walk.value() >= level : walk.value() <= level;
+}
+
 /// The crossings of the threshold that is reached first, with a visit to the other one between any two.
 template <typename Run>
-MarkList ThresholdCrossings(Run run, double low, double high) {
+MarkList ThresholdCrossings(Run run, const MeanLevels& levels, double low, double high) {
   MarkList crossings;
   PairWalk walk(run);
   if (!walk.LeaveBand(low, high)) return crossings;
   const bool rising = walk.value() >= high;
-  do {
-    if (walk.position() > 0) crossings.push_back(walk.position());
-  } while (!crossings.full() &&
-           (rising ? walk.FallTo(low) && walk.RiseTo(high) : walk.RiseTo(high) && walk.FallTo(low)));
+  if (IsRealFirstCrossing(walk, levels.mean, rising ? high : low, rising ? levels.high : levels.low)) {
+    crossings.push_back(walk.position());
+  }
+  while (!crossings.full() &&
+         (rising ? walk.FallTo(low) && walk.RiseTo(high) : walk.RiseTo(high) && walk.FallTo(low))) {
+    crossings.push_back(walk.position());
+  }
   return crossings;
 }
 
@@ -95,7 +109,8 @@ std::size_t CountLevelCrossings(const SampleRun& samples, const MeanLevels& leve
   const double low = levels.low_threshold(settings.sensitivity);
   const double high = levels.high_threshold(settings.sensitivity);
   const MarkList crossings = samples.Visit([&](auto run) {
-    return settings.enhanced_detector ? MeanCrossings(run, levels.mean, low, high) : ThresholdCrossings(run, low, high);
+    return settings.enhanced_detector ? MeanCrossings(run, levels.mean, low, high)
+                                      : ThresholdCrossings(run, levels, low, high);
   });
   MarkList periods;
   for (std::size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);

@@ -17,7 +17,7 @@ Measurements Measure(const SampleRun& samples, const MeanLevels& levels, const M
   MeasureSoftFrequency(samples, levels, conditions.sample_rate, conditions.limits.min_amplitude, conditions.settings,
                        work, measured);
   const EdgeMarkInfo marks = FindPulseEdges(samples, levels, conditions.settings.sensitivity);
-  if (extremes == Extremes::kOfCycles) AverageCycleExtremes(samples, marks, measured);
+  if (extremes == Extremes::kOfCycles) AverageCycleExtremes(samples, marks, levels, measured);
   MeasurePulseWidths(samples, marks, levels, conditions.sample_rate, measured);
   MeasureTopBase(samples, marks, conditions.range, conditions.limits.level_tolerance, measured);
   return measured;

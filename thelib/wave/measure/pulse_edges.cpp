@@ -114,7 +114,8 @@ EdgeMarkInfo FindPulseEdges(const SampleRun& samples, const MeanLevels& levels, 
   return marks;
 }
 
-void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, Measurements& measured) {
+void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, const MeanLevels& levels,
+                          Measurements& measured) {
   const auto at = [&](std::size_t index) { return samples.Visit([index](auto run) { return run[index]; }); };
   const auto average = [&](std::span<const std::size_t> positions, double& result) {
     if (positions.empty()) return;
@@ -122,9 +123,11 @@ void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, M
     for (const std::size_t position : positions) sum += at(position);
     result = sum / static_cast<double>(positions.size());
   };
-  // A frame that begins on a sinking plateau may have missed its peak.
+  // A frame that begins on a sinking plateau has missed its peak. Where noise hides the sinking, the rest of the
+  // plateau gives itself away by staying below the high level.
   const Plateaus& high = marks.high;
-  const bool first_is_cut = high.complete() > 0 && high.entries[0] == 1 && at(0) > at(high.exits[0]);
+  const bool first_is_cut = high.complete() > 0 && ((high.entries[0] == 1 && at(0) > at(high.exits[0])) ||
+                                                    (at(0) > levels.mean && at(high.extremes[0]) < levels.high));
   average(std::span(high.extremes).subspan(first_is_cut ? 1 : 0), measured.maximum);
   average(marks.low.extremes, measured.minimum);
 }

@@ -28,7 +28,8 @@ struct EdgeMarkInfo {
 EdgeMarkInfo FindPulseEdges(const SampleRun& samples, const MeanLevels& levels, double sensitivity);
 
 /// Replaces maximum and minimum by the means of the peaks and the troughs, where there are any.
-void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, Measurements& measured);
+void AverageCycleExtremes(const SampleRun& samples, const EdgeMarkInfo& marks, const MeanLevels& levels,
+                          Measurements& measured);
 
 /// Sets the duties and widths from `measured`'s frequency. The first and last plateau of each side may be cut by the
 /// frame and are not used, so a side needs three.

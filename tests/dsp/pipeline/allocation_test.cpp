@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/dsp/filter/example_filters.h"
 #include "tests/dsp/pipeline/pipeline_fixture.h"
 
 namespace {
@@ -27,8 +28,10 @@ TEST_F(Pipeline, AllocatesNothingOnceItRuns) {
   int calls = 0;
   const auto count = [&](auto&&...) { return ++calls > 0; };
   const FilteredSource math{{SbqSourceKind::kQuotient, 1, 2}};
+  const FilteredSource fir{kCh1.source, std::make_shared<CFreqFirFilter>(Loaded<CFreqFirFilter>(FreqFirFile()))};
+  const FilteredSource iir{kCh2.source, std::make_shared<CIirFilter>(Loaded<CIirFilter>(IirFile()))};
   const Subscription handles[] = {manager_.AddFilterConsumer(math, count), manager_.AddLisaruConsumer(count),
-                                  manager_.AddCorrelationConsumer({math, kCh2, 256}, count),
+                                  manager_.AddCorrelationConsumer({fir, iir, 256}, count),
                                   manager_.RegisterView(count)};
   const auto spectrum = manager_.AddFftConsumer({{.input = kCh1, .length = 512}, SpectrumStyle::kAverage, true}, count);
   manager_.SetSmoothing(1, true);

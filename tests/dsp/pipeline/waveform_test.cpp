@@ -51,6 +51,17 @@ TEST_F(Pipeline, PassesOnNoticesAndSkipsWhatAFrameDoesNotCarry) {
   EXPECT_THAT(reference[0].shown.samples, ElementsAre(1, 2));
 }
 
+TEST_F(Pipeline, ForgetsTheFrequencyOfAChannelThatIsOff) {
+  const auto& calls = Watch(kCh1);
+  Watch(kCh2);
+  const auto slow = Signal{}.Samples(1000);
+  Run(Frame(slow, Signal{.period = 25}.Samples(1000)));
+  EXPECT_EQ(calls.back().max_frequency, kRate / 25);
+  Run(Notice(ChannelStatus::kStopped, 2));
+  Run(Frame(slow));
+  EXPECT_EQ(calls.back().max_frequency, kRate / 100);
+}
+
 TEST_F(Pipeline, TurnsAnInvertedChannelOverPlainAndRolling) {
   calibration_[0] = {.gain = 1.0 / 256, .highest_code = 192, .lowest_code = 0, .invert = true};
   const auto& calls = Watch(kCh1);
@@ -192,6 +203,34 @@ TEST_F(Interpolation, FollowsTheSignalAroundTheTrigger) {
     EXPECT_NEAR(seen.shown.cycle_rms, std::sqrt(0.5), tolerance);
     EXPECT_EQ(seen.shown.frequency_hz, kRate / 8);
   }
+}
+
+TEST_F(Interpolation, KeepsThePhaseBetweenTheChannels) {
+  manager_.SetInterpolationStartCount(1);
+  const auto& second = Watch(kCh2);
+  const auto& difference = Watch({{SbqSourceKind::kDifference, 1, 2}});
+  const WaveUpdateMsg model = Frame(Signal{.period = 8, .phase_degrees = 10}.Samples(4096),
+                                    Signal{.period = 8, .phase_degrees = 100}.Samples(4096));
+  const auto at_trigger = [](const std::deque<Waveform>& calls) {
+    EXPECT_TRUE(calls.back().record.interpolated());
+    return calls.back().shown.samples.at(calls.back().shown.trigger_index);
+  };
+  for (const auto& [source, volts1, volts2] :
+       {std::tuple(TriggerSource::kCh1, 0, 1), std::tuple(TriggerSource::kCh2, -1, 0)}) {
+    WaveUpdateMsg frame = model;
+    frame.trigger.source = source;
+    Run(frame);
+    EXPECT_NEAR(at_trigger(calls_), volts1, 0.06);
+    EXPECT_NEAR(at_trigger(second), volts2, 0.06);
+    EXPECT_NEAR(at_trigger(difference), -1, 0.06);
+  }
+}
+
+TEST_F(Interpolation, StaysTriggeredWhenTheOtherChannelMissesTheLevel) {
+  manager_.SetInterpolationStartCount(1);
+  Watch(kCh2);
+  Run(Frame(Signal{.period = 8}.Samples(4096), Signal{.period = 8, .offset = 3}.Samples(4096)));
+  EXPECT_TRUE(calls_.back().record.header.trigger.found);
 }
 
 TEST_F(Interpolation, KeepsAFlatSignalFlatToItsLastSample) {

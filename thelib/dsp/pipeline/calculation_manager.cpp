@@ -115,10 +115,8 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   }
 
   void Calculate(const CalculationSettings& current) {
-    sources.ForEachRecord([this, &current](SbqCalMsg& record) {
-      SbqPingjunCalCenter::Update(record, current.smoothing_mask);
-      interpolation.Update(record, sources.header(), current.interpolation);
-    });
+    sources.ForEachRecord([&](SbqCalMsg& record) { SbqPingjunCalCenter::Update(record, current.smoothing_mask); });
+    interpolation.Update(sources, current.interpolation);
     NotifyLissajous();
 
     waveforms.ForEach([&](BoxingFilterInfo& waveform) { waveform.Update(current.filter_length_limit); });

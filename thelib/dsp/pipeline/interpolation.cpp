@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "dsp/pipeline/series_statistics.h"
+#include "dsp/pipeline/source_center.h"
 #include "numeric/convol/convol.h"
 #include "wave/measure/soft_trigger.h"
 
@@ -29,27 +30,43 @@ std::span<const double> SincKernel() {
   return kKernel;
 }
 
-}  // namespace
-
-void SbqNeichaCalCenter::Update(SbqCalMsg& record, SbqSourceMsg& header, const InterpolationSettings& settings) {
-  record.interpolation_mode = InterpolationMode::kNone;
-  record.interpolation_factor = 0;
-  record.output_sample_rate = header.sample_rate;
+/// Counts the current frame into the record's row of fast ones, and tells whether that row is long enough.
+bool CountFastFrame(SbqCalMsg& record, const InterpolationSettings& settings) {
   const bool enabled = settings.enabled && settings.mode != InterpolationMode::kNone;
-  if (enabled && !record.has_samples()) return;
-  if (!enabled || record.data.frequency_hz < header.interpolation_frequency) {
+  if (enabled && !record.has_samples()) return false;
+  if (!enabled || record.data.frequency_hz < record.header.interpolation_frequency) {
     record.qualifying_frames = 0;
-    return;
+    return false;
   }
   record.qualifying_frames = std::min(record.qualifying_frames + 1, settings.start_count);
-  if (record.qualifying_frames < settings.start_count) return;
+  return record.qualifying_frames == settings.start_count;
+}
 
-  Interpolate(record, settings);
-  const TriggerParaInfo& trigger = header.trigger;
-  const TriggerPoint point =
-      FindSoftTrigger(trigger, record.display.samples, trigger.level_volts, trigger.hysteresis_volts);
-  header.trigger.found = point.found;
-  record.display.trigger_index = std::min<std::uint64_t>(point.position, record.display.samples.size());
+/// The interpolated blocks of a frame all cover the same time. They share the trigger channel's point: each at a
+/// crossing of its own, they would be shown in phase whatever the signals are.
+void FindTriggerAgain(SbqSourceCenter& sources) {
+  TriggerParaInfo& trigger = sources.header().trigger;
+  const SbqCalMsg* leader = sources.FindChannel(trigger.source_channel());
+  sources.ForEachRecord([&trigger, leader](SbqCalMsg& record) {
+    if (!record.interpolated()) return;
+    const SbqCalMsg& searched = leader != nullptr && leader->interpolated() ? *leader : record;
+    const TriggerPoint point =
+        FindSoftTrigger(trigger, searched.display.samples, trigger.level_volts, trigger.hysteresis_volts);
+    trigger.found = point.found;
+    record.display.trigger_index = std::min<std::uint64_t>(point.position, record.display.samples.size());
+  });
+}
+
+}  // namespace
+
+void SbqNeichaCalCenter::Update(SbqSourceCenter& sources, const InterpolationSettings& settings) {
+  sources.ForEachRecord([this, &settings](SbqCalMsg& record) {
+    record.interpolation_mode = InterpolationMode::kNone;
+    record.interpolation_factor = 0;
+    record.output_sample_rate = record.header.sample_rate;
+    if (CountFastFrame(record, settings)) Interpolate(record, settings);
+  });
+  FindTriggerAgain(sources);
 }
 
 void SbqNeichaCalCenter::Interpolate(SbqCalMsg& record, const InterpolationSettings& settings) {

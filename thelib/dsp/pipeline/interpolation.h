@@ -7,11 +7,13 @@
 
 namespace korvane {
 
+class SbqSourceCenter;
+
 /// The interpolation stage: gives a signal that is fast for its sample rate a smooth curve around the trigger.
 class SbqNeichaCalCenter {
  public:
-  /// Sets `header`'s trigger as found or not by a new search in the interpolated samples.
-  void Update(SbqCalMsg& record, SbqSourceMsg& header, const InterpolationSettings& settings);
+  /// If it interpolates a record, a new search in the interpolated samples sets the header's trigger as found or not.
+  void Update(SbqSourceCenter& sources, const InterpolationSettings& settings);
 
  private:
   void Interpolate(SbqCalMsg& record, const InterpolationSettings& settings);

@@ -29,12 +29,16 @@ void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureS
   records_.ForEach([&](SourceRecord& record) { record.Update(frame, settings); });
 }
 
+const SbqCalMsg* SbqSourceCenter::FindChannel(int channel) const {
+  const auto record = records_.Find(SourceKey::Device(channel));
+  return record ? &record->message() : nullptr;
+}
+
 double SbqSourceCenter::GetMaxChannelFrequency() const {
   double highest = 0;
   for (const int channel : {kChannel1, kChannel2}) {
-    if (const auto record = records_.Find(SourceKey::Device(channel))) {
-      highest = std::max(highest, record->message().data.frequency_hz);
-    }
+    const SbqCalMsg* record = FindChannel(channel);
+    if (record != nullptr && record->has_samples()) highest = std::max(highest, record->data.frequency_hz);
   }
   return highest;
 }

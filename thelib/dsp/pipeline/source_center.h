@@ -18,7 +18,9 @@ class SbqSourceCenter {
 
   void UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings);
 
-  /// The higher frequency of channels 1 and 2; 0 if neither has one.
+  /// The record of a channel of the frames; null if nobody holds it.
+  const SbqCalMsg* FindChannel(int channel) const;
+  /// The higher frequency of channels 1 and 2 in the current frame; 0 if neither has one.
   double GetMaxChannelFrequency() const;
 
   SbqSourceMsg& header() { return header_; }

@@ -160,6 +160,17 @@ TEST_F(Convert, ALoadedFileIsMeasuredAsAWhole) {
   }
 }
 
+TEST_F(Convert, FloatAnd24BitRecordingsAreMeasuredToo) {
+  const std::vector<float> floats{1, -7, 2, 9};
+  const std::vector<std::uint8_t> triples{1, 0, 0, 0xf9, 0xff, 0xff, 2, 0, 0, 9, 0, 0};
+  for (const auto& frame : {MakeFrame(floats, SampleFormat::kFloat, 2), MakeFrame(triples, SampleFormat::kInt24, 2)}) {
+    Save<AdvOscFile>(osc_, frame);
+    const WaveUpdateMsg loaded = Load(osc_);
+    EXPECT_EQ(loaded.channels[0].measured.maximum, 2);
+    EXPECT_EQ(loaded.channels[1].measured.minimum, -7);
+  }
+}
+
 TEST_F(Convert, AShortFileGivesWhatItHoldsAndSaysSo) {
   const std::vector<double> ramp = Ramp(5);
   Save<AdvOscFile>(osc_, MakeFrame(ramp, SampleFormat::kDouble));

@@ -204,6 +204,11 @@ TEST_F(Oscilloscope, NoLabelOverlapsOrIsCutOff) {
   plot.ShowTrackCursors(true);
   plot.ScrollTimeAxis(5000);  // Both handles are parked in one place.
   ExpectLegible(plot);
+  plot.ShowValueCursors(true);
+  for (const DrawnText& drawn : plot.DrawnTexts()) {
+    const bool on_column = drawn.ink.intersects(plot.trace_axes()[1]->column().panel);
+    EXPECT_FALSE(on_column && drawn.text.startsWith("Cur")) << drawn.text.toStdString();
+  }
 }
 
 TEST_F(Oscilloscope, ASmallWindowTakesASmallerFontAndEverythingFollows) {
@@ -234,7 +239,7 @@ TEST_F(Oscilloscope, ASmallWindowTakesASmallerFontAndEverythingFollows) {
 
   fitted.resize(1400, 900);
   EXPECT_EQ(fitted.grab().toImage(), large);
-  ExpectLegible(fitted, {{950, 370}, {640, 400}, {950, 480}});
+  ExpectLegible(fitted, {{950, 370}, {640, 400}, {950, 480}, {950, 250}});
 
   plot.resize(950, 370);
   EXPECT_EQ(plot.fonts().height(), kOptions.font_height);

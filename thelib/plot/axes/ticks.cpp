@@ -80,4 +80,11 @@ int LabelStride(double pixels_per_tick, double extent) {
   return kTicksPerAbsolute;
 }
 
+std::optional<int> GridMarkReach(double pitch, int full_reach) {
+  constexpr double kClosestDashes = 4.5;  // In reaches.
+  constexpr double kClosestDots = 2;      // In pixels.
+  if (pitch >= kClosestDashes * full_reach) return full_reach;
+  return pitch >= kClosestDots ? std::optional(0) : std::nullopt;
+}
+
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "scope/axes/time_window.h"
@@ -30,5 +31,9 @@ std::vector<QString> DivisionLabels(double start, double per_division, int divis
 
 /// The smallest of 1, 2, 5 and 10 such that labels of `extent` pixels on every such tick stay apart.
 int LabelStride(double pixels_per_tick, double extent);
+
+/// How far grid marks that are `pitch` pixels apart reach to either side. Where they would run into a band they shrink
+/// to dots, of reach 0, and where even those would, there are none.
+std::optional<int> GridMarkReach(double pitch, int full_reach);
 
 }  // namespace korvane

@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kNoticePeriod{1000};
 // A plot no larger than this keeps the layout that it had.
 constexpr QSize kTooSmall{50, 20};
 // In font heights. Margins are multiples of that too, so a smaller font hands their room to an area below this size.
-constexpr int kRoomyAreaSide = 18;
+constexpr int kRoomyAreaSide = 15;
 
 bool IsWorthLayingOut(QSize size) { return size.width() > kTooSmall.width() && size.height() > kTooSmall.height(); }
 

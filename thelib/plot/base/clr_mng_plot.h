@@ -178,6 +178,8 @@ class ClrMngPlot : public QWidget {
   virtual void CancelDrags() { cursors_.Release(); }
   /// What the overlay draws just above the plot area; the cursors' labels keep clear of it.
   virtual QRect OverlayAboveArea() const { return {}; }
+  /// The column in which the room for the cursors' labels ends, right of the plot area.
+  virtual int EndOfRightMargin() const { return client_size_.width(); }
   /// Whether the time cursors' read-out adds the traces' values, and the row 1/|ΔX|.
   virtual bool ShowsTrackValues() const { return true; }
   virtual bool ShowsInverseDelta() const { return false; }

@@ -113,7 +113,7 @@ void ClrMngPlot::DrawCursorLine(QPainter& painter, int index) const {
   }
 }
 
-// Behind the handle; beside it where the overlay is in the way; inside the plot area where the window ends too soon for
+// Behind the handle; beside it where the overlay is in the way; inside the plot area where the margin ends too soon for
 // that.
 QRect ClrMngPlot::CursorLabelRect(const Pointer& handle, QSize size) const {
   const QRect body = handle.HitRect();
@@ -130,11 +130,11 @@ QRect ClrMngPlot::CursorLabelRect(const Pointer& handle, QSize size) const {
     label.moveCenter({body.center().x() + (handle.direction == Direction::kRight ? -aside : aside),
                       area_.rect.top - label.height() / 4});
   }
-  if (label.right() < client_size_.width()) return label;
+  if (label.right() < EndOfRightMargin()) return label;
   if (handle.direction == Direction::kLeft) {
     label.moveBottomRight(handle.tip - QPoint(kLabelGap, kLabelGap / 2));
   } else {
-    label.moveRight(client_size_.width() - 1);
+    label.moveRight(EndOfRightMargin() - 1);
   }
   return label;
 }

@@ -143,7 +143,7 @@ void DrawTag(QPainter& painter, const QRect& rect, const QString& text, const QF
 
 void FillTextBacking(QPainter& painter, const QRect& text_rect, const QColor& background) {
   // A peak that reaches behind the text must still show.
-  constexpr int kAlpha = 160;
+  constexpr int kAlpha = 205;
   constexpr int kMargin = 3;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

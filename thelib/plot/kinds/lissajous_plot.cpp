@@ -30,6 +30,8 @@ void ProfessionalLisaruPlot::DrawGrid(QPainter& painter) {
   const PixelRect& rect = area().rect;
   const int across = area().divisions_across * kMinorTicksPerDivision;
   const int down = area().divisions_down * kMinorTicksPerDivision;
+  const std::optional<int> on_rows = GridMarkReach(static_cast<double>(rect.width()) / across, fonts().hairline());
+  const std::optional<int> on_columns = GridMarkReach(static_cast<double>(rect.height()) / down, fonts().hairline());
   for (int i = 0; i <= across; ++i) {
     const int x = rect.left + qRound(static_cast<double>(i) * rect.width() / across);
     for (int j = 0; j <= down; ++j) {
@@ -38,10 +40,10 @@ void ProfessionalLisaruPlot::DrawGrid(QPainter& painter) {
       const bool on_row = j % kMinorTicksPerDivision == 0;
       const bool emphasised = on_column && on_row && (2 * i == across || 2 * j == down);
       const auto arm = [&](bool inner) { return fonts().hairline() * (emphasised && inner ? 2 : 1); };
-      const int half_height = arm(0 < j && j < down);
-      const int half_width = arm(0 < i && i < across);
-      if (on_row) DrawVLine(painter, x, y - half_height, y + half_height, colors().grid);
-      if (on_column) DrawHLine(painter, x - half_width, x + half_width, y, colors().grid);
+      const std::optional<int> up = on_column ? arm(0 < j && j < down) : on_rows;
+      const std::optional<int> aside = on_row ? arm(0 < i && i < across) : on_columns;
+      if (on_row && up) DrawVLine(painter, x, y - *up, y + *up, colors().grid);
+      if (on_column && aside) DrawHLine(painter, x - *aside, x + *aside, y, colors().grid);
     }
   }
   DrawRuler(painter);

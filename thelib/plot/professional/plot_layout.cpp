@@ -15,15 +15,20 @@ constexpr double kLabelsInset = 0.25;
 constexpr double kPanelOverhang = 0.75;
 constexpr double kColumnGap = 0.75;
 constexpr double kColumnPitch = kLabelsWidth + 2 * kLabelsInset + kColumnGap;
-constexpr double kPosBarRoom = 5;
-constexpr int kPosBarAbove = 4;
-constexpr int kPosBarHeight = 2;
+constexpr int kPosBarGap = 2;
+constexpr double kLowArea = 10;
 constexpr double kPosBarButtonWidth = 3.75;
 constexpr double kTableSideMargin = 0.4;
 constexpr double kTableBottomMargin = 0.5;
 
-// In pixels.
-constexpr int kPosBarFrame = 2;
+/// What the position bar takes, in font heights. It gives some of that up to a low plot area.
+struct Spacing {
+  double above_pos_bar;
+  int pos_bar_rows;
+};
+
+constexpr Spacing kOrdinary{1, 2};
+constexpr Spacing kTight{0.5, 1};
 
 // Shrinks [from, to) about its centre to a whole number of pixels per division.
 std::pair<int, int> ToWholeDivisions(int from, int to) {
@@ -45,14 +50,28 @@ LabelColumn PlaceColumn(const PixelRect& area, int font_height, int index) {
   return {side, labels, labels.adjusted(-inset, -overhang, inset, overhang)};
 }
 
-void PlacePosBar(PlotLayout& layout, int font_height) {
-  const int top = layout.area.top - kPosBarAbove * font_height;
-  const int button_width = ToPixel(kPosBarButtonWidth * font_height);
+// The buttons stand one above the other beside a bar of two rows, and side by side beside a bar of one.
+void PlacePosBar(PlotLayout& layout, int font_height, int rows) {
+  const bool stacked = rows > 1;
+  const int bottom = layout.area.top - kPosBarGap * font_height;
+  const QSize button(ToPixel(kPosBarButtonWidth * font_height), font_height + 2 * kPosBarFrame / rows);
+  const int right = layout.area.right - (stacked ? 1 : 2) * button.width();
   PixelRect& bar = layout.pos_bar;
-  bar = {layout.area.left, top, std::max(layout.area.right - button_width, layout.area.left + 1),
-         top + kPosBarHeight * font_height};
-  layout.pos_bar_adjust = {bar.right + kPosBarFrame, top - kPosBarFrame, button_width, bar.height() / 2 + kPosBarFrame};
-  layout.pos_bar_reset = layout.pos_bar_adjust.translated(0, layout.pos_bar_adjust.height());
+  bar = {layout.area.left, bottom - rows * font_height, std::max(right, layout.area.left + 1), bottom};
+  layout.pos_bar_adjust = {QPoint(bar.right + kPosBarFrame, bar.top - kPosBarFrame), button};
+  layout.pos_bar_reset =
+      layout.pos_bar_adjust.translated(stacked ? QPoint(0, button.height()) : QPoint(button.width(), 0));
+}
+
+// The top and the bottom of the plot area.
+std::pair<int, int> AreaRows(int client_height, double font_height, const LayoutSettings& settings,
+                             int table_height_rows, const Spacing& spacing) {
+  // The title row's tags reach into the room above the position bar, so that stays.
+  const double above_bar = settings.title_row ? kOrdinary.above_pos_bar : spacing.above_pos_bar;
+  const double above =
+      (settings.title_row ? 1 : 0) + (settings.pos_bar ? above_bar + spacing.pos_bar_rows + kPosBarGap : kMargin);
+  const double below = settings.rows_below + table_height_rows + kMargin;
+  return ToWholeDivisions(ToPixel(above * font_height), client_height - ToPixel(below * font_height));
 }
 
 }  // namespace
@@ -66,12 +85,15 @@ PlotLayout ComputePlotLayout(QSize client, int font_height, const LayoutSettings
   const int right_columns = trace_count / 2;
   const auto [left, right] = ToWholeDivisions(ToPixel((kMargin + left_columns * kColumnPitch) * h),
                                               ToPixel(client.width() - (kMargin + right_columns * kColumnPitch) * h));
-  const auto [top, bottom] =
-      ToWholeDivisions(ToPixel(((settings.title_row ? 1 : 0) + (settings.pos_bar ? kPosBarRoom : kMargin)) * h),
-                       client.height() - ToPixel((settings.rows_below + table_height_rows + kMargin) * h));
+  const auto rows = [&](const Spacing& spacing) {
+    return AreaRows(client.height(), h, settings, table_height_rows, spacing);
+  };
+  const auto [ordinary_top, ordinary_bottom] = rows(kOrdinary);
+  const Spacing& spacing = ordinary_bottom - ordinary_top < kLowArea * h ? kTight : kOrdinary;
+  const auto [top, bottom] = rows(spacing);
 
   PlotLayout layout{.area = {left, top, right, bottom}};
-  if (settings.pos_bar) PlacePosBar(layout, font_height);
+  if (settings.pos_bar) PlacePosBar(layout, font_height, spacing.pos_bar_rows);
   for (int index = 0; index < trace_count; ++index)
     layout.columns.push_back(PlaceColumn(layout.area, font_height, index));
   if (table_rows > 0) {

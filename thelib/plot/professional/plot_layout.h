@@ -15,6 +15,9 @@ struct LayoutSettings {
   int rows_below = 3;  ///< Text rows under the plot area, not counting a table.
 };
 
+/// The face of the position bar reaches this many pixels beyond its rectangle.
+inline constexpr int kPosBarFrame = 2;
+
 enum class Side { kLeft, kRight };
 
 /// The place of one trace's axis.

@@ -138,6 +138,7 @@ class ProfessionalPlot : public ClrMngPlot {
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;
+  int EndOfRightMargin() const override;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -9,8 +9,8 @@ namespace korvane {
 namespace {
 
 constexpr int kTableBevel = 4;
-constexpr int kPosBarFrame = 2;
 constexpr int kGridLineAlpha = 0x80;
+constexpr int kPosBarVeilAlpha = 0x78;
 constexpr int kLabelDrop = 3;
 constexpr int kLabelClearance = 2;
 // In font heights.
@@ -18,8 +18,6 @@ constexpr double kBevel = 0.625;
 constexpr double kTickArrow = 0.25;
 constexpr double kLabelGap = 0.5;
 constexpr double kTablePadding = 0.5;
-// Marks closer than this many of their own widths would run into a line.
-constexpr double kClosestMarks = 4.5;
 
 }  // namespace
 
@@ -85,24 +83,28 @@ void ProfessionalPlot::DrawGrid(QPainter& painter) {
 // Short dashes at the fifths of every division row and tick column; where the two meet they make a cross.
 void ProfessionalPlot::DrawDottedGrid(QPainter& painter, const std::vector<Tick>& ticks) const {
   const PixelRect& rect = area().rect;
-  const int arm = fonts().hairline();
   const double fifth = time_axis().GetTickStep() / kMinorTicksPerDivision;
-  const bool fifths_across = fifth >= time_axis().PixelsToValue(arm) * kClosestMarks;
-  const int row_count = area().divisions_down * kMinorTicksPerDivision;
-  const bool fifths_down = rect.height() >= row_count * arm * kClosestMarks;
-
   const int mark_count = static_cast<int>(ticks.size()) * kMinorTicksPerDivision;
+  const int row_count = area().divisions_down * kMinorTicksPerDivision;
+  const double row_pitch = static_cast<double>(rect.height()) / row_count;
+  const std::optional<int> on_rows = GridMarkReach(fifth / time_axis().PixelsToValue(1), fonts().hairline());
+  const std::optional<int> on_columns = GridMarkReach(row_pitch, fonts().hairline());
+  // In a very low plot the rows themselves are too close for dashes.
+  const int cross = GridMarkReach(row_pitch * kMinorTicksPerDivision, fonts().hairline()).value_or(0);
+
   for (int mark = -kMinorTicksPerDivision; mark < mark_count; ++mark) {
     const bool on_tick = mark % kMinorTicksPerDivision == 0;
     const int column = time_axis().ValueToColumn(ticks.front().value + mark * fifth);
-    if (column < rect.left || column > rect.right || !(on_tick || fifths_across)) continue;
+    if (column < rect.left || column > rect.right || !(on_tick || on_rows)) continue;
+    const int up = on_tick ? cross : std::min(*on_rows, cross);
     for (int line = 0; line <= area().divisions_down; ++line) {
-      DrawVLine(painter, column, area().DivisionRow(line) - arm, area().DivisionRow(line) + arm, colors().grid);
+      DrawVLine(painter, column, area().DivisionRow(line) - up, area().DivisionRow(line) + up, colors().grid);
     }
     if (!on_tick) continue;
-    for (int row = 0; row <= row_count; row += fifths_down ? 1 : kMinorTicksPerDivision) {
-      const int y = rect.top + qRound(static_cast<double>(row) * rect.height() / row_count);
-      DrawHLine(painter, column - arm, column + arm, y, colors().grid);
+    for (int row = 0; row <= row_count; ++row) {
+      const std::optional<int> aside = row % kMinorTicksPerDivision == 0 ? cross : on_columns;
+      if (aside)
+        DrawHLine(painter, column - *aside, column + *aside, rect.top + qRound(row * row_pitch), colors().grid);
     }
   }
 }
@@ -140,10 +142,13 @@ void ProfessionalPlot::DrawTimeTick(QPainter& painter, int column) const {
   }
 }
 
+int ProfessionalPlot::EndOfRightMargin() const {
+  return layout_.columns.size() < 2 ? client_size().width() : layout_.columns[1].panel.left();
+}
+
 QRect ProfessionalPlot::TimeLabelRect(int column, int line, QSize size) const {
-  const std::vector<LabelColumn>& columns = layout_.columns;
-  const int first = (columns.empty() ? 0 : columns[0].panel.right() + 1) + kLabelClearance;
-  const int end = (columns.size() < 2 ? client_size().width() : columns[1].panel.left()) - kLabelClearance;
+  const int first = (layout_.columns.empty() ? 0 : layout_.columns[0].panel.right() + 1) + kLabelClearance;
+  const int end = EndOfRightMargin() - kLabelClearance;
   const int left = std::max(std::min(column - size.width() / 2, end - size.width()), first);
   return {{left, time_axis().strip().top + kLabelDrop + fonts().Scaled(kTickLength) + line * size.height()}, size};
 }
@@ -163,9 +168,14 @@ void ProfessionalPlot::DrawPosBar(PlotCanvas& canvas) {
   if (!position) return;
   const PixelRect& bar = layout_.pos_bar;
   const int window_end = std::max(position->window.right, position->window.left + 1);
-  canvas.fillRect(ToQRect({bar.left, bar.top, position->window.left, bar.bottom}), colors().pos_bar_light);
-  canvas.fillRect(ToQRect({window_end, bar.top, std::max(bar.right, window_end), bar.bottom}), colors().pos_bar_light);
+  const auto fill_outside_window = [&](const QColor& color) {
+    canvas.fillRect(ToQRect({bar.left, bar.top, position->window.left, bar.bottom}), color);
+    canvas.fillRect(ToQRect({window_end, bar.top, std::max(bar.right, window_end), bar.bottom}), color);
+  };
+  fill_outside_window(colors().pos_bar_light);
   DrawPointTraces(canvas, bar, position->whole, Envelope::kOverview);
+  // Dense traces fill the bar, and would hide where the window is.
+  fill_outside_window(WithAlpha(colors().pos_bar_light, kPosBarVeilAlpha));
 }
 
 void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont& font,

@@ -15,6 +15,8 @@ TEST(ValueFormat, UnitsChangeAtTheirOwnThresholds) {
   const std::pair<QString, const char*> cases[] = {
       {FormatValueWithUnit(0.5, 2, kVolts), "500.00 mV"},
       {FormatValueWithUnit(-1, 2, kVolts), "-1.00 V"},
+      {FormatValueWithUnit(-2e-16, 2, kVolts), "0.00 mV"},
+      {FormatValueWithUnit(-1e-5, 2, kVolts), "-0.01 mV"},
       {FormatValueWithUnit(0.5, 2, kDbV), "0.50 dBV"},
       {FormatValueWithUnit(3, 2, PlotUnitType{99}), "3.00"},
       {FormatValueWithUnitWidth(0.5, 2.5, kVolts), "2500.000"},

@@ -65,7 +65,9 @@ ScaledUnit FrequencyPrefixFor(double frequency_hz) {
 }
 
 QString FormatFixed(double value, int decimals) {
-  return QString::fromStdString(fmt::format("{:.{}f}", value, decimals));
+  const std::string text = fmt::format("{:.{}f}", value, decimals);
+  const bool negative_zero = text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos;
+  return QString::fromStdString(negative_zero ? text.substr(1) : text);
 }
 
 QString FormatValueWithUnit(double value, int decimals, PlotUnitType unit) {

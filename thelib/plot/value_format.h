@@ -36,7 +36,7 @@ ScaledUnit TimeUnitFor(double time_ns);
 /// "", "K" or "M".
 ScaledUnit FrequencyPrefixFor(double frequency_hz);
 
-/// The bare number.
+/// The bare number. One that rounds to zero has no sign.
 QString FormatFixed(double value, int decimals);
 
 /// "1.50 V", "500.00 mV", "3.00 dBV".

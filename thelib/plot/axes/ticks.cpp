@@ -62,11 +62,9 @@ std::vector<Tick> DecadeTicks(const TimeWindow& window) {
 }
 
 std::vector<QString> DivisionLabels(double start, double per_division, int divisions, bool volts) {
-  constexpr double kRoundingError = 1e-9;
   std::vector<QString> labels;
   for (int i = 0; i <= divisions; ++i) {
-    double value = start + i * per_division;
-    if (std::abs(value) < per_division * kRoundingError) value = 0;  // Never "-0.000".
+    const double value = start + i * per_division;
     labels.push_back(
         FormatValueWithUnitWidth(per_division, value, volts ? PlotUnitType::kVolts : PlotUnitType::kNumber));
   }

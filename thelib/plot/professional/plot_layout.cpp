@@ -17,7 +17,8 @@ constexpr double kColumnGap = 0.75;
 constexpr double kColumnPitch = kLabelsWidth + 2 * kLabelsInset + kColumnGap;
 constexpr int kPosBarGap = 2;
 constexpr double kLowArea = 10;
-constexpr double kPosBarButtonWidth = 3.75;
+constexpr double kStackedButtonWidth = 3.75;
+constexpr double kAbreastButtonWidth = 2.75;
 constexpr double kTableSideMargin = 0.4;
 constexpr double kTableBottomMargin = 0.5;
 
@@ -54,7 +55,8 @@ LabelColumn PlaceColumn(const PixelRect& area, int font_height, int index) {
 void PlacePosBar(PlotLayout& layout, int font_height, int rows) {
   const bool stacked = rows > 1;
   const int bottom = layout.area.top - kPosBarGap * font_height;
-  const QSize button(ToPixel(kPosBarButtonWidth * font_height), font_height + 2 * kPosBarFrame / rows);
+  const QSize button(ToPixel((stacked ? kStackedButtonWidth : kAbreastButtonWidth) * font_height),
+                     font_height + 2 * kPosBarFrame / rows);
   const int right = layout.area.right - (stacked ? 1 : 2) * button.width();
   PixelRect& bar = layout.pos_bar;
   bar = {layout.area.left, bottom - rows * font_height, std::max(right, layout.area.left + 1), bottom};

@@ -65,7 +65,8 @@ QRegion professionalaxis::DrawValues(QPainter& painter) const {
   const int stride = LabelStride(pixels_per_division(), kDigitShare * TextSize(font, longest).height());
 
   QRegion covered;
-  for (int line = 0; line <= scale().divisions; line += stride) {
+  // Thinned out, the labels still include the middle one, where "Reset" puts zero.
+  for (int line = scale().divisions / 2 % stride; line <= scale().divisions; line += stride) {
     const QSize size = TextSize(font, labels[line]);
     const int near_edge = column_.scale_x() + outwards() * indent;
     const int row = GetBottomPixel() - qRound(line * pixels_per_division());

@@ -89,14 +89,14 @@ void ProfessionalPlot::DrawDottedGrid(QPainter& painter, const std::vector<Tick>
   const double row_pitch = static_cast<double>(rect.height()) / row_count;
   const std::optional<int> on_rows = GridMarkReach(fifth / time_axis().PixelsToValue(1), fonts().hairline());
   const std::optional<int> on_columns = GridMarkReach(row_pitch, fonts().hairline());
-  // In a very low plot the rows themselves are too close for dashes.
+  // In a plot too low for marks on the columns, dashes on the rows would line up as if they were columns.
   const int cross = GridMarkReach(row_pitch * kMinorTicksPerDivision, fonts().hairline()).value_or(0);
 
   for (int mark = -kMinorTicksPerDivision; mark < mark_count; ++mark) {
     const bool on_tick = mark % kMinorTicksPerDivision == 0;
     const int column = time_axis().ValueToColumn(ticks.front().value + mark * fifth);
     if (column < rect.left || column > rect.right || !(on_tick || on_rows)) continue;
-    const int up = on_tick ? cross : std::min(*on_rows, cross);
+    const int up = on_tick ? cross : (on_columns ? *on_rows : 0);
     for (int line = 0; line <= area().divisions_down; ++line) {
       DrawVLine(painter, column, area().DivisionRow(line) - up, area().DivisionRow(line) + up, colors().grid);
     }

@@ -237,6 +237,35 @@ TEST(ScopeSource, AutoSetupWithoutASignalGivesUpAfterNinePasses) {
             std::tuple(true, 1000U, TriggerSource::kCh2));
 }
 
+TEST(ScopeSource, AutoSetupOfAnInvertedChannelGivesTheBoardALevelThatTheSignalCrosses) {
+  for (const char* model : {"Ombe2062", "Vask1"}) {
+    ScopeRig rig(model);
+    rig.board.SetInput(1, {.frequency_hz = 50'000, .amplitude_volts = 0.3, .offset_volts = 1});
+    rig.scope->Adjust(1, [](ChannelAdjustment& input) { input.invert = true; });
+    rig.Open({1});
+    rig.sink.Next();
+    rig.scope->StartAutoSetup();
+    EXPECT_NEAR(rig.sink.NextSamples().trigger.level_volts, -1, 0.1) << model;
+    EXPECT_NEAR(rig.board.Oscilloscope().trigger.level_mv, 1000, 100) << model;
+  }
+}
+
+TEST(ScopeSource, TheFrontEndGetsItsTimeToSettleBeforeEveryCapture) {
+  Rig rig([] {
+    BoardOptions options = PatientOptions();
+    options.timing.pause_scale = 1;
+    return options;
+  }());
+  SteppedSink sink;
+  const auto scope = CreateSbqUsbWave(rig.DeviceOf(rig.Ready("Vask1")), sink.Callback());
+  EXPECT_TRUE(scope->OpenChannel1());
+  sink.Next();
+  const auto released = std::chrono::steady_clock::now();
+  EXPECT_EQ(sink.Next().sample_rate, 100'000'000U);
+  EXPECT_GE(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(60));
+  sink.Flow();
+}
+
 TEST(ScopeSource, AnOwnerCanPaceTheCaptures) {
   ScopeRig rig("Ombe220B");
   BasicSbqUsbWave& scope = *rig.scope;

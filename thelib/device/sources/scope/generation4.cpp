@@ -5,8 +5,6 @@
 
 namespace korvane {
 
-using std::chrono::milliseconds;
-
 bool BasicSbqUsbWaveVer4::OnResponse(std::span<std::uint8_t> reply) {
   Lock lock(mutex_);
   if (answer_state() == CommandCode::kAcquire) return OnAcquireAnswer(lock, reply);
@@ -24,8 +22,6 @@ void BasicSbqUsbWaveVer4::SendPlainStart(int channel, std::uint32_t rate) {
 
 SbqUsbWavePard::SbqUsbWavePard(ScopeSetup setup)
     : BasicSbqUsbWaveVer4(std::move(setup), {.starts_channels_singly = false, .drops_untriggered_in_normal = true}) {}
-
-BasicSbqUsbWave::Capture SbqUsbWavePard::PlanCapture() const { return {.read = {.pause = milliseconds(200)}}; }
 
 bool SbqUsbWavePard::OnAcquireAnswer(Lock& lock, std::span<std::uint8_t> reply) {
   TakeBlock(lock, reply);
@@ -64,9 +60,11 @@ void SbqUsbWaveVask::SendStartCommands() {
 
 BasicSbqUsbWave::Capture SbqUsbWaveVask::PlanCapture() const {
   const std::uint32_t pairs = VaskCapturePairs(sample_rate_, BufferPairs());
-  const milliseconds pause(
-      ByRate(sample_rate_, {{100'000'000, 60}, {50'000'000, 60}, {25'000'000, 50}, {10'000'000, 40}}, 0));
-  return {{2 * std::size_t{pairs}, pause}, pairs};
+  return {2 * std::size_t{pairs}, pairs};
+}
+
+std::uint32_t SbqUsbWaveVask::AcquireDelayMs(std::uint32_t rate) const {
+  return ByRate(rate, {{100'000'000, 60}, {50'000'000, 60}, {25'000'000, 50}, {10'000'000, 40}}, 0);
 }
 
 bool SbqUsbWaveVask::OnAcquireAnswer(Lock&, std::span<std::uint8_t> reply) {
@@ -110,8 +108,10 @@ ChannelCalibration BasicSbqUsbWaveKelv::CalibrationForRange(int id, std::size_t 
 SbqUsbWaveKelv2::SbqUsbWaveKelv2(ScopeSetup setup)
     : BasicSbqUsbWaveKelv(std::move(setup), {.starts_channels_singly = false, .drops_untriggered_in_normal = true}) {}
 
-BasicSbqUsbWave::Capture SbqUsbWaveKelv2::PlanCapture() const {
-  return {{2 * BufferPairs(), milliseconds(ByRate(sample_rate_, {{kFifoOnlyRate, 80}, {16'000'000, 20}}, 0))}};
+BasicSbqUsbWave::Capture SbqUsbWaveKelv2::PlanCapture() const { return {2 * BufferPairs()}; }
+
+std::uint32_t SbqUsbWaveKelv2::AcquireDelayMs(std::uint32_t rate) const {
+  return ByRate(rate, {{kFifoOnlyRate, 80}, {16'000'000, 20}}, 0);
 }
 
 BlockBytes SbqUsbWaveKelv2::CutBlock(BlockBytes block) const {
@@ -136,8 +136,11 @@ void SbqUsbWaveKelv3::SendStartCommands() {
 
 BasicSbqUsbWave::Capture SbqUsbWaveKelv3::PlanCapture() const {
   const std::uint32_t pairs = DecimatingCapturePairs(sample_rate_, BufferPairs());
-  const milliseconds pause(ByRate(sample_rate_, {{kFifoOnlyRate, 80}, {16'000'000, 20}}, 10));
-  return {{2 * std::size_t{pairs}, pause}, pairs};
+  return {2 * std::size_t{pairs}, pairs};
+}
+
+std::uint32_t SbqUsbWaveKelv3::AcquireDelayMs(std::uint32_t rate) const {
+  return ByRate(rate, {{kFifoOnlyRate, 80}, {16'000'000, 20}}, 10);
 }
 
 BlockBytes SbqUsbWaveKelv3::CutBlock(BlockBytes block) const {

@@ -21,12 +21,15 @@ class BasicSbqUsbWaveVer4 : public BasicSbqUsbWave {
 
 /// Every serial board. Its samples come as a reply, with their own calibration.
 class SbqUsbWavePard : public BasicSbqUsbWaveVer4 {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t /*rate*/) const final { return 200; }
+
  protected:
   explicit SbqUsbWavePard(ScopeSetup setup);
 
  private:
   void SendStartCommands() final { SendPlainStart(kAllChannels, GetHighestRate()); }
-  Capture PlanCapture() const final;
+  Capture PlanCapture() const final { return {}; }
   bool OnAcquireAnswer(Lock& lock, std::span<std::uint8_t> reply) final;
   Samples Unpack(BlockBytes block, const Capture& capture) final;
   ChannelCalibration BoardCalibration(int channel) const final;
@@ -36,6 +39,9 @@ class SbqUsbWavePard : public BasicSbqUsbWaveVer4 {
 
 /// Triggers in hardware, and reports where in its answer to the acquire command.
 class SbqUsbWaveVask : public BasicSbqUsbWaveVer4 {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   explicit SbqUsbWaveVask(ScopeSetup setup);
 
@@ -65,6 +71,9 @@ class BasicSbqUsbWaveKelv : public BasicSbqUsbWaveVer4 {
 
 /// Also the choice for unknown names.
 class SbqUsbWaveKelv2 : public BasicSbqUsbWaveKelv {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   explicit SbqUsbWaveKelv2(ScopeSetup setup);
 
@@ -77,6 +86,9 @@ class SbqUsbWaveKelv2 : public BasicSbqUsbWaveKelv {
 
 /// Adds rates below 1 MHz by decimation.
 class SbqUsbWaveKelv3 : public BasicSbqUsbWaveKelv {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   explicit SbqUsbWaveKelv3(ScopeSetup setup);
 

@@ -89,9 +89,8 @@ void BasicSbqUsbWaveVer5::SendTriggerOption() {
 }
 
 ChannelCalibration BasicSbqUsbWaveVer5::BoardCalibration(int channel) const {
-  constexpr std::int32_t kHighest12BitCode = 4095;
   ChannelCalibration calibration = BasicSbqUsbWave::BoardCalibration(channel);
-  if (IsTwelveBit()) calibration.highest_code = kHighest12BitCode;
+  calibration.highest_code = GetAdcFullScale();
   const std::vector<std::uint8_t>& margins = section().code_margins;
   const std::size_t first = channel == kChannel1 ? 0 : 2;
   for (std::size_t i = first; i < std::min(first + 2, margins.size()); ++i) {

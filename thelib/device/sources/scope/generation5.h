@@ -33,6 +33,7 @@ class BasicSbqUsbWaveVer5 : public BasicSbqUsbWave {
 
  private:
   bool IsTwelveBit() const { return section().sample_bits == 12; }
+  std::int32_t GetAdcFullScale() const { return IsTwelveBit() ? 4095 : 255; }
   ChannelCalibration BoardCalibration(int channel) const final;
   AmplitudeLimits MeasureLimits() const final;
   bool ForwardsTrigger() const final { return IsBoardTrigger(); }

@@ -7,8 +7,6 @@
 namespace korvane {
 namespace {
 
-using std::chrono::milliseconds;
-
 /// From this rate on the converters need longer to settle.
 constexpr std::uint32_t kFastRate = 10'000'000;
 
@@ -26,16 +24,18 @@ BasicSbqUsbWave::Capture BasicSbqUsbWaveOmbe::PlanCapture() const {
       BufferPairs());
   const std::uint32_t pairs = std::max(frame_length_.value_or(usual), 1U);
   const std::uint32_t front_percent = std::min(trigger().front_percent, 100U);
-  return {.read = {pairs * PairBytes(), milliseconds(sample_rate_ < kFastRate ? 10 : 20)},
+  return {.bytes = pairs * PairBytes(),
           .value = pairs,
           .pre_trigger_pairs = static_cast<std::uint32_t>(std::uint64_t{pairs} * front_percent / 100),
           .front_percent = front_percent};
 }
 
+std::uint32_t BasicSbqUsbWaveOmbe::AcquireDelayMs(std::uint32_t rate) const { return rate < kFastRate ? 10 : 20; }
+
 BasicSbqUsbWave::Samples BasicSbqUsbWaveOmbe::Unpack(BlockBytes block, const Capture& capture) {
   constexpr std::size_t kGarbledTailPairs = 2;
   // In a short block nobody can tell where the second channel begins.
-  if (block.size() < capture.read.bytes) return {};
+  if (block.size() < capture.bytes) return {};
   const BlockBytes pairs = InterleaveBuffer(block.size());
   Interleave(block, pairs);
   if (roll_mode_) return {PrepareRollFrame(pairs, PairBytes()), memory_.format};
@@ -91,8 +91,11 @@ void SbqUsbWaveOmbe205Ver7::SendStartCommands() {
 
 BasicSbqUsbWave::Capture SbqUsbWaveOmbe205Ver7::PlanCapture() const {
   const std::uint32_t pairs = DecimatingCapturePairs(sample_rate_, BufferPairs());
-  const milliseconds pause(ByRate(sample_rate_, {{kFifoOnlyRate, 50}, {16'000'000, 20}}, 10));
-  return {{2 * std::size_t{pairs}, pause}, pairs};
+  return {2 * std::size_t{pairs}, pairs};
+}
+
+std::uint32_t SbqUsbWaveOmbe205Ver7::AcquireDelayMs(std::uint32_t rate) const {
+  return ByRate(rate, {{kFifoOnlyRate, 50}, {16'000'000, 20}}, 10);
 }
 
 BasicSbqUsbWave::Samples SbqUsbWaveOmbe205Ver7::Unpack(BlockBytes block, const Capture&) {
@@ -108,8 +111,10 @@ SbqUsbWaveVask100Ver5::SbqUsbWaveVask100Ver5(ScopeSetup setup, const Traits& tra
 
 BasicSbqUsbWave::Capture SbqUsbWaveVask100Ver5::PlanCapture() const {
   const std::uint32_t pairs = VaskCapturePairs(sample_rate_, BufferPairs());
-  return {{2 * std::size_t{pairs}, milliseconds(sample_rate_ < kFastRate ? 10 : 50)}, pairs};
+  return {2 * std::size_t{pairs}, pairs};
 }
+
+std::uint32_t SbqUsbWaveVask100Ver5::AcquireDelayMs(std::uint32_t rate) const { return rate < kFastRate ? 10 : 50; }
 
 BasicSbqUsbWave::Samples SbqUsbWaveVask100Ver5::Unpack(BlockBytes block, const Capture&) {
   if (!roll_mode_) return {TrimVaskBlock(block, BufferPairs())};
@@ -122,14 +127,14 @@ SbqUsbWaveVask100Ver530::SbqUsbWaveVask100Ver530(ScopeSetup setup, bool has_coun
 
 BasicSbqUsbWave::Samples SbqUsbWaveVask100Ver530::Unpack(BlockBytes block, const Capture& capture) {
   if (roll_mode_) return {PrepareRollFrame(block, 2)};
-  if (block.size() < capture.read.bytes) return {};
+  if (block.size() < capture.bytes) return {};
   return {PrepareFrame(block, 2, capture.front_percent, kVaskLeadPairs, 0)};
 }
 
 BasicSbqUsbWave::Samples SbqUsbWaveTamr100Ver620::Unpack(BlockBytes block, const Capture& capture) {
   // While it rolls the board sends pairs as they come, except for what is in its memory at the end.
   constexpr std::size_t kRollMemoryBytes = 2048;
-  if (block.size() < capture.read.bytes) return {};
+  if (block.size() < capture.bytes) return {};
   const BlockBytes halves = roll_mode_ ? block.last(std::min(block.size(), kRollMemoryBytes)) : block;
   const BlockBytes pairs = InterleaveBuffer(halves.size());
   InterleaveHalves(halves, pairs, 1);

@@ -6,6 +6,9 @@ namespace korvane {
 
 /// The Ombe boards with a sample memory: a circular capture, with the channels one after the other.
 class BasicSbqUsbWaveOmbe : public BasicSbqUsbWaveVer5 {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   struct Memory {
     SampleFormat format = SampleFormat::kUint8;
@@ -61,6 +64,9 @@ class SbqUsbWaveOmbe2062Ver10 : public BasicSbqUsbWaveOmbe {
 
 /// Streams straight to the host, which makes the rates below 1 MHz by decimation.
 class SbqUsbWaveOmbe205Ver7 : public BasicSbqUsbWaveVer5 {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   explicit SbqUsbWaveOmbe205Ver7(ScopeSetup setup);
 
@@ -74,6 +80,9 @@ class SbqUsbWaveOmbe205Ver7 : public BasicSbqUsbWaveVer5 {
 
 /// Sends pairs in time order, from the trigger point on.
 class SbqUsbWaveVask100Ver5 : public BasicSbqUsbWaveVer5 {
+ public:
+  std::uint32_t AcquireDelayMs(std::uint32_t rate) const final;
+
  protected:
   explicit SbqUsbWaveVask100Ver5(ScopeSetup setup, const Traits& traits = {.has_roll_mode = true, .front_percent = 0});
 

@@ -51,16 +51,20 @@ void BasicSbqUsbWave::TakeBlock(Lock& lock, BlockBytes block) {
   capture_state_ = CaptureState::kNone;
   if (!running_) return FinishStopping(lock);
 
-  if (roll_mode_ && traits_.skips_first_roll_block) {
+  if (roll_mode_ && traits_.skips_first_roll_block && !CountRollFrame()) {
     // It was taken before the board had settled on the new settings.
-    if (roll_frame_count_ < 2 && ++roll_frame_count_ == 1) {
-      WaveUpdateMsg notice = WaveUpdateMsg::BoardNotice(true);
-      for (const int id : kChannels) notice.AddChannel(ChannelStatus::kCleared, id);
-      if (Emit(lock, notice)) RequestCapture();
-      return;
-    }
+    WaveUpdateMsg notice = WaveUpdateMsg::BoardNotice(true);
+    for (const int id : kChannels) notice.AddChannel(ChannelStatus::kCleared, id);
+    if (Emit(lock, notice)) RequestCapture();
+    return;
   }
   DeliverFrame(lock, Unpack(block, capture_));
+}
+
+// False for the first block of a trace.
+bool BasicSbqUsbWave::CountRollFrame() {
+  roll_frame_count_ = std::min(roll_frame_count_ + 1, 2);
+  return roll_frame_count_ > 1;
 }
 
 void BasicSbqUsbWave::DeliverFrame(Lock& lock, const Samples& samples) {
@@ -72,7 +76,7 @@ void BasicSbqUsbWave::DeliverFrame(Lock& lock, const Samples& samples) {
   if (paused_) {
     acquire_pending_ = true;
     EmitForOpenChannels(lock, ChannelStatus::kSingleDone);
-  } else if (DropsFrame(frame->trigger)) {
+  } else if (DropFrame(frame->trigger)) {
     if (EmitForFirstChannel(lock, ChannelStatus::kWaitingForTrigger)) UpdateTimebase(frame_counter_ == 2);
   } else {
     PublishFrame(lock, *frame);
@@ -121,7 +125,7 @@ FrameHeader BasicSbqUsbWave::MakeHeader(int channel_count) const {
           .frequency_counter = frequency_counter()};
 }
 
-bool BasicSbqUsbWave::DropsFrame(const TriggerParaInfo& trigger) const {
+bool BasicSbqUsbWave::DropFrame(const TriggerParaInfo& trigger) const {
   if (frame_counter_ == 1 || trigger.found) return false;
   return (trigger.mode == TriggerMode::kNormal && traits_.drops_untriggered_in_normal) ||
          (trigger.mode == TriggerMode::kSingle && traits_.drops_untriggered_in_single);

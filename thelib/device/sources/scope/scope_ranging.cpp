@@ -192,7 +192,9 @@ const WaveChannelInfo& BasicSbqUsbWave::LevelRecord() const {
 
 void BasicSbqUsbWave::SetLevelFromCode(double code) {
   const WaveChannelInfo& record = LevelRecord();
-  SourceWave::SetTriggerLevel(InputVolts(record, code) * record.calibration.probe_factor);
+  const double volts = InputVolts(record, code) * record.calibration.probe_factor;
+  // Codes are never inverted, whereas a level is turned over on its way to a board.
+  SourceWave::SetTriggerLevel(IsBoardTrigger() && record.calibration.invert ? -volts : volts);
 }
 
 }  // namespace korvane

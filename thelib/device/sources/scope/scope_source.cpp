@@ -37,16 +37,16 @@ void BasicSbqUsbWave::Shutdown() {
   Lock lock(mutex_);
   WaveUpdateMsg notice = EndAllChannels();
   if (IsStartWaiting()) RequestClose();
-  if (!notice.channels.empty()) {
-    DropWaitingCommands();
-    if (!traits_.starts_channels_singly) SendStop(kAllChannels);
-    for (const WaveChannelInfo& channel : notice.channels) {
-      if (traits_.starts_channels_singly) SendStop(channel.id);
-    }
-  }
+  if (!notice.channels.empty()) StopCapture(notice.channels);
   lock.unlock();
   Detach();
   if (!notice.channels.empty()) sink_(notice);
+}
+
+void BasicSbqUsbWave::StopCapture(const ChannelList& channels) {
+  DropWaitingCommands();
+  if (!traits_.starts_channels_singly) return SendStop(kAllChannels);
+  for (const WaveChannelInfo& channel : channels) SendStop(channel.id);
 }
 
 void BasicSbqUsbWave::OnBoardLost() {
@@ -158,7 +158,7 @@ void BasicSbqUsbWave::RequestCapture() {
     return MakeCommand(kAllChannels, CommandCode::kAcquire, capture_.value, payload...);
   };
   device().PushBackCommand(capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
-                           capture_.read);
+                           {capture_.bytes, std::chrono::milliseconds(AcquireDelayMs(sample_rate_))});
 }
 
 void BasicSbqUsbWave::NoteCommandSent(CommandCode code) {

@@ -90,6 +90,8 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void SetSampleRate(std::uint32_t hz);
   /// Asks a running board for one capture, unless one is under way.
   void Acquire();
+  /// How long the front end is left to settle before each capture at that rate.
+  virtual std::uint32_t AcquireDelayMs(std::uint32_t rate) const = 0;
 
   std::uint32_t GetTriggerStyleMask() const final;
   std::uint32_t GetTriggerSourceMask() const final;
@@ -129,7 +131,7 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
 
   /// One acquire command.
   struct Capture {
-    BlockRequest read;
+    std::size_t bytes = 0;  ///< Of the block. 0 when the samples come as a reply.
     std::uint32_t value = 0;
     std::optional<std::uint32_t> pre_trigger_pairs{};  ///< The payload, for boards that take one.
     std::uint32_t front_percent = TriggerParaInfo::kDefaultFrontPercent;
@@ -219,6 +221,7 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void Start();
   void Pause(bool paused);
   WaveUpdateMsg EndAllChannels();
+  void StopCapture(const ChannelList& channels);
   void RequestCapture();
   void OnAdjusted(int channel, const ChannelAdjustment& before) final;
   void NoteCommandSent(CommandCode code) final;
@@ -231,10 +234,11 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   bool EmitForFirstChannel(Lock& lock, ChannelStatus status);
   void ServeStopNotices(WaveUpdateMsg& frame);
   void FinishStopping(Lock& lock);
+  bool CountRollFrame();
   void DeliverFrame(Lock& lock, const Samples& samples);
   std::optional<WaveUpdateMsg> Measure(const Samples& samples);
   FrameHeader MakeHeader(int channel_count) const;
-  bool DropsFrame(const TriggerParaInfo& trigger) const;
+  bool DropFrame(const TriggerParaInfo& trigger) const;
   void PublishFrame(Lock& lock, WaveUpdateMsg& frame);
 
   // scope_ranging.cpp

@@ -41,7 +41,7 @@ class FuzzedLink final : public BoardLink {
     if (CommandCode{packet[2]} != CommandCode::kAcquire) {
       events_.on_reply(Damaged({packet[0], 255, packet[2], 1}, input_));
       if (input_.ConsumeBool()) SendEvent();
-      events_.on_reply({packet[0], 255, packet[2], 1});  // Whatever came before, the queue moves on.
+      events_.on_reply(Bytes{packet[0], 255, packet[2], 1});  // Whatever came before, the queue moves on.
       return true;
     }
     if (++captures_ > kMostCaptures) return false;

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "device/board/transport/usb_link.h"
 #include "tests/device/rig.h"
 
 namespace korvane::test {
@@ -108,6 +109,35 @@ TEST(CommandQueue, SendsOnePacketPerAnswerWithStopsFirst) {
   board.InjectReply({2, 255, 17});
 }
 
+/// Notes which threads have put a read on the sample pipe.
+struct WatchedConnection final : UsbConnection {
+  std::vector<std::uint8_t> BulkEndpoints() const override { return inner->BulkEndpoints(); }
+  std::unique_ptr<UsbTransfer> SubmitRead(std::uint8_t endpoint, std::span<std::uint8_t> buffer) override {
+    if (endpoint == simulator::kSampleEndpoint) readers.push_back(std::this_thread::get_id());
+    return inner->SubmitRead(endpoint, buffer);
+  }
+  std::unique_ptr<UsbTransfer> SubmitWrite(std::uint8_t endpoint, std::span<const std::uint8_t> bytes) override {
+    return inner->SubmitWrite(endpoint, bytes);
+  }
+
+  std::unique_ptr<UsbConnection> inner;
+  std::vector<std::thread::id> readers;
+};
+
+TEST(UsbLink, ABlockReadIsOnTheBusBeforeItsCommandCanBeWritten) {
+  simulator::Bench bench;
+  auto connection = std::make_unique<WatchedConnection>();
+  WatchedConnection& watched = *connection;
+  watched.inner = std::move(*bench.buses().usb->Open(bench.Plug("Kelv3").UsbInfo()));
+  WinUsbDev link(std::move(connection),
+                 {simulator::kCommandEndpoint, simulator::kReplyEndpoint, simulator::kSampleEndpoint}, {},
+                 {[](auto) {}, [] {}});
+
+  for (int read = 0; read < 2; ++read) link.TriggerRead(512, [](auto) { ADD_FAILURE() << "The read was cancelled"; });
+  link.CancelRead();
+  EXPECT_EQ(watched.readers, std::vector(2, std::this_thread::get_id()));
+}
+
 TEST(CommandQueue, IsEmptiedWhenAMuteBoardIsClosedAndRefusesPacketsThen) {
   BoardOptions options = PatientOptions();
   options.timing.close_limit = std::chrono::milliseconds(10);
@@ -192,7 +222,7 @@ TEST(Replies, OfASerialBoardAreReassembled) {
       options, [](auto&&...) {});
   const auto answer = [&](int packet, std::span<const std::uint8_t> reply) {
     EXPECT_TRUE(WaitFor([&] { return written == packet; }));
-    for (const std::uint8_t byte : reply) line.on_reply({byte});
+    for (const std::uint8_t byte : reply) line.on_reply({&byte, 1});
   };
   ASSERT_TRUE(device->StartIdentify());
   std::jthread board([&] {

@@ -40,22 +40,26 @@ void Worker::Flush() {
 void Worker::Stop() {
   stop_.request_stop();
   if (thread_.joinable()) thread_.join();
-  std::deque<std::function<void()>> dropped;  // released after the lock: what they hold may post
+  std::vector<std::function<void()>> dropped;  // released after the lock: what they hold may post
   const std::lock_guard lock(mutex_);
   dropped.swap(tasks_);
 }
 
 void Worker::Run() {
+  std::vector<std::function<void()>> taken;  // Changes places with tasks_, so that both keep their memory.
   std::unique_lock lock(mutex_);
-  while (changed_.wait(lock, StopToken(), [this] { return !tasks_.empty(); }) && !stop_.stop_requested()) {
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    task = nullptr;
-    lock.lock();
-    ++finished_;
-    changed_.notify_all();
+  while (changed_.wait(lock, StopToken(), [this] { return !tasks_.empty(); })) {
+    taken.swap(tasks_);
+    for (std::function<void()>& task : taken) {
+      if (stop_.stop_requested()) return;
+      lock.unlock();
+      task();
+      task = nullptr;
+      lock.lock();
+      ++finished_;
+      changed_.notify_all();
+    }
+    taken.clear();
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace korvane {
 
@@ -22,7 +22,8 @@ class Worker {
   explicit Worker(const char* name);
   ~Worker() { Stop(); }
 
-  /// Any thread may post. A stopped worker drops the task.
+  /// Any thread may post. A stopped worker drops the task. One that captures no more than two words is queued
+  /// without allocating.
   void Post(std::function<void()> task);
   /// Waits until the tasks posted so far have run, or the worker is stopped. Returns at once inside a task.
   void Flush();
@@ -38,7 +39,7 @@ class Worker {
 
   std::mutex mutex_;
   std::condition_variable_any changed_;
-  std::deque<std::function<void()>> tasks_;
+  std::vector<std::function<void()>> tasks_;
   std::uint64_t posted_ = 0;
   std::uint64_t finished_ = 0;
   std::stop_source stop_;

@@ -73,25 +73,26 @@ bool BasicUsbDev::Open(std::chrono::milliseconds settle) {
   if (phase_ != Phase::kClosed) return true;
 
   LinkEvents events;
-  events.on_reply = [this, session = session_](std::vector<std::uint8_t> bytes) {
-    PostInSession(session, [this, bytes = std::move(bytes)]() mutable {
-      protocol_ == ProtocolClass::kUsbDev ? OnSerialBytes(bytes) : OnResponse(bytes);
+  events.on_reply = [this, opening = opening_](std::span<const std::uint8_t> bytes) {
+    replies_.Push(bytes);
+    worker_.Post([this, opening] {
+      if (opening == opening_) TakeReply();
     });
   };
-  events.on_lost = [this, session = session_] { PostInSession(session, [this] { Lose(); }); };
+  events.on_lost = [this, opening = opening_] {
+    worker_.Post([this, opening] {
+      if (opening == opening_) Lose();
+    });
+  };
   auto link = open_link_(std::move(events));
   if (!link) return false;
 
   link_ = std::move(*link);
   phase_ = Phase::kIdentifying;
-  PostInSession(session_, [this, settle] { BeginAttempt(1, settle); });
-  return true;
-}
-
-void BasicUsbDev::PostInSession(std::uint64_t session, std::function<void()> task) {
-  worker_.Post([this, session, task = std::move(task)] {
-    if (session == session_) task();
+  worker_.Post([this, opening = opening_, settle] {
+    if (opening == opening_) BeginAttempt(1, settle);
   });
+  return true;
 }
 
 std::chrono::milliseconds BasicUsbDev::Scaled(std::chrono::milliseconds pause) const {
@@ -161,12 +162,13 @@ void BasicUsbDev::CloseIfUnused() {
 
 void BasicUsbDev::Close(std::unique_lock<std::mutex> lock) {
   phase_ = Phase::kClosing;
-  ++session_;
+  ++opening_;
   queue_.clear();
   std::unique_ptr<BoardLink> link = std::move(link_);
   lock.unlock();
 
   link.reset();
+  replies_.Clear();
   phase_alarm_.Cancel();
   serial_gap_alarm_.Cancel();
   identification_.reset();

@@ -3,17 +3,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "device/board/board_info.h"
 #include "device/board/board_listeners.h"
 #include "device/board/board_options.h"
 #include "device/board/protocol/identification.h"
+#include "device/board/reply_queue.h"
 #include "device/board/sample_list.h"
 #include "device/board/transport/board_link.h"
 #include "device/board/worker_alarm.h"
@@ -105,8 +107,6 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   bool Push(const Command& command, bool front);
   Phase phase() const;
   BoardLink& link() const;
-  /// Runs a task on the board's thread, unless the board has been closed since `session`.
-  void PostInSession(std::uint64_t session, std::function<void()> task);
   std::chrono::milliseconds Scaled(std::chrono::milliseconds pause) const;
 
   void BeginAttempt(int attempt, std::chrono::milliseconds settle);
@@ -116,6 +116,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void SendNext();
   void Write(const usb_sendbuffer& packet);
   void ReleaseQueue();
+  void TakeReply();
   void OnSerialBytes(std::span<const std::uint8_t> bytes);
   bool IsWholeSerialPacket() const;
   void OnResponse(std::span<std::uint8_t> reply);
@@ -144,8 +145,11 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   Phase phase_ = Phase::kClosed;
   bool identified_ = false;
   bool lost_ = false;
-  std::uint64_t session_ = 0;  // Counts the closes. Only the board's thread changes it.
-  std::deque<Command> queue_;
+  std::uint64_t opening_ = 0;  // Counts the closes, to tell stale tasks. Only the board's thread changes it.
+  std::vector<Command> queue_;
+
+  ReplyQueue replies_;
+  std::span<std::uint8_t> block_;  // Set by the link's thread, just before it posts the news of a read.
 
   // The board's thread only.
   std::optional<Identification> identification_;

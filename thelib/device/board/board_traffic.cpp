@@ -15,7 +15,7 @@ bool BasicUsbDev::Push(const Command& command, bool front) {
   const std::lock_guard lock(mutex_);
   if (phase_ != Phase::kOpen) return false;
   if (queue_.empty()) worker_.Post([this] { SendNext(); });
-  front ? queue_.push_front(command) : queue_.push_back(command);
+  queue_.insert(front ? queue_.begin() : queue_.end(), command);
   return true;
 }
 
@@ -33,7 +33,7 @@ void BasicUsbDev::SendNext() {
   std::unique_lock lock(mutex_);
   if (awaited_ == Awaited::kNothing && !queue_.empty()) {
     const auto [packet, request] = queue_.front();
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     lock.unlock();
 
     awaited_ = packet.code() == CommandCode::kAcquire ? Awaited::kSamples : Awaited::kReply;
@@ -53,11 +53,16 @@ void BasicUsbDev::Write(const usb_sendbuffer& packet) {
   if (!link().Write(packet.bytes())) Lose();
 }
 
+void BasicUsbDev::TakeReply() {
+  const std::span<std::uint8_t> bytes = replies_.Pop();
+  protocol_ == ProtocolClass::kUsbDev ? OnSerialBytes(bytes) : OnResponse(bytes);
+}
+
 void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
   const auto deliver = [this] {
     serial_gap_alarm_.Cancel();
-    std::vector<std::uint8_t> packet = std::exchange(serial_bytes_, {});
-    OnResponse(packet);
+    OnResponse(serial_bytes_);
+    serial_bytes_.clear();
   };
   serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
   IsWholeSerialPacket() ? deliver() : serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
@@ -100,9 +105,10 @@ void BasicUsbDev::DispatchSamples(const DevCallBackMng::Call& call) const {
 void BasicUsbDev::TriggerRead(std::size_t bytes) {
   EndRead(SampleList::State::kComplete);
   link().TriggerRead(bytes, [this, read = read_number_](std::span<std::uint8_t> block) {
-    worker_.Post([this, read, block] {
+    block_ = block;
+    worker_.Post([this, read] {
       if (read != read_number_) return;
-      DispatchSamples([&block](BoardListener& listener) { listener.OnSamples(block); });
+      DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
       if (awaited_ == Awaited::kSamples) ReleaseQueue();
     });
   });

@@ -96,10 +96,12 @@ void UsbBrasko::RemoveDevice(const std::shared_ptr<BasicUsbDev>& board) {
 
 void UsbBrasko::ScheduleRetry() {
   if (unopened_.empty() || retry_alarm_.IsSet()) return;
-  retry_alarm_.Set(options_.timing.open_retry, [this] {
-    std::erase_if(unopened_, [](const auto& board) { return board->StartIdentify(); });
-    ScheduleRetry();
-  });
+  retry_alarm_.Set(options_.timing.open_retry, [this] { OnRetryTimer(); });
+}
+
+void UsbBrasko::OnRetryTimer() {
+  std::erase_if(unopened_, [](const auto& board) { return board->StartIdentify(); });
+  ScheduleRetry();
 }
 
 }  // namespace korvane

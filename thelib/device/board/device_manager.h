@@ -59,6 +59,7 @@ class UsbBrasko {
   void OnDeviceEvent(const std::shared_ptr<BasicUsbDev>& board, BasicUsbDev::Event event);
   void RemoveDevice(const std::shared_ptr<BasicUsbDev>& board);
   void ScheduleRetry();
+  void OnRetryTimer();
 
   const Buses buses_;
   const BoardOptions options_;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "device/board/sample_list.h"
 #include "platform/status.h"
@@ -15,8 +14,9 @@ namespace korvane {
 
 /// What a link reports unasked. Like all its callbacks these run on its own threads, and should only queue the news.
 struct LinkEvents {
-  /// One whole reply of a USB board, or whatever a serial board has sent before a pause. Never empty.
-  std::function<void(std::vector<std::uint8_t> bytes)> on_reply;
+  /// One whole reply of a USB board, or whatever a serial board has sent before a pause. Never empty,
+  /// and valid during the call.
+  std::function<void(std::span<const std::uint8_t> bytes)> on_reply;
   std::function<void()> on_lost;
 };
 
@@ -35,10 +35,11 @@ class BoardLink {
   /// False when the board has not taken the packet.
   [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> packet) = 0;
 
-  /// Reads one block without a time limit. Replies that the board sent ahead of it are reported ahead of it.
+  /// Reads one block without a time limit. The read is on the bus when this returns. Replies that the board sent ahead
+  /// of it are reported ahead of it.
   virtual void TriggerRead(std::size_t /*bytes*/, BlockCallback) {}
   virtual void StartChunkedRead(std::size_t /*chunk_bytes*/, std::uint64_t /*total_bytes*/, ChunkCallback) {}
-  /// A callback that has begun may still finish.
+  /// Afterwards no callback of the read runs.
   virtual void CancelRead() {}
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -32,7 +32,7 @@ class ReadRing {
   /// Frees the slot of the oldest read, which has ended. Its bytes stay valid until the next `Fill`.
   std::span<const std::uint8_t> Retire(const UsbResult& result) {
     const auto buffer = reads_.front().buffer;
-    reads_.pop_front();
+    reads_.erase(reads_.begin());
     asked_ -= buffer.size();
     return buffer.first(result.bytes);
   }
@@ -48,7 +48,7 @@ class ReadRing {
   const std::size_t slots_;
   const std::size_t slot_bytes_;
   std::vector<std::uint8_t> memory_ = std::vector<std::uint8_t>(slots_ * slot_bytes_);
-  std::deque<Read> reads_;
+  std::vector<Read> reads_;
   std::size_t submitted_ = 0;
   std::uint64_t asked_ = 0;
 };

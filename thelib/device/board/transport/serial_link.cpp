@@ -6,9 +6,7 @@ Result<std::unique_ptr<BoardLink>> ComUsbDev::Open(const std::filesystem::path& 
   constexpr SerialParameters kLine{.baud_rate = 9600, .parity = Parity::kNone, .data_bits = 8};
   SerialReceiver receiver;
   receiver.batch_bytes = 1 << 20;
-  receiver.on_bytes = [on_reply = std::move(events.on_reply)](std::span<std::uint8_t> bytes) {
-    on_reply({bytes.begin(), bytes.end()});
-  };
+  receiver.on_bytes = std::move(events.on_reply);
   receiver.on_lost = std::move(events.on_lost);
 
   auto line = SerialLine::Open(path, kLine, std::move(receiver));

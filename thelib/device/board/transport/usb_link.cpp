@@ -35,8 +35,9 @@ class ChunkCutter {
       chunk_.insert(chunk_.end(), taken.begin(), taken.end());
       bytes = bytes.subspan(taken.size());
       missing_ -= taken.size();
-      if (chunk_.size() == chunk_bytes_ || missing_ == 0)
+      if (chunk_.size() == chunk_bytes_ || missing_ == 0) {
         on_chunk(SampleBufferInfo{std::exchange(chunk_, {}), index_++});
+      }
     }
     return index_ != first_index;
   }
@@ -89,19 +90,26 @@ bool WinUsbDev::Write(std::span<const std::uint8_t> packet) {
 
 void WinUsbDev::TriggerRead(std::size_t bytes, BlockCallback on_block) {
   CancelRead();
-  sample_reader_.Post([=, this, stop = read_stop_.get_token()] { ReadBlock(bytes, on_block, stop); });
+  if (block_memory_.size() < bytes) block_memory_.resize(bytes);
+  block_ = std::span(block_memory_).first(bytes);
+  on_block_ = std::move(on_block);
+  SubmitBlockPart(0);
+  reading_ = true;
+  sample_reader_.Post([this] { ReadBlock(read_stop_.get_token()); });
 }
 
 void WinUsbDev::StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) {
   CancelRead();
+  reading_ = true;
   sample_reader_.Post(
       [=, this, stop = read_stop_.get_token()] { ReadChunks(chunk_bytes, total_bytes, on_chunk, stop); });
 }
 
 void WinUsbDev::CancelRead() {
-  std::exchange(read_stop_, {}).request_stop();
+  if (reading_.exchange(false)) read_stop_.request_stop();
   // A read that lingered could swallow the beginning of what the next command asks for.
   sample_reader_.Flush();
+  if (read_stop_.stop_requested()) read_stop_ = {};
 }
 
 void WinUsbDev::ReadReplies(const std::stop_token& stop) {
@@ -117,7 +125,10 @@ void WinUsbDev::ReadReplies(const std::stop_token& stop) {
     reply.insert(reply.end(), piece.begin(), piece.end());
     replies_.Fill();
     const bool goes_on = piece.size() == kReplyPieceBytes && reply.size() < kLongestReply;
-    if (!goes_on && !reply.empty()) events_.on_reply(std::exchange(reply, {}));
+    if (!goes_on && !reply.empty()) {
+      events_.on_reply(reply);
+      reply.clear();
+    }
     reply_reported_.notify_all();
   }
 }
@@ -128,18 +139,24 @@ bool WinUsbDev::AwaitEarlierReplies(const std::stop_token& stop) {
   return reply_reported_.wait(lock, stop, [this] { return !replies_.Oldest().IsOver(); });
 }
 
-void WinUsbDev::ReadBlock(std::size_t bytes, const BlockCallback& on_block, const std::stop_token& stop) {
-  if (block_.size() < bytes) block_.resize(bytes);
+void WinUsbDev::SubmitBlockPart(std::size_t offset) {
+  const auto part = block_.subspan(offset, std::min(block_.size() - offset, kLongestBlockRead));
+  block_part_ = connection_->SubmitRead(pipes_.samples, part);
+}
+
+void WinUsbDev::ReadBlock(const std::stop_token& stop) {
   std::size_t received = 0;
-  while (received < bytes) {
-    const auto part = std::span(block_).subspan(received, std::min(bytes - received, kLongestBlockRead));
-    const UsbResult result = connection_->Read(pipes_.samples, part, {}, stop);
+  while (true) {
+    const UsbResult result = block_part_->Wait({}, stop);
     if (stop.stop_requested()) return;
     if (!result.Completed()) return events_.on_lost();
     received += result.bytes;
-    if (result.bytes < part.size()) break;
+    if (result.bytes < kLongestBlockRead || received == block_.size()) break;
+    SubmitBlockPart(received);
   }
-  if (AwaitEarlierReplies(stop)) on_block(std::span(block_).first(received));
+  if (!AwaitEarlierReplies(stop)) return;
+  reading_ = false;
+  on_block_(block_.first(received));
 }
 
 void WinUsbDev::ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,

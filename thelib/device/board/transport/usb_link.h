@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ class WinUsbDev final : public BoardLink {
  private:
   void ReadReplies(const std::stop_token& stop);
   bool AwaitEarlierReplies(const std::stop_token& stop);
-  void ReadBlock(std::size_t bytes, const BlockCallback& on_block, const std::stop_token& stop);
+  void SubmitBlockPart(std::size_t offset);
+  void ReadBlock(const std::stop_token& stop);
   void ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
                   const std::stop_token& stop);
 
@@ -50,7 +52,13 @@ class WinUsbDev final : public BoardLink {
   std::condition_variable_any reply_reported_;
   ReadRing replies_;  // Changed by the reply reader only, under the lock.
 
-  std::vector<std::uint8_t> block_;
+  // The sample reader's while it has a task, and the caller's in between.
+  std::vector<std::uint8_t> block_memory_;
+  std::span<std::uint8_t> block_;
+  std::unique_ptr<UsbTransfer> block_part_;
+  BlockCallback on_block_;
+
+  std::atomic<bool> reading_ = false;  // Only then does cancelling use up read_stop_.
   std::stop_source read_stop_;
 
   std::jthread reply_reader_;

@@ -89,7 +89,11 @@ void CMainFrame::CreateToolBars() {
   fir->setToolTip(tr("FIR Filter Design"));
   fir->setStatusTip(fir->toolTip());
   filter->addAction(fir);
-  static_cast<QToolButton*>(filter->widgetForAction(fir))->setPopupMode(QToolButton::InstantPopup);
+  auto* fir_button = static_cast<QToolButton*>(filter->widgetForAction(fir));
+  fir_button->setPopupMode(QToolButton::InstantPopup);
+  // Behind the dialog that follows, the button never hears that the mouse has left it, and would stay lit.
+  connect(fir_menu, &QMenu::aboutToHide, fir_button,
+          [fir_button] { fir_button->setAttribute(Qt::WA_UnderMouse, false); });
   Action(kIirDesign)->setIconText(tr("IIR"));
   Fill(filter, {kIirDesign});
   filter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

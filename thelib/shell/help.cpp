@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent)
 
   auto* lines = new QVBoxLayout;
   lines->addWidget(version);
-  lines->addWidget(new QLabel(info.title));
+  if (info.title != info.name) lines->addWidget(new QLabel(info.title));
   lines->addWidget(new QLabel(QString("%1: %2").arg(product::kCompany, product::kDescription)));
   if (const QString address = product::kMakerUrl; !address.isEmpty()) {
     auto* link = new QLabel(QString("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));

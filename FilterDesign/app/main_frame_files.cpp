@@ -7,6 +7,8 @@
 #include "panes/qt_text.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "scope/hub/file_managers.h"
+#include "shell/ini_settings.h"
 #include "shell/presence.h"
 
 namespace korvane::pellan {
@@ -14,11 +16,17 @@ namespace {
 
 /// A program that listens under this name is sent the path of every filter file that is saved.
 constexpr char kSavedNoticeReceiver[] = "CMsgHideFrameWnd";
+constexpr char kOscilloscopeSettings[] = "Halvard.ini";
 
-/// The folder that the oscilloscope lists its filters from, once that has made it.
-std::filesystem::path FirstSaveFolder() {
-  const std::filesystem::path folder = DefaultAppDirectory() / "Filter";
-  return QFileInfo(PathText(folder)).isDir() ? folder : std::filesystem::path();
+/// The folder that the oscilloscope lists its filters from, made if it is missing. Its settings are only read.
+std::filesystem::path OscilloscopeFilterFolder() {
+  IniSettings settings(ConfigDirectory() / kOscilloscopeSettings);
+  FileMngCenter center;
+  center.LoadDirectory(settings);
+  SbqFilterFileMng filters(center);
+  filters.LoadFolders(settings);
+  filters.SetMainDirectory(center.GetDirectory());
+  return filters.GetMainDirectory();
 }
 
 /// "pic.bmp" and the view "Amplitude/dB" give "picAmplitude_dB.bmp".
@@ -49,7 +57,7 @@ void CMainFrame::OnFileSave() {
   if (current_ == nullptr) return ShowMessage(this, tr("Please Design filter"));
   const FileRequest request{.filters = {tr("filter Files (*.fdd)"), tr("txt Files (*.txt)"), tr("bmp Files (*.bmp)")},
                             .title = tr("Select"),
-                            .folder = FirstSaveFolder()};
+                            .folder = OscilloscopeFilterFolder()};
   CFileSaveDlg dialog(this, request, *current_);
   if (dialog.exec() != QDialog::Accepted) return;
 

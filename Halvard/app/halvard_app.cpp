@@ -34,9 +34,12 @@ CHalvardApp::~CHalvardApp() {
 }
 
 PropertyPages CHalvardApp::CreateOptionPages() {
+  const auto move_folder = [this](const std::filesystem::path& directory) {
+    file_center_.SetDirectory(directory);
+    file_center_.SaveDirectory(GetSettings());  // at once, for Pellan saves its filters there
+  };
   PropertyPages pages;
-  pages.push_back(std::make_unique<COptionDirectoryPage>(*this, file_center_.GetDirectory(),
-                                                         std::bind_front(&FileMngCenter::SetDirectory, &file_center_)));
+  pages.push_back(std::make_unique<COptionDirectoryPage>(*this, file_center_.GetDirectory(), move_folder));
   pages.push_back(std::make_unique<COptionAlgorithmPage>(hub_));
   pages.push_back(std::make_unique<COptionPlotClrPage>(colors_));
   return pages;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the pictures of docs/guides/pellan.md.
+# Takes the pictures of docs/guides/pellan.md, the large one also for the README.
 screen=1920x1080
 source "$(dirname "$0")/common.sh"
 
@@ -7,7 +7,6 @@ use_main_window() { use_window "Pellan$" 1440 900; }
 # fill TEXT...: goes on to the next field for each text, and enters it there.
 fill() { for text; do press Tab && enter "$text"; done; }
 
-mkdir -p "$scratch/home/Multi Tesmor/Filter"
 start_program Pellan
 use_window "Filter Parameter"
 xdotool windowmove "$window" 720 640
@@ -40,7 +39,7 @@ fill 31
 shoot pellan-window-method
 press Return
 use_main_window
-shoot pellan-views
+shoot pellan
 
 press ctrl+s
 use_window "^Select$"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the pictures of docs/guides/window-functions.md.
+# Takes the pictures of docs/guides/window-functions.md, the large one also for the README.
 screen=1600x900
 source "$(dirname "$0")/common.sh"
 
@@ -17,7 +17,7 @@ add_curve rectangle
 add_curve hanning
 add_curve blackman_H
 click 1000 70
-shoot window-viewer
+shoot window
 
 # A click zooms in on the main lobes.
 click 898 300

@@ -3,6 +3,7 @@
 
 #include "dsp/filter/filter_loader.h"
 #include "panes/qt_text.h"
+#include "shell/ini_settings.h"
 #include "tests/FilterDesign/designer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -45,7 +46,6 @@ class Files : public Designer {
 
 TEST_F(Files, CtrlSSavesIntoTheFilterFolderAndAnnouncesTheFile) {
   const std::filesystem::path expected = DefaultAppDirectory() / "Filter" / "fir_lp_kaiser_0.fdd";
-  CreateDirectoryTree(expected.parent_path());
   Presence receiver("CMsgHideFrameWnd");
   ASSERT_TRUE(receiver.Announce(false));
   QByteArray notice;
@@ -59,6 +59,15 @@ TEST_F(Files, CtrlSSavesIntoTheFilterFolderAndAnnouncesTheFile) {
   ASSERT_TRUE(saved) << saved.Message();
   EXPECT_EQ((*saved)->GetImpulseResponse(), Curve(kImpulseView));
   EXPECT_TRUE(WaitFor([&] { return notice == expected.c_str(); }));
+}
+
+TEST_F(Files, SaveFollowsTheFolderChosenInHalvard) {
+  DesignByWindow();
+  for (const char* moved : {"first", "second, with a comma"}) {
+    IniSettings(ConfigDirectory() / "Halvard.ini").SetText("appdirtory", (folder / moved).native());
+    InDialog("save", [](QDialog& dialog) { Click(dialog, "Save"); });
+    EXPECT_TRUE(LoadFilter(folder / moved / "Filter/fir_lp_kaiser_0.fdd")) << moved;
+  }
 }
 
 TEST_F(Files, OptionsAndProposedNameFollowTypeAndFolder) {

@@ -127,5 +127,14 @@ TEST(SectionCascade, FindsConjugatesAnywhere) {
   EXPECT_FALSE(SectionCascade::FromZpk({.zeros = {1i, -0.9i}, .poles = {0.1, 0.2}}));
 }
 
+TEST(SectionCascade, ComesToRestInSilence) {
+  for (const BandType band : {BandType::kLowPass, BandType::kHighPass}) {
+    Values samples = GaussianNoise(100);
+    samples.resize(100'000);
+    SectionCascade::FromZpk(butter(19, band, {0.04}).value()).value().Filter(samples);
+    EXPECT_EQ(Values(samples.end() - 4, samples.end()), Values(4));
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 #include "numeric/iir/iir_design.h"
@@ -18,6 +19,17 @@ using Complex = std::complex<double>;
 constexpr double kPairingTolerance = 1e-6;
 /// Keeps the logarithm of a factor finite on its own root.
 constexpr double kLeastNorm = 1e-32;
+constexpr std::size_t kSamplesBetweenFlushes = 256;
+
+using SectionState = std::array<double, 2>;
+
+/// In silence a state never quite dies away: it circles among the subnormal numbers, which many processors handle a
+/// hundred times more slowly.
+void FlushSubnormals(std::span<SectionState> states) {
+  for (SectionState& state : states) {
+    if (std::abs(state[0]) + std::abs(state[1]) < std::numeric_limits<double>::min()) state = {};
+  }
+}
 
 /// Two roots whose factors multiply to a real quadratic. A root at the origin is no factor at all.
 struct RootPair {
@@ -139,9 +151,10 @@ std::optional<SectionCascade> SectionCascade::FromZpk(const Zpk& filter) {
 }
 
 void SectionCascade::Filter(std::span<double> samples) const {
-  std::array<std::array<double, 2>, kMaxIirPoles / 2> states{};
-  for (double& sample : samples) {
-    double x = sample;
+  std::array<SectionState, kMaxIirPoles / 2> states{};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (i % kSamplesBetweenFlushes == 0) FlushSubnormals(std::span(states).first(sections_.size()));
+    double x = samples[i];
     auto state = states.begin();
     for (const Section& section : sections_) {
       auto& [next, after_next] = *state++;
@@ -150,7 +163,7 @@ void SectionCascade::Filter(std::span<double> samples) const {
       after_next = section.b2 * x - section.a2 * y;
       x = y;
     }
-    sample = x;
+    samples[i] = x;
   }
 }
 

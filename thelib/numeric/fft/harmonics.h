@@ -48,8 +48,8 @@ std::optional<std::size_t> find_peak_bin(std::span<const double> magnitude, std:
 std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, const HarmonicInfo& info);
 
 /// Sets the six figures of `info` from its lines. They are ratios of power in which DC, the fundamental and each
-/// harmonic count with their whole lobe, so they do not depend on the length and little on the window. They are 0 when
-/// the spectrum is so short that the lobes leave no bin for the noise.
+/// harmonic count with their whole lobe, so they do not depend on the length. Side lobes count as noise, so the window
+/// limits how high they read. They are 0 when the spectrum is so short that the lobes leave no bin for the noise.
 void harmonic_figures(std::span<const double> magnitude, HarmonicInfo& info);
 
 }  // namespace korvane

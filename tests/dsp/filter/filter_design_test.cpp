@@ -1,6 +1,8 @@
 #include <numbers>
 
 #include "numeric/decibel.h"
+#include "numeric/iir/iir_design.h"
+#include "numeric/iir/order.h"
 #include "tests/dsp/filter/example_filters.h"
 #include "tests/support/numeric.h"
 
@@ -33,9 +35,16 @@ double AppliedLossDb(const CBasicFilter& filter, int frequency_hz) {
 }
 
 TEST(IirFilter, MeetsItsTargetsWhenApplied) {
-  std::vector<IirParameters> cases = {{kLowPass, kButterworth, 1000, 200, 0, 203, 0, 1, 60},  // Order 386.
-                                      {kLowPass, kElliptic, 1000, 200, 0, 250, 0, 1, 156},
-                                      {kLowPass, kElliptic, 1000, 200, 0, 250, 0, 1, 160}};
+  std::vector<IirParameters> cases = {
+      {kLowPass, kButterworth, 1000, 200, 0, 203, 0, 1,
+       60},  // Order 386.
+             // The half-power points lie inside a band, and the order is above the least.
+      {kBandPass, kButterworth, 1000, 112, 233, 107, 263, 5, 68},
+      {kBandStop, kButterworth, 1000, 18, 38, 7, 350, 5, 64},
+      {kHighPass, kButterworth, 1000, 200, 0, 220, 0, 10, 40, 60},
+      {kLowPass, kButterworth, 1000, 200, 0, 220, 0, 1, 2, 12},
+      {kLowPass, kElliptic, 1000, 200, 0, 250, 0, 1, 156},
+      {kLowPass, kElliptic, 1000, 200, 0, 250, 0, 1, 160}};
   for (const IirMethod method : {kButterworth, kChebyshev1, kChebyshev2, kElliptic}) {
     cases.insert(cases.end(), {{kLowPass, method, 48000, 1000, 0, 1500, 0, 1, 60},
                                {kHighPass, method, 48000, 100, 0, 200, 0, 1, 40},
@@ -69,6 +78,8 @@ TEST(IirFilter, DefaultsAndOrders) {
   EXPECT_EQ(filter.EstimateOrder(), 4);
   EXPECT_EQ(filter.Draft(), (IirParameters{kBandPass, kButterworth, 1000, 200, 300, 100, 400, 3, 15, 4}));
   EXPECT_EQ(Designed(filter).GetPoleCount(), 8);
+  const BandEdges natural = buttord({kBandPass, {0.4, 0.6}, {0.2, 0.8}, 3, 15}).natural;
+  EXPECT_EQ(Designed(filter).ZerosPolesGain(), butter(4, kBandPass, natural));
   filter.Draft().order = 60;
   EXPECT_EQ(Designed(filter).GetImpulseResponse().size(), CBasicFilter::kMaxTimeResponse);
 }
@@ -91,6 +102,7 @@ TEST(IirFilter, HopelessDesignsFailAndKeepThePreviousOne) {
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, -1, 15, 2},
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, 3, 3},
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, 3, 161},
+                                    {kLowPass, kElliptic, 1000, 200, 0, 400, 0, 3, 15, 22},  // Stable, but 0.6 dB off.
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, 3, 15, 25},
                                     {kLowPass, kButterworth, 48000, 1000, 0, 1010, 0, 1, 60},
                                     {kLowPass, kButterworth, 1000, 200, 0, 400, 0, 3, 15, -1},

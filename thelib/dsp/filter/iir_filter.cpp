@@ -65,17 +65,18 @@ bool CanEstimate(const IirParameters& p) {
   return IsInRange(p) && ordered && std::max({p.edge1_hz, p.edge2_hz, p.edge3_hz, p.edge4_hz}) < p.sample_rate / 2;
 }
 
-OrderEstimate Estimate(const IirParameters& p) {
+IirTargets TargetsOf(const IirParameters& p) {
   BandEdges pass = NormalisedEdges(p.edge1_hz, p.edge2_hz, p.sample_rate);
   BandEdges stop = NormalisedEdges(p.edge3_hz, p.edge4_hz, p.sample_rate);
   if (IsInverted(p.band)) std::swap(pass, stop);
-  return MethodOf(p).estimate(
-      {p.band, pass, stop, static_cast<double>(p.pass_ripple_db), static_cast<double>(p.stop_attenuation_db)});
+  return {p.band, pass, stop, static_cast<double>(p.pass_ripple_db), static_cast<double>(p.stop_attenuation_db)};
 }
+
+OrderEstimate Estimate(const IirParameters& p) { return MethodOf(p).estimate(TargetsOf(p)); }
 
 std::optional<Zpk> RunDesign(const IirParameters& p, BandEdges natural) {
   switch (p.method) {
-    case IirMethod::kButterworth: return butter(p.order, p.band, natural);
+    case IirMethod::kButterworth: return butter(p.order, p.band, ButterworthEdges(TargetsOf(p), p.order));
     case IirMethod::kChebyshev1: return cheby1(p.order, p.band, natural, p.pass_ripple_db);
     case IirMethod::kChebyshev2: return cheby2(p.order, p.band, natural, p.stop_attenuation_db);
     default: return ellip(p.order, p.band, natural, p.pass_ripple_db, p.stop_attenuation_db);

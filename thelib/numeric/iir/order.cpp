@@ -52,13 +52,34 @@ BandEdges EdgesAt(const IirTargets& targets, double prototype) {
   return {Unwarp(p1 * p2 / upper), Unwarp(upper)};
 }
 
+int ButterworthOrder(const IirTargets& targets, double selectivity) {
+  return OrderAbove(std::log(Discrimination(targets)) / std::log(selectivity));
+}
+
+/// The half-power frequency of the Butterworth low-pass that loses `loss_db` at `edge`.
+double HalfPowerFrequency(int order, double edge, double loss_db) {
+  return edge / std::pow(RippleFactor(loss_db), 1.0 / order);
+}
+
 }  // namespace
 
 OrderEstimate buttord(const IirTargets& targets) {
   const double selectivity = Selectivity(targets);
-  const int order = OrderAbove(std::log(Discrimination(targets)) / std::log(selectivity));
+  const int order = ButterworthOrder(targets, selectivity);
   if (order == kNoOrder) return {};
-  return {order, EdgesAt(targets, selectivity / std::pow(RippleFactor(targets.attenuation_db), 1.0 / order))};
+  return {order, EdgesAt(targets, HalfPowerFrequency(order, selectivity, targets.attenuation_db))};
+}
+
+BandEdges ButterworthEdges(const IirTargets& targets, int order) {
+  const double selectivity = Selectivity(targets);
+  const int least_order = ButterworthOrder(targets, selectivity);
+  if (least_order == kNoOrder) return {};
+  double half_power = HalfPowerFrequency(least_order, selectivity, targets.attenuation_db);
+  if (order > least_order) {
+    half_power = std::max(half_power, HalfPowerFrequency(order, 1, targets.ripple_db));
+    half_power = std::min(half_power, HalfPowerFrequency(order, selectivity, targets.attenuation_db));
+  }
+  return EdgesAt(targets, half_power);
 }
 
 OrderEstimate cheb1ord(const IirTargets& targets) { return {ChebyshevOrder(targets), targets.pass}; }

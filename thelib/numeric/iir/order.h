@@ -35,6 +35,10 @@ OrderEstimate cheb2ord(const IirTargets& targets);
 /// The natural frequencies are the pass edges.
 OrderEstimate ellipord(const IirTargets& targets);
 
+/// The edges for a Butterworth design of any `order`: those of buttord(), moved only if a higher order would miss a
+/// target with them. It would where the half-power point lies inside a band, as a ripple above 3 dB allows.
+BandEdges ButterworthEdges(const IirTargets& targets, int order);
+
 /// The order of the elliptic low-pass whose stop edge is `ratio` times its pass edge.
 int ellip_order_from_ripple(double ratio, double ripple_db, double attenuation_db);
 

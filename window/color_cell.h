@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QMenu>
 #include <QStyledItemDelegate>
+
+#include "panes/controls/color_menu.h"
 
 /// The cells of the grid's "Color" column. Their text is the colour as "red,green,blue".
 namespace korvane::window {
@@ -19,18 +20,12 @@ class CGridColumnTraitColorBtn : public QStyledItemDelegate {
   QString displayText(const QVariant& /*value*/, const QLocale& /*locale*/) const override { return {}; }
 };
 
-/// What drops down from a cell: a table of colours, and "Other..." for all the rest. It deletes itself once closed.
-class CGridColorButton : public QMenu {
+/// What drops down from a cell. It deletes itself once closed.
+class CGridColorButton : public ColorMenu {
   Q_OBJECT
 
  public:
   CGridColorButton(const QColor& current, QWidget* parent);
-
- signals:
-  void ColorChosen(const QColor& color);
-
- private:
-  QWidget* CreateSwatches(const QColor& current);
 };
 
 }  // namespace korvane::window

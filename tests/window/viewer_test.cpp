@@ -237,7 +237,7 @@ TEST_F(Viewer, AColourCellRecoloursItsSwatchAndBothTraces) {
   };
   QTest::keyClick(&OpenColorCell(1), Qt::Key_Escape);
   expect_color(kGreen);
-  Click(OpenColorCell(1), "255,255,255");
+  Click(OpenColorCell(1), "#ffffff");
   expect_color(Qt::white);
 
   for (const bool accepted : {false, true}) {
@@ -246,7 +246,7 @@ TEST_F(Viewer, AColourCellRecoloursItsSwatchAndBothTraces) {
       Click(dialog, accepted ? "OK" : "Cancel");
     });
     auto& menu = dynamic_cast<QMenu&>(OpenColorCell(1));
-    menu.setActiveAction(&FindAction(menu, "Other..."));
+    menu.setActiveAction(&FindAction(menu, "Other"));
     QTest::keyClick(&menu, Qt::Key_Return);
     expect_color(accepted ? QColor(255, 0, 128) : Qt::white);
   }

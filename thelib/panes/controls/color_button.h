@@ -2,16 +2,18 @@
 
 #include <QPushButton>
 
+#include "panes/controls/color_menu.h"
+
 namespace korvane {
 
-/// A button that shows a colour and drops down the choice of another: "Default", a palette, or "Other".
+/// A button that shows a colour and drops down the choice of another, led by "Default".
 class ColorButton : public QPushButton {
   Q_OBJECT
 
  public:
   explicit ColorButton(const QColor& default_color, QWidget* parent = nullptr);
 
-  const QColor& Color() const { return color_; }
+  const QColor& Color() const { return choices_->Current(); }
   /// Emits no signal.
   void SetColor(const QColor& color);
 
@@ -19,10 +21,9 @@ class ColorButton : public QPushButton {
   void ColorChosen(const QColor& color);
 
  private:
-  QWidget* CreatePalette();
   void Choose(const QColor& color);
 
-  QColor color_;
+  ColorMenu* choices_;
 };
 
 }  // namespace korvane

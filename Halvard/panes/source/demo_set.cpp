@@ -108,13 +108,19 @@ void CSbqYShiProperty::AddDataProperty() {
 }
 
 void CSbqYShiProperty::SelectWave(int wave) {
-  Selected().mixed = wave == kMixWave;
-  if (!Selected().mixed) {
-    Selected().signal.shape = kDemoShapes[static_cast<std::size_t>(wave)];
-    SendSignal();
-  }
+  if (wave == kMixWave) return ComposeMix();
+  Selected().mixed = false;
+  Selected().signal.shape = kDemoShapes[static_cast<std::size_t>(wave)];
+  SendSignal();
   UpdateRows();
-  if (Selected().mixed) CSbqYanshiWaveDialog(source_, selected_, &Widget()).exec();
+}
+
+void CSbqYShiProperty::ComposeMix() {
+  const bool was_mixed = std::exchange(Selected().mixed, true);
+  UpdateRows();
+  if (CSbqYanshiWaveDialog(source_, selected_, &Widget()).exec() == QDialog::Accepted) return;
+  Selected().mixed = was_mixed;
+  UpdateRows();
 }
 
 void CSbqYShiProperty::SetFrequency(int hz) {

@@ -31,6 +31,7 @@ class CSbqYShiProperty : public CSbqAbstProperty {
 
   Channel& Selected() { return channels_[selected_ == kChannel1 ? 0 : 1]; }
   void SelectWave(int wave);
+  void ComposeMix();
   void SetFrequency(int hz);
   void SetSampleRate(int hz);
   void RefuseFrequency(CSimBoundedNumberSubProp& row, std::uint32_t old_hz);

@@ -30,6 +30,10 @@ class SimulationWave : public HalvardViews {
 
 TEST_F(SimulationWave, ComposesTheChosenChannelAndCancelChangesNothing) {
   program_->SourceGrid().Choose("Channel Select", "CH2");
+  Mix([](QDialog& dialog) { Click(dialog, "Cancle"); });
+  EXPECT_EQ(program_->SourceGrid().Text("wave"), "Sine");
+  EXPECT_TRUE(program_->SourceGrid().Shows("Peak"));
+
   Mix([](QDialog& dialog) {
     Choose(List(dialog, "Wave"), "Square");
     Type(Edit(dialog, "Frequency(Hz)"), "200");
@@ -55,6 +59,7 @@ TEST_F(SimulationWave, ComposesTheChosenChannelAndCancelChangesNothing) {
   };
   Mix([&](QDialog& dialog) { remove_first(dialog, "Cancle"); });
   EXPECT_EQ(Signals(kChannel2), composed);
+  EXPECT_EQ(program_->SourceGrid().Text("wave"), "Mix");
   Mix([&](QDialog& dialog) { remove_first(dialog, "OK"); });
   EXPECT_THAT(Signals(kChannel2),
               ElementsAre(FieldsAre(DemoShape::kSquare, 5000, 200, -90, CombineMode::kSubtract, 10, 0.5, _)));

@@ -179,12 +179,25 @@ TEST_F(PropertyGridTest, HandlerMayRebuildTheGridAndShowADialog) {
   EXPECT_EQ(dialogs_.TakeMessages().size(), 5);
 }
 
+TEST(PropertyPaneTest, EditedRowStaysInSightWhenItsDescriptionNeedsMoreRoom) {
+  PropertyGrid grid;
+  PropertyItem& group = grid.AddGroup("Group");
+  for (int row = 0; row < 40; ++row) group.Add<TextProp>("Other", "", "");
+  group.Add<TextProp>("Last", "", QString("line\n").repeated(6));
+  Show(grid);
+  const QWidget& editor = GridUser(grid).OpenEditor("Last");
+  const QWidget& rows = *grid.Tree().viewport();
+  const int height = rows.height();
+  ASSERT_TRUE(WaitFor([&] { return rows.height() < height; }));
+  EXPECT_TRUE(WaitFor([&] { return rows.rect().contains(editor.geometry()); }));
+}
+
 TEST(PropertyPaneTest, SetReplacedWhileItShowsADialogOutlivesItsHandler) {
   CAbsPropertyCtrl pane("Pane");
   auto set = std::make_unique<GridPropertySet>();
   const QPointer alive(set.get());
   set->Grid().AddGroup("Group").Add<CCheckBoxProp>("Box", false, "").OnPropertyChanged([&](bool) {
-    QDialog dialog(&pane);
+    QDialog dialog(&alive->Widget());
     new QPushButton(&dialog);
     dialog.exec();
     EXPECT_TRUE(alive);
@@ -193,9 +206,12 @@ TEST(PropertyPaneTest, SetReplacedWhileItShowsADialogOutlivesItsHandler) {
   Show(pane);
 
   DialogScript dialogs;
-  dialogs.Then([&](QDialog&) { pane.ShowSet(nullptr); });
+  dialogs.Then([&](QDialog& dialog) {
+    pane.ShowSet(nullptr);
+    EXPECT_FALSE(alive->Widget().isVisible());
+    EXPECT_TRUE(dialog.isVisible() && dialog.isEnabled());  // it is modal: nothing else could be clicked
+  });
   GridUser(pane).ClickBox("Box");
-  EXPECT_EQ(pane.findChild<PropertyGrid*>(), nullptr);
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
 }
 

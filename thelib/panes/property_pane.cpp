@@ -30,8 +30,9 @@ CAbsPropertyCtrl::~CAbsPropertyCtrl() {
 void CAbsPropertyCtrl::ShowSet(std::unique_ptr<CAbstProperty> set) {
   if (set_) {
     set_->Destroy();
-    set_->Widget().setEnabled(false);
-    set_->Widget().setParent(nullptr);
+    // Only hidden: a dialog that one of its handlers has open is its child, and must go on working.
+    set_->Widget().hide();
+    body_->removeWidget(&set_->Widget());
     retired_.push_back(std::move(set_));
     DeleteRetiredSets();
   }

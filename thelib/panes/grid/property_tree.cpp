@@ -49,8 +49,12 @@ class PropertyTree::Delegate : public QStyledItemDelegate {
     } else {
       painter->fillRect(look.rect, look.palette.base());
     }
-    QStyledItemDelegate::paint(painter, look, index);
-    if (index.column() == kValueColumn && item.HasButton()) PaintButton(*painter, look);
+    QStyleOptionViewItem text = look;
+    if (index.column() == kValueColumn && item.HasButton()) {
+      PaintButton(*painter, look);
+      text.rect.setRight(ButtonIn(look.rect).left() - 1);
+    }
+    QStyledItemDelegate::paint(painter, text, index);
 
     painter->setPen(look.palette.color(QPalette::Window));
     painter->drawLine(look.rect.bottomLeft(), look.rect.bottomRight());
@@ -229,6 +233,7 @@ void PropertyTree::resizeEvent(QResizeEvent* event) {
   const QScopedValueRollback resizing(resizing_, true);
   QTreeWidget::resizeEvent(event);
   setColumnWidth(kNameColumn, qRound(viewport()->width() * name_share_));
+  if (edited_) Reveal(*edited_);  // a long description may just have taken the row's place
 }
 
 void PropertyTree::OpenEditor(PropertyItem& item) {
@@ -275,7 +280,9 @@ bool PropertyTree::CommitEditor() {
   bool accepted = false;
   Dispatch(*item, [&, text = line->text()] { accepted = item->OnUpdateValue(text); });
   if (edited_ != item) return accepted;
-  if (accepted) {
+  if (!isVisible()) {
+    CloseEditor();  // or it would take keys unseen, for a source that may be gone
+  } else if (accepted) {
     unedited_text_ = item->FormatProperty();
     EditorLine()->setText(unedited_text_);
   } else {

@@ -28,6 +28,12 @@ QFont FigureFont(int height) {
   return font;
 }
 
+/// The same, made smaller if `text` would not fit into `width`.
+QFont FittedFigureFont(int height, const QString& text, int width) {
+  const int needed = QFontMetrics(FigureFont(height)).horizontalAdvance(text + ' ');
+  return FigureFont(needed > width ? height * width / needed : height);
+}
+
 }  // namespace
 
 class CVoltageInfoBar::Display : public QWidget {
@@ -58,10 +64,12 @@ class CVoltageInfoBar::Display : public QWidget {
     paint_cell(label_, {kRmsWidth, 0}, "CH1");
     paint_cell(label_, {kRmsWidth, middle}, "CH2");
 
-    painter.setFont(FigureFont(middle * 2 / 3));
     painter.setPen(Qt::red);
-    paint_cell(value_, {kRmsWidth + kLabelWidth, 0}, pane_.ReadingText(1));
-    paint_cell(value_, {kRmsWidth + kLabelWidth, middle}, pane_.ReadingText(2));
+    for (const int row : {0, 1}) {
+      const QString reading = pane_.ReadingText(row + 1);
+      painter.setFont(FittedFigureFont(middle * 2 / 3, reading, value_.Image().width()));
+      paint_cell(value_, {kRmsWidth + kLabelWidth, row * middle}, reading);
+    }
   }
 
  private:

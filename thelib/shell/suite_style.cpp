@@ -1,7 +1,9 @@
 #include "shell/suite_style.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyleOption>
+#include <QWidget>
 
 #include "panes/icons.h"
 
@@ -51,6 +53,10 @@ void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     return QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
+  // Without a lighter edge, a menu or list of a dark skin melts into the rows beneath it.
+  if ((element == PE_PanelMenu || element == PE_Frame) && widget != nullptr && widget->windowType() == Qt::Popup) {
+    qDrawPlainRect(painter, option->rect, option->palette.mid().color());
+  }
 }
 
 void SuiteStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -46,6 +46,7 @@ CClassViewMenuButton::CClassViewMenuButton(QWidget* parent) : QToolButton(parent
 QAction* CClassViewMenuButton::AddChoice(const QIcon& icon, const QString& text) {
   QAction* choice = choices_->addAction(menu()->addAction(icon, text));
   choice->setCheckable(true);
+  choice->setIconVisibleInMenu(false);  // it would take the place of the tick
   if (!choices_->checkedAction()) {
     choice->setChecked(true);
     ShowChoice(choice);

@@ -10,10 +10,8 @@ namespace korvane::halvard {
 namespace {
 
 using namespace test;
-using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::Not;
 
 constexpr char kDemo[] = "Emulation Mode";
 constexpr char kSerial[] = "Serial Port Capture";
@@ -115,10 +113,28 @@ TEST_F(SourcePaneTest, FailedStartSaysSoAndUnticksTheBox) {
   EXPECT_FALSE(User().IsTicked("CH1"));
 }
 
+TEST_F(SourcePaneTest, BoardThatAnotherFunctionUsesIsNotStarted) {
+  struct : BoardListener {
+    void OnDeviceReady() override {}
+    void OnCommandSent(CommandCode) override {}
+    bool OnResponse(std::span<std::uint8_t>) override { return true; }
+    void OnBoardLost() override {}
+  } recorder;
+  Plug("Kelv2");
+  BasicUsbDev& device = Source().device();
+  device.Attach(recorder, BoardPart::kRecorder);
+  EXPECT_TRUE(WaitFor([&] { return device.IdentifyWithCallback(recorder) == BasicUsbDev::Claim::kGranted; }));
+  User().ClickBox("CH1");
+  device.Detach(recorder);
+  EXPECT_THAT(dialogs_.TakeMessages(),
+              ElementsAre("The other funtion is to use the equipment, turn off the it first!", kStartFailed));
+  EXPECT_FALSE(User().IsTicked("CH1"));
+}
+
 TEST_F(SourcePaneTest, RowsDependOnTheBoard) {
   Plug("Kelv2");
   EXPECT_THAT(User().Names(), ElementsAre("Channel Control", "Trigger", "Manual Ctrl", "Interpolation"));
-  EXPECT_THAT(User().Names("CH1"), Not(Contains("Calibration")));
+  EXPECT_THAT(User().Names("CH1"), ElementsAre("CH1", "Probe", "Invert", "Smooth"));
   EXPECT_THAT(User().Names("Trigger"), ElementsAre("Trigger Mode", "Trigger Source", "Trigger Style", "Trigger Level",
                                                    "Trigger Front Percent(%)"));
   EXPECT_THAT(User().Options("Trigger Style"), ElementsAre("None", "Rise Edge", "Fall Edge", "Edge"));

@@ -142,7 +142,7 @@ TEST_F(WaveformModelTest, TheSourceGetsTheAxesFittedToItsOwnFrame) {
   EXPECT_EQ(RangeGivenTo(Frame(Sine(), Sine())).end_ns, 1e6);
 
   model_.SetActive(false);
-  EXPECT_EQ(RangeGivenTo(Frame(Sine(), Sine())), DisplayRange{});
+  EXPECT_EQ(RangeGivenTo(Frame(Sine(), Sine())).end_ns, 1e6) << "also while the user works in a spectrum window";
 }
 
 TEST_F(WaveformModelTest, FitsTheTimeAxisToTheSignalOrTheFrame) {

@@ -224,6 +224,23 @@ TEST_F(WaveformView, TheBoardFollowsZoomAndTriggerLevelOfTheActiveWindow) {
   EXPECT_TRUE(WaitFor([&] { return Plot().GetTriggerLevel() == 0.25; }));
 }
 
+TEST_F(WaveformView, TheBoardKeepsRateAndGainForASpectrumWithOrWithoutAWaveWindow) {
+  simulator::Board& board = StartBoard();
+  const auto settled = [&] {
+    std::atomic<int> frames = 0;
+    const Subscription counter =
+        Hub().calculation().AddFilterConsumer({SourceKey::Device(kChannel1)}, [&](auto, const auto&) { ++frames; });
+    EXPECT_TRUE(WaitFor([&] { return frames > 3; }));
+    const simulator::OscilloscopeState now = board.Oscilloscope();
+    return std::pair(now.rate_hz, now.channels[0].volts_per_code);
+  };
+  const auto before = settled();
+  Trigger(Frame(), "spectrum_view");
+  EXPECT_EQ(settled(), before);
+  Close(First());
+  EXPECT_EQ(settled(), before);
+}
+
 TEST_F(WaveformView, AFailedTestPausesTheBoardOnThatVeryFrame) {
   simulator::Board& board = StartBoard();
   SbqPassFailInfo& test = First().pass_fail();

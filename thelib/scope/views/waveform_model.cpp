@@ -146,15 +146,15 @@ void WaveformModel::RunTest(WaveTrace channel) {
 
 bool WaveformModel::OnDisplayRange(DisplayRange& range) const {
   const std::lock_guard lock(mutex_);
-  if (!active_) return false;
   const PlotGeometry& geometry = axes_.geometry();
+  if (geometry.traces.empty()) return false;  // the window is still being built
   const auto volts = [&](WaveTrace channel) {
     const AxisRange shown = geometry.GetAxisRange(TraceName(channel)).value_or(AxisRange{});
     return VoltRange{shown.low, shown.high};
   };
   const AxisRange time = geometry.GetTimeAxisRange();
   range = {time.low, time.high, {volts(WaveTrace::kCh1), volts(WaveTrace::kCh2)}};
-  return true;
+  return active_;
 }
 
 }  // namespace korvane

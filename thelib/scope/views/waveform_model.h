@@ -39,7 +39,7 @@ class WaveformModel : public ViewModel {
 
   /// Sets what a trace shows; nothing takes it off. A change removes its track until the next frame.
   void SetSource(WaveTrace trace, const std::optional<FilteredSource>& source);
-  /// A board takes its rate and gain from the axes of the active view.
+  /// A board takes its rate and gain from the axes of the active waveform view, or else from those of the newest.
   void SetActive(bool active) { active_ = active; }
   bool IsActive() const { return active_; }
 

@@ -18,6 +18,9 @@ constexpr double kFrequencyAgreement = 0.05;
 
 VoltRange WindowOf(const DisplayRange& display, int channel) { return display.volts[channel == kChannel1 ? 0 : 1]; }
 
+/// Without a waveform window there is nothing to follow, and the board keeps what it has.
+bool IsShown(const DisplayRange& display) { return display != DisplayRange{}; }
+
 /// Before probe, zoom and bias.
 double InputVolts(const WaveChannelInfo& record, double code) {
   return code * record.calibration.gain + record.calibration.offset;
@@ -38,7 +41,8 @@ void BasicSbqUsbWave::UpdateTimebase(bool force) {
   const DisplayRange display = display_range();
   const double span_ns = display.end_ns - display.start_ns;
   UpdateRollMode(span_ns);
-  const std::uint32_t rate = roll_mode_ ? GetLowestRate() : rate_fixed_ ? manual_rate_ : RateForTimeSpan(span_ns);
+  const std::uint32_t fitting = IsShown(display) ? RateForTimeSpan(span_ns) : sample_rate_;
+  const std::uint32_t rate = roll_mode_ ? GetLowestRate() : rate_fixed_ ? manual_rate_ : fitting;
   if (rate != sample_rate_ || (force && !roll_mode_ && !rate_fixed_)) SendSampleRate(rate);
 
   if (UpdateChannelRanges(force)) roll_frame_count_ = 0;
@@ -63,8 +67,9 @@ bool BasicSbqUsbWave::UpdateChannelRanges(bool force_gain) {
   for (const int id : kChannels) {
     const Channel& channel = ChannelOf(id);
     if (!channel.on || !front_end(id).HasRanges()) continue;
-    const std::size_t range =
-        channel.fixed_range.value_or(front_end(id).RangeForWindow(WindowOf(display, id), adjustment(id).probe_factor));
+    const int probe = adjustment(id).probe_factor;
+    const std::size_t range = channel.fixed_range.value_or(
+        IsShown(display) ? front_end(id).RangeForWindow(WindowOf(display, id), probe) : channel.range);
     if (range == channel.range) continue;
     SendChannelRange(id, range);
     changed = true;
@@ -72,8 +77,9 @@ bool BasicSbqUsbWave::UpdateChannelRanges(bool force_gain) {
   for (const int id : kChannels) {
     const Channel& channel = ChannelOf(id);
     if (!channel.on || !front_end(id).HasGains()) continue;
+    const int probe = adjustment(id).probe_factor;
     const std::size_t gain = channel.fixed_gain.value_or(
-        front_end(id).GainForWindow(channel.range, WindowOf(display, id), adjustment(id).probe_factor));
+        IsShown(display) ? front_end(id).GainForWindow(channel.range, WindowOf(display, id), probe) : channel.gain);
     if (gain == channel.gain && !force_gain) continue;
     SendChannelGain(id, gain);
     changed = true;

@@ -117,6 +117,14 @@ TEST_F(AutoRecorder, WritesOneNumberedFilePerFrameWithSamples) {
   EXPECT_THAT(endings_, ElementsAre(""));
 }
 
+TEST_F(AutoRecorder, ASecondRecordingInTheSameSecondReplacesNoFile) {
+  for (const int value : {1, 2}) {
+    Start(1);
+    recorder_.RecordFrame(Frame(value));
+  }
+  EXPECT_THAT(Files(), ElementsAre("3-5+14-7-10+1.osc", "3-5+14-7-9+1.osc"));
+}
+
 TEST_F(AutoRecorder, AFileThatCannotBeWrittenEndsTheRecording) {
   Start(10);
   DeleteDirectoryTree(folder_ / "Oscilloscope");

@@ -19,9 +19,12 @@ void CSbqRecordMng::FollowFolder() {
 void CSbqRecordMng::Start(int frame_count, std::time_t start_time) {
   FollowFolder();
   const std::lock_guard lock(mutex_);
-  start_time_ = fmt::localtime(start_time);
   frame_count_ = frame_count;
   next_number_ = 1;
+  std::error_code unreadable;  // writing will report it
+  do {
+    start_time_ = fmt::localtime(start_time++);
+  } while (std::filesystem::exists(NextPath(), unreadable));
   recording_ = frame_count > 0;
 }
 
@@ -37,12 +40,15 @@ bool CSbqRecordMng::RecordFrame(const WaveUpdateMsg& frame) {
   return true;
 }
 
-Status CSbqRecordMng::WriteFile(const WaveUpdateMsg& frame) const {
+std::filesystem::path CSbqRecordMng::NextPath() const {
   const std::tm& time = start_time_;
-  const std::string name = fmt::format("{}-{}+{}-{}-{}+{:0{}}.osc", time.tm_mon + 1, time.tm_mday, time.tm_hour,
-                                       time.tm_min, time.tm_sec, next_number_, fmt::formatted_size("{}", frame_count_));
+  return folder_ / fmt::format("{}-{}+{}-{}-{}+{:0{}}.osc", time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min,
+                               time.tm_sec, next_number_, fmt::formatted_size("{}", frame_count_));
+}
+
+Status CSbqRecordMng::WriteFile(const WaveUpdateMsg& frame) const {
   AdvOscFile file;
-  if (Status opened = file.OpenWrite(folder_ / name, WriteMode::kReplaceOnClose); !opened) return opened;
+  if (Status opened = file.OpenWrite(NextPath(), WriteMode::kReplaceOnClose); !opened) return opened;
   if (Status written = file.WriteFrame(frame); !written) return written;
   return file.CloseWrite();
 }

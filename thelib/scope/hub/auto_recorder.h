@@ -20,6 +20,7 @@ class CSbqRecordMng {
   /// The files go to the main folder of `files`, and follow it when it changes.
   explicit CSbqRecordMng(CBasicFileMng& files);
 
+  /// A recording whose names are taken, as by another in the same second, is named after the next free second.
   void Start(int frame_count, std::time_t start_time = std::time(nullptr));
   /// What was written stays, and nobody is told.
   void Stop() { recording_ = false; }
@@ -35,6 +36,7 @@ class CSbqRecordMng {
 
  private:
   void FollowFolder();
+  std::filesystem::path NextPath() const;
   Status WriteFile(const WaveUpdateMsg& frame) const;
 
   const CBasicFileMng& files_;

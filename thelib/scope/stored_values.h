@@ -17,6 +17,11 @@ namespace korvane {
 inline constexpr std::string_view kSettingMemoryName = "Setting_Memory";
 inline bool IsSettingMemoryOn(const Settings& settings) { return settings.GetInt(kSettingMemoryName, 1) != 0; }
 
+// What the user may choose; stored values are held to the same limits.
+inline constexpr double kLowestSensitivity = 0.1;
+inline constexpr double kHighestSensitivity = 0.9;
+inline constexpr int kHighestStartCount = 10;
+
 inline constexpr double kThousandths = 1e3;
 inline constexpr double kMillionths = 1e6;
 

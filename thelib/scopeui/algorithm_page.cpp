@@ -12,9 +12,9 @@
 namespace korvane {
 namespace {
 
-constexpr NumericEdit::Format kSensitivities{0.1, 0.9, NumericEdit::kAnyDecimals};
+constexpr NumericEdit::Format kSensitivities{kLowestSensitivity, kHighestSensitivity, NumericEdit::kAnyDecimals};
 constexpr NumericEdit::Format kSampleLimits{4096, 1'024'000};
-constexpr NumericEdit::Format kStartCounts{1, 10};
+constexpr NumericEdit::Format kStartCounts{1, kHighestStartCount};
 constexpr NumericEdit::Format kFilterLengths{1024, 1'024'000};
 
 }  // namespace

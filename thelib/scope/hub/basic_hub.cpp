@@ -31,10 +31,12 @@ void SbqBasicMngCenter::LoadSettings() {
   const MeasureSettings& measure = held.measure;
   SetMeasureSettings(
       {.enhanced_detector = settings_.GetInt(kEnhancedDetectorName, measure.enhanced_detector) != 0,
-       .sensitivity = ReadScaled(settings_, kSensitivityName, measure.sensitivity, kMillionths),
+       .sensitivity = std::clamp(ReadScaled(settings_, kSensitivityName, measure.sensitivity, kMillionths),
+                                 kLowestSensitivity, kHighestSensitivity),
        .min_amplitude_codes = settings_.GetInt(kMinCodesName, measure.min_amplitude_codes),
        .min_amplitude_volts = ReadScaled(settings_, kMinVoltsName, measure.min_amplitude_volts, kMillionths)});
-  calculation_.SetInterpolationStartCount(settings_.GetInt(kStartCountName, held.interpolation.start_count, 1));
+  calculation_.SetInterpolationStartCount(
+      settings_.GetInt(kStartCountName, held.interpolation.start_count, 1, kHighestStartCount));
 }
 
 void SbqBasicMngCenter::SaveSettings() {

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QHideEvent>
 
 #include "panes/controls/dialog_parts.h"
 #include "panes/controls/numeric_edit.h"
@@ -85,6 +86,12 @@ void CHsfDialog::BuildLevelGroup(QFormLayout& form) {
   bias_ = AddField(form, tr("Bias"), new LevelControl);
   connect(amplitude_, &LevelControl::Changed, this, [this](int code) { generator_.SetAmplitude(code); });
   connect(bias_, &LevelControl::Changed, this, [this](int code) { generator_.SetBias(code); });
+}
+
+void CHsfDialog::hideEvent(QHideEvent* event) {
+  // Or it would come back in the middle of the main window, over the traces.
+  if (!event->spontaneous()) move(pos());
+  QDialog::hideEvent(event);
 }
 
 void CHsfDialog::RefreshFromSource() {

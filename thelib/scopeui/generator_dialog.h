@@ -20,6 +20,9 @@ class CHsfDialog : public QDialog {
  public:
   explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr);
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void BuildWaveGroup(QFormLayout& form);
   void BuildSweepGroup(QFormLayout& form);

@@ -64,7 +64,10 @@ void ViewFrame::closeEvent(QCloseEvent* event) {
   if (event->isAccepted()) emit Closing();
 }
 
-ViewArea::ViewArea() { setBackground(palette().dark()); }
+ViewArea::ViewArea() {
+  setBackground(palette().dark());
+  setActivationOrder(ActivationHistoryOrder);  // closing a view returns to the one used before
+}
 
 QList<ViewFrame*> ViewArea::Frames() const {
   QList<ViewFrame*> frames;

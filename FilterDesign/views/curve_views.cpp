@@ -55,9 +55,12 @@ void CurveView::ShowExtent(const Extent& extent) {
   // That fit centres on a whole division, which can push a peak out of sight.
   const auto [low, high] = extent.values;
   const double step = scale.GetPerDivision();
-  if (std::max(scale.GetBottom() - low, high - scale.GetTop()) > kUnseenDivisions * step) {
-    const double bottom = step * std::floor(low / step);
-    plot().SetAxisRange(trace_name(), bottom, (high - bottom) / scale.divisions);
+  if (std::max(scale.GetBottom() - low, high - scale.GetTop()) <= kUnseenDivisions * step) return;
+  const double bottom = step * std::floor(low / step);
+  if (high <= bottom + scale.GetSpan()) {
+    plot().SetAxisRange(trace_name(), bottom, step);
+  } else {
+    plot().FitAxisToRange(trace_name(), {bottom, high});  // the next scale, which has room to spare
   }
 }
 

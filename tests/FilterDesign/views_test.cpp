@@ -79,6 +79,9 @@ TEST_F(Views, AxesReadHertzSecondsAndSamples) {
 
   DesignByWindow({{"length", "31"}, {"edge1", "180"}, {"window", "hamming"}});
   EXPECT_TRUE(ValueRange(kImpulseView).Contains(std::ranges::max(Curve(kImpulseView))));
+  DesignByWindow({{"edge1", "200"}, {"window", "kaiser"}});  // from -0.07 to 0.402: a hair too much for 0.05 a division
+  EXPECT_NEAR(ValueRange(kImpulseView).low, -0.4, 1e-9);
+  EXPECT_NEAR(ValueRange(kImpulseView).high, 0.6, 1e-9);
 
   DesignByWindow({{"length", "1501"}, {"sample_rate", "48001"}, {"edge1", "20000"}});
   EXPECT_EQ(XRange(kPhaseView), (AxisRange{0, 24000}));

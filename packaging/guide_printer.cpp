@@ -1,5 +1,6 @@
 // Prints a Markdown guide as a PDF file: guide_printer SOURCE.md TARGET.pdf
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 constexpr double kMarginMm = 18;
+/// Makes the text in a picture a little smaller than the text around it.
+constexpr double kPictureScale = 0.75;
+/// Without it, a picture that starts a page leaves its top row on the page before.
+constexpr int kTextMarginDots = 2;
 
 /// Loads each picture, and scales it down to the width of the text.
 void FitPictures(QTextDocument& document, const QDir& folder, double width) {
@@ -22,7 +27,7 @@ void FitPictures(QTextDocument& document, const QDir& folder, double width) {
     QTextImageFormat format = cursor.charFormat().toImageFormat();
     const QImage picture(folder.filePath(format.name()));
     document.addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
-    format.setWidth(std::min<double>(width, picture.width()));
+    format.setWidth(std::min(width, kPictureScale * picture.width()));
     cursor.setCharFormat(format);
   }
 }
@@ -64,6 +69,27 @@ void Style(QTextDocument& document) {
   }
 }
 
+/// The page of the first line at or after `block`. The empty block before a table has no line.
+int FirstPageOf(QTextBlock block) {
+  const QTextDocument& document = *block.document();
+  const int pages = document.pageCount();  // completes the layout
+  while (block.isValid() && block.layout()->lineCount() == 0) block = block.next();
+  if (!block.isValid()) return pages - 1;
+  const double top = document.documentLayout()->blockBoundingRect(block).top();
+  return static_cast<int>((top + block.layout()->lineAt(0).rect().center().y()) / document.pageSize().height());
+}
+
+/// No page ends in a heading, or in a line that announces what follows.
+void KeepHeadingsWithTheirText(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.next().isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    const bool leads = format.headingLevel() > 0 || block.text().endsWith(':');
+    if (!leads || FirstPageOf(block) == FirstPageOf(block.next())) continue;
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,9 +110,10 @@ int main(int argc, char** argv) {
   QTextDocument document;
   document.setDefaultFont(QFont("Liberation Sans", 10));
   document.setMarkdown(QString::fromUtf8(source.readAll()));
-  document.setDocumentMargin(0);
+  document.setDocumentMargin(kTextMarginDots);
   document.setPageSize(QSizeF(pdf.width(), pdf.height()));
-  FitPictures(document, QFileInfo(source).dir(), pdf.width());
+  FitPictures(document, QFileInfo(source).dir(), pdf.width() - 2 * kTextMarginDots);
   Style(document);
+  KeepHeadingsWithTheirText(document);
   document.print(&pdf);
 }

@@ -9,7 +9,7 @@ fill() { for text; do press Tab && enter "$text"; done; }
 
 start_program Pellan
 use_window "Filter Parameter"
-xdotool windowmove "$window" 720 640
+xdotool windowmove "$window" 1184 533 windowsize "$window" 230 100 # where it hides no curve
 use_main_window
 
 press alt+i Right Down Return

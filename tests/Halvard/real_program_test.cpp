@@ -76,8 +76,20 @@ class RealProgram : public testing::Test {
     }));
     ClickAndPress(kSelector, "End Return");
     ClickAndPress(kRowName, "Home Down Down space");  // "CH1"
-    ClickAndPress(kRowName, "alt+c Return");          // "Capture"
+
+    // A click into the grid could open an editor, which would take the keys. And keys that arrive while the menu is
+    // still opening go to the window beneath it, so "Capture" waits for the menu.
+    ASSERT_TRUE(WaitFor([&] {
+      Xdotool("key Escape alt+c");
+      return WaitFor([&] { return VisibleWindows() > 1; }, std::chrono::seconds(2));
+    }));
+    Xdotool("key Return");
     ASSERT_TRUE(WaitFor([] { return Recordings().size() >= 5; }));
+  }
+
+  /// The main window, and a menu while one is open.
+  int VisibleWindows() const {
+    return static_cast<int>(Xdotool("search --onlyvisible --class Halvard").split('\n', Qt::SkipEmptyParts).size());
   }
 
   static std::vector<std::filesystem::path> Recordings() {

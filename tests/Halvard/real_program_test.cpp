@@ -30,8 +30,12 @@ class RealProgram : public testing::Test {
     environment_.insert("DISPLAY", ':' + server_.readLine().trimmed());
     environment_.insert("QT_QPA_PLATFORM", "xcb");
     environment_.insert("LSAN_OPTIONS", "detect_leaks=0");  // the X libraries keep their caches
-    Start(manager_, "openbox", {});
-    ASSERT_TRUE(WaitFor([&] { return !Output("wmctrl", {"-m"}).isEmpty(); }));
+    // On a loaded machine the window manager sometimes gives up on a server that has only just opened; then it gets
+    // another go.
+    ASSERT_TRUE(WaitFor([&] {
+      if (manager_.state() == QProcess::NotRunning) Start(manager_, "openbox", {});
+      return !Output("wmctrl", {"-m"}).isEmpty();
+    })) << manager_.readAllStandardError().toStdString();
   }
 
   void TearDown() override {

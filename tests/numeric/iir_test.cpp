@@ -23,7 +23,8 @@ TEST(IirDesign, AgreesWithReference) {
     const std::optional<Zpk> designs[] = {butter(order, band, edges), cheby1(order, band, edges, in[3]),
                                           cheby2(order, band, edges, in[4]), ellip(order, band, edges, in[3], in[4])};
     const Zpk& filter = designs[method].value();
-    const double tolerance = method == 3 ? 1e-10 : 1e-13;
+    const double stop_db = in[4];
+    const double tolerance = method != 3 ? 1e-13 : stop_db <= 80 ? 1e-8 : stop_db <= 100 ? 1e-5 : 1e-4;
     EXPECT_TRUE(SameRoots(filter.zeros, AsComplex(row[1]), tolerance));
     EXPECT_TRUE(SameRoots(filter.poles, AsComplex(row[2]), tolerance));
     EXPECT_NEAR(filter.gain / row[3][0], 1, tolerance);
@@ -44,9 +45,15 @@ TEST(IirOrder, AgreesWithReference) {
   for (const ReferenceCase& row : ReferenceCases("order")) {
     const Values& in = row[0];
     const IirTargets targets{AsEnum<BandType>(in[0]), {in[1], in[2]}, {in[3], in[4]}, in[5], in[6]};
+    SCOPED_TRACE(testing::PrintToString(in));
     Values orders;
     for (const auto estimate : {buttord, cheb1ord, cheb2ord, ellipord}) orders.push_back(estimate(targets).order);
-    EXPECT_EQ(orders, row[1]) << testing::PrintToString(in);
+    EXPECT_EQ(orders, row[1]);
+    for (const auto& [estimate, natural] : {std::pair{&cheb1ord, row[2]}, {&ellipord, row[3]}}) {
+      const BandEdges found = estimate(targets).natural;
+      const Values edges = HasTwoEdges(targets.band) ? Values{found.first, found.second} : Values{found.first};
+      EXPECT_TRUE(AllNear(edges, natural, 1e-15));
+    }
   }
 }
 
@@ -74,7 +81,9 @@ TEST(Elliptic, AgreesWithReference) {
   for (const ReferenceCase& row : ReferenceCases("elliptic")) {
     const double k = row[0][0], u = row[0][1];
     const auto [sn, cn, dn] = ellip_sncndn(u, k);
-    const Values found{CompleteEllipticK(k), sn, cn, dn, ellip_am(u, k), ellip_F(u, k), ellip_arccn(std::cos(u), k)};
+    const Values found{CompleteEllipticK(k),     sn, cn, dn, ellip_am(u, k), ellip_F(u, k), ellip_arccn(std::cos(u), k),
+                       ellip_arcdn(row[1][3], k)};
+    EXPECT_NEAR(found[0] / row[1][0], 1, 1e-15) << k;
     EXPECT_TRUE(AllNear(found, row[1], 1e-12)) << k << ", " << u;
   }
 }

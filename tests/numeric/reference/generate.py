@@ -44,21 +44,33 @@ def window(kind, n, p):
 def window_cases():
     for kind in range(18):
         for p in PARAMETERS.get(kind, [0]):
-            for n in [2, 3, 4, 7, 10, 16, 499, 1024]:
+            for n in [*range(2, 70), 127, 128, 255, 256, 499, 1024]:
                 yield [kind, n, p], thin(window(kind, n, p)[: (n + 1) // 2], 12)
 
 
 def bessel_cases():
-    for x in [0, 0.5, 3, 14.99, 15, 40, 300, 700]:
+    for x in [0, 0.5, 3, 7.25, 14.99, 15, 15.01, 22.5, 40, 100, 250, 300, 512.5, 699.9, 700]:
         yield [x], [special.i0(x)]
 
 
+def windowed(n, edges, band, shape):
+    """SciPy has no window of ours by that name: window the ideal taps ourselves and scale as firwin does."""
+    h = signal.firwin(n, edges, window="boxcar", pass_zero=BANDS[band], scale=False) * shape
+    centre = [0, 1, (edges[0] + edges[-1]) / 2, 0][band]
+    return h / abs(np.sum(h * np.exp(-1j * np.pi * centre * np.arange(n))))
+
+
 def fir1_cases():
+    CO, PARZEN = 3, 13
     for band in range(4):
-        for kind, p, name, n in [(0, 0, "boxcar", 11), (6, 0, "hamming", 50), (KAISER, 8, ("kaiser", 8), 201)]:
+        for kind, p, name, n in [(0, 0, "boxcar", 11), (6, 0, "hamming", 50), (KAISER, 8, ("kaiser", 8), 201),
+                                 (CO, 0, None, 64), (PARZEN, 0, None, 100), (PARZEN, 0, "parzen", 37)]:
             n += band % 2 == 1 and n % 2 == 0
             edges = [0.23, 0.61][: 1 + band // 2]
-            h = signal.firwin(n, edges, window=name, pass_zero=BANDS[band])
+            if name is None:
+                h = windowed(n, edges, band, window(kind, n, p))
+            else:
+                h = signal.firwin(n, edges, window=name, pass_zero=BANDS[band])
             yield [band, n, kind, p, 0.23, 0.61], thin(h)
 
 
@@ -74,31 +86,44 @@ def fir2_cases():
 def iir_cases():
     for method, family in enumerate(["butter", "cheby1", "cheby2", "ellip"]):
         for band in range(4):
-            for order, ap, stop in [(1, 3, 15), (4, 0.5, 40), (7, 1, 80)] + [(12, 1, 60)] * (band == 0):
+            targets = [(3, 15), (0.5, 40), (1, 80), (1, 60)]
+            for order in range(1, 13):
+                ap, stop = targets[order % len(targets)]
                 edges = [0.2, 0.45] if band >= 2 else 0.2
                 z, p, k = signal.iirfilter(order, edges, ap, stop, BANDS[band], ftype=family, output="zpk")
                 yield [method, band, order, ap, stop, 0.2, 0.45], pairs(z), pairs(p), [k]
+    for band in range(4):
+        for order, stop in [(5, 100), (8, 120), (6, 140)]:
+            edges = [0.2, 0.45] if band >= 2 else 0.2
+            z, p, k = signal.ellip(order, 1, stop, edges, BANDS[band], output="zpk")
+            yield [3, band, order, 1, stop, 0.2, 0.45], pairs(z), pairs(p), [k]
 
 
 def order_cases():
-    """Band-stops are absent: SciPy moves their pass edges first, and we do not."""
+    """Band-stops are absent: SciPy moves their pass edges first, and we do not. Butterworth and Chebyshev II choose
+    their edges otherwise than SciPy, so only the edges of Chebyshev I and elliptic are kept."""
     random = np.random.default_rng(1)
     for band in range(3):
-        for _ in range(15):
+        for _ in range(300):
             e = np.sort(random.choice(np.arange(1, 99), 4, replace=False)) / 100
             passes, stops = [(e[:1], e[1:2]), (e[1:2], e[:1]), (e[1:3], e[[0, 3]])][band]
             ap, stop = random.integers(1, 4), random.integers(10, 121)
             estimators = [signal.buttord, signal.cheb1ord, signal.cheb2ord, signal.ellipord]
-            orders = [estimate(passes, stops, ap, stop)[0] for estimate in estimators]
-            yield [band, passes[0], passes[-1], stops[0], stops[-1], ap, stop], orders
+            results = [estimate(passes, stops, ap, stop) for estimate in estimators]
+            natural = [np.atleast_1d(results[i][1]) for i in (1, 3)]
+            yield [band, passes[0], passes[-1], stops[0], stops[-1], ap, stop], [r[0] for r in results], *natural
 
 
 def elliptic_cases():
-    for k in [0.01, 0.5, 0.875, 1 - 2**-20]:
-        for u in [-6.5, 0.3, 1.2, 4]:
+    """SciPy takes k^2, so the moduli near 1 are those whose square is exact. arcdn is of SciPy's dn, since near
+    dn = 1 the inverse magnifies a last-digit difference a hundred thousand times."""
+    for k in [0.01, 0.2, 0.5, 0.875, 0.99, 1 - 2**-20, 1 - 2**-26]:
+        for u in [-6.5, 0.3, 1.2, 4, 6.9]:
             x = np.cos(u)
+            dn = special.ellipj(u, k * k)[2]
             yield [k, u], [special.ellipk(k * k), *special.ellipj(u, k * k), special.ellipkinc(u, k * k),
-                           special.ellipkinc(np.arccos(x), k * k)]
+                           special.ellipkinc(np.arccos(x), k * k),
+                           special.ellipkinc(np.arcsin(min(1, np.sqrt(1 - dn * dn) / k)), k * k)]
 
 
 def response_cases():

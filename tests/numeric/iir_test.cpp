@@ -59,14 +59,14 @@ TEST(IirOrder, AgreesWithReference) {
 
 TEST(IirOrder, NaturalFrequenciesAndBandStops) {
   const std::pair<IirTargets, Values> cases[] = {
-      {{BandType::kLowPass, {0.2}, {0.3}, 3, 40}, {11, 6, 4, 0.205922, 0}},
-      {{BandType::kHighPass, {0.3}, {0.2}, 3, 40}, {11, 6, 4, 0.292026, 0}},
-      {{BandType::kBandPass, {0.2, 0.4}, {0.1, 0.5}, 1, 30}, {7, 4, 3, 0.188884, 0.418601}},
-      {{BandType::kBandStop, {0.1, 0.5}, {0.2, 0.4}, 1, 30}, {9, 5, 4, 0.108675, 0.473070}}};
+      {{BandType::kLowPass, {0.2}, {0.3}, 3, 40}, {11, 6, 6, 4, 0.205922, 0}},
+      {{BandType::kHighPass, {0.3}, {0.2}, 3, 40}, {11, 6, 6, 4, 0.292026, 0}},
+      {{BandType::kBandPass, {0.2, 0.4}, {0.1, 0.5}, 1, 30}, {7, 4, 4, 3, 0.188884, 0.418601}},
+      {{BandType::kBandStop, {0.1, 0.5}, {0.2, 0.4}, 1, 30}, {9, 5, 5, 4, 0.108675, 0.473070}}};
   for (const auto& [targets, expected] : cases) {
     const OrderEstimate butterworth = buttord(targets);
-    const Values found{1.0 * butterworth.order, 1.0 * cheb1ord(targets).order, 1.0 * ellipord(targets).order,
-                       butterworth.natural.first, butterworth.natural.second};
+    const Values found{1.0 * butterworth.order,       1.0 * cheb1ord(targets).order, 1.0 * cheb2ord(targets).order,
+                       1.0 * ellipord(targets).order, butterworth.natural.first,     butterworth.natural.second};
     EXPECT_TRUE(AllNear(found, expected, 1e-6));
     EXPECT_EQ(cheb2ord(targets).natural.first, targets.stop.first);
   }

@@ -153,6 +153,12 @@ TEST(Frequency, GivesThePhaseOfTheFirstSample) {
     const Signal sine{.period = 1000, .amplitude = 10'000, .phase_degrees = phase};
     EXPECT_NEAR(Measure(sine.Samples(4000)).phase_degrees, phase, 0.4);
   }
+  // Where a frame begins near the mean, noise crosses it in both directions.
+  for (double phase = 0; phase < 360; phase += 15) {
+    const Signal noisy{.period = 400, .amplitude = 1000, .phase_degrees = phase, .noise = 100};
+    const double error = std::remainder(Measure(noisy.Samples(4000)).phase_degrees - phase, 360);
+    EXPECT_LE(std::abs(error), 7) << phase;
+  }
 }
 
 TEST(Frequency, DropsGlitchesAndFavoursTheNewestPeriod) {

@@ -117,13 +117,31 @@ std::size_t CountLevelCrossings(const SampleRun& samples, const MeanLevels& leve
   return static_cast<std::size_t>(std::lround(RobustPeriodAverage(periods)));
 }
 
-/// From the first crossing of the mean: 0 to 360 if it rises, -180 to 180 if it falls.
+/// From the first crossing of the mean: 0 to 360 if it rises, -180 to 180 if it falls. Noise about the mean makes
+/// crossings of its own where a frame begins there, so a crossing after which the signal swings to the far threshold
+/// does not count. The crossings up to that swing need no walk of their own: in its direction they swing the same way,
+/// against it they are confirmed by it.
 template <typename Run>
-double PhaseOfFirstSample(Run run, double mean, std::size_t period) {
+double PhaseOfFirstSample(Run run, double mean, double low, double high, std::size_t period) {
+  bool refuted_rises = false;
+  std::size_t refuted_until = 0;
   for (std::size_t i = 0; i + 1 < run.size(); ++i) {
     const bool rises = run[i] <= mean && mean <= run[i + 1];
     const bool falls = run[i] >= mean && mean >= run[i + 1];
     if (!rises && !falls) continue;
+    bool real = true;
+    if (i < refuted_until) {
+      real = rises != refuted_rises;
+    } else {
+      std::size_t j = i + 1;
+      while (j < run.size() && run[j] > low && run[j] < high) ++j;
+      real = j == run.size() || (rises ? run[j] >= high : run[j] <= low);
+      if (!real) {
+        refuted_rises = rises;
+        refuted_until = j;
+      }
+    }
+    if (!real) continue;
     const double lead = 360.0 * static_cast<double>(i % period + 1) / static_cast<double>(period);
     if (!rises) return 180 - lead;
     return i % period == 0 ? 0 : 360 - lead;
@@ -177,7 +195,10 @@ void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, st
       period < kShortestCountedPeriod ? measured.fft_frequency_hz : sample_rate / static_cast<double>(period);
   measured.frequency_valid = measured.frequency_hz > 0;
   if (!measured.frequency_valid) return;
-  measured.phase_degrees = samples.Visit([&](auto run) { return PhaseOfFirstSample(run, levels.mean, period); });
+  const double low = levels.low_threshold(settings.sensitivity);
+  const double high = levels.high_threshold(settings.sensitivity);
+  measured.phase_degrees =
+      samples.Visit([&](auto run) { return PhaseOfFirstSample(run, levels.mean, low, high, period); });
 }
 
 }  // namespace korvane

@@ -349,5 +349,14 @@ TEST_F(Lissajous, TheHorizontalAxisMovesInStepsWithItsOwnControls) {
   EXPECT_EQ(controls.reset().colors().text, Qt::red);
 }
 
+TEST(MathTime, WithoutTitleRowOrPositionBarTheAliasesStayInside) {
+  PlotClrMng colors;
+  Legible<ProfessionalMathTimePlot> plot{colors, nullptr, kOptions};
+  AddVoltTrace(plot, "Math");
+  AddVoltTrace(plot, "Ref");
+  Show(plot);
+  ExpectLegible(plot);
+}
+
 }  // namespace
 }  // namespace korvane::test

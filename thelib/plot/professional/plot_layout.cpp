@@ -70,8 +70,10 @@ std::pair<int, int> AreaRows(int client_height, double font_height, const Layout
                              int table_height_rows, const Spacing& spacing) {
   // The title row's tags reach into the room above the position bar, so that stays.
   const double above_bar = settings.title_row ? kOrdinary.above_pos_bar : spacing.above_pos_bar;
+  // Without a position bar, the aliases above the label columns need the title row's room.
+  const bool title_room = settings.title_row || !settings.pos_bar;
   const double above =
-      (settings.title_row ? 1 : 0) + (settings.pos_bar ? above_bar + spacing.pos_bar_rows + kPosBarGap : kMargin);
+      (title_room ? 1 : 0) + (settings.pos_bar ? above_bar + spacing.pos_bar_rows + kPosBarGap : kMargin);
   const double below = settings.rows_below + table_height_rows + kMargin;
   return ToWholeDivisions(ToPixel(above * font_height), client_height - ToPixel(below * font_height));
 }

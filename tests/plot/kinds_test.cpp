@@ -349,6 +349,15 @@ TEST_F(Lissajous, TheHorizontalAxisMovesInStepsWithItsOwnControls) {
   EXPECT_EQ(controls.reset().colors().text, Qt::red);
 }
 
+TEST(Step, TheMiddleTimeLabelStaysClearOfTheAxisControls) {
+  PlotClrMng colors;
+  Legible<ProfessionalStepPlot> plot{colors, ProfessionalStepPlot::kDefaultRange, nullptr, kOptions};
+  AddVoltTrace(plot, "CH1");
+  Show(plot);
+  ExpectLegible(plot);
+  EXPECT_THAT(plot.TextsIn(ToQRect(plot.time_axis().strip())), Contains("0 ns"));
+}
+
 TEST(MathTime, WithoutTitleRowOrPositionBarTheAliasesStayInside) {
   PlotClrMng colors;
   Legible<ProfessionalMathTimePlot> plot{colors, nullptr, kOptions};

@@ -71,11 +71,19 @@ void ProfessionalPlot::DrawGrid(QPainter& painter) {
   }
   const double pitch = time_axis().strip().width() * time_axis().GetTickStep() / time_axis().GetSpan();
   const int stride = LabelStride(pitch, widest + fonts().Scaled(kLabelGap));
+  const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto under_control = [&controls](const QRect& place) {
+    return std::ranges::any_of(controls, [&place](const QWidget* control) {
+      return !control->isHidden() && control->geometry().intersects(place);
+    });
+  };
   for (const Tick& tick : ticks) {
     const int column = time_axis().ValueToColumn(tick.value);
     DrawTimeTick(painter, column);
     if (tick.index % stride != 0) continue;
-    const QRect place = TimeLabelRect(column, tick.is_absolute() ? 1 : 0, TextSize(font, tick.label));
+    QRect place = TimeLabelRect(column, tick.is_absolute() ? 1 : 0, TextSize(font, tick.label));
+    // Where controls hang below the axis, as a step plot's do, an absolute label keeps to the upper line.
+    if (tick.is_absolute() && under_control(place)) place = TimeLabelRect(column, 0, place.size());
     DrawLabel(painter, place, Qt::AlignCenter, tick.label, font, time_axis().color());
   }
 }

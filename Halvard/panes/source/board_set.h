@@ -26,6 +26,7 @@ class CSbqUsbProperty : public CSbqAbstProperty {
 
   bool CanClose() override;
   bool IsRunning() const override;
+  bool CanPause() const override { return true; }
   void TogglePause() override;
   bool IsPaused() const override;
   void AutoDetect() override;

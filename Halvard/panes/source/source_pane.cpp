@@ -76,6 +76,7 @@ CSbqAbstProperty& CSbqPropertyCtrl::SourceSet() const { return static_cast<CSbqA
 
 void CSbqPropertyCtrl::UpdateButtons() {
   auto_->setEnabled(SourceSet().CanAutoDetect());
+  pause_->setEnabled(SourceSet().CanPause());
   pause_->setChecked(SourceSet().IsPaused());
 }
 

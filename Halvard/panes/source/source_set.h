@@ -10,6 +10,8 @@ class CSbqAbstProperty : public GridPropertySet {
   /// A running source is never replaced by a board that is plugged in.
   virtual bool IsRunning() const = 0;
 
+  /// Whether the source can hold its frames at all; the demo and the serial port cannot.
+  virtual bool CanPause() const { return false; }
   virtual void TogglePause() {}
   virtual bool IsPaused() const { return false; }
   /// Lets the source find the scales and the trigger for its signal.

@@ -77,8 +77,7 @@ TEST_F(SourcePaneTest, RunningSourceIsNeitherLeftNorTakenOver) {
   const QString first = ToQString(Plug("Ombe210").DisplayName());
   Choose(selector_, first);
   EXPECT_EQ(selector_.currentText(), kDemo);
-  Trigger(pane_, " Pause ");
-  EXPECT_FALSE(FindAction(pane_, " Pause ").isChecked() || FindAction(pane_, " Auto ").isEnabled());
+  EXPECT_FALSE(FindAction(pane_, " Pause ").isEnabled() || FindAction(pane_, " Auto ").isEnabled());
 
   User().ClickBox("CH2");
   Choose(selector_, first);

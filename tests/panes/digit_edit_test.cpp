@@ -23,6 +23,7 @@ TEST(DigitTextTest, PadsGroupsAndCarries) {
   EXPECT_EQ(FormatValue(123, 8, 0), "00 000 123");
   EXPECT_EQ(FormatValue(0.123456, 1, 6), "0.123 456");
   EXPECT_EQ(FormatValue(1.999, 1, 2), "2.00");
+  EXPECT_EQ(FormatValue(-0.001, 1, 2), "0.00");
   EXPECT_EQ(FormatValue(5e9, 2, 0), "5 000 000 000");
   EXPECT_EQ(digit_text::LeadingCount("-00 010.5"), 5);
 }

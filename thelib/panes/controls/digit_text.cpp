@@ -18,8 +18,9 @@ std::string FormatValue(double value, int integer_digits, int decimals) {
   // Rounded as a whole, so that a carry out of the decimals reaches the integer part.
   const std::string plain = fmt::format("{:.{}f}", std::abs(value), decimals);
   const std::size_t point = std::min(plain.find('.'), plain.size());
+  const bool negative = value < 0 && plain.find_first_of("123456789") != std::string::npos;  // no "-0.00"
   const std::string integer =
-      fmt::format("{}{:0>{}}", value < 0 ? "-" : "", plain.substr(0, point), std::max(integer_digits, 1));
+      fmt::format("{}{:0>{}}", negative ? "-" : "", plain.substr(0, point), std::max(integer_digits, 1));
 
   std::string text;
   for (std::size_t i = 0; i < integer.size(); ++i) {

@@ -31,6 +31,12 @@ ProfessionalZeroPole2DPlot::ProfessionalZeroPole2DPlot(PlotClrMng& color_mng, QW
 }
 
 void ProfessionalZeroPole2DPlot::ShowSquare(double reach) {
+  // A root far outside the circle needs a coarser scale than the plot offers by itself.
+  const int needed = ScaleIndexRange().AtLeast(2 * reach / step_axis().window().divisions);
+  ScaleIndexRange& offered = step_axis().window().offered;
+  offered.highest = std::max(offered.highest, needed);
+  for (const auto& axis : axes()) axis->scale().offered.highest = std::max(axis->scale().offered.highest, needed);
+
   step_axis().CenterOnStep({-reach, reach});
   UpdateTimeCursorPixels();
   for (const auto& axis : axes()) FitAxisToRange(axis->name(), {-reach, reach});

@@ -107,12 +107,22 @@ TEST_F(Views, CursorKindsToggleInTheActiveView) {
 }
 
 TEST_F(Views, ZeroPoleAxesAreEqualAndHoldEveryRoot) {
+  const auto expect_every_zero_shown = [&] {
+    const AxisRange range = XRange(kZeroPoleView);
+    EXPECT_EQ(ValueRange(kZeroPoleView), range);
+    EXPECT_EQ(range.low, -range.high);
+    const auto zeros = frame->CurrentFilter()->GetZeros().value();
+    for (const auto& zero : zeros) EXPECT_TRUE(range.Contains(zero.real()) && range.Contains(zero.imag())) << zero;
+  };
   DesignByWindow({{"length", "21"}, {"edge1", "130"}});
-  const AxisRange range = XRange(kZeroPoleView);
-  EXPECT_EQ(ValueRange(kZeroPoleView), range);
-  EXPECT_EQ(range.low, -range.high);
-  const auto zeros = frame->CurrentFilter()->GetZeros().value();
-  for (const auto& zero : zeros) EXPECT_TRUE(range.Contains(zero.real()) && range.Contains(zero.imag())) << zero;
+  expect_every_zero_shown();
+  // One zero lies near -6000, beyond the coarsest scale that the plot offers by itself.
+  InDialog("Frequency Sampling Method", [](QDialog& dialog) {
+    Enter(dialog, {{"frequencies", "0, 0.3, 0.3, 1"}, {"magnitudes", "1, 1, 0, 0"}, {"window", "kaiser"}});
+    Enter(dialog, {{"parameter", "5"}});
+    Click(dialog, "OK");
+  });
+  expect_every_zero_shown();
 
   DesignIir({{"method", "elliptic"}, {"as", "60"}, {"band", "Bandpass"}});
   EXPECT_EQ(XRange(kZeroPoleView), (AxisRange{-1, 1}));

@@ -6,8 +6,11 @@
 #include "tests/support/runner.h"
 #include "tests/support/wait.h"
 
-/// Caches that the system's font and graphics libraries keep until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libfreetype\nleak:libdbus\n"; }
+/// Caches that the system's font and graphics libraries keep until the process ends, and a toolbar's timer that the
+/// system's Qt allocates on a hover and never frees.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libfreetype\nleak:libdbus\nleak:QToolBar::event\n";
+}
 
 namespace {
 

@@ -12,20 +12,29 @@ namespace {
 TEST(IniSettings, ValuesComeBackExactly) {
   const TempFolder folder;
   const std::vector<std::string> list = {"/a, b", "", " \"中文\" ", "@Variant(x)", "a\nb=c;\\"};
+  // Folder values have no length limit.
+  const std::string long_folder = "/" + std::string(400, 'f');
+  const std::vector<std::string> many_folders(40, long_folder);
   {
     IniSettings settings(folder / "new/a.ini");
+    CRegKeyClass folders(settings);
+    folders.WriteString("sbq_filedirtory", long_folder);
+    folders.WriteMultiString("addsbqfiledirtorumultstr", many_folders);
     settings.SetDouble("Ombe210B(1)_Third", 1.0 / 3);
     settings.SetInt("big", -5'000'000'000);
     settings.SetList("list", list);
     settings.SetList("one", {"x,y"});
     settings.SetText("empty", "");
   }
-  const IniSettings settings(folder / "new/a.ini");
+  IniSettings settings(folder / "new/a.ini");
   EXPECT_EQ(settings.GetDouble("Ombe210B(1)_Third", 0), 1.0 / 3);
   EXPECT_EQ(settings.GetInt64("big", 0), -5'000'000'000);
   EXPECT_EQ(settings.GetList("list"), list);
   EXPECT_THAT(settings.GetList("one"), testing::ElementsAre("x,y"));
   EXPECT_EQ(settings.GetText("empty", "default"), "");
+  const CRegKeyClass folders(settings);
+  EXPECT_EQ(folders.ReadString("sbq_filedirtory"), long_folder);
+  EXPECT_EQ(folders.ReadMultiString("addsbqfiledirtorumultstr"), many_folders);
 }
 
 TEST(IniSettings, TwoInstancesKeepEachOthersChanges) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "panes/qt_text.h"
+#include "shell/product.h"
 #include "tests/shell/sample_program.h"
 #include "tests/support/locations.h"
 #include "tests/support/qt/dialogs.h"
@@ -51,7 +52,11 @@ TEST(Presence, CarriesDataToItsReceiverOnly) {
   EXPECT_THAT(received, testing::ElementsAre("/a b/c.fdd"));
 
   const auto others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-  EXPECT_FALSE(QFile::permissions(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/korvane") & others);
+  const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/korvane";
+  EXPECT_FALSE(QFile::permissions(folder) & others);
+  const QFileInfoList sockets = QDir(folder).entryInfoList({"CReceiver-*"}, QDir::System);
+  ASSERT_EQ(sockets.size(), 1);
+  EXPECT_FALSE(sockets[0].permissions() & others);
 }
 
 TEST(Presence, OneOfSimultaneousStartsStaysAndACrashFreesThePlace) {
@@ -71,6 +76,30 @@ TEST(Presence, OneOfSimultaneousStartsStaysAndACrashFreesThePlace) {
   ASSERT_TRUE(starts[0].waitForFinished());
   EXPECT_EQ(starts[0].exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(starts[0].exitCode(), 0) << starts[0].readAllStandardError().toStdString();
+}
+
+TEST(Program, AnswersItsCommandLineAlsoWithoutADisplay) {
+  const struct {
+    QStringList arguments;
+    int exit_code;
+    QString output;
+    QString errors;
+  } cases[] = {
+      {{"--version"}, 0, QString("Halvard %1\n").arg(product::kVersion), ""},
+      {{}, 1, "", "Halvard needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"},
+      {{"--bogus"}, 1, "", "Halvard: Unknown option 'bogus'.\n"},
+  };
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_QPA_PLATFORM");
+  for (const auto& [arguments, exit_code, output, errors] : cases) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(PathText(ProgramPath("Halvard")), arguments);
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitCode(), exit_code) << arguments.join(' ').toStdString();
+    EXPECT_EQ(program.readAllStandardOutput(), output);
+    EXPECT_EQ(program.readAllStandardError(), errors);
+  }
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ bool Send(const QString& window_class, const QByteArray& message) {
 }  // namespace
 
 Presence::Presence(QString window_class) : window_class_(std::move(window_class)), server_(new QLocalServer(this)) {
+  // The folder keeps others out already; the socket says so too, should it ever be moved or linked elsewhere.
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
       socket->setReadBufferSize(kLongestMessage);

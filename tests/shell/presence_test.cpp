@@ -81,17 +81,20 @@ TEST(Presence, OneOfSimultaneousStartsStaysAndACrashFreesThePlace) {
 TEST(Program, AnswersItsCommandLineAlsoWithoutADisplay) {
   const struct {
     QStringList arguments;
+    QString display;
     int exit_code;
     QString output;
     QString errors;
   } cases[] = {
-      {{"--version"}, 0, QString("Halvard %1\n").arg(product::kVersion), ""},
-      {{}, 1, "", "Halvard needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"},
-      {{"--bogus"}, 1, "", "Halvard: Unknown option 'bogus'.\n"},
+      {{"--version"}, "", 0, QString("Halvard %1\n").arg(product::kVersion), ""},
+      {{}, "", 1, "", "Halvard needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n"},
+      {{"--bogus"}, "", 1, "", "Halvard: Unknown option 'bogus'.\n"},
+      {{}, ":65000", 1, "", "Halvard cannot open the display :65000.\n"},
   };
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove("QT_QPA_PLATFORM");
-  for (const auto& [arguments, exit_code, output, errors] : cases) {
+  for (const auto& [arguments, display, exit_code, output, errors] : cases) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    if (!display.isEmpty()) environment.insert("DISPLAY", display);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(PathText(ProgramPath("Halvard")), arguments);

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include <fmt/format.h>
+#include <xcb/xcb.h>
 
 #include <QCommandLineParser>
 
@@ -31,9 +32,20 @@ void ProcessCommandLine(const ProgramInfo& info) {
   parser.process(*QCoreApplication::instance());
 }
 
-bool HasDisplay() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+/// Why the program cannot show its windows, in one line; empty when it can. Qt would abort with a page of advice.
+std::string DisplayProblem(const ProgramInfo& info) {
+  const std::string name = info.name.toStdString();
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const QByteArray display = qgetenv("DISPLAY");
+  if (!platform.isEmpty() && !platform.startsWith("xcb")) return {};
+  if (display.isEmpty()) {
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return {};
+    return fmt::format("{} needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.", name);
+  }
+  xcb_connection_t* x11 = xcb_connect(nullptr, nullptr);
+  const bool reached = xcb_connection_has_error(x11) == 0;
+  xcb_disconnect(x11);
+  return reached ? std::string() : fmt::format("{} cannot open the display {}.", name, display.toStdString());
 }
 
 }  // namespace
@@ -91,11 +103,10 @@ void Application::ShowOptions(QWidget* parent, int page) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, std::unique_ptr<Application> (*create)()) {
   NameProgram(info);
-  if (!HasDisplay()) {
+  if (const std::string problem = DisplayProblem(info); !problem.empty()) {
     const QCoreApplication console(argc, argv);
     ProcessCommandLine(info);
-    fmt::print(stderr, "{} needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
-               info.name.toStdString());
+    fmt::print(stderr, "{}\n", problem);
     return EXIT_FAILURE;
   }
 

@@ -251,6 +251,13 @@ TEST_P(AllModels, SeeTheirOwnGenerator) {
   const WaveChannelInfo channel = rig.sink.NextSamples(2).channels.front();
   EXPECT_NEAR(channel.measured.frequency_hz, 2500, 5);
   EXPECT_NEAR(channel.calibration.ToVolts(channel.measured.maximum), 1, 0.05);
+  if (generator->IsOmbe205X()) {
+    generator->SetZoom(799);   // Half the amplitude of the default 1597,
+    generator->SetBias(1934);  // and 310 codes of 3.3 V / 4095 up.
+    const WaveChannelInfo shifted = rig.sink.NextSamples(2).channels.front();
+    EXPECT_NEAR(shifted.calibration.ToVolts(shifted.measured.maximum), 0.75, 0.05);
+    EXPECT_NEAR(shifted.calibration.ToVolts(shifted.measured.minimum), -0.25, 0.05);
+  }
 
   generator->SelectWave(kSquareWaveIndex);
   generator->SetDutyCycle(30);

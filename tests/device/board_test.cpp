@@ -321,5 +321,105 @@ TEST_F(ChunkedRead, CountsAsTimedOutWhenTheCableIsPulled) {
   ExpectEnd(SampleList::State::kTimedOut);
 }
 
+/// A USB board that the test plays after the identification: it logs the codes written to it, and is given the
+/// replies and the chunks of a stream.
+class PlayedBoard {
+ public:
+  LinkOpener Opener() {
+    return [this](LinkEvents events) -> Result<std::unique_ptr<BoardLink>> {
+      return std::unique_ptr<BoardLink>(std::make_unique<Link>(*this, std::move(events)));
+    };
+  }
+
+  /// Waits for that many codes.
+  std::vector<int> Codes(std::size_t count) const {
+    std::vector<int> codes;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::lock_guard lock(mutex_);
+      codes = codes_;
+      return codes.size() >= count;
+    }));
+    return codes;
+  }
+  void Reply(const Bytes& reply) { Events().on_reply(reply); }
+  void Chunk(std::optional<SampleBufferInfo> chunk) {
+    BoardLink::ChunkCallback on_chunk;
+    EXPECT_TRUE(WaitFor([&] {
+      const std::lock_guard lock(mutex_);
+      on_chunk = on_chunk_;
+      return on_chunk != nullptr;
+    }));
+    on_chunk(std::move(chunk));
+  }
+
+ private:
+  struct Link final : BoardLink {
+    Link(PlayedBoard& board, LinkEvents events) : played(board) {
+      const std::lock_guard lock(played.mutex_);
+      played.events_ = std::move(events);
+    }
+    bool Write(std::span<const std::uint8_t> packet) override {
+      constexpr int kHandshakePackets = 4;
+      constexpr std::size_t kBareBlockBytes = 37;
+      if (++written <= kHandshakePackets) {
+        played.Reply(written == 3 ? Bytes(kBareBlockBytes) : Bytes(packet.begin(), packet.end()));
+      } else {
+        const std::lock_guard lock(played.mutex_);
+        played.codes_.push_back(packet[2]);
+      }
+      return true;
+    }
+    void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk) override {
+      const std::lock_guard lock(played.mutex_);
+      played.on_chunk_ = std::move(on_chunk);
+    }
+
+    PlayedBoard& played;
+    int written = 0;
+  };
+
+  LinkEvents Events() const {
+    const std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+  mutable std::mutex mutex_;
+  LinkEvents events_;
+  std::vector<int> codes_;
+  BoardLink::ChunkCallback on_chunk_;
+};
+
+TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {
+  PlayedBoard played;
+  const auto device = std::make_shared<BasicUsbDev>(
+      devinfo{.interface_type = InterfaceType::kUsb, .hardware_id = std::string(kHardwareId5661)}, played.Opener(),
+      PatientOptions(), [](auto&&...) {});
+  Listener recorder(device, kRecorder);
+  // A barrier: once a refused read has ended, the board's thread has dealt with everything before it.
+  const auto settled = [&] {
+    const auto refused = std::make_shared<SampleList>();
+    device->StartChunkedRead(refused, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return refused->state() == SampleList::State::kComplete; }));
+  };
+
+  device->StartChunkedRead(list, 4, 8);
+  for (const CommandCode code : {kAcquire, kPrepare, kStop}) device->PushBackCommand(Command(kRecorder, code));
+  played.Chunk(SampleBufferInfo{Bytes(4), 0});
+  EXPECT_THAT(played.Codes(2), ElementsAre(2, 18)) << "The stream answers the acquire command";
+  played.Chunk(std::nullopt);
+  ExpectEnd(SampleList::State::kTimedOut);
+  settled();
+  EXPECT_THAT(played.Codes(2), ElementsAre(2, 18)) << "The prepare command is still unanswered";
+  played.Reply({4, 255, 18, 0});
+  EXPECT_THAT(played.Codes(3), ElementsAre(2, 18, 16));
+
+  // A read that is refused at once ends the stream that an acquire command waits for.
+  played.Reply({4, 255, 16, 1});
+  for (const CommandCode code : {kAcquire, kStop}) device->PushBackCommand(Command(kRecorder, code));
+  played.Codes(4);
+  settled();
+  EXPECT_THAT(played.Codes(5), ElementsAre(2, 18, 16, 2, 16));
+}
+
 }  // namespace
 }  // namespace korvane::test

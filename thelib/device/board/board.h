@@ -116,6 +116,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void SendNext();
   void Write(const usb_sendbuffer& packet);
   void ReleaseQueue();
+  void ReleaseAwaitedSamples();
   void TakeReply();
   void OnSerialBytes(std::span<const std::uint8_t> bytes);
   bool IsWholeSerialPacket() const;

@@ -29,6 +29,11 @@ void BasicUsbDev::ReleaseQueue() {
   SendNext();
 }
 
+// A stream lets the queue go on only while the queue waits for it: a packet sent meanwhile waits for its own answer.
+void BasicUsbDev::ReleaseAwaitedSamples() {
+  if (awaited_ == Awaited::kSamples) ReleaseQueue();
+}
+
 void BasicUsbDev::SendNext() {
   std::unique_lock lock(mutex_);
   if (awaited_ == Awaited::kNothing && !queue_.empty()) {
@@ -109,7 +114,7 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
     worker_.Post([this, read] {
       if (read != read_number_) return;
       DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
-      if (awaited_ == Awaited::kSamples) ReleaseQueue();
+      ReleaseAwaitedSamples();
     });
   });
 }
@@ -117,7 +122,10 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
 void BasicUsbDev::StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes,
                                    std::uint64_t total_bytes) {
   worker_.Post([=, this] {
-    if (chunk_bytes == 0 || total_bytes == 0) return list->End(SampleList::State::kComplete);
+    if (chunk_bytes == 0 || total_bytes == 0) {
+      list->End(SampleList::State::kComplete);
+      return ReleaseAwaitedSamples();
+    }
     if (phase() != Phase::kOpen) return list->End(SampleList::State::kTimedOut);
     EndRead(SampleList::State::kComplete);
     stream_ = list;
@@ -143,14 +151,14 @@ void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
   bool wanted = true;
   DispatchSamples([&](BoardListener& listener) { wanted = listener.OnChunkProgress(stream_received_); });
   if (!wanted) EndRead(SampleList::State::kComplete);
-  if (!stream_ || awaited_ == Awaited::kSamples) ReleaseQueue();
+  ReleaseAwaitedSamples();
 }
 
 void BasicUsbDev::CancelChunkedRead() {
   worker_.Post([this] {
     if (!stream_) return;
     EndRead(SampleList::State::kComplete);
-    ReleaseQueue();
+    ReleaseAwaitedSamples();
   });
 }
 

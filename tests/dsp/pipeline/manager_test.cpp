@@ -31,6 +31,8 @@ TEST_F(Pipeline, ReleasesLiveAndReplayedFramesBeforeTheConsumersRun) {
     auto frame = std::make_unique<WaveUpdateMsg>(Frame({1, 2, 3}));
     manager_.PostFrame(*frame);
     EXPECT_EQ(frame->display_range.end_ns, replayed ? 0 : 500);
+    // The source's bytes are its own again: what it writes there now is no longer this frame.
+    std::ranges::fill(frame->samples.Resize(frame->samples.size()), std::byte{0});
     frame.reset();
     released.set_value();
   }

@@ -96,14 +96,19 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   void RunFrame(WaveUpdateMsg& frame) {
     const CalculationSettings current = Settings();
     const bool live = frame.name.empty();
-    const bool hold_source = live && frame.settings_changed;
-    sources.UpdateFromFrame(frame, current.measure);
-    if (!hold_source) {
-      if (live) AskDisplayRange(frame.display_range);
-      thread.ReleasePoster();
+    if (live && frame.settings_changed) {
+      // The axes are refitted to this frame before the source learns what they show.
+      sources.UpdateFromFrame(frame, current.measure);
+      Calculate(current);
+      AskDisplayRange(frame.display_range);
+      return;
     }
+    // The source waits for this copy of its bytes only, not for the volts made from them.
+    held_frame = frame;
+    if (live) AskDisplayRange(frame.display_range);
+    thread.ReleasePoster();
+    sources.UpdateFromFrame(held_frame, current.measure);
     Calculate(current);
-    if (hold_source) AskDisplayRange(frame.display_range);
   }
 
   void AskDisplayRange(DisplayRange& range) const {
@@ -154,6 +159,8 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   mutable std::mutex settings_mutex;
   CalculationSettings settings;
 
+  /// The frame being calculated, kept from frame to frame so that its room is reused.
+  WaveUpdateMsg held_frame;
   SbqSourceCenter sources;
   SbqNeichaCalCenter interpolation;
   SbqFilterCalCenter waveforms;

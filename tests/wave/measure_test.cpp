@@ -29,6 +29,7 @@ TEST(Measure, ReadsAPulseInEveryFormatAloneAndInterleaved) {
   const std::pair<SampleFormat, double> offsets[] = {{SampleFormat::kInt8, -20},   {SampleFormat::kUint8, 150},
                                                      {SampleFormat::kInt16, -900}, {SampleFormat::kUint16, 40000},
                                                      {SampleFormat::kInt32, 2e9},  {SampleFormat::kDouble, 0.25}};
+  SourceWave pairs;  // measures one pair after another, the second channel on a thread of its own
   for (const auto& [format, offset] : offsets) {
     SCOPED_TRACE(offset);
     const auto pulse = Signal{Shape::kPulse, 100, 50, offset, 270, 0.3}.Samples(1000);
@@ -50,8 +51,8 @@ TEST(Measure, ReadsAPulseInEveryFormatAloneAndInterleaved) {
     const auto square = Signal{Shape::kPulse, 40, 30, offset}.Samples(1000);
     WaveChannelInfo first;
     WaveChannelInfo second;
-    SourceWave().MeasureDualChannel(format, Encoded(format, test::Interleaved(square, pulse)), kRate, first, second,
-                                    MeasureSettings{}.ForCodes());
+    pairs.MeasureDualChannel(format, Encoded(format, test::Interleaved(square, pulse)), kRate, first, second,
+                             MeasureSettings{}.ForCodes());
     EXPECT_EQ(first.measured, Measure(square, format));
     EXPECT_EQ(second.measured, measured);
   }

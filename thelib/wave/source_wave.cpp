@@ -1,5 +1,6 @@
 #include "wave/source_wave.h"
 
+#include "platform/worker.h"
 #include "wave/measure/measure_channel.h"
 #include "wave/measure/soft_trigger.h"
 
@@ -24,7 +25,7 @@ TriggerPoint FindTrigger(const TriggerParaInfo& trigger, const SampleRun& sample
 }  // namespace
 
 SourceWave::SourceWave(TriggerKind trigger_kind)
-    : trigger_{.kind = trigger_kind}, fft_work_(std::make_unique<FftWorkInfo>()) {}
+    : trigger_{.kind = trigger_kind}, fft_work_{std::make_unique<FftWorkInfo>(), std::make_unique<FftWorkInfo>()} {}
 
 SourceWave::~SourceWave() = default;
 
@@ -94,22 +95,36 @@ void SourceWave::Measure(SampleFormat format, std::span<const std::byte> samples
                          std::span<WaveChannelInfo* const> channels, const AmplitudeLimits& limits) {
   const TriggerParaInfo settings = trigger();
   const std::size_t trigger_index = channels.size() == 1 ? 0 : IndexOf(settings.source_channel());
-  MeasureConditions conditions{.sample_rate = sample_rate, .limits = limits, .settings = measure_settings()};
+  const MeasureConditions common{.sample_rate = sample_rate, .limits = limits, .settings = measure_settings()};
 
-  for (std::size_t index = 0; index < channels.size(); ++index) {
+  const auto measure = [&](std::size_t index) {
     WaveChannelInfo& channel = *channels[index];
     channel.ResetMeasurements();
     const SampleRun run(format, samples, channels.size(), index);
-    if (run.empty()) continue;
+    if (run.empty()) return;
 
+    MeasureConditions conditions = common;
     conditions.range = {static_cast<double>(channel.calibration.lowest_code),
                         static_cast<double>(channel.calibration.highest_code)};
-    channel.measured = MeasureChannel(run, conditions, *fft_work_);
+    channel.measured = MeasureChannel(run, conditions, *fft_work_[index]);
     if (settings.kind == TriggerKind::kSoftware && index == trigger_index) {
       const TriggerPoint point = FindTrigger(settings, run, channel.calibration);
       SetTriggerResult(point.found, point.position);
     }
-  }
+  };
+  if (channels.size() == 1) return measure(0);
+  RunSideBySide([&] { measure(0); }, [&] { measure(1); });
+}
+
+void SourceWave::RunSideBySide(const std::function<void()>& first, const std::function<void()>& second) {
+  if (!second_channel_) second_channel_ = std::make_unique<Worker>("measure");
+  // Whatever happens to `first`, `second` is over before what it refers to is gone.
+  const struct Joined {
+    Worker& worker;
+    ~Joined() { worker.Flush(); }
+  } joined{*second_channel_};
+  second_channel_->Post([&second] { second(); });
+  first();
 }
 
 }  // namespace korvane

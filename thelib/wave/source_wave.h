@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -13,6 +14,7 @@
 namespace korvane {
 
 class FftWorkInfo;
+class Worker;
 
 /// What the user has set for one channel of a source.
 struct ChannelAdjustment {
@@ -29,7 +31,8 @@ struct ChannelAdjustment {
 ///
 /// It answers for a source that triggers in software; a board that triggers in hardware overrides what it offers and
 /// forwards the settings. Settings may be read and written on any thread, and a frame is measured with one consistent
-/// set of them. One source measures one frame at a time.
+/// set of them. One source measures one frame at a time; the two channels of a pair side by side, on the caller's
+/// thread and on one that the source keeps for that.
 class SourceWave {
  public:
   explicit SourceWave(TriggerKind trigger_kind = TriggerKind::kSoftware);
@@ -124,6 +127,8 @@ class SourceWave {
 
   void Measure(SampleFormat format, std::span<const std::byte> samples, std::uint32_t sample_rate,
                std::span<WaveChannelInfo* const> channels, const AmplitudeLimits& limits);
+  /// Runs `second` on a thread of its own while `first` runs on the caller's, and returns when both are done.
+  void RunSideBySide(const std::function<void()>& first, const std::function<void()>& second);
 
   mutable std::mutex settings_mutex_;
   TriggerParaInfo trigger_;
@@ -131,7 +136,10 @@ class SourceWave {
   FreqCounterInfo frequency_counter_;
   std::array<ChannelAdjustment, 2> adjustments_;
   MeasureSettings measure_settings_;
-  std::unique_ptr<FftWorkInfo> fft_work_;
+  /// One for each channel of a pair.
+  std::array<std::unique_ptr<FftWorkInfo>, 2> fft_work_;
+  /// Measures the second channel of a pair; started with the first pair.
+  std::unique_ptr<Worker> second_channel_;
 };
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #include "wavefile/blocks/sample_stores.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/file.h"
@@ -16,7 +17,7 @@ class EmsPhysicsBlockFile final : public AbsPhysicsBlockFile {
       : AbsPhysicsBlockFile(block), bytes_(block.length * block.sample_bytes()) {}
 
   bool Write(std::span<const std::byte> samples, std::uint64_t offset) override {
-    std::ranges::copy(samples, bytes_.data() + offset * block_.sample_bytes());
+    std::memcpy(bytes_.data() + offset * block_.sample_bytes(), samples.data(), samples.size());
     return true;
   }
 

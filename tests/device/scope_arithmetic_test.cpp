@@ -24,6 +24,14 @@ TEST(BlockLayouts, InterleaveHalvesQuartersAndPieces) {
   EXPECT_THAT(pairs, ElementsAre(0, 4, 1, 5, 2, 6, 3, 7));
   InterleaveHalves(Counting(8), pairs, 2);
   EXPECT_THAT(pairs, ElementsAre(0, 1, 4, 5, 2, 3, 6, 7));
+  // Long enough to be taken eight pairs at a time, with some left over.
+  pairs.assign(38, 0);
+  InterleaveHalves(Counting(38), pairs, 1);
+  for (std::uint8_t i = 0; i < 19; ++i) {
+    EXPECT_EQ(pairs[2 * i], i);
+    EXPECT_EQ(pairs[2 * i + 1], 19 + i);
+  }
+  pairs.resize(8);
   InterleaveQuarters(Counting(8), pairs);
   EXPECT_THAT(pairs, ElementsAre(0, 4, 2, 6, 1, 5, 3, 7));
 

@@ -1,14 +1,37 @@
 #include "device/sources/scope/block_layouts.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace korvane {
 namespace {
 
+/// The four low bytes of `bytes`, each in the low half of a 16-bit lane.
+constexpr std::uint64_t SpreadBytes(std::uint64_t bytes) {
+  bytes &= 0xFFFF'FFFF;
+  bytes = (bytes | bytes << 16) & 0x0000'FFFF'0000'FFFF;
+  return (bytes | bytes << 8) & 0x00FF'00FF'00FF'00FF;
+}
+
 template <std::size_t kSampleBytes>
 void Interleave(const std::uint8_t* first, const std::uint8_t* second, std::size_t count, std::uint8_t* pairs) {
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  if constexpr (kSampleBytes == 1) {
+    // Eight pairs at a time: a frame has a million samples.
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, first + i, 8);
+      std::memcpy(&b, second + i, 8);
+      static_assert(std::endian::native == std::endian::little);
+      const std::array<std::uint64_t, 2> words = {SpreadBytes(a) | SpreadBytes(b) << 8,
+                                                  SpreadBytes(a >> 32) | SpreadBytes(b >> 32) << 8};
+      std::memcpy(pairs + 2 * i, words.data(), sizeof(words));
+    }
+  }
+  for (; i < count; ++i) {
     std::memcpy(pairs + 2 * i * kSampleBytes, first + i * kSampleBytes, kSampleBytes);
     std::memcpy(pairs + (2 * i + 1) * kSampleBytes, second + i * kSampleBytes, kSampleBytes);
   }
@@ -61,7 +84,9 @@ void UnrollRing(std::span<const std::uint8_t> ring, BlockBytes pairs, std::size_
   if (count == 0) return;
   const std::size_t first = (trigger < count ? trigger + count - pre_trigger : pre_trigger) % count;
   const auto older = ring.subspan(first * pair_bytes, std::min(pairs.size(), ring.size() - first * pair_bytes));
-  std::ranges::copy(ring.first(pairs.size() - older.size()), std::ranges::copy(older, pairs.begin()).out);
+  // memcpy, as std::ranges::copy goes byte by byte here.
+  std::memcpy(pairs.data(), older.data(), older.size());
+  std::memcpy(pairs.data() + older.size(), ring.data(), pairs.size() - older.size());
 }
 
 BlockBytes CutStream(BlockBytes block, std::size_t decimation, std::size_t fixed_pairs) {

@@ -13,6 +13,7 @@ constexpr std::size_t kStaleFifoBytes = 2048;
 constexpr double kSerialUnitsPerVolt = 100000;
 
 void AppendPairs(Bytes& block, const Codes& codes, std::size_t end) {
+  block.reserve(block.size() + end * codes.size());
   for (std::size_t i = 0; i < end; ++i) {
     for (const auto& channel : codes) block.push_back(static_cast<std::uint8_t>(channel[i]));
   }
@@ -20,9 +21,16 @@ void AppendPairs(Bytes& block, const Codes& codes, std::size_t end) {
 
 void AppendHalves(Bytes& block, const Codes& codes, std::size_t begin, std::size_t end, bool words) {
   for (const auto& channel : codes) {
+    std::size_t at = block.size();
+    block.resize(at + (end - begin) * (words ? 2 : 1));
+    if (!words) {
+      std::transform(channel.begin() + begin, channel.begin() + end, block.begin() + at,
+                     [](std::uint16_t code) { return static_cast<std::uint8_t>(code); });
+      continue;
+    }
     for (std::size_t i = begin; i < end; ++i) {
-      block.push_back(static_cast<std::uint8_t>(channel[i]));
-      if (words) block.push_back(static_cast<std::uint8_t>(channel[i] >> 8));
+      block[at++] = static_cast<std::uint8_t>(channel[i]);
+      block[at++] = static_cast<std::uint8_t>(channel[i] >> 8);
     }
   }
 }

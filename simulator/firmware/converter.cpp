@@ -24,11 +24,6 @@ bool OffsetsAreAtTheConverter(const OscilloscopeModel& scope) {
 
 }  // namespace
 
-std::uint16_t Converter::CodeOf(double volts) const {
-  const double code = std::clamp<double>((volts - volts_at_code_0) / volts_per_code, lowest_code, highest_code);
-  return static_cast<std::uint16_t>(code + 0.5);
-}
-
 int OffsetEntryMv(const BoardModel& model, int channel, int gain_index, int range_index) {
   if (model.version < kOffsetPerGainVersion) gain_index = 0;
   // A few codes, and different for every entry: a host that takes the wrong one shows a wrong voltage.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -22,7 +23,11 @@ struct Converter {
   int lowest_code = 0;
   int highest_code = 255;
 
-  std::uint16_t CodeOf(double volts) const;
+  // Inline: a capture asks for a million of them.
+  std::uint16_t CodeOf(double volts) const {
+    const double code = std::clamp<double>((volts - volts_at_code_0) / volts_per_code, lowest_code, highest_code);
+    return static_cast<std::uint16_t>(code + 0.5);
+  }
 };
 
 /// The calibration entry that the information block gives for an amplifier's offset. Channels count from 0.

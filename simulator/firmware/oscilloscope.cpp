@@ -211,12 +211,15 @@ void OscilloscopePart::Sample(int channel, const Converter& converter, std::size
 
   auto& codes = codes_[channel];
   codes.resize(pairs_);
-  for (std::uint16_t& code : codes) {
-    code = converter.CodeOf(waveform.VoltsAtPhase(phase) + (noise_volts > 0 ? noise_volts * UnitNoise(random_) : 0));
+  // A ring begins at `first_place`: each code goes straight to where the ring puts it.
+  std::size_t place = first_place;
+  for (std::size_t i = 0; i < pairs_; ++i) {
+    codes[place] =
+        converter.CodeOf(waveform.VoltsAtPhase(phase) + (noise_volts > 0 ? noise_volts * UnitNoise(random_) : 0));
+    if (++place == pairs_) place = 0;
     phase += step;
     if (phase >= 1) phase -= 1;
   }
-  std::rotate(codes.begin(), codes.end() - static_cast<std::ptrdiff_t>(first_place), codes.end());
 }
 
 // A reciprocal counter: whole periods of the signal, and the ticks of its clock that they took.

@@ -8,7 +8,7 @@
 namespace korvane::simulator {
 namespace {
 
-constexpr std::size_t kPoints = 16384;
+constexpr std::size_t kPoints = Waveform::kPoints;
 constexpr double kTurn = 2 * std::numbers::pi;
 
 double Fraction(double value) { return value - std::floor(value); }
@@ -69,12 +69,6 @@ void Waveform::Set(const Signal& signal, bool ac_coupled) {
 double Waveform::PhaseAt(double seconds) const {
   const double phase = Fraction(seconds * signal_.frequency_hz + signal_.phase_degrees / 360);
   return phase < 1 ? phase : 0;  // A tiny negative phase rounds up to 1.
-}
-
-double Waveform::VoltsAtPhase(double phase) const {
-  const double place = phase * kPoints;
-  const auto index = static_cast<int>(place);
-  return points_[index] + (place - index) * (points_[index + 1] - points_[index]);
 }
 
 }  // namespace korvane::simulator

@@ -12,6 +12,9 @@ namespace korvane::simulator {
 /// exact in their steady state at any sample rate, and lets the trigger look ahead without sampling.
 class Waveform {
  public:
+  /// The points of a period.
+  static constexpr std::size_t kPoints = 16384;
+
   /// Cheap when nothing has changed.
   void Set(const Signal& signal, bool ac_coupled);
 
@@ -22,7 +25,11 @@ class Waveform {
 
   /// The phase in periods, from 0 to below 1.
   double PhaseAt(double seconds) const;
-  double VoltsAtPhase(double phase) const;
+  double VoltsAtPhase(double phase) const {
+    const double place = phase * static_cast<double>(kPoints);
+    const auto index = static_cast<int>(place);
+    return points_[index] + (place - index) * (points_[index + 1] - points_[index]);
+  }
 
  private:
   Signal signal_;

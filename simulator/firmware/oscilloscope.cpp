@@ -53,6 +53,20 @@ double UnitNoise(std::minstd_rand& random) {
 
 }  // namespace
 
+std::minstd_rand Advanced(std::minstd_rand random, std::uint64_t draws) {
+  using Engine = std::minstd_rand;
+  if (draws == 0) return random;
+  // Each draw multiplies the state by the multiplier, so `draws` of them multiply it by its power.
+  const std::uint64_t after_one = random();
+  std::uint64_t power = 1;
+  std::uint64_t base = Engine::multiplier;
+  for (std::uint64_t left = draws - 1; left > 0; left >>= 1) {
+    if ((left & 1) != 0) power = power * base % Engine::modulus;
+    base = base * base % Engine::modulus;
+  }
+  return Engine(static_cast<Engine::result_type>(after_one * power % Engine::modulus));
+}
+
 OscilloscopePart::OscilloscopePart(const BoardModel& model, const GeneratorPart* generator, Surroundings& surroundings,
                                    Pipes& pipes)
     : board_(model), model_(*model.oscilloscope), generator_(generator), surroundings_(surroundings), pipes_(pipes) {
@@ -189,10 +203,8 @@ void OscilloscopePart::SendCapture() {
   ++state_.blocks;
   const std::size_t first_place = IsRing(model_.layout) && !state_.rolling ? random_() % pairs_ : 0;
   std::array<Converter, 2> converters;
-  for (const int channel : {0, 1}) {
-    converters[channel] = ConverterOf(board_, channel, state_.channels[channel]);
-    Sample(channel, converters[channel], first_place);
-  }
+  for (const int channel : {0, 1}) converters[channel] = ConverterOf(board_, channel, state_.channels[channel]);
+  SampleChannels(converters, first_place);
   Bytes block = LayOut(model_.layout, state_.rolling, codes_, converters);
   if (Strikes(surroundings_.faults.short_sample_blocks)) block.resize(block.size() / 2);
 
@@ -203,23 +215,52 @@ void OscilloscopePart::SendCapture() {
   pipes_.SendBlock(std::move(block));
 }
 
-void OscilloscopePart::Sample(int channel, const Converter& converter, std::size_t first_place) {
-  const Waveform& waveform = waveforms_[channel];
-  const double noise_volts = waveform.signal().noise_volts;
-  const double step = std::fmod(std::abs(waveform.signal().frequency_hz) / state_.rate_hz, 1);
-  double phase = waveform.PhaseAt(capture_start_);
+// Both channels at once, each with its own noise, the second on a thread of its own. Its noise goes on where the first
+// channel's ends, as if they were drawn one channel after the other.
+void OscilloscopePart::SampleChannels(const std::array<Converter, 2>& converters, std::size_t first_place) {
+  struct Lane {
+    const Waveform& waveform;
+    const Converter& converter;
+    double noise_volts;
+    double step;
+    double phase;
+    std::minstd_rand random;
+    std::uint16_t* codes;
 
-  auto& codes = codes_[channel];
-  codes.resize(pairs_);
-  // A ring begins at `first_place`: each code goes straight to where the ring puts it.
-  std::size_t place = first_place;
-  for (std::size_t i = 0; i < pairs_; ++i) {
-    codes[place] =
-        converter.CodeOf(waveform.VoltsAtPhase(phase) + (noise_volts > 0 ? noise_volts * UnitNoise(random_) : 0));
-    if (++place == pairs_) place = 0;
-    phase += step;
-    if (phase >= 1) phase -= 1;
-  }
+    std::uint16_t Next() {
+      const double volts = waveform.VoltsAtPhase(phase) + (noise_volts > 0 ? noise_volts * UnitNoise(random) : 0);
+      phase += step;
+      if (phase >= 1) phase -= 1;
+      return converter.CodeOf(volts);
+    }
+  };
+  const auto lane = [&](int channel, std::minstd_rand random) {
+    const Waveform& waveform = waveforms_[channel];
+    codes_[channel].resize(pairs_);
+    return Lane{waveform,
+                converters[channel],
+                waveform.signal().noise_volts,
+                std::fmod(std::abs(waveform.signal().frequency_hz) / state_.rate_hz, 1),
+                waveform.PhaseAt(capture_start_),
+                random,
+                codes_[channel].data()};
+  };
+  Lane first = lane(0, random_);
+  Lane second = lane(1, Advanced(random_, first.noise_volts > 0 ? pairs_ : 0));
+
+  const auto fill = [&](Lane& lane) {
+    // A ring begins at `first_place`: each code goes straight to where the ring puts it.
+    std::size_t place = first_place;
+    for (std::size_t i = 0; i < pairs_; ++i) {
+      lane.codes[place] = lane.Next();
+      if (++place == pairs_) place = 0;
+    }
+  };
+  if (!second_channel_) second_channel_ = std::make_unique<Worker>("second channel");
+  second_channel_->Post([&fill, &second] { fill(second); });
+  fill(first);
+  second_channel_->Flush();
+  random_ = second.random;
 }
 
 // A reciprocal counter: whole periods of the signal, and the ticks of its clock that they took.

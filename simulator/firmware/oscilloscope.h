@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <random>
 
+#include "platform/worker.h"
 #include "simulator/board_model.h"
 #include "simulator/firmware/block_layout.h"
 #include "simulator/firmware/generator.h"
@@ -12,6 +14,9 @@
 #include "simulator/pipes.h"
 
 namespace korvane::simulator {
+
+/// `random` as it is after `draws` more numbers, found without drawing them.
+std::minstd_rand Advanced(std::minstd_rand random, std::uint64_t draws);
 
 /// The oscilloscope of a board. `now` is real time in seconds.
 class OscilloscopePart {
@@ -43,7 +48,7 @@ class OscilloscopePart {
   void Search(double now);
   void SampleFrom(double start, double now);
   void SendCapture();
-  void Sample(int channel, const Converter& converter, std::size_t first_place);
+  void SampleChannels(const std::array<Converter, 2>& converters, std::size_t first_place);
   void SendCounterEvent();
   void SendTriggerReport(std::size_t position, const Converter& converter);
   Signal InputAt(int channel, double time) const;
@@ -66,6 +71,8 @@ class OscilloscopePart {
   std::array<Waveform, 2> waveforms_;
   Codes codes_;
   std::minstd_rand random_;
+  /// Samples the second channel; started with the first capture.
+  std::unique_ptr<Worker> second_channel_;
 };
 
 }  // namespace korvane::simulator

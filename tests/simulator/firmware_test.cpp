@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "simulator/bench.h"
+#include "simulator/firmware/oscilloscope.h"
 #include "simulator/firmware/trigger.h"
 #include "simulator/firmware/wire.h"
 #include "tests/simulator/wire_host.h"
@@ -90,6 +91,15 @@ TEST(Oscilloscope, WaitsForItsTriggerAndReportsItsPlaceInTheRing) {
   ASSERT_EQ(block.size(), 512U);
   EXPECT_EQ(block[2 * ((event[7] + 255) % 256)], 122);
   EXPECT_EQ(block[2 * event[7]], 128);
+}
+
+TEST(Oscilloscope, NoiseJumpsAheadAsIfDrawn) {
+  for (const std::uint64_t draws : {0, 1, 2, 1000, 524'288}) {
+    std::minstd_rand drawn(7);
+    const std::minstd_rand jumped = Advanced(drawn, draws);
+    drawn.discard(draws);
+    EXPECT_EQ(jumped, drawn) << draws;
+  }
 }
 
 TEST(Faults, StrikeWhenAskedAndThenWearOff) {

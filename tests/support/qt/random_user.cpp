@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include "platform/paths.h"
@@ -52,18 +53,24 @@ void RandomUser::Run(int steps) {
 }
 
 void RandomUser::Advance() {
-  finished_ = steps_left_ == 0 && depth_ == 0 && Blocker() == nullptr;
+  // A step that opens a dialog returns only when later steps, in the dialog's event loop, have closed it. But QTest's
+  // clicks and keys also handle the waiting events, and a step that began there would nest without end.
+  const int loop = QThread::currentThread()->loopLevel();
+  if (!step_loops_.empty() && step_loops_.back() == loop) {
+    QTimer::singleShot(1, [this] { Advance(); });
+    return;
+  }
+  finished_ = steps_left_ == 0 && step_loops_.empty() && Blocker() == nullptr;
   if (finished_) return;
-  // A step that opens a dialog returns only when later steps have closed it.
   QTimer::singleShot(1, [this] { Advance(); });
-  ++depth_;
+  step_loops_.push_back(loop);
   if (steps_left_ > 0) {
     --steps_left_;
     Step();
   } else if (QWidget* blocker = Blocker()) {
     blocker->close();
   }
-  --depth_;
+  step_loops_.pop_back();
 }
 
 void RandomUser::Step() {

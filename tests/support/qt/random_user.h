@@ -45,7 +45,7 @@ class RandomUser {
   std::vector<std::function<void()>> mishaps_;
   std::mt19937 random_;
   int steps_left_ = 0;
-  int depth_ = 0;
+  std::vector<int> step_loops_;  // the event loop level of each step under way
   bool finished_ = false;
 };
 

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QSettings>
 
 #include "Halvard/views/waveform_view.h"
@@ -9,6 +13,7 @@
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"
+#include "wavefile/convert/file_load.h"
 
 namespace korvane::halvard {
 namespace {
@@ -63,6 +68,75 @@ TEST(Abuse, RandomUserWithALooseCable) {
   board.Unplug();
   ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() == nullptr; }));
   ExpectStillWorks(program);
+}
+
+/// Lets this thread, and those that it starts, write where the permissions allow, even as root.
+void OverridePermissions(bool allowed) {
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  std::array<__user_cap_data_struct, 2> data{};
+  ASSERT_EQ(syscall(SYS_capget, &header, data.data()), 0);
+  constexpr unsigned kBit = 1U << CAP_DAC_OVERRIDE;
+  data[0].effective = allowed ? data[0].effective | (data[0].permitted & kBit) : data[0].effective & ~kBit;
+  ASSERT_EQ(syscall(SYS_capset, &header, data.data()), 0);
+}
+
+/// Takes the write permission from a folder tree while it lives.
+class ReadOnlyTree {
+ public:
+  explicit ReadOnlyTree(std::filesystem::path root) : root_(std::move(root)) {
+    Change(std::filesystem::perm_options::remove);
+    OverridePermissions(false);
+  }
+  ~ReadOnlyTree() {
+    OverridePermissions(true);
+    Change(std::filesystem::perm_options::add);
+  }
+
+ private:
+  void Change(std::filesystem::perm_options change) const {
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_write, change);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      std::filesystem::permissions(entry, std::filesystem::perms::owner_write, change);
+    }
+  }
+  std::filesystem::path root_;
+};
+
+TEST(Abuse, RandomUserRecordingIntoAReadOnlyFolder) {
+  SaveFilter();
+  { HalvardProgram first; }  // makes the folders
+  const ReadOnlyTree read_only(DefaultAppDirectory());
+  HalvardProgram program;
+  program.SourceGrid().Type("Refresh rate(ms)", "30");
+  program.SourceGrid().ClickBox("CH1");
+  Trigger(program.Frame(), "5000");
+  DialogScript dialogs;  // also for a recording that the user starts and that fails after the last step
+  Trigger(program.Frame(), "capture");
+  ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), testing::HasSubstr("Multi Tesmor/Oscilloscope"));
+  RandomUser user(program.Frame());
+  user.AddMishap([&] { FindAction(program.Frame(), "capture").trigger(); });
+  user.Run(500);
+  EXPECT_THAT(ListDirectory(DefaultAppDirectory() / "Oscilloscope"), testing::IsEmpty());
+  ExpectStillWorks(program);
+}
+
+TEST(Abuse, QuittingInMidRecordingWithADialogOpenLeavesWholeFiles) {
+  std::optional<HalvardProgram> program(std::in_place);
+  program->SourceGrid().Type("Refresh rate(ms)", "2");
+  program->SourceGrid().ClickBox("CH1");
+  Trigger(program->Frame(), "5000");
+  Trigger(program->Frame(), "Capture");
+  Trigger(program->Frame(), "reference");
+  const auto recorded = [] { return ListDirectory(DefaultAppDirectory() / "Oscilloscope").size(); };
+  ASSERT_TRUE(WaitFor([&] { return recorded() >= 3; }));
+  program.reset();
+  const size_t count = recorded();
+  for (const auto& file : ListDirectory(DefaultAppDirectory() / "Oscilloscope")) {
+    EXPECT_EQ(AdvNFileLoad::LoadFrame(file, [](WaveUpdateMsg&) { return true; }).Message(), "") << file;
+  }
+  HalvardProgram again;
+  EXPECT_EQ(recorded(), count) << "nothing records on its own";
 }
 
 TEST(Abuse, GarbageInEverySettingIsSurvived) {

@@ -1,3 +1,7 @@
+#include <QSettings>
+
+#include "panes/qt_text.h"
+#include "platform/paths.h"
 #include "tests/FilterDesign/designer.h"
 #include "tests/support/qt/random_user.h"
 
@@ -20,6 +24,24 @@ TEST_F(Abuse, PellanStillDesignsAfterARandomUser) {
                   {"length", "51"}});
   EXPECT_EQ(frame->Views().size(), 7);
   EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
+}
+
+TEST_F(Abuse, GarbageInEverySettingIsSurvived) {
+  DesignByWindow();
+  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "x"}) {
+    SCOPED_TRACE(garbage);
+    frame->close();
+    frame.reset();
+    app.reset();
+    {
+      QSettings ini(PathText(ConfigDirectory() / "Pellan.ini"), QSettings::IniFormat);
+      ASSERT_GT(ini.allKeys().size(), 3) << ini.allKeys().join(' ').toStdString();
+      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
+    }
+    Start();
+    DesignByWindow({{"length", "51"}});
+    EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -13,6 +14,7 @@
 #include <ranges>
 
 #include "panes/qt_text.h"
+#include "platform/paths.h"
 #include "shell/main_window.h"
 #include "tests/support/locations.h"
 #include "tests/support/qt/dialogs.h"
@@ -367,6 +369,27 @@ TEST_F(Viewer, SurvivesARandomUser) {
   Enter("name", "last");
   Add();
   EXPECT_THAT(Rows().last().toStdString(), testing::HasSubstr("last"));
+}
+
+TEST_F(Viewer, GarbageInEverySettingIsSurvived) {
+  for (const char* command : {"Aqua Style", "standard_bar", "Exit"}) Trigger(*frame_, command);
+  QApplication::processEvents();  // writes the settings file
+  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "x"}) {
+    SCOPED_TRACE(garbage);
+    {
+      QSettings ini(PathText(ConfigDirectory() / "window.ini"), QSettings::IniFormat);
+      ASSERT_GT(ini.allKeys().size(), 3) << ini.allKeys().join(' ').toStdString();
+      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
+    }
+    CWindowApp again;
+    const auto frame = again.Start();
+    Show(*frame);
+    const int rows = Find<CTipGridList>(*frame).topLevelItemCount();
+    Click(*frame, "Add");
+    EXPECT_EQ(Find<CTipGridList>(*frame).topLevelItemCount(), rows + 1);
+    Trigger(*frame, "Exit");
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include <QSettings>
 
 #include "Halvard/views/waveform_view.h"
@@ -47,7 +49,13 @@ TEST(Abuse, RandomUserWithTheDemoRunning) {
   program.SourceGrid().Type("Refresh rate(ms)", "30");
   program.SourceGrid().ClickBox("CH1");
   program.SourceGrid().ClickBox("CH2");
-  RandomUser(program.Frame()).Run(1000);
+  RandomUser user(program.Frame());
+  // Pellan rewrites the filter that may be in use, or takes it away.
+  const std::filesystem::path filter = DefaultAppDirectory() / "Filter/low.fdd";
+  user.AddMishap([&] { SaveFilter(); });
+  user.AddMishap([&] { std::ofstream(filter) << "not a filter"; });
+  user.AddMishap([&] { std::filesystem::remove(filter); });
+  user.Run(1000);
   ExpectStillWorks(program);
 }
 

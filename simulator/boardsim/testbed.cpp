@@ -4,6 +4,7 @@
 #include <linux/usb/ch9.h>
 #include <umockdev.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 

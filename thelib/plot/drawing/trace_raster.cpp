@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kSlices = 4;
 constexpr int kOpaque = 256;
+constexpr int kAlphaPerSlice = kOpaque / kSlices;
+static_assert(kAlphaPerSlice * kSlices == kOpaque);
 // One cache line of pixels.
 constexpr int kBandWidth = 16;
 // A column that makes nearly all of the way between its neighbours is an edge and stays upright.
@@ -169,7 +171,7 @@ void TraceRaster::BlendRows(const PixelWindow& window, int x, Rows rows, QRgb co
     for (int slice = x * kSlices; slice < (x + 1) * kSlices; ++slice) {
       covered += std::max(0.0F, std::min(bottoms_[slice], edge + 1) - std::max(tops_[slice], edge));
     }
-    window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * (kOpaque / kSlices)));
+    window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * kAlphaPerSlice));
   }
 }
 

@@ -25,7 +25,7 @@ Board::Board(BoardModel model, int socket, Pace pace)
       socket_(socket),
       surroundings_{.pace = pace},
       firmware_(std::make_unique<Firmware>(model_, surroundings_, pipes_)),
-      thread_([this](std::stop_token stop) { Run(stop); }) {}
+      thread_([this](const std::stop_token& stop) { Run(stop); }) {}
 
 Board::~Board() {
   thread_.request_stop();
@@ -188,7 +188,7 @@ void Board::CancelRead(const void* key) {
   pipes_.Cancel(key);
 }
 
-void Board::Run(std::stop_token stop) {
+void Board::Run(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
   const auto rescheduled = [this] { return reschedule_; };
   while (!stop.stop_requested()) {

@@ -88,7 +88,7 @@ class Board {
   void CancelRead(const void* key);
 
  private:
-  void Run(std::stop_token stop);
+  void Run(const std::stop_token& stop);
   double Now() const;
   void Receive(std::span<const std::uint8_t> packet);
   void ReceiveSerial(std::span<const std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace korvane::simulator {
 namespace {
@@ -62,7 +63,9 @@ void Pipes::DropEverything() {
   reply_pieces_.clear();
 }
 
-void Pipes::Submit(Read read) { (read.endpoint == kReplyEndpoint ? reply_reads_ : sample_reads_).push_back(read); }
+void Pipes::Submit(Read read) {
+  (read.endpoint == kReplyEndpoint ? reply_reads_ : sample_reads_).push_back(std::move(read));
+}
 
 void Pipes::Cancel(const void* key) {
   for (auto* reads : {&reply_reads_, &sample_reads_}) {

@@ -1,5 +1,7 @@
 #include "FilterDesign/app/main_frame.h"
 
+#include <QShowEvent>
+
 #include "FilterDesign/app/info_bar.h"
 #include "FilterDesign/commands.h"
 #include "FilterDesign/design/fir_sampling_dialog.h"

@@ -77,7 +77,7 @@ void EnsurePreload(char** argv) {
 // The named pipe through which boards are plugged and unplugged.
 class ControlPipe {
  public:
-  ControlPipe(std::filesystem::path path, std::vector<Board*> boards)
+  ControlPipe(const std::filesystem::path& path, std::vector<Board*> boards)
       : path_(std::filesystem::absolute(path)), boards_(std::move(boards)) {
     if (mkfifo(path_.c_str(), S_IRUSR | S_IWUSR) != 0) Fail(errno, "Cannot make " + path_.string());
     // Open for writing too, so that it does not end with its first writer.

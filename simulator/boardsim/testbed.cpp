@@ -4,6 +4,7 @@
 #include <linux/usb/ch9.h>
 #include <umockdev.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -102,7 +103,7 @@ class Testbed::Tree {
  private:
   // A handler's socket is made a little later, on the testbed's thread.
   std::filesystem::path AwaitHandler(const std::string& node) const {
-    const std::filesystem::path socket = Root().concat("/ioctl" + node);
+    std::filesystem::path socket = Root().concat("/ioctl" + node);
     const auto deadline = std::chrono::steady_clock::now() + kHandlerTimeLimit;
     while (!std::filesystem::is_socket(socket)) {
       if (std::chrono::steady_clock::now() > deadline)

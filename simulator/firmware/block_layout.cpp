@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "simulator/firmware/wire.h"
 
@@ -24,8 +25,8 @@ void AppendHalves(Bytes& block, const Codes& codes, std::size_t begin, std::size
     std::size_t at = block.size();
     block.resize(at + (end - begin) * (words ? 2 : 1));
     if (!words) {
-      std::transform(channel.begin() + begin, channel.begin() + end, block.begin() + at,
-                     [](std::uint16_t code) { return static_cast<std::uint8_t>(code); });
+      std::ranges::transform(std::span(channel).subspan(begin, end - begin), block.data() + at,
+                             [](std::uint16_t code) { return static_cast<std::uint8_t>(code); });
       continue;
     }
     for (std::size_t i = begin; i < end; ++i) {

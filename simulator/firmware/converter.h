@@ -26,7 +26,8 @@ struct Converter {
   // Inline: a capture asks for a million of them.
   std::uint16_t CodeOf(double volts) const {
     const double code = std::clamp<double>((volts - volts_at_code_0) / volts_per_code, lowest_code, highest_code);
-    return static_cast<std::uint16_t>(code + 0.5);
+    // The clamped code is never negative, where adding a half rounds; lround would be a call for every sample.
+    return static_cast<std::uint16_t>(code + 0.5);  // NOLINT(bugprone-incorrect-roundings)
   }
 };
 

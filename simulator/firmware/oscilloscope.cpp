@@ -126,7 +126,8 @@ OscilloscopeState OscilloscopePart::State() const {
 void OscilloscopePart::Arm(const Command& command, double now) {
   Abort();
   // Without a count a board fills its buffer, which on the serial board both channels share.
-  const std::size_t buffer_pairs = model_.buffer_kib * (model_.layout == Layout::kSerialPacket ? 512 : 1024);
+  const std::size_t buffer_pairs =
+      std::size_t{model_.buffer_kib} * (model_.layout == Layout::kSerialPacket ? 512 : 1024);
   pairs_ = command.value == 0 ? buffer_pairs : std::min<std::size_t>(command.value, kMostPairs);
   pairs_before_trigger_ = 0;
   if (IsRing(model_.layout)) {

@@ -155,10 +155,11 @@ inline DisplayRange Window(double span_ns, double volts) { return {0, span_ns, {
 
 /// One ready board with its oscilloscope source.
 struct ScopeRig : Rig {
-  explicit ScopeRig(std::string_view model)
+  explicit ScopeRig(const simulator::BoardModel& model)
       : board(Ready(model)), scope(CreateSbqUsbWave(DeviceOf(board), sink.Callback())) {
     sink.Show(Window(1e6, 2));
   }
+  explicit ScopeRig(std::string_view model) : ScopeRig(simulator::ModelNamed(model)) {}
   ~ScopeRig() { sink.Flow(); }
 
   void Open(std::initializer_list<int> channels) const {

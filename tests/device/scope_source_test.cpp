@@ -51,6 +51,16 @@ TEST(ScopeSource, RateFollowsTheSpanByTheRuleOfTheModel) {
   }
 }
 
+TEST(ScopeSource, OnlyTheEightBitOmbeBoardsFitFewerSamplesIntoASpanOnOldFirmware) {
+  for (const auto& [model, rate] : {std::pair{"Ombe210B", 1'000'000U}, std::pair{"Ombe2062B", 10'000'000U}}) {
+    simulator::BoardModel old = simulator::ModelNamed(model);
+    old.version = 9;
+    ScopeRig rig(old);
+    rig.Open({1});
+    EXPECT_EQ(rig.sink.NextSamples(2).sample_rate, rate) << model;
+  }
+}
+
 TEST(ScopeSource, RollModeHasHysteresisAndEndsWhenTheRateIsFixed) {
   ScopeRig rig("Ombe210");
   const auto rolls_at = [&](double span_ns) {

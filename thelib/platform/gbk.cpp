@@ -11,7 +11,8 @@ Result<std::string> ToGbk(std::string_view text) {
   if (std::ranges::all_of(text, [](unsigned char c) { return c < 0x80; })) return source;
 
   const iconv_t converter = iconv_open("GBK", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return Status::Failure("The system has no converter to GBK");
+  const auto none = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): what iconv_open returns
+  if (converter == none) return Status::Failure("The system has no converter to GBK");
   std::string converted(source.size(), '\0');  // No character is longer in GBK.
   char* in = source.data();
   char* out = converted.data();

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+class QStyleOptionTitleBar;
+
 namespace korvane {
 
 /// The colour that lies `share` of the way from `from` to `to`.

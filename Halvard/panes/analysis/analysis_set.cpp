@@ -56,6 +56,7 @@ void CSbqFengxiAbstProperty::AddFilterList(PropertyItem& group, WaveTrace trace,
 void AddSourceList(PropertyItem& group, const QString& name, WaveTrace source, const QString& description,
                    std::function<void(WaveTrace)> changed) {
   std::vector<NamedCode<WaveTrace>> sources;
+  sources.reserve(kMeasuredTraces.size());
   for (const WaveTrace trace : kMeasuredTraces) sources.push_back({trace, TraceName(trace)});
   AddCodeList(group, name, sources, source, description, std::move(changed));
 }

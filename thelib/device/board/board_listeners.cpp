@@ -41,7 +41,8 @@ void DevCallBackMng::Dispatch(unsigned parts, const Call& call) const {
   const auto found = std::ranges::find_if(
       entries_, [&](const auto& entry) { return entry->part & parts && entry->use == Use::kActive; });
   if (found == entries_.end()) return;
-  const std::shared_ptr<Entry> entry = *found;
+  // A copy, which keeps the entry alive once the lock is released.
+  const std::shared_ptr<Entry> entry = *found;  // NOLINT(performance-unnecessary-copy-initialization)
   lock.unlock();
   entry->gate.Pass([&] { call(*entry->listener); });
 }

@@ -121,7 +121,7 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
 
 void BasicUsbDev::StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes,
                                    std::uint64_t total_bytes) {
-  worker_.Post([=, this] {
+  worker_.Post([this, list = std::move(list), chunk_bytes, total_bytes] {
     if (chunk_bytes == 0 || total_bytes == 0) {
       list->End(SampleList::State::kComplete);
       return ReleaseAwaitedSamples();

@@ -51,11 +51,11 @@ std::unique_ptr<BasicHsfUsbWave> CreateHsfUsbWave(std::shared_ptr<BasicUsbDev> d
   const std::shared_ptr<const BasicDev> info = device->info();
   if (!info->generator || info->generator->waves.empty()) return nullptr;
 
-  if (info->IsModel("Tamr1")) return std::make_unique<CompleteSource<HsfUsbWaveTamr110>>(device, info);
+  if (info->IsModel("Tamr1")) return std::make_unique<CompleteSource<HsfUsbWaveTamr110>>(std::move(device), info);
   for (const std::string_view prefix : {"Ombe220B", "Ombe205B", "Ombe205X", "Ombe210B"}) {
-    if (info->IsModel(prefix)) return std::make_unique<CompleteSource<HsfUsbWaveGrendaVer7>>(device, info);
+    if (info->IsModel(prefix)) return std::make_unique<CompleteSource<HsfUsbWaveGrendaVer7>>(std::move(device), info);
   }
-  return std::make_unique<CompleteSource<HsfUsbWaveTamr620>>(device, info);
+  return std::make_unique<CompleteSource<HsfUsbWaveTamr620>>(std::move(device), info);
 }
 
 }  // namespace korvane

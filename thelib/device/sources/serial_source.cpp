@@ -38,7 +38,8 @@ Status CSbqComCapWave::OpenPort() {
 
   const int sample_bytes = encoding->width / 8;
   SerialReceiver receiver;
-  receiver.batch_bytes = static_cast<std::size_t>(std::max(settings_.capture_length / sample_bytes, 1) * sample_bytes);
+  const int batch_samples = std::max(settings_.capture_length / sample_bytes, 1);
+  receiver.batch_bytes = static_cast<std::size_t>(batch_samples) * static_cast<std::size_t>(sample_bytes);
   receiver.quiet_time = std::chrono::milliseconds(std::max(settings_.frame_interval_ms, 1));
   receiver.on_bytes = [this, settings = settings_, encoding](auto bytes) { OnCommNotify(bytes, settings, *encoding); };
   receiver.on_lost = [this] {

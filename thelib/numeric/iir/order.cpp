@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kMostEllipticAttenuationDb = 160;
 /// Leaves room to double an order twice.
-constexpr double kMostOrder = std::numeric_limits<int>::max() / 4;
+constexpr int kMostOrder = std::numeric_limits<int>::max() / 4;
 
 /// The stop edge of the low-pass prototype whose pass edge is 1; NaN if it has none beyond that.
 double Selectivity(const IirTargets& targets) {

@@ -96,6 +96,7 @@ struct Candidate {
 std::vector<Candidate> MeasureDepartures(const std::vector<SectionRoots>& sections) {
   const auto count = static_cast<double>(sections.size());
   std::vector<Candidate> candidates;
+  candidates.reserve(sections.size());
   for (const SectionRoots& section : sections) candidates.push_back({section, {}});
   for (const SectionRoots& resonance : sections) {
     const Complex z = std::polar(1.0, std::arg(resonance.poles.first));

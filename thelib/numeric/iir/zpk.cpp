@@ -24,6 +24,7 @@ std::vector<double> Expand(const Roots& roots, double gain) {
   std::vector<Complex> product{1};
   for (const Complex root : roots) product = MultiplyComplexPolynomials(product, std::array<Complex, 2>{1, -root});
   std::vector<double> coefficients;
+  coefficients.reserve(product.size());
   for (const Complex coefficient : product) coefficients.push_back(gain * coefficient.real());
   return coefficients;
 }

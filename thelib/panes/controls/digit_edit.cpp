@@ -137,7 +137,8 @@ void COwnDrawEdit::TypeCharacter(char character) {
 
   std::string text = text_;
   const auto replace = [&text](int first, int last, const std::string& with) {
-    text.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1), with);
+    const auto from = static_cast<std::size_t>(first);
+    text.replace(from, static_cast<std::size_t>(last) + 1 - from, with);
   };
   if (low == high && low < point) {
     replace(low + 1, low, {character});

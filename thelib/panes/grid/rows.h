@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 #include "panes/grid/property_kinds.h"
 #include "panes/qt_text.h"
 
@@ -29,6 +31,7 @@ Code CodeOf(const ListOption& option) {
 template <class Table>
 std::vector<ListOption> OptionsOf(const Table& table) {
   std::vector<ListOption> options;
+  options.reserve(std::size(table));
   for (const auto& entry : table) options.push_back({ToQString(entry.name), CodeData(entry.code)});
   return options;
 }

@@ -58,7 +58,7 @@ class Line final : public SerialLine {
       : port_(std::move(port)),
         receiver_(std::move(receiver)),
         batch_(std::max<std::size_t>(receiver_.batch_bytes, 1)),
-        thread_([this](std::stop_token stop) { Run(stop); }) {}
+        thread_([this](const std::stop_token& stop) { Run(stop); }) {}
 
   ~Line() override {
     thread_.request_stop();
@@ -79,7 +79,7 @@ class Line final : public SerialLine {
   }
 
  private:
-  void Run(std::stop_token stop) {
+  void Run(const std::stop_token& stop) {
     const std::stop_callback on_stop(stop, [this] { wake_.Set(); });
     while (!stop.stop_requested()) {
       if (Step()) continue;

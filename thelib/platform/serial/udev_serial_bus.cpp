@@ -64,7 +64,7 @@ class UdevSerialBus final : public SerialBus {
     udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), kSubsystem, nullptr);
     if (udev_monitor_enable_receiving(monitor_.get()) < 0) return;
     known_ = Scan();
-    thread_ = std::jthread([this](std::stop_token stop) { Listen(stop); });
+    thread_ = std::jthread([this](const std::stop_token& stop) { Listen(stop); });
   }
 
   std::vector<SerialPortInfo> Enumerate() override {
@@ -83,7 +83,7 @@ class UdevSerialBus final : public SerialBus {
   Subscription Watch(Watcher watcher) override { return watchers_.Subscribe(std::move(watcher)); }
 
  private:
-  void Listen(std::stop_token stop) {
+  void Listen(const std::stop_token& stop) {
     const WakeEvent wake;
     const std::stop_callback on_stop(stop, [&] { wake.Set(); });
     while (!stop.stop_requested()) {

@@ -108,7 +108,7 @@ class LibusbBus final : public UsbBus, public std::enable_shared_from_this<Libus
     libusb_hotplug_register_callback(context_, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT,
                                      0, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
                                      OnHotplug, this, nullptr);
-    event_thread_ = std::jthread([this](std::stop_token stop) {
+    event_thread_ = std::jthread([this](const std::stop_token& stop) {
       const std::stop_callback wake(stop, [this] { libusb_interrupt_event_handler(context_); });
       while (!stop.stop_requested()) libusb_handle_events(context_);
     });

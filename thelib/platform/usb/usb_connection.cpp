@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-UsbResult UsbTransfer::Wait(UsbTimeLimit limit, std::stop_token stop) {
+UsbResult UsbTransfer::Wait(UsbTimeLimit limit, const std::stop_token& stop) {
   const auto finished = [this] { return result_.has_value(); };
   std::unique_lock lock(mutex_);
   if (limit ? finished_.wait_for(lock, stop, *limit, finished) : finished_.wait(lock, stop, finished)) return *result_;

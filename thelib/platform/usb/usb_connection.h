@@ -41,7 +41,7 @@ class UsbTransfer {
 
   /// Waits for the end. When the limit passes or a stop is requested first, the transfer is cancelled: on return it
   /// is always over. Later calls give the same result.
-  UsbResult Wait(UsbTimeLimit limit = {}, std::stop_token stop = {});
+  UsbResult Wait(UsbTimeLimit limit = {}, const std::stop_token& stop = {});
 
   /// Whether `Wait` would return at once. It may be asked while another thread waits.
   bool IsOver();
@@ -79,12 +79,12 @@ class UsbConnection {
                                                                  std::span<const std::uint8_t> bytes) = 0;
 
   [[nodiscard]] UsbResult Read(std::uint8_t endpoint, std::span<std::uint8_t> buffer, UsbTimeLimit limit = {},
-                               std::stop_token stop = {}) {
+                               const std::stop_token& stop = {}) {
     return SubmitRead(endpoint, buffer)->Wait(limit, stop);
   }
 
   [[nodiscard]] UsbResult Write(std::uint8_t endpoint, std::span<const std::uint8_t> bytes, UsbTimeLimit limit = {},
-                                std::stop_token stop = {}) {
+                                const std::stop_token& stop = {}) {
     return SubmitWrite(endpoint, bytes)->Wait(limit, stop);
   }
 };

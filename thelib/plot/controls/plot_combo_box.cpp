@@ -37,7 +37,7 @@ class ListSizeGrip : public QWidget {
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     for (const int from : {1, kSide / 2}) {
-      DrawStrokes(painter, QPolygon({{from, kSide - 2}, {kSide - 2, from}}), QColor(Qt::gray));
+      DrawStrokes(painter, QPolygon{{from, kSide - 2}, {kSide - 2, from}}, QColor(Qt::gray));
     }
   }
 

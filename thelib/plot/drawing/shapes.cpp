@@ -28,7 +28,9 @@ void DrawStraightLine(QPainter& painter, Qt::Orientation direction, int from, in
                       Qt::PenStyle style, int width) {
   const double ratio = painter.device()->devicePixelRatio();
   const double thickness = std::max(1.0, std::floor(width * ratio));
-  const double side = std::round((across - width / 2) * ratio);
+  // The line starts on a whole pixel: half its width, rounded down, lies before `across`.
+  const int before = width / 2;
+  const double side = std::round((across - before) * ratio);
   const auto fill = [&](double start, double end) {
     const QRectF run(start / ratio, side / ratio, (end - start) / ratio, thickness / ratio);
     painter.fillRect(direction == Qt::Horizontal ? run : QRectF(run.y(), run.x(), run.height(), run.width()), color);

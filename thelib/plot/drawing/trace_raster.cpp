@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "plot/axes/pixels.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int kSlices = 4;
 constexpr int kOpaque = 256;
+constexpr int kAlphaPerSlice = kOpaque / kSlices;
+static_assert(kAlphaPerSlice * kSlices == kOpaque);
 // One cache line of pixels.
 constexpr int kBandWidth = 16;
 // A column that makes nearly all of the way between its neighbours is an edge and stays upright.
@@ -135,8 +138,9 @@ void TraceRaster::AddSegment(QPointF from, QPointF to) {
 
 // The rows that every slice of the columns [from, to) covers whole; empty, with first >= end, when there are none.
 TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
-  const float top = *std::max_element(tops_.begin() + from * kSlices, tops_.begin() + to * kSlices);
-  const float bottom = *std::min_element(bottoms_.begin() + from * kSlices, bottoms_.begin() + to * kSlices);
+  const auto first = std::ptrdiff_t{from} * kSlices, end = std::ptrdiff_t{to} * kSlices;
+  const float top = *std::max_element(tops_.begin() + first, tops_.begin() + end);
+  const float bottom = *std::min_element(bottoms_.begin() + first, bottoms_.begin() + end);
   return {ToRow(std::ceil(top)), ToRow(bottom)};
 }
 
@@ -147,7 +151,9 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
   for (int y = shared.first; y < shared.end; ++y) std::fill_n(&window.at(left, y), right - left, color);
 
   for (int x = left; x < right; ++x) {
-    const auto slices = [x](const std::vector<float>& all) { return std::span(all).subspan(x * kSlices, kSlices); };
+    const auto slices = [x](const std::vector<float>& all) {
+      return std::span(all).subspan(static_cast<std::size_t>(x) * kSlices, kSlices);
+    };
     const Rows touched{ToRow(std::ranges::min(slices(tops_))), ToRow(std::ceil(std::ranges::max(slices(bottoms_))))};
     const Rows solid = SolidRows(x, x + 1).Or(touched.end);
     const Rows done = shared.Or(solid.end);
@@ -165,7 +171,7 @@ void TraceRaster::BlendRows(const PixelWindow& window, int x, Rows rows, QRgb co
     for (int slice = x * kSlices; slice < (x + 1) * kSlices; ++slice) {
       covered += std::max(0.0F, std::min(bottoms_[slice], edge + 1) - std::max(tops_[slice], edge));
     }
-    window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * (kOpaque / kSlices)));
+    window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * kAlphaPerSlice));
   }
 }
 

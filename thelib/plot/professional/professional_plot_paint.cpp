@@ -146,7 +146,7 @@ void ProfessionalPlot::DrawTimeTick(QPainter& painter, int column) const {
   const int arrow = fonts().Scaled(kTickArrow);
   DrawVLine(painter, column, top, top + fonts().Scaled(kTickLength), time_axis().color());
   for (const int side : {-arrow, arrow}) {
-    DrawStrokes(painter, QPolygon({{column, top}, {column + side, top + arrow}}), time_axis().color());
+    DrawStrokes(painter, QPolygon{{column, top}, {column + side, top + arrow}}, time_axis().color());
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "scope/axes/scale_table.h"
 #include "scope/setting_texts.h"
 
@@ -21,8 +23,9 @@ std::string StepText(double ns) {
 double ReferenceStepNs(int index) { return ScaleStep(kFirstScaleIndex + index); }
 
 std::vector<std::string> ReferenceStepTexts(double span_ns) {
-  std::vector<std::string> texts;
   const int count = FindScaleStep(span_ns / kDefaultDivisions) - kFirstScaleIndex;
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int index = 0; index < count; ++index) texts.push_back(StepText(ReferenceStepNs(index)));
   return texts;
 }

@@ -21,7 +21,9 @@ class PairWalk {
 
   double PairMean(std::size_t index) const {
     if constexpr (std::is_integral_v<typename Run::Sample>) {
-      return static_cast<double>((std::int64_t{run_.raw(index)} + run_.raw(index + 1)) / 2);
+      // Integer samples have an integer mean, truncated toward zero.
+      const std::int64_t mean = (std::int64_t{run_.raw(index)} + run_.raw(index + 1)) / 2;
+      return static_cast<double>(mean);
     } else {
       return (run_[index] + run_[index + 1]) / 2;
     }

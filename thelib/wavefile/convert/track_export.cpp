@@ -105,6 +105,7 @@ Status WriteCsv(const WaveMng& store, const CsvExport& request, ProgressTarget* 
   const std::size_t block = std::max<std::size_t>(kTextBlock / request.decimation, 1);
   return WriteBlocks(file, snapshot.traces.front().size(), block, progress, [&](std::size_t first) {
     std::vector<std::span<const double>> columns;
+    columns.reserve(snapshot.traces.size());
     for (const auto& trace : snapshot.traces) columns.push_back(Slice(trace, first, block));
     return file.WriteRows(columns);
   });

@@ -144,7 +144,7 @@ Result<std::size_t> AdvBasicFile::ReadSamples(WaveUpdateMsg& frame, std::uint64_
 }
 
 Result<std::size_t> AdvBasicFile::ReadBody(const File& file, std::uint64_t first, std::span<std::byte> samples) {
-  const auto bytes = file.ReadAt(header_.data_offset + first * GetFrameBytes(), samples);
+  auto bytes = file.ReadAt(header_.data_offset + first * GetFrameBytes(), samples);
   if (!bytes) return bytes;
   return *bytes / GetFrameBytes();
 }

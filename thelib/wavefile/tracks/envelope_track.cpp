@@ -10,7 +10,7 @@ void PlotRecord::SetPoints(const plotpoints& points) {
   stale_ = false;
 }
 
-std::optional<TrackRange> EnvelopeTrack::GetYRange() const {
+std::optional<TrackRange> EnvelopeTrack::GetYRange() const {  // NOLINT(bugprone-virtual-near-miss)
   if (main_record_.stale()) return std::nullopt;
   return TrackRange{main_record_.points().overall_min, main_record_.points().overall_max};
 }

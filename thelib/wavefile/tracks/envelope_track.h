@@ -27,8 +27,8 @@ class EnvelopeTrack : public AbsWaveTrack {
   bool BuildPoints2(plotpoints& request) final { return Build(request, second_record_); }
   const plotpoints& LastEnvelope() const final { return main_record_.points(); }
 
-  /// The extremes of the last envelope, unless the data changed since.
-  std::optional<TrackRange> GetYRange() const;
+  /// The extremes of the last envelope, unless the data changed since. Not a slip for GetXRange.
+  std::optional<TrackRange> GetYRange() const;  // NOLINT(bugprone-virtual-near-miss)
 
  protected:
   using AbsWaveTrack::AbsWaveTrack;

@@ -254,7 +254,8 @@ class InfoBlockParser {
     ReadRanges(scope, several_ranges);
     in_.Skip(2);
     ReadCalibration(scope);
-    if (several_ranges) scope.code_margins = Bytes(static_cast<std::size_t>(in_.Byte() * scope.channel_count));
+    if (several_ranges)
+      scope.code_margins = Bytes(std::size_t{in_.Byte()} * static_cast<std::size_t>(scope.channel_count));
     scope.buffer_kib = in_.Word();
     in_.Skip(2);
     ReadDefaultSpan(scope);

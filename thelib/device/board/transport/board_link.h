@@ -37,8 +37,11 @@ class BoardLink {
 
   /// Reads one block without a time limit. The read is on the bus when this returns. Replies that the board sent ahead
   /// of it are reported ahead of it.
+  /// The callback comes by value because a link that reads keeps it; one without a sample pipe drops it.
+  // NOLINTBEGIN(performance-unnecessary-value-param)
   virtual void TriggerRead(std::size_t /*bytes*/, BlockCallback) {}
   virtual void StartChunkedRead(std::size_t /*chunk_bytes*/, std::uint64_t /*total_bytes*/, ChunkCallback) {}
+  // NOLINTEND(performance-unnecessary-value-param)
   /// Afterwards no callback of the read runs.
   virtual void CancelRead() {}
 };

@@ -39,7 +39,7 @@ class Oscillator {
     high_steps_ = wave.duty * static_cast<double>(rate_);
     if (rate_ % step_ == 0) {
       const auto step = static_cast<double>(step_);
-      high_steps_ = TruncateTolerant<std::int64_t>(high_steps_ / step) * step;
+      high_steps_ = static_cast<double>(TruncateTolerant<std::int64_t>(high_steps_ / step)) * step;
     }
   }
 

@@ -45,7 +45,9 @@ BasicSbqUsbWave::Samples BasicSbqUsbWaveOmbe::Unpack(BlockBytes block, const Cap
 
 std::uint32_t BasicSbqUsbWaveOmbe::RateForTimeSpan(double span_ns) const {
   constexpr double kSamplesPerSpanOfOldFirmware = 1000;
-  if (info().header.version >= verdes::kBaseClockVersion) return BasicSbqUsbWave::RateForTimeSpan(span_ns);
+  if (!memory_.old_firmware_fits_1000 || info().header.version >= verdes::kBaseClockVersion) {
+    return BasicSbqUsbWave::RateForTimeSpan(span_ns);
+  }
   return RateForSamplesInSpan(GetRateTable(), kSamplesPerSpanOfOldFirmware, span_ns);
 }
 
@@ -65,8 +67,10 @@ void SbqUsbWaveOmbe220Ver7::Interleave(std::span<const std::uint8_t> block, Bloc
 }
 
 SbqUsbWaveOmbe2062Ver10::SbqUsbWaveOmbe2062Ver10(ScopeSetup setup)
-    : BasicSbqUsbWaveOmbe(std::move(setup),
-                          {.format = SampleFormat::kUint16, .pairs_at_100_khz = 65'536, .pairs_at_10_khz = 6144}) {}
+    : BasicSbqUsbWaveOmbe(std::move(setup), {.format = SampleFormat::kUint16,
+                                             .pairs_at_100_khz = 65'536,
+                                             .pairs_at_10_khz = 6144,
+                                             .old_firmware_fits_1000 = false}) {}
 
 void SbqUsbWaveOmbe2062Ver10::Interleave(std::span<const std::uint8_t> block, BlockBytes pairs) const {
   roll_mode_ ? InterleavePieces(block, pairs) : InterleaveHalves(block, pairs, 2);
@@ -75,7 +79,7 @@ void SbqUsbWaveOmbe2062Ver10::Interleave(std::span<const std::uint8_t> block, Bl
 std::uint32_t SbqUsbWaveOmbe2062Ver10::RateForTimeSpan(double span_ns) const {
   // The lowest rate is kept for roll mode.
   const RateTable rates = GetRateTable();
-  const std::uint32_t rate = BasicSbqUsbWave::RateForTimeSpan(span_ns);
+  const std::uint32_t rate = BasicSbqUsbWaveOmbe::RateForTimeSpan(span_ns);
   return rate == rates.front() && rates.size() > 1 ? rates[1] : rate;
 }
 

@@ -15,6 +15,8 @@ class BasicSbqUsbWaveOmbe : public BasicSbqUsbWaveVer5 {
     std::uint32_t pairs_at_100_khz = 0;
     std::uint32_t pairs_at_10_khz = 0;
     std::size_t garbled_lead_pairs = 3;
+    /// Whether firmware older than the base clock fits 1000 samples into a span, not the usual number.
+    bool old_firmware_fits_1000 = true;
   };
 
   BasicSbqUsbWaveOmbe(ScopeSetup setup, const Memory& memory);

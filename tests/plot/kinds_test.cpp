@@ -240,6 +240,8 @@ TEST_F(Oscilloscope, ASmallWindowTakesASmallerFontAndEverythingFollows) {
   fitted.resize(1400, 900);
   EXPECT_EQ(fitted.grab().toImage(), large);
   ExpectLegible(fitted, {{950, 370}, {640, 400}, {950, 480}, {950, 250}});
+  // A tiled view at the smaller screen: the trigger tags give way before they reach the run state.
+  ExpectLegible(fitted, {{280, 300}});
 
   plot.resize(950, 370);
   EXPECT_EQ(plot.fonts().height(), kOptions.font_height);

@@ -77,8 +77,10 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   bool IsOnLevelPointer(QPoint point) const;
   void OnBlinkTick();
 
-  void DrawStatusTag(QPainter& painter) const;
-  void DrawTriggerInfo(QPainter& painter) const;
+  /// Returns where the tag went.
+  QRect DrawStatusTag(QPainter& painter) const;
+  /// The tags stop short of left_limit.
+  void DrawTriggerInfo(QPainter& painter, int left_limit) const;
   void DrawTriggerLevel(QPainter& painter) const;
   void DrawRateLabels(QPainter& painter) const;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "plot/drawing/shapes.h"
 #include "plot/kinds/dso_plot.h"
@@ -23,24 +24,35 @@ QString ModeText(TriggerMode mode) {
   return entry == kTriggerModes.end() ? QString() : ProfessionalDsoPlot::tr(std::string(entry->name).c_str());
 }
 
-/// Lays tags side by side from right to left.
+/// Lays tags side by side from right to left. A tag that would pass the left limit is left out, and so are all
+/// after it, so that a narrow plot shows the first ones and nothing overlaps.
 class TagRow {
  public:
-  TagRow(QPainter& painter, QPoint top_right, const QFont& font, const QColor& text_color, const QColor& face_color)
-      : painter_(painter), next_(top_right), font_(font), text_color_(text_color), face_color_(face_color) {}
+  TagRow(QPainter& painter, QPoint top_right, int left_limit, const QFont& font, const QColor& text_color,
+         const QColor& face_color)
+      : painter_(painter),
+        next_(top_right),
+        left_limit_(left_limit),
+        font_(font),
+        text_color_(text_color),
+        face_color_(face_color) {}
 
   void Add(const QString& text) {
     if (!text.isEmpty()) Add(text, TextSize(font_, text) + QSize(2 * kTagMargin, 0));
   }
-  /// An empty square one, whose inside is returned.
-  QRect AddCell() {
+  /// An empty square one, whose inside is returned if there was room.
+  std::optional<QRect> AddCell() {
     const int side = TextSize(font_, {}).height();
     return Add({}, {side, side});
   }
 
  private:
-  QRect Add(const QString& text, QSize size) {
+  std::optional<QRect> Add(const QString& text, QSize size) {
     const QRect rect(next_ - QPoint(size.width(), 0), size);
+    if (full_ || rect.left() < left_limit_) {
+      full_ = true;
+      return std::nullopt;
+    }
     DrawTag(painter_, rect, text, font_, text_color_, face_color_);
     next_.rx() -= size.width() + kTagGap;
     return rect;
@@ -48,9 +60,11 @@ class TagRow {
 
   QPainter& painter_;
   QPoint next_;
+  int left_limit_;
   QFont font_;
   QColor text_color_;
   QColor face_color_;
+  bool full_ = false;
 };
 
 }  // namespace
@@ -73,8 +87,8 @@ void ProfessionalDsoPlot::DrawPosBar(PlotCanvas& canvas) {
 
 void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
   if (wave_mng() && readouts_.trigger) {
-    DrawStatusTag(painter);
-    DrawTriggerInfo(painter);
+    const QRect status = DrawStatusTag(painter);
+    DrawTriggerInfo(painter, status.right() + 1 + kTagGap);
   }
   DrawRateLabels(painter);
   DrawTable(painter, kCellWidth * fonts().height(), fonts().Points(kTextPoints), [](const TraceReadouts& readouts) {
@@ -86,23 +100,26 @@ void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
   DrawTriggerLevel(painter);
 }
 
-void ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) const {
+QRect ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) const {
   const QString text = GetStatusText();
   const QFont font = fonts().Points(kTextPoints);
   const QRect rect({area().rect.left, fonts().Scaled(kTagRow)}, TextSize(font, text) + QSize(2 * kTagMargin, 0));
   // The usual yellow cannot be read on the light face.
   DrawTag(painter, rect, text, font, blink_ ? Qt::black : colors().text,
           blink_ ? QColor(kBlinkColor) : colors().background);
+  return rect;
 }
 
-void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter) const {
+void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter, int left_limit) const {
   const professionalaxis* axis = GetTriggerAxis();
   const QColor color = axis ? axis->color() : colors().text;
-  TagRow tags(painter, {area().rect.right, fonts().Scaled(kTagRow)}, fonts().Points(kTextPoints), color,
+  TagRow tags(painter, {area().rect.right, fonts().Scaled(kTagRow)}, left_limit, fonts().Points(kTextPoints), color,
               colors().background);
   tags.Add(LevelText(trigger_level_));
   if (axis) tags.Add(axis->trace().alias);
-  DrawPointMarker(painter, tags.AddCell(), readouts_.trigger->style, color, 2 * fonts().hairline());
+  if (const std::optional<QRect> cell = tags.AddCell()) {
+    DrawPointMarker(painter, *cell, readouts_.trigger->style, color, 2 * fonts().hairline());
+  }
   tags.Add(ModeText(readouts_.trigger->mode));
 }
 
@@ -130,7 +147,7 @@ void ProfessionalDsoPlot::DrawRateLabels(QPainter& painter) const {
   const QRect& table = plot_layout().table;
   const int bottom = table.isEmpty() ? client_size().height() - fonts().Scaled(kRateLabelsAboveBottom)
                                      : table.top() - fonts().Scaled(kRateLabelsAboveTable);
-  TagRow tags(painter, {area().rect.right, bottom - TextSize(font, {}).height()}, font, colors().text,
+  TagRow tags(painter, {area().rect.right, bottom - TextSize(font, {}).height()}, 0, font, colors().text,
               colors().background);
   for (const QString& label : GetRateLabels()) tags.Add(label);
 }

@@ -1,6 +1,10 @@
 #include "shell/file_dialogs.h"
 
+#include <QHeaderView>
+#include <QListView>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTreeView>
 
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -22,6 +26,23 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
+// Qt's own dialog opens with the places list cut off and the dates elided.
+void WidenNarrowColumns(QFileDialog& dialog) {
+  constexpr int kNameColumn = 0;
+  constexpr int kDateColumn = 3;
+  if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
+    files->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    files->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+  }
+  auto* splitter = dialog.findChild<QSplitter*>("splitter");
+  auto* places = dialog.findChild<QListView*>("sidebar");
+  if (splitter == nullptr || places == nullptr || splitter->count() != 2) return;
+  const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->spacing() + 4;
+  const QList<int> sizes = splitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (wanted > sizes.value(0) && wanted < total / 2) splitter->setSizes({wanted, total - wanted});
+}
+
 QWidget* WindowOf(QWidget* widget) { return widget != nullptr ? widget->window() : nullptr; }
 
 }  // namespace
@@ -31,6 +52,11 @@ SaveDialog::SaveDialog(QWidget* parent, const FileRequest& request)
   setOptions(DontUseNativeDialog | DontConfirmOverwrite);
   setAcceptMode(AcceptSave);
   Prepare(*this, request);
+}
+
+void SaveDialog::showEvent(QShowEvent* event) {
+  QFileDialog::showEvent(event);
+  WidenNarrowColumns(*this);
 }
 
 QString SaveDialog::ChosenSuffix() const { return Suffixes(selectedNameFilter()).value(0); }

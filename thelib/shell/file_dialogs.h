@@ -34,6 +34,7 @@ class SaveDialog : public QFileDialog {
 
  protected:
   void accept() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QStringList unlisted_filters_;

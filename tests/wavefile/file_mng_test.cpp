@@ -104,6 +104,16 @@ TEST(FileMng, FoldersFollowTheApplicationFolderAndSurviveARestart) {
   EXPECT_THAT(Outline(waves), ElementsAre("Oscilloscope(Default Directory): oscfile a.osc", "kept: oscfile"));
 }
 
+TEST(FileMng, AnApplicationFolderThatIsNoAbsolutePathGivesTheDefault) {
+  for (const char* stored : {"", "nan", "-1", "Multi Tesmor", "../x"}) {
+    MemorySettings settings;
+    settings.SetText("appdirtory", stored);
+    FileMngCenter center;
+    center.LoadDirectory(settings);
+    EXPECT_EQ(center.GetDirectory(), DefaultAppDirectory()) << stored;
+  }
+}
+
 TEST(FileMng, TheTooltipGivesSizeAndCreationDate) {
   const TempFolder folder;
   for (const auto& [bytes, size] : {std::pair{1023, "1023B"}, {1536, "1.50KB"}, {1 << 20, "1.00MB"}}) {

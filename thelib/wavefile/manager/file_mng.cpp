@@ -132,7 +132,8 @@ void CBasicFileMngCenter::SetDirectory(const fs::path& directory) {
 
 void FileMngCenter::LoadDirectory(Settings& settings) {
   directory_ = CRegKeyClass(settings).ReadString(kAppDirectorySetting).value_or("");
-  if (directory_.empty()) directory_ = DefaultAppDirectory();
+  // A relative folder would depend on where the program was started.
+  if (!directory_.is_absolute()) directory_ = DefaultAppDirectory();
   CreateDirectoryTree(directory_);
 }
 

@@ -46,6 +46,22 @@ TEST(MainWindow, CommandsFollowTheActiveView) {
   EXPECT_EQ(frame.windowTitle(), "Sample");
 }
 
+TEST(MainWindow, ViewChangeMayDeleteTheWindowThatHadTheFocus) {
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  QWidget* first = frame.OpenView("One");
+  frame.OpenView("Other kind");
+  QPointer other_window = new QWidget;  // such as a list's popup that the views' listeners own
+  other_window->show();
+  other_window->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == other_window->windowHandle(); }));
+  QObject::connect(&frame, &MdiMainWindow::ActiveViewChanged, other_window, [&] { delete other_window; });
+
+  first->setFocus();  // Qt activates its frame as the main window gets the focus back
+  frame.activateWindow();
+  EXPECT_TRUE(WaitFor([&] { return frame.ActiveView() == first && !other_window; }));
+}
+
 TEST(MainWindow, TiledViewsCoverTheAreaAtAnySize) {
   SampleProgram program;
   SampleFrame& frame = *program.frame;

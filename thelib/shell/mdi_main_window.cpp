@@ -28,7 +28,9 @@ bool IsUsablePlace(const QRectF& place) {
 
 MdiMainWindow::MdiMainWindow(Application& application) : MainWindow(application), area_(new ViewArea) {
   setCentralWidget(area_);
-  connect(area_, &QMdiArea::subWindowActivated, this, &MdiMainWindow::FollowActiveFrame);
+  // Queued: the area announces a frame from inside Qt's show, focus and activation handling, which goes on to use
+  // the windows and widgets of that moment, while the views' listeners hide, replace and delete widgets.
+  connect(area_, &QMdiArea::subWindowActivated, this, &MdiMainWindow::FollowActiveFrame, Qt::QueuedConnection);
 
   const auto with_views = [this] { return CommandState{.enabled = active_view_ != nullptr}; };
   AddCommand(

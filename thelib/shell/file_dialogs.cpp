@@ -26,13 +26,15 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
-// Qt's own dialog opens with the places list cut off and the dates elided.
+// Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided.
 void WidenNarrowColumns(QFileDialog& dialog) {
   constexpr int kNameColumn = 0;
-  constexpr int kDateColumn = 3;
+  constexpr int kLastColumn = 3;
   if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
     files->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    files->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+    for (int column = kNameColumn + 1; column <= kLastColumn; ++column) {
+      files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
   }
   auto* splitter = dialog.findChild<QSplitter*>("splitter");
   auto* places = dialog.findChild<QListView*>("sidebar");
@@ -44,6 +46,17 @@ void WidenNarrowColumns(QFileDialog& dialog) {
 }
 
 QWidget* WindowOf(QWidget* widget) { return widget != nullptr ? widget->window() : nullptr; }
+
+class OpenDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    WidenNarrowColumns(*this);
+  }
+};
 
 }  // namespace
 
@@ -82,7 +95,7 @@ std::optional<std::filesystem::path> AskSavePath(QWidget* parent, const FileRequ
 }
 
 std::optional<std::filesystem::path> AskOpenPath(QWidget* parent, const FileRequest& request) {
-  QFileDialog dialog(WindowOf(parent));
+  OpenDialog dialog(WindowOf(parent));
   dialog.setFileMode(QFileDialog::ExistingFile);
   Prepare(dialog, request);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

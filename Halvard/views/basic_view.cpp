@@ -1,11 +1,8 @@
 #include "Halvard/views/basic_view.h"
 
-#include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
-#include <array>
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/manager_hub.h"
@@ -22,17 +19,6 @@ namespace korvane::halvard {
 namespace {
 
 constexpr int kColorOptionPage = 2;
-
-struct MenuEntry {
-  CommandId command;
-  const char* text;
-};
-
-constexpr std::array<MenuEntry, 5> kContextMenu{{{command::kSaveSelectArea, QT_TR_NOOP("Save Select Area")},
-                                                 {command::kCursor, QT_TR_NOOP("Cursor")},
-                                                 {command::kDots, QT_TR_NOOP("Sample Points")},
-                                                 {command::kAreaSelection, QT_TR_NOOP("Area Selection")},
-                                                 {command::kAreaZoomIn, QT_TR_NOOP("Area Zomm In")}}};
 
 }  // namespace
 
@@ -156,29 +142,6 @@ void CSbqBasicView::Save() {
   } else {
     table_.write(*path);
   }
-}
-
-void CSbqBasicView::contextMenuEvent(QContextMenuEvent* event) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const auto& [command, text] : kContextMenu) {
-    const Handler* handler = FindHandler(command);
-    const CommandState state = handler == nullptr          ? CommandState{.enabled = false}
-                               : handler->state != nullptr ? handler->state()
-                                                           : CommandState{};
-    // Later, so that the menu is gone before a command opens its dialog.
-    QAction* action = menu->addAction(tr(text), this, [this, command = std::string(command)] {
-      PostToUi(this, [this, command] {
-        const Handler* chosen = FindHandler(command);
-        if (chosen != nullptr && (chosen->state == nullptr || chosen->state().enabled)) chosen->run();
-      });
-    });
-    action->setEnabled(state.enabled);
-    action->setCheckable(state.checked.has_value());
-    action->setChecked(state.checked.value_or(false));
-  }
-  menu->popup(event->globalPos());
-  event->accept();
 }
 
 void CSbqBasicView::dragEnterEvent(QDragEnterEvent* event) {

@@ -77,9 +77,6 @@ class CSbqBasicView : public QWidget, public CommandTarget {
 
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-  /// The plot keeps the right button for zooming out; the menu comes with the keyboard's menu key and with a right
-  /// click where the plot has nothing to zoom.
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void HandlePlotCommands();

@@ -1,5 +1,4 @@
 #include <QImageReader>
-#include <QMenu>
 #include <QMimeData>
 
 #include "dsp/filter/filter_loader.h"
@@ -172,44 +171,6 @@ TEST_F(WaveformView, DisplayCommandsActOnThePlot) {
   Trigger(Frame(), "Measure Display");
   EXPECT_FALSE(Command("Measure Display").isChecked());
   EXPECT_GT(Plot().area().rect.height(), height);
-}
-
-TEST_F(WaveformView, TheContextMenuWorksTheWindowsOwnCommands) {
-  const auto open_menu = [](QWidget& plot, QContextMenuEvent::Reason reason, QPoint point) -> QMenu* {
-    QContextMenuEvent request(reason, point, plot.mapToGlobal(point));
-    QApplication::sendEvent(&plot, &request);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  };
-  const auto entries = [](const QMenu& menu) {
-    std::vector<std::pair<std::string, bool>> texts;
-    for (const QAction* action : menu.actions()) texts.emplace_back(action->text().toStdString(), action->isEnabled());
-    return texts;
-  };
-  const auto choose = [](QMenu& menu, const QString& text) {
-    FindAction(menu, text).trigger();
-    menu.close();
-    QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  };
-
-  // A right click on the traces zooms out, as ever.
-  EXPECT_EQ(open_menu(Plot(), QContextMenuEvent::Mouse, InArea(Plot(), 20, 20)), nullptr);
-  QMenu* menu = open_menu(Plot(), QContextMenuEvent::Keyboard, InArea(Plot(), 20, 20));
-  ASSERT_NE(menu, nullptr);
-  EXPECT_THAT(entries(*menu), ElementsAre(std::pair("Save Select Area", false), std::pair("Cursor", true),
-                                          std::pair("Sample Points", true), std::pair("Area Selection", true),
-                                          std::pair("Area Zomm In", false)));
-  choose(*menu, "Sample Points");
-  EXPECT_EQ(Plot().GetDrawStyle(), kDrawSamplePoints);
-
-  StartDemo();
-  ASSERT_TRUE(Shows(First(), {"CH1", "CH2"}));
-  menu = open_menu(Plot(), QContextMenuEvent::Keyboard, {});
-  ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(FindAction(*menu, "Area Selection").isEnabled());
-  EXPECT_TRUE(FindAction(*menu, "Sample Points").isChecked());
-  dialogs_.Then([](QDialog& dialog) { EXPECT_EQ(dialog.windowTitle(), "Cursor"); });
-  choose(*menu, "Cursor");
-  EXPECT_FALSE(dialogs_.HasMessages());
 }
 
 TEST_F(WaveformView, SavingPausesARunningBoardForTheDialog) {

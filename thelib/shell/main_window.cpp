@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -203,8 +204,12 @@ void MainWindow::CloseWithDialogs() {
   QWidget* blocker = QApplication::activePopupWidget();
   if (blocker == nullptr) blocker = QApplication::activeModalWidget();
   if (blocker == nullptr) return static_cast<void>(close());
-  // The code that opened it must get to its end first.
-  blocker->close();
+  // The code that opened it must get to its end first. A message box without an escape button refuses to close.
+  if (auto* dialog = qobject_cast<QDialog*>(blocker)) {
+    dialog->reject();
+  } else {
+    blocker->close();
+  }
   QTimer::singleShot(kRetryMs, this, &MainWindow::CloseWithDialogs);
 }
 

@@ -122,6 +122,16 @@ TEST(MainFrame, SpacePausesTheBoardExceptInATextFieldOrOnACheckBox) {
   EXPECT_TRUE(program.Hub().IsBoardOn());
   PressSpace(frame);
   EXPECT_TRUE(program.Hub().IsLive());
+
+  // A grid that went behind another pane's tab keeps the focus, but it cannot be seen and must not take the key.
+  GridUser grid = program.SourceGrid();
+  grid.ClickBox("CH1");
+  grid.ClickBox("CH1");
+  ASSERT_TRUE(WaitFor([&] { return program.Hub().IsLive(); }));
+  program.Pane("Data Record");
+  PressSpace(frame);
+  EXPECT_TRUE(program.Hub().IsBoardOn());
+  EXPECT_FALSE(program.Hub().IsLive());
 }
 
 TEST(MainFrame, HistoryStepsThroughTheKeptFramesOnceTheSourceStops) {

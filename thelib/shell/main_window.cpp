@@ -186,6 +186,13 @@ void MainWindow::SaveLayout() {
 }
 
 void MainWindow::Open() {
+  // A pane that goes behind another's tab keeps the focus, and its keys would change what nobody sees.
+  for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+    connect(pane, &QDockWidget::visibilityChanged, this, [pane](bool visible) {
+      QWidget* focus = QApplication::focusWidget();
+      if (!visible && focus != nullptr && pane->isAncestorOf(focus)) focus->clearFocus();
+    });
+  }
   RestoreLayout();
   show();
   open_ = true;

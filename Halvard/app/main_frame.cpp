@@ -229,6 +229,9 @@ void CMainFrame::SaveLayout() {
   SaveViews();
 }
 
-void CMainFrame::OnClose() { hub_.Close(); }
+void CMainFrame::OnClose() {
+  history_label_->setText("  0/0  ");
+  hub_.Close();
+}
 
 }  // namespace korvane::halvard

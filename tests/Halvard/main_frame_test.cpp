@@ -148,6 +148,16 @@ TEST(MainFrame, HistoryStepsThroughTheKeptFramesOnceTheSourceStops) {
     Trigger(frame, step);
     EXPECT_TRUE(WaitFor([&] { return HistoryText(program) == shown && ShowsTrace(program); })) << step;
   }
+
+  // The kept frames outlast the windows: a new one steps through them.
+  for (QWidget* view : frame.Views()) view->parentWidget()->close();
+  EXPECT_EQ(HistoryText(program), "31/32");
+  Trigger(frame, "Wave View");
+  Trigger(frame, "Top");
+  EXPECT_TRUE(WaitFor([&] { return HistoryText(program) == "1/32" && ShowsTrace(program); }));
+
+  frame.close();
+  EXPECT_EQ(HistoryText(program), "  0/0  ");
 }
 
 TEST(MainFrame, CapturesTheChosenNumberOfFilesAndPlaysThemBack) {

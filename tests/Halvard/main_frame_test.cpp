@@ -217,8 +217,11 @@ TEST(MainFrame, VoltmeterReadsBothChannelsAndOwnsUpToClipping) {
   board.SetInput(2, {.amplitude_volts = 1000});
   program.SourceGrid().ClickBox("CH1");
   program.SourceGrid().ClickBox("CH2");
-  Click(program.Frame(), "Voltmeter");
   const auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
+  voltmeter.toggleViewAction()->trigger();  // from the main window's list of panes
+  EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  voltmeter.toggleViewAction()->trigger();
+  Click(program.Frame(), "Voltmeter");
   EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
   EXPECT_TRUE(WaitFor([&] { return voltmeter.ReadingText(1) == "3.00 V" && voltmeter.ReadingText(2) == "****"; }));
   Click(program.Frame(), "Voltmeter");

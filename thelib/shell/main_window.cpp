@@ -194,7 +194,14 @@ void MainWindow::Open() {
     });
   }
   RestoreLayout();
+  // A floating pane that appears before the main window would end up beneath it.
+  QList<QDockWidget*> floating;
+  for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+    if (pane->isFloating() && !pane->isHidden()) floating << pane;
+  }
+  for (QDockWidget* pane : floating) pane->hide();
   show();
+  for (QDockWidget* pane : floating) pane->show();
   open_ = true;
   UpdateActions();
 }

@@ -144,8 +144,12 @@ TEST_F(RealProgram, EndsInOrderOnSigtermEvenWithADialogOpen) {
     Xdotool("key Escape alt+h");
     return WaitFor([&] { return VisibleWindows() > 1; }, std::chrono::seconds(2));
   }));
-  Xdotool("key Return");  // "About", which is modal
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows() > 1; }));
+  Xdotool("key Return");  // "About", which is modal and has the program's title
+  ASSERT_TRUE(WaitFor([&] {
+    return !Output("xdotool",
+                   {"search", "--onlyvisible", "--name", R"(^Oscilloscope/Spectrum Analyzer\(Professional\)$)"})
+                .isEmpty();
+  }));
   const int pid = Xdotool("getwindowpid " + window_).toInt();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(Contents(ConfigDirectory() / "Halvard.ini").find("WindowGeometry"), std::string::npos);

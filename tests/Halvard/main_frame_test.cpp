@@ -220,9 +220,11 @@ TEST(MainFrame, VoltmeterReadsBothChannelsAndOwnsUpToClipping) {
   const auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
   voltmeter.toggleViewAction()->trigger();  // from the main window's list of panes
   EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  const QRect place = voltmeter.geometry();
   voltmeter.toggleViewAction()->trigger();
   Click(program.Frame(), "Voltmeter");
   EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  EXPECT_EQ(voltmeter.geometry(), place);
   EXPECT_TRUE(WaitFor([&] { return voltmeter.ReadingText(1) == "3.00 V" && voltmeter.ReadingText(2) == "****"; }));
   Click(program.Frame(), "Voltmeter");
   EXPECT_FALSE(voltmeter.isVisible());

@@ -198,6 +198,8 @@ void CMainFrame::CreatePanes() {
 
   auto* voltmeter = new CSbqVoltageInfoBar(hub_.calculation(), this);
   addDockWidget(Qt::LeftDockWidgetArea, voltmeter);  // so that it is part of the saved layout
+  // It floats also when the main window's list of panes shows it.
+  voltmeter->setFloating(true);
   voltmeter->hide();
   Handle(
       kVoltmeter, [voltmeter] { voltmeter->Toggle(); },
@@ -218,6 +220,8 @@ void CMainFrame::AddPane(QDockWidget* pane, const CommandInfo& toggle) {
 
 void CMainFrame::RestoreLayout() {
   MdiMainWindow::RestoreLayout();
+  auto* voltmeter = findChild<CSbqVoltageInfoBar*>();
+  if (!voltmeter->isFloating()) voltmeter->setFloating(true);  // in a layout from an earlier version
   if (RestoreViews()) return;
   constexpr double kSpectrumShare = 0.38;  // the waveform window has its readings to show besides
   PlaceView(OpenView(ToQString(kSpectrumView)), {0, 0, 1, kSpectrumShare});
@@ -229,6 +233,9 @@ void CMainFrame::SaveLayout() {
   SaveViews();
 }
 
-void CMainFrame::OnClose() { hub_.Close(); }
+void CMainFrame::OnClose() {
+  history_label_->setText("  0/0  ");
+  hub_.Close();
+}
 
 }  // namespace korvane::halvard

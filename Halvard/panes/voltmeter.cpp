@@ -9,6 +9,10 @@ CSbqVoltageInfoBar::CSbqVoltageInfoBar(SbqCalCenterMng& calculation, QWidget* ma
   setObjectName("Voltmeter");
   setAllowedAreas(Qt::NoDockWidgetArea);
   setFeatures(DockWidgetClosable | DockWidgetMovable);
+  // The main window's list of panes shows it too.
+  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (shown) Place();
+  });
   for (const int channel : {kChannel1, kChannel2}) {
     results_.at(channel - 1) = calculation.AddFilterConsumer(
         {SourceKey::Device(channel)}, [this, channel](ResultCode code, const BoxingFilterInfo& result) {
@@ -20,12 +24,16 @@ CSbqVoltageInfoBar::CSbqVoltageInfoBar(SbqCalCenterMng& calculation, QWidget* ma
 }
 
 void CSbqVoltageInfoBar::Toggle() {
+  if (isVisible()) return hide();
+  Place();
+  show();
+}
+
+void CSbqVoltageInfoBar::Place() {
   constexpr QSize kSize(400, 150);
   constexpr int kTop = 300;
-  if (isVisible()) return hide();
   setFloating(true);
   setGeometry({parentWidget()->mapToGlobal(QPoint(parentWidget()->width() - kSize.width(), kTop)), kSize});
-  show();
 }
 
 }  // namespace korvane::halvard

@@ -22,6 +22,8 @@ class CSbqVoltageInfoBar : public CVoltageInfoBar {
   void Toggle();
 
  private:
+  void Place();
+
   std::array<Subscription, 2> results_;
 };
 

@@ -122,6 +122,16 @@ TEST(MainFrame, SpacePausesTheBoardExceptInATextFieldOrOnACheckBox) {
   EXPECT_TRUE(program.Hub().IsBoardOn());
   PressSpace(frame);
   EXPECT_TRUE(program.Hub().IsLive());
+
+  // A grid that went behind another pane's tab keeps the focus, but it cannot be seen and must not take the key.
+  GridUser grid = program.SourceGrid();
+  grid.ClickBox("CH1");
+  grid.ClickBox("CH1");
+  ASSERT_TRUE(WaitFor([&] { return program.Hub().IsLive(); }));
+  program.Pane("Data Record");
+  PressSpace(frame);
+  EXPECT_TRUE(program.Hub().IsBoardOn());
+  EXPECT_FALSE(program.Hub().IsLive());
 }
 
 TEST(MainFrame, HistoryStepsThroughTheKeptFramesOnceTheSourceStops) {
@@ -138,6 +148,16 @@ TEST(MainFrame, HistoryStepsThroughTheKeptFramesOnceTheSourceStops) {
     Trigger(frame, step);
     EXPECT_TRUE(WaitFor([&] { return HistoryText(program) == shown && ShowsTrace(program); })) << step;
   }
+
+  // The kept frames outlast the windows: a new one steps through them.
+  for (QWidget* view : frame.Views()) view->parentWidget()->close();
+  EXPECT_EQ(HistoryText(program), "31/32");
+  Trigger(frame, "Wave View");
+  Trigger(frame, "Top");
+  EXPECT_TRUE(WaitFor([&] { return HistoryText(program) == "1/32" && ShowsTrace(program); }));
+
+  frame.close();
+  EXPECT_EQ(HistoryText(program), "  0/0  ");
 }
 
 TEST(MainFrame, CapturesTheChosenNumberOfFilesAndPlaysThemBack) {
@@ -197,9 +217,14 @@ TEST(MainFrame, VoltmeterReadsBothChannelsAndOwnsUpToClipping) {
   board.SetInput(2, {.amplitude_volts = 1000});
   program.SourceGrid().ClickBox("CH1");
   program.SourceGrid().ClickBox("CH2");
-  Click(program.Frame(), "Voltmeter");
   const auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
+  voltmeter.toggleViewAction()->trigger();  // from the main window's list of panes
   EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  const QRect place = voltmeter.geometry();
+  voltmeter.toggleViewAction()->trigger();
+  Click(program.Frame(), "Voltmeter");
+  EXPECT_TRUE(voltmeter.isVisible() && voltmeter.isFloating());
+  EXPECT_EQ(voltmeter.geometry(), place);
   EXPECT_TRUE(WaitFor([&] { return voltmeter.ReadingText(1) == "3.00 V" && voltmeter.ReadingText(2) == "****"; }));
   Click(program.Frame(), "Voltmeter");
   EXPECT_FALSE(voltmeter.isVisible());

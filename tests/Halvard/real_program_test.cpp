@@ -138,5 +138,31 @@ TEST_F(RealProgram, KilledWhileRecordingLeavesOnlyWholeFiles) {
   }
 }
 
+TEST_F(RealProgram, EndsInOrderOnSigtermEvenWithADialogOpen) {
+  ASSERT_NO_FATAL_FAILURE(RecordFromBoard(5000));
+  ASSERT_TRUE(WaitFor([&] {
+    Xdotool("key Escape alt+h");
+    return WaitFor([&] { return VisibleWindows() > 1; }, std::chrono::seconds(2));
+  }));
+  Xdotool("key Return");  // "About", which is modal and has the program's title
+  ASSERT_TRUE(WaitFor([&] {
+    return !Output("xdotool",
+                   {"search", "--onlyvisible", "--name", R"(^Oscilloscope/Spectrum Analyzer\(Professional\)$)"})
+                .isEmpty();
+  }));
+  const int pid = Xdotool("getwindowpid " + window_).toInt();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(Contents(ConfigDirectory() / "Halvard.ini").find("WindowGeometry"), std::string::npos);
+
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  EXPECT_NE(Contents(ConfigDirectory() / "Halvard.ini").find("WindowGeometry"), std::string::npos);
+  for (const auto& file : Recordings()) {
+    EXPECT_EQ(AdvNFileLoad::LoadFrame(file, [](WaveUpdateMsg&) { return true; }).Message(), "");
+  }
+}
+
 }  // namespace
 }  // namespace korvane::halvard

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "shell/main_window.h"
 #include "shell/product.h"
+#include "shell/quit_signals.h"
 
 namespace korvane {
 namespace {
@@ -112,9 +113,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, std::unique_ptr<A
 
   const QApplication qt(argc, argv);
   ProcessCommandLine(info);
+  // Before the application object, so that a signal while it saves its settings at the end does not cut that short.
+  const QuitSignals quit_signals;
   const std::unique_ptr<Application> application = create();
   const std::unique_ptr<MainWindow> frame = application->Start();
   if (!frame) return EXIT_SUCCESS;
+  // The end of a session, or `kill`, closes the program as its window's close button does.
+  QObject::connect(&quit_signals, &QuitSignals::QuitRequested, frame.get(), &MainWindow::CloseWithDialogs);
   // Floating panes and modeless dialogs must not keep the program alive.
   QObject::connect(
       frame.get(), &MainWindow::Closed, &qt, [] { QApplication::exit(); }, Qt::QueuedConnection);

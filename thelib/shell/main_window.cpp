@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -185,8 +186,22 @@ void MainWindow::SaveLayout() {
 }
 
 void MainWindow::Open() {
+  // A pane that goes behind another's tab keeps the focus, and its keys would change what nobody sees.
+  for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+    connect(pane, &QDockWidget::visibilityChanged, this, [pane](bool visible) {
+      QWidget* focus = QApplication::focusWidget();
+      if (!visible && focus != nullptr && pane->isAncestorOf(focus)) focus->clearFocus();
+    });
+  }
   RestoreLayout();
+  // A floating pane that appears before the main window would end up beneath it.
+  QList<QDockWidget*> floating;
+  for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+    if (pane->isFloating() && !pane->isHidden()) floating << pane;
+  }
+  for (QDockWidget* pane : floating) pane->hide();
   show();
+  for (QDockWidget* pane : floating) pane->show();
   open_ = true;
   UpdateActions();
 }
@@ -203,8 +218,12 @@ void MainWindow::CloseWithDialogs() {
   QWidget* blocker = QApplication::activePopupWidget();
   if (blocker == nullptr) blocker = QApplication::activeModalWidget();
   if (blocker == nullptr) return static_cast<void>(close());
-  // The code that opened it must get to its end first.
-  blocker->close();
+  // The code that opened it must get to its end first. A message box without an escape button refuses to close.
+  if (auto* dialog = qobject_cast<QDialog*>(blocker)) {
+    dialog->reject();
+  } else {
+    blocker->close();
+  }
   QTimer::singleShot(kRetryMs, this, &MainWindow::CloseWithDialogs);
 }
 

@@ -1,10 +1,14 @@
 #include "shell/file_dialogs.h"
 
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <memory>
 
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -26,14 +30,42 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
-// Qt's own dialog opens with the places list cut off and the dates elided.
-void WidenNarrowColumns(QFileDialog& dialog) {
+// Qt's own dialog opens with the places list cut off and the dates elided. The columns stay for the user to drag: they
+// are fitted once, when the first files are listed, and never again.
+void FitColumnsOnce(QTreeView& files) {
   constexpr int kNameColumn = 0;
   constexpr int kDateColumn = 3;
-  if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
-    files->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    files->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
-  }
+  QHeaderView& header = *files.header();
+  header.setSectionResizeMode(QHeaderView::Interactive);
+  const auto fit = [&files, &header]() {
+    if (files.model() == nullptr || !files.rootIndex().isValid() || files.model()->rowCount(files.rootIndex()) == 0) {
+      return false;
+    }
+    const auto& view = static_cast<const QAbstractItemView&>(files);  // the tree's own is protected
+    const int date = std::max(view.sizeHintForColumn(kDateColumn), header.sectionSizeHint(kDateColumn));
+    header.resizeSection(kDateColumn, date);
+    int others = 0;
+    for (int column = 0; column < header.count(); ++column) {
+      if (column != kNameColumn && !header.isSectionHidden(column)) others += header.sectionSize(column);
+    }
+    const int name = files.viewport()->width() - others;
+    if (name > header.sectionSize(kNameColumn)) header.resizeSection(kNameColumn, name);
+    return true;
+  };
+  if (fit()) return;
+  auto* model = qobject_cast<QFileSystemModel*>(files.model());
+  if (model == nullptr) return;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, [&files, fit, connection] {
+    // The model adds the rows of the folder after it says that the folder is loaded.
+    QTimer::singleShot(0, &files, [fit, connection] {
+      if (*connection && fit()) QObject::disconnect(*connection);
+    });
+  });
+}
+
+void WidenNarrowColumns(QFileDialog& dialog) {
+  if (auto* files = dialog.findChild<QTreeView*>("treeView")) FitColumnsOnce(*files);
   auto* splitter = dialog.findChild<QSplitter*>("splitter");
   auto* places = dialog.findChild<QListView*>("sidebar");
   if (splitter == nullptr || places == nullptr || splitter->count() != 2) return;

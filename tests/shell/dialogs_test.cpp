@@ -42,20 +42,24 @@ TEST(SaveDialog, AsksBeforeOverwritingTheCompletedName) {
   }
 }
 
-TEST(SaveDialog, ShowsWholeDatesOnceTheFolderIsListedAndLeavesTheColumnsToTheUser) {
+TEST(SaveDialog, ShowsWholeDatesOnceFilesAreListedAndLeavesTheColumnsToTheUser) {
   const TempFolder folder;
-  folder.Write("first/a.csv", "1");
+  folder.Write("empty/.hidden", "");
   folder.Write("second/b.csv", "2");
-  SaveDialog dialog(nullptr, {.filters = {"Excel Files (*.csv)"}, .folder = folder / "first"});
+  folder.Write("third/c.csv", "3");
+  SaveDialog dialog(nullptr, {.filters = {"Excel Files (*.csv)"}, .folder = folder / "empty"});
   auto& files = Find<QTreeView>(dialog, "treeView");
   QHeaderView& header = *files.header();
   constexpr int kDateColumn = 3;
   header.resizeSection(kDateColumn, 10);
   Show(dialog);
-  ASSERT_TRUE(WaitFor([&] { return files.model()->rowCount(files.rootIndex()) == 1; }));
+  const auto listed = [&] { return files.model()->rowCount(files.rootIndex()) == 1; };
+  dialog.setDirectory(PathText(folder / "second"));
+  ASSERT_TRUE(WaitFor(listed));
   EXPECT_TRUE(WaitFor([&] {
     return header.sectionSize(kDateColumn) >= static_cast<QAbstractItemView&>(files).sizeHintForColumn(kDateColumn);
   }));
+  EXPECT_LE(header.length(), files.viewport()->width()) << "no need to scroll sideways";
   for (int column = 0; column < header.count(); ++column) {
     EXPECT_EQ(header.sectionResizeMode(column), QHeaderView::Interactive) << column;
   }
@@ -65,8 +69,8 @@ TEST(SaveDialog, ShowsWholeDatesOnceTheFolderIsListedAndLeavesTheColumnsToTheUse
   Drag(*header.viewport(), edge, edge - QPoint(name / 2, 0));
   EXPECT_LT(header.sectionSize(0), name * 3 / 4);
   const int dragged = header.sectionSize(0);
-  dialog.setDirectory(PathText(folder / "second"));
-  ASSERT_TRUE(WaitFor([&] { return files.model()->rowCount(files.rootIndex()) == 1; }));
+  dialog.setDirectory(PathText(folder / "third"));
+  ASSERT_TRUE(WaitFor(listed));
   QCoreApplication::processEvents();
   EXPECT_EQ(header.sectionSize(0), dragged);
 }

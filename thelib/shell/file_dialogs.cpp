@@ -48,8 +48,8 @@ void FitColumnsOnce(QTreeView& files) {
     for (int column = 0; column < header.count(); ++column) {
       if (column != kNameColumn && !header.isSectionHidden(column)) others += header.sectionSize(column);
     }
-    const int name = files.viewport()->width() - others;
-    if (name > header.sectionSize(kNameColumn)) header.resizeSection(kNameColumn, name);
+    // The names take what is left, but keep a third of the width when the dates need more.
+    header.resizeSection(kNameColumn, std::max(files.viewport()->width() - others, files.viewport()->width() / 3));
     return true;
   };
   if (fit()) return;

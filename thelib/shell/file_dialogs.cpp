@@ -117,6 +117,7 @@ std::optional<std::filesystem::path> AskOpenPath(QWidget* parent, const FileRequ
   QFileDialog dialog(WindowOf(parent));
   dialog.setFileMode(QFileDialog::ExistingFile);
   Prepare(dialog, request);
+  QTimer::singleShot(0, &dialog, [&dialog] { WidenNarrowColumns(dialog); });  // once it is shown
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToPath(dialog.selectedFiles().value(0));
 }

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTreeView>
 
+#include "panes/qt_text.h"
 #include "shell/file_dialogs.h"
 #include "shell/property_sheet.h"
 #include "tests/support/qt/widgets.h"
@@ -37,6 +40,39 @@ TEST(SaveDialog, AsksBeforeOverwritingTheCompletedName) {
     dialogs.Answer(answer);
     EXPECT_EQ(AskSavePath(nullptr, kPictureOrTable).has_value(), answer == QMessageBox::Yes);
   }
+}
+
+TEST(SaveDialog, ShowsWholeDatesOnceFilesAreListedAndLeavesTheColumnsToTheUser) {
+  const TempFolder folder;
+  folder.Write("empty/.hidden", "");
+  folder.Write("second/b.csv", "2");
+  folder.Write("third/c.csv", "3");
+  SaveDialog dialog(nullptr, {.filters = {"Excel Files (*.csv)"}, .folder = folder / "empty"});
+  auto& files = Find<QTreeView>(dialog, "treeView");
+  QHeaderView& header = *files.header();
+  constexpr int kDateColumn = 3;
+  header.resizeSection(kDateColumn, 10);
+  Show(dialog);
+  const auto listed = [&] { return files.model()->rowCount(files.rootIndex()) == 1; };
+  dialog.setDirectory(PathText(folder / "second"));
+  ASSERT_TRUE(WaitFor(listed));
+  EXPECT_TRUE(WaitFor([&] {
+    return header.sectionSize(kDateColumn) >= static_cast<QAbstractItemView&>(files).sizeHintForColumn(kDateColumn);
+  }));
+  EXPECT_LE(header.length(), files.viewport()->width()) << "no need to scroll sideways";
+  for (int column = 0; column < header.count(); ++column) {
+    EXPECT_EQ(header.sectionResizeMode(column), QHeaderView::Interactive) << column;
+  }
+
+  const int name = header.sectionSize(0);
+  const QPoint edge(header.sectionViewportPosition(0) + name - 1, header.height() / 2);
+  Drag(*header.viewport(), edge, edge - QPoint(name / 2, 0));
+  EXPECT_LT(header.sectionSize(0), name * 3 / 4);
+  const int dragged = header.sectionSize(0);
+  dialog.setDirectory(PathText(folder / "third"));
+  ASSERT_TRUE(WaitFor(listed));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header.sectionSize(0), dragged);
 }
 
 struct LoggingPage : PropertyPage {

@@ -2,7 +2,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QStatusBar>
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "platform/paths.h"
@@ -11,6 +14,7 @@
 #include "tests/shell/sample_program.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 namespace korvane::test {
@@ -136,6 +140,35 @@ TEST(MainWindow, HelpCommandsSayWhatFailed) {
               ElementsAre(QString("Open file failed ") + (ProgramDirectory() / "User Guide/Missing.pdf").c_str(),
                           "Open Web Page Failed"));
   EXPECT_EQ(StartProgram("missing"), std::errc::no_such_file_or_directory);
+}
+
+TEST(MainWindow, WebPagesThatTheDesktopCannotOpenAreReported) {
+  SampleProgram program;
+  DialogScript dialogs;
+  const TempFolder openers;
+  openers.Write("empty/.keep", "");
+  const std::filesystem::path script =
+      openers.Write("xdg-open", "#!/bin/sh\ncase \"$1\" in *nowhere*) exit 3;; esac\necho \"$1\" >> \"$0.log\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const QByteArray path = qgetenv("PATH");
+  const auto openers_done = [] {
+    const QList<QProcess*> running = QCoreApplication::instance()->findChildren<QProcess*>();
+    return std::ranges::all_of(running, [](const QProcess* opener) { return opener->state() == QProcess::NotRunning; });
+  };
+
+  qputenv("PATH", openers.Path().c_str());
+  OpenWebPage(program.frame.get(), "https://example.test/guide");
+  OpenWebPage(program.frame.get(), "https://nowhere.test/");
+  EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages() && openers_done(); }));
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Open Web Page Failed"));
+  std::ifstream log(openers / "xdg-open.log");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "https://example.test/guide\n");
+
+  qputenv("PATH", (openers / "empty").c_str());
+  OpenWebPage(program.frame.get(), "https://example.test/guide");
+  EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Open Web Page Failed"));
+  qputenv("PATH", path);
 }
 
 /// The contrast ratio of the web's accessibility guidelines.

@@ -1,10 +1,14 @@
 #include "shell/file_dialogs.h"
 
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <memory>
 
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -26,16 +30,43 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
-// Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided.
-void WidenNarrowColumns(QFileDialog& dialog) {
+// Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided. The columns stay for the
+// user to drag: they are fitted once, when the first files are listed, and never again.
+void FitColumnsOnce(QTreeView& files) {
   constexpr int kNameColumn = 0;
-  constexpr int kLastColumn = 3;
-  if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
-    files->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    for (int column = kNameColumn + 1; column <= kLastColumn; ++column) {
-      files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  constexpr int kLastColumn = 3;  // size, kind and date come after the name
+  QHeaderView& header = *files.header();
+  header.setSectionResizeMode(QHeaderView::Interactive);
+  const auto fit = [&files, &header]() {
+    if (files.model() == nullptr || !files.rootIndex().isValid() || files.model()->rowCount(files.rootIndex()) == 0) {
+      return false;
     }
-  }
+    const auto& view = static_cast<const QAbstractItemView&>(files);  // the tree's own is protected
+    for (int column = kNameColumn + 1; column <= std::min(kLastColumn, header.count() - 1); ++column) {
+      header.resizeSection(column, std::max(view.sizeHintForColumn(column), header.sectionSizeHint(column)));
+    }
+    int others = 0;
+    for (int column = 0; column < header.count(); ++column) {
+      if (column != kNameColumn && !header.isSectionHidden(column)) others += header.sectionSize(column);
+    }
+    // The names take what is left, but keep a third of the width when the dates need more.
+    header.resizeSection(kNameColumn, std::max(files.viewport()->width() - others, files.viewport()->width() / 3));
+    return true;
+  };
+  if (fit()) return;
+  auto* model = qobject_cast<QFileSystemModel*>(files.model());
+  if (model == nullptr) return;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, [&files, fit, connection] {
+    // The model adds the rows of the folder after it says that the folder is loaded.
+    QTimer::singleShot(0, &files, [fit, connection] {
+      if (*connection && fit()) QObject::disconnect(*connection);
+    });
+  });
+}
+
+void WidenNarrowColumns(QFileDialog& dialog) {
+  if (auto* files = dialog.findChild<QTreeView*>("treeView")) FitColumnsOnce(*files);
   auto* splitter = dialog.findChild<QSplitter*>("splitter");
   auto* places = dialog.findChild<QListView*>("sidebar");
   if (splitter == nullptr || places == nullptr || splitter->count() != 2) return;
@@ -46,17 +77,6 @@ void WidenNarrowColumns(QFileDialog& dialog) {
 }
 
 QWidget* WindowOf(QWidget* widget) { return widget != nullptr ? widget->window() : nullptr; }
-
-class OpenDialog : public QFileDialog {
- public:
-  using QFileDialog::QFileDialog;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QFileDialog::showEvent(event);
-    WidenNarrowColumns(*this);
-  }
-};
 
 }  // namespace
 
@@ -95,9 +115,10 @@ std::optional<std::filesystem::path> AskSavePath(QWidget* parent, const FileRequ
 }
 
 std::optional<std::filesystem::path> AskOpenPath(QWidget* parent, const FileRequest& request) {
-  OpenDialog dialog(WindowOf(parent));
+  QFileDialog dialog(WindowOf(parent));
   dialog.setFileMode(QFileDialog::ExistingFile);
   Prepare(dialog, request);
+  QTimer::singleShot(0, &dialog, [&dialog] { WidenNarrowColumns(dialog); });  // once it is shown
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToPath(dialog.selectedFiles().value(0));
 }

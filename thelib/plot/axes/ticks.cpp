@@ -51,6 +51,10 @@ std::vector<Tick> LinearTicks(const TimeWindow& window, int precision) {
   return ticks;
 }
 
+QString AbsoluteLabel(const TimeWindow& window, double value, int precision) {
+  return TickText(value, window.GetTickStep(), window.type, precision);
+}
+
 std::vector<Tick> DecadeTicks(const TimeWindow& window) {
   std::vector<Tick> ticks;
   for (int decade = 0; decade <= kLargestDecade && decade <= std::floor(ForgiveRounding(window.GetEnd())); ++decade) {

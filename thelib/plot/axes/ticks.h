@@ -23,6 +23,9 @@ struct Tick {
 /// The multiples of the tick step that lie in the window. `precision` counts for plain numbers only.
 std::vector<Tick> LinearTicks(const TimeWindow& window, int precision);
 
+/// What a tick at `value` would read if it named its value.
+QString AbsoluteLabel(const TimeWindow& window, double value, int precision);
+
 /// The decades from 1 Hz to the end of a logarithmic window, also those before its start.
 std::vector<Tick> DecadeTicks(const TimeWindow& window);
 

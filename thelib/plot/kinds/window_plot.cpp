@@ -41,7 +41,7 @@ std::vector<ProfessionalWindowPlot::AxisLabel> ProfessionalWindowPlot::LowerLabe
     // A tick there names it already, if only by its distance from one that does.
     const double steps = end / time_axis().GetTickStep();
     if (ForgiveRounding(steps) == std::round(steps)) continue;
-    AxisLabel label = at(end, AbsoluteLabel(time_axis().window(), end, time_axis().label_precision()), true);
+    AxisLabel label = at(end, EndLabel(time_axis().window(), end, time_axis().label_precision()), true);
     const QRect room = label.place.adjusted(-gap, 0, gap, 0);
     if (std::ranges::none_of(labels, [&room](const AxisLabel& other) { return other.place.intersects(room); })) {
       labels.push_back(std::move(label));

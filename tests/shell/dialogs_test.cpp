@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTreeView>
 
 #include "shell/file_dialogs.h"
 #include "shell/property_sheet.h"
@@ -36,6 +38,20 @@ TEST(SaveDialog, AsksBeforeOverwritingTheCompletedName) {
     dialogs.ChooseFile(folder / "<b>a", "Excel");
     dialogs.Answer(answer);
     EXPECT_EQ(AskSavePath(nullptr, kPictureOrTable).has_value(), answer == QMessageBox::Yes);
+  }
+}
+
+TEST(SaveDialog, ShowsTheSizesAndDatesOfItsFilesUncut) {
+  const TempFolder folder;
+  folder.Write("a.jpg", std::string(121, 'x'));
+  SaveDialog dialog(nullptr, {.filters = kPictureOrTable.filters, .folder = folder.Path()});
+  Show(dialog);
+  const QAbstractItemView& files = Find<QTreeView>(dialog, "treeView");
+  ASSERT_TRUE(WaitFor([&] { return files.model()->rowCount(files.rootIndex()) == 1; }));
+  // A cell that is narrower than its text shows an ellipsis.
+  for (const int column : {1, 3}) {
+    const auto& header = *static_cast<const QTreeView&>(files).header();
+    ASSERT_TRUE(WaitFor([&] { return header.sectionSize(column) >= files.sizeHintForColumn(column); })) << column;
   }
 }
 

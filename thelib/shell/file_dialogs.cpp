@@ -26,13 +26,16 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
-// Qt's own dialog opens with the places list cut off and the dates elided.
+// Qt's own dialog opens with the places list cut off, and the sizes and dates elided.
 void WidenNarrowColumns(QFileDialog& dialog) {
   constexpr int kNameColumn = 0;
+  constexpr int kSizeColumn = 1;
   constexpr int kDateColumn = 3;
   if (auto* files = dialog.findChild<QTreeView*>("treeView")) {
     files->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    files->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+    for (const int column : {kSizeColumn, kDateColumn}) {
+      files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
   }
   auto* splitter = dialog.findChild<QSplitter*>("splitter");
   auto* places = dialog.findChild<QListView*>("sidebar");

@@ -34,6 +34,17 @@ TEST(Ticks, EveryTenthIsAbsoluteAndTheRestRelativeToIt) {
   EXPECT_THAT(Labels(DecadeTicks({.start = 1, .span = 5})), ElementsAre("1", "10", "100", "1K", "10K", "100K", "1M"));
 }
 
+TEST(Ticks, AnEndBetweenTicksTakesTheDecimalsThatTellIt) {
+  const auto end_label = [](TimeAxisType type, double end) {
+    return EndLabel({.type = type, .start = 0, .span = end}, end, 2);
+  };
+  EXPECT_EQ(end_label(TimeAxisType::kTime, 20e6 / 3), "6.67 ms");
+  EXPECT_EQ(end_label(TimeAxisType::kTime, 82e6), "82 ms");
+  EXPECT_EQ(end_label(TimeAxisType::kFrequency, 750), "750");
+  EXPECT_EQ(end_label(TimeAxisType::kNumber, 64), "64.00");
+  EXPECT_EQ(end_label(TimeAxisType::kNumber, 1.0 / 3), "0.3333");
+}
+
 TEST(Ticks, DivisionLabelsReadMillivoltsOnFineScalesAndNeverMinusZero) {
   EXPECT_THAT(DivisionLabels(-0.1 * 3 - 1e-16, 0.1, 3, true), ElementsAre("-300.000", "-200.000", "-100.000", "0.000"));
   EXPECT_THAT(DivisionLabels(-0.5, 0.5, 1, false), ElementsAre("-0.500", "0.000"));

@@ -3,6 +3,7 @@
 #include "plot/kinds/lissajous_plot.h"
 #include "plot/kinds/pass_fail_plot.h"
 #include "plot/kinds/spectrum_plot.h"
+#include "plot/kinds/window_plot.h"
 #include "scope/passfail/pass_fail_info.h"
 #include "tests/plot/drawn_texts.h"
 #include "tests/plot/plot_fixture.h"
@@ -367,6 +368,33 @@ TEST(MathTime, WithoutTitleRowOrPositionBarTheAliasesStayInside) {
   AddVoltTrace(plot, "Ref");
   Show(plot);
   ExpectLegible(plot);
+}
+
+TEST(Window, NamesTheEndsOfItsAxisThatNoTickNames) {
+  PlotClrMng colors;
+  Legible<ProfessionalWindowPlot> plot{colors, TimeAxisType::kNumber, "Length/N"};
+  AddVoltTrace(plot, "Math");
+  Show(plot);
+  const struct {
+    AxisRange range;
+    QStringList lower;
+  } cases[] = {
+      {{0, 64}, {"0.00", "64.00"}},
+      {{0, 100}, {"0.00", "100.00"}},
+      {{23.5, 64}, {"23.50", "64.00"}},
+      {{23.456, 64}, {"23.456", "64.00"}},
+      {{0, 104}, {"0.00", "100.00"}},  // too close to the tick to be told apart
+      {{0, 50}, {"0.00"}},             // "+50.00" says it
+  };
+  for (const auto& [range, lower] : cases) {
+    SCOPED_TRACE(range.high);
+    plot.SetTimeAxisRange(range);
+    const PixelRect& area = plot.area().rect;
+    QStringList named = plot.TextsIn({area.left - 2, area.bottom + 1, plot.width(), plot.height()});
+    named.removeIf([](const QString& text) { return text.startsWith('+'); });
+    EXPECT_EQ(named, lower + QStringList{"Length/N"});
+    ExpectLegible(plot, {{800, 500}, {480, 320}});
+  }
 }
 
 }  // namespace

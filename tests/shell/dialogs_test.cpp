@@ -75,6 +75,20 @@ TEST(SaveDialog, ShowsWholeDatesOnceFilesAreListedAndLeavesTheColumnsToTheUser) 
   EXPECT_EQ(header.sectionSize(0), dragged);
 }
 
+TEST(SaveDialog, ShowsTheSizesAndDatesOfItsFilesUncut) {
+  const TempFolder folder;
+  folder.Write("a.jpg", std::string(121, 'x'));
+  SaveDialog dialog(nullptr, {.filters = kPictureOrTable.filters, .folder = folder.Path()});
+  Show(dialog);
+  const QAbstractItemView& files = Find<QTreeView>(dialog, "treeView");
+  ASSERT_TRUE(WaitFor([&] { return files.model()->rowCount(files.rootIndex()) == 1; }));
+  // A cell that is narrower than its text shows an ellipsis.
+  for (const int column : {1, 2, 3}) {
+    const auto& header = *static_cast<const QTreeView&>(files).header();
+    ASSERT_TRUE(WaitFor([&] { return header.sectionSize(column) >= files.sizeHintForColumn(column); })) << column;
+  }
+}
+
 struct LoggingPage : PropertyPage {
   bool Validate() override { return valid; }
   bool Apply() override {

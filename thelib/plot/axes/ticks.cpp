@@ -14,18 +14,34 @@ constexpr int kTicksPerAbsolute = 10;
 constexpr double kLargestIndex = 1e15;
 constexpr int kLargestDecade = 18;
 
-QString TickText(double value, double step, TimeAxisType type, int precision) {
+// The decimals from `least` on, up to two more, that show `number` whole.
+int DecimalsFor(double number, int least) {
+  constexpr int kMoreDecimals = 2;
+  int decimals = least;
+  const auto whole = [number](int places) {
+    const double scaled = number * std::pow(10.0, places);
+    return ForgiveRounding(scaled) == std::round(scaled);
+  };
+  while (decimals < least + kMoreDecimals && !whole(decimals)) ++decimals;
+  return decimals;
+}
+
+/// `exact` gives a value between ticks the decimals that tell it.
+QString TickText(double value, double step, TimeAxisType type, int precision, bool exact = false) {
   // Steps below one unit need decimals, or all ticks would read the same.
   const int decimals = std::max(0, static_cast<int>(std::lround(-std::log10(step))));
+  const auto shown = [exact](double number, int least) {
+    return FormatFixed(number, exact ? DecimalsFor(number, least) : least);
+  };
   switch (type) {
-    case TimeAxisType::kNumber: return FormatFixed(value, std::max(precision, decimals));
+    case TimeAxisType::kNumber: return shown(value, std::max(precision, decimals));
     case TimeAxisType::kTime: {
       const ScaledUnit unit = TimeUnitFor(step);
-      return FormatFixed(value / unit.size, decimals) + ' ' + unit.name;
+      return shown(value / unit.size, decimals) + ' ' + unit.name;
     }
     case TimeAxisType::kFrequency: {
       const ScaledUnit prefix = FrequencyPrefixFor(step);
-      return FormatFixed(value / prefix.size, decimals) + prefix.name;
+      return shown(value / prefix.size, decimals) + prefix.name;
     }
     default: return {};
   }
@@ -49,6 +65,10 @@ std::vector<Tick> LinearTicks(const TimeWindow& window, int precision) {
     ticks.push_back(std::move(tick));
   }
   return ticks;
+}
+
+QString EndLabel(const TimeWindow& window, double value, int precision) {
+  return TickText(value, window.GetTickStep(), window.type, precision, true);
 }
 
 std::vector<Tick> DecadeTicks(const TimeWindow& window) {

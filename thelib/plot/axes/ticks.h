@@ -23,6 +23,10 @@ struct Tick {
 /// The multiples of the tick step that lie in the window. `precision` counts for plain numbers only.
 std::vector<Tick> LinearTicks(const TimeWindow& window, int precision);
 
+/// What an end of the axis at `value` reads: what a tick there would if it named its value, with up to two decimals
+/// more where those tell the value better. An axis that ends at 6.667 ms between ticks of 1 ms reads 6.67 ms.
+QString EndLabel(const TimeWindow& window, double value, int precision);
+
 /// The decades from 1 Hz to the end of a logarithmic window, also those before its start.
 std::vector<Tick> DecadeTicks(const TimeWindow& window);
 

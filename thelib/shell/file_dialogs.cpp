@@ -33,8 +33,8 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
 // Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided. The columns stay for the
 // user to drag: they are fitted once, when the first files are listed, and never again.
 void FitColumnsOnce(QTreeView& files) {
-  constexpr int kNameColumn = 0;
-  constexpr int kLastColumn = 3;  // size, kind and date come after the name
+  static constexpr int kNameColumn = 0;
+  static constexpr int kLastColumn = 3;  // size, kind and date come after the name
   QHeaderView& header = *files.header();
   header.setSectionResizeMode(QHeaderView::Interactive);
   const auto fit = [&files, &header]() {

@@ -1,5 +1,8 @@
 #include "Halvard/panes/voltmeter.h"
 
+#include <QScreen>
+#include <algorithm>
+
 #include "dsp/pipeline/calculation_manager.h"
 
 namespace korvane::halvard {
@@ -26,6 +29,16 @@ void CSbqVoltageInfoBar::Toggle() {
   setFloating(true);
   setGeometry({parentWidget()->mapToGlobal(QPoint(parentWidget()->width() - kSize.width(), kTop)), kSize});
   show();
+}
+
+void CSbqVoltageInfoBar::showEvent(QShowEvent* event) {
+  CVoltageInfoBar::showEvent(event);
+  if (!isFloating()) return;
+  const QRect screen = this->screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+  const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+  if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
 }  // namespace korvane::halvard

@@ -67,10 +67,11 @@ TEST_F(Hub, IgnoresStoredCodesThatMeanNothing) {
 }
 
 // CH1 of an Ombe210B reaches 20 V at its widest range, and ten times as much with the probe X10.
-TEST_F(Hub, StoredValuesBeyondWhatTheBoardReachesGiveTheDefaults) {
+TEST_F(Hub, StoredValuesBeyondTheirLimitsGiveTheDefaults) {
   using Reading = double (*)(const BasicSbqUsbWave&);
   const Reading level = [](const BasicSbqUsbWave& source) { return source.trigger().level_volts; };
   const Reading bias = [](const BasicSbqUsbWave& source) { return source.adjustment(kChannel1).bias; };
+  const Reading zoom = [](const BasicSbqUsbWave& source) { return source.adjustment(kChannel1).zoom; };
   const Reading pulse_up = [](const BasicSbqUsbWave& source) { return double(source.trigger().pulse_width_up_ns); };
   const Reading front = [](const BasicSbqUsbWave& source) { return double(source.trigger().front_percent); };
   struct Case {
@@ -85,10 +86,12 @@ TEST_F(Hub, StoredValuesBeyondWhatTheBoardReachesGiveTheDefaults) {
        {Case{"1", "Trigger_Level", "20000", level, 20}, Case{"1", "Trigger_Level", "-20001", level, 0},
         Case{"1", "Trigger_Level", "-32768", level, 0}, Case{"10", "Trigger_Level", "-32768", level, -32.768},
         Case{"10", "Trigger_Level", "1000000000", level, 0}, Case{"1", "Bias_CH1", "-5000", bias, -5},
-        Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Trigger_PulseWidth_Up_Ns", "0", pulse_up, 1000},
+        Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Zoom_CH1", "0", zoom, 1},
+        Case{"1", "Zoom_CH1", "980000", zoom, 0.98}, Case{"1", "Trigger_PulseWidth_Up_Ns", "0", pulse_up, 1000},
         Case{"1", "Trigger_FrontPercent", "100", front, 50}, Case{"1", "Trigger_FrontPercent", "99", front, 99}}) {
     hub_.SaveDeviceSettings();
-    for (const char* key : {"Trigger_Level", "Bias_CH1", "Trigger_PulseWidth_Up_Ns", "Trigger_FrontPercent"}) {
+    for (const char* key :
+         {"Trigger_Level", "Bias_CH1", "Zoom_CH1", "Trigger_PulseWidth_Up_Ns", "Trigger_FrontPercent"}) {
       settings_.Remove(name + "_Sbq_" + key);
     }
     settings_.SetText(name + "_Sbq_Probe_Ch1", c.probe);

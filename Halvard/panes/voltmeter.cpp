@@ -1,5 +1,6 @@
 #include "Halvard/panes/voltmeter.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -12,6 +13,8 @@ CSbqVoltageInfoBar::CSbqVoltageInfoBar(SbqCalCenterMng& calculation, QWidget* ma
   setObjectName("Voltmeter");
   setAllowedAreas(Qt::NoDockWidgetArea);
   setFeatures(DockWidgetClosable | DockWidgetMovable);
+  // Restored as it was, it is shown before the main window, and a window manager may then put it beneath.
+  main_window->installEventFilter(this);
   for (const int channel : {kChannel1, kChannel2}) {
     results_.at(channel - 1) = calculation.AddFilterConsumer(
         {SourceKey::Device(channel)}, [this, channel](ResultCode code, const BoxingFilterInfo& result) {
@@ -39,6 +42,11 @@ void CSbqVoltageInfoBar::showEvent(QShowEvent* event) {
   const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
   const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
   if (x != frame.left() || y != frame.top()) move(x, y);
+}
+
+bool CSbqVoltageInfoBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isFloating() && isVisible()) raise();
+  return CVoltageInfoBar::eventFilter(watched, event);
 }
 
 }  // namespace korvane::halvard

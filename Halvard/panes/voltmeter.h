@@ -24,6 +24,8 @@ class CSbqVoltageInfoBar : public CVoltageInfoBar {
  protected:
   /// Keeps it on the screen, which may be smaller than the one on which its place was saved.
   void showEvent(QShowEvent* event) override;
+  /// Raises it with the main window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::array<Subscription, 2> results_;

@@ -1,5 +1,9 @@
 #include "Halvard/panes/voltmeter.h"
 
+#include <QEvent>
+#include <QScreen>
+#include <algorithm>
+
 #include "dsp/pipeline/calculation_manager.h"
 
 namespace korvane::halvard {
@@ -13,6 +17,8 @@ CSbqVoltageInfoBar::CSbqVoltageInfoBar(SbqCalCenterMng& calculation, QWidget* ma
   connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
     if (shown) Place();
   });
+  // Restored as it was, it is shown before the main window, and a window manager may then put it beneath.
+  main_window->installEventFilter(this);
   for (const int channel : {kChannel1, kChannel2}) {
     results_.at(channel - 1) = calculation.AddFilterConsumer(
         {SourceKey::Device(channel)}, [this, channel](ResultCode code, const BoxingFilterInfo& result) {
@@ -34,6 +40,21 @@ void CSbqVoltageInfoBar::Place() {
   constexpr int kTop = 300;
   setFloating(true);
   setGeometry({parentWidget()->mapToGlobal(QPoint(parentWidget()->width() - kSize.width(), kTop)), kSize});
+}
+
+void CSbqVoltageInfoBar::showEvent(QShowEvent* event) {
+  CVoltageInfoBar::showEvent(event);
+  if (!isFloating()) return;
+  const QRect screen = this->screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() - frame.width() + 1));
+  const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() - frame.height() + 1));
+  if (x != frame.left() || y != frame.top()) move(x, y);
+}
+
+bool CSbqVoltageInfoBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isFloating() && isVisible()) raise();
+  return CVoltageInfoBar::eventFilter(watched, event);
 }
 
 }  // namespace korvane::halvard

@@ -21,6 +21,12 @@ class CSbqVoltageInfoBar : public CVoltageInfoBar {
   /// Hides it, or shows it at the main window's right edge.
   void Toggle();
 
+ protected:
+  /// Keeps it on the screen, which may be smaller than the one on which its place was saved.
+  void showEvent(QShowEvent* event) override;
+  /// Raises it with the main window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Place();
 

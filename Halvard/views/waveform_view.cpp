@@ -121,7 +121,10 @@ void CSbqBoxingView::ApplyAxisChange(const AxisChange& change) {
 }
 
 void CSbqBoxingView::OnTriggerLevelDragged(double volts) {
-  if (BasicSbqUsbWave* board = hub().device_source()) board->SetTriggerLevel(volts);
+  if (BasicSbqUsbWave* board = hub().device_source()) {
+    board->SetTriggerLevel(volts);
+    volts = board->trigger().level_volts;  // Held within what the trigger channel reaches.
+  }
   views().SetViewsTimeValue(volts);
   hub().notices().source_settings_changed.Notify();
 }

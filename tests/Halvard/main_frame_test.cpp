@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -228,6 +229,23 @@ TEST(MainFrame, VoltmeterReadsBothChannelsAndOwnsUpToClipping) {
   EXPECT_TRUE(WaitFor([&] { return voltmeter.ReadingText(1) == "3.00 V" && voltmeter.ReadingText(2) == "****"; }));
   Click(program.Frame(), "Voltmeter");
   EXPECT_FALSE(voltmeter.isVisible());
+}
+
+TEST(MainFrame, AVoltmeterLeftBeyondTheScreenComesBackOntoIt) {
+  QRect screen;
+  {
+    HalvardProgram program;
+    Click(program.Frame(), "Voltmeter");
+    auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
+    screen = voltmeter.screen()->availableGeometry();
+    // As if it had been placed on a larger screen.
+    voltmeter.move(screen.right() - 20, screen.bottom() - 20);
+    ASSERT_TRUE(WaitFor([&] { return voltmeter.x() > screen.right() - 100; }));
+  }
+  HalvardProgram program;
+  const auto& voltmeter = Find<CVoltageInfoBar>(program.Frame());
+  ASSERT_TRUE(WaitFor([&] { return voltmeter.isVisible(); }));
+  EXPECT_TRUE(WaitFor([&] { return screen.contains(voltmeter.frameGeometry()); })) << voltmeter.frameGeometry().x();
 }
 
 TEST(MainFrame, QuittingInMidCaptureStopsAndFreesTheBoard) {

@@ -66,6 +66,40 @@ TEST_F(Hub, IgnoresStoredCodesThatMeanNothing) {
   EXPECT_EQ(source->trigger(), untouched);
 }
 
+// CH1 of an Ombe210B reaches 20 V at its widest range, and ten times as much with the probe X10.
+TEST_F(Hub, StoredValuesBeyondTheirLimitsGiveTheDefaults) {
+  using Reading = double (*)(const BasicSbqUsbWave&);
+  const Reading level = [](const BasicSbqUsbWave& source) { return source.trigger().level_volts; };
+  const Reading bias = [](const BasicSbqUsbWave& source) { return source.adjustment(kChannel1).bias; };
+  const Reading zoom = [](const BasicSbqUsbWave& source) { return source.adjustment(kChannel1).zoom; };
+  const Reading pulse_up = [](const BasicSbqUsbWave& source) { return double(source.trigger().pulse_width_up_ns); };
+  const Reading front = [](const BasicSbqUsbWave& source) { return double(source.trigger().front_percent); };
+  struct Case {
+    const char* probe;
+    const char* key;
+    const char* stored;
+    Reading read;
+    double loaded;
+  };
+  const std::string name = Plug("Ombe210B").DisplayName();
+  for (const Case& c :
+       {Case{"1", "Trigger_Level", "20000", level, 20}, Case{"1", "Trigger_Level", "-20001", level, 0},
+        Case{"1", "Trigger_Level", "-32768", level, 0}, Case{"10", "Trigger_Level", "-32768", level, -32.768},
+        Case{"10", "Trigger_Level", "1000000000", level, 0}, Case{"1", "Bias_CH1", "-5000", bias, -5},
+        Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Zoom_CH1", "0", zoom, 1},
+        Case{"1", "Zoom_CH1", "980000", zoom, 0.98}, Case{"1", "Trigger_PulseWidth_Up_Ns", "0", pulse_up, 1000},
+        Case{"1", "Trigger_FrontPercent", "100", front, 50}, Case{"1", "Trigger_FrontPercent", "99", front, 99}}) {
+    hub_.SaveDeviceSettings();
+    for (const char* key :
+         {"Trigger_Level", "Bias_CH1", "Zoom_CH1", "Trigger_PulseWidth_Up_Ns", "Trigger_FrontPercent"}) {
+      settings_.Remove(name + "_Sbq_" + key);
+    }
+    settings_.SetText(name + "_Sbq_Probe_Ch1", c.probe);
+    settings_.SetText(name + "_Sbq_" + c.key, c.stored);
+    EXPECT_EQ(c.read(*hub_.SelectDevice(name)), c.loaded) << c.key << " " << c.stored << " with the probe X" << c.probe;
+  }
+}
+
 TEST_F(Hub, MeasureSettingsReachTheBoardAndSurviveARestart) {
   const MeasureSettings chosen{false, 0.57, 9, 0.031};
   const BasicSbqUsbWave* source = hub_.SelectDevice(Plug("Ombe210B").DisplayName());

@@ -21,6 +21,11 @@ inline bool IsSettingMemoryOn(const Settings& settings) { return settings.GetInt
 inline constexpr double kLowestSensitivity = 0.1;
 inline constexpr double kHighestSensitivity = 0.9;
 inline constexpr int kHighestStartCount = 10;
+/// A channel's bias calibration, either way, in volts.
+inline constexpr double kHighestBiasVolts = 5.0;
+/// The share of a frame before its trigger point.
+inline constexpr std::uint32_t kLowestFrontPercent = 1;
+inline constexpr std::uint32_t kHighestFrontPercent = 99;
 
 inline constexpr double kThousandths = 1e3;
 inline constexpr double kMillionths = 1e6;
@@ -34,9 +39,17 @@ inline double ReadScaled(const Settings& settings, std::string_view name, double
   return settings.GetInt(name, TruncateTolerant(fallback * scale)) / scale;
 }
 
+/// `fallback` unless the stored number lies within [low, high].
+inline double ReadScaled(const Settings& settings, std::string_view name, double fallback, double scale, double low,
+                         double high) {
+  const double stored = ReadScaled(settings, name, fallback, scale);
+  return low <= stored && stored <= high ? stored : fallback;
+}
+
 inline std::uint32_t ReadUnsigned(const Settings& settings, std::string_view name, std::uint32_t fallback,
-                                  std::uint32_t max = std::numeric_limits<std::uint32_t>::max()) {
-  return static_cast<std::uint32_t>(settings.GetInt64(name, fallback, 0, max));
+                                  std::uint32_t max = std::numeric_limits<std::uint32_t>::max(),
+                                  std::uint32_t min = 0) {
+  return static_cast<std::uint32_t>(settings.GetInt64(name, fallback, min, max));
 }
 
 template <typename Code>

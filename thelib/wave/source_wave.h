@@ -13,6 +13,10 @@
 
 namespace korvane {
 
+/// The widest trigger levels that a source keeps, in volts at the probe's tip: what a level in whole millivolts of 16
+/// bits can show.
+inline constexpr VoltRange kTriggerLevelLimits{-32.768, 32.767};
+
 class FftWorkInfo;
 class Worker;
 
@@ -51,6 +55,8 @@ class SourceWave {
   virtual bool HasTriggerSensitivity() const { return false; }
   virtual bool HasForceTrigger() const { return false; }
   virtual bool HasTriggerOption() const { return false; }
+  /// The levels that the trigger channel can reach, in volts at the probe's tip; within kTriggerLevelLimits.
+  virtual VoltRange GetTriggerLevelRange() const { return kTriggerLevelLimits; }
 
   virtual void SetTriggerMode(TriggerMode mode);
   virtual void SetTriggerStyle(TriggerStyle style);

@@ -7,13 +7,15 @@
 #include "panes/message_box.h"
 #include "platform/numbers.h"
 #include "scope/setting_texts.h"
+#include "scope/stored_values.h"
 
 namespace korvane::halvard {
 namespace {
 
 constexpr int kFirstVersionWithCalibration = 3;
 constexpr double kMillivoltsPerVolt = 1000;
-constexpr IntRange kBiasesMv{-5000, 5000};
+constexpr IntRange kBiasesMv{static_cast<int>(-kHighestBiasVolts * kMillivoltsPerVolt),
+                             static_cast<int>(kHighestBiasVolts* kMillivoltsPerVolt)};
 constexpr IntRange kInterpolationFrequencies{0, 1'000'000'000};
 
 constexpr auto kCouplings = std::to_array<NamedCode<bool>>({{false, "DC"}, {true, "AC"}});
@@ -107,11 +109,15 @@ void CSbqUsbProperty::AddCalibration(PropertyItem& channel_group, int channel) {
   PropertyItem& group = channel_group.AddGroup(tr("Calibration"));
   AddSpinNumber(group, tr("Bias(mV)"), TruncateTolerant(adjustment.bias * kMillivoltsPerVolt), kBiasesMv,
                 tr("Bias Calibration(mV)"),
-                [adjust = Adjusts(source_, channel, &ChannelAdjustment::bias)](int millivolts) {
+                [this, adjust = Adjusts(source_, channel, &ChannelAdjustment::bias)](int millivolts) {
                   adjust(millivolts / kMillivoltsPerVolt);
+                  Refresh();  // The trigger level's reach moves with the bias.
                 });
   group.Add<CDoubleFormatProp>(tr("Amplitude"), adjustment.zoom, tr("Amplitude Calibration"))
-      .OnPropertyChanged(Adjusts(source_, channel, &ChannelAdjustment::zoom));
+      .OnPropertyChanged([this, adjust = Adjusts(source_, channel, &ChannelAdjustment::zoom)](double zoom) {
+        adjust(zoom);
+        Refresh();
+      });
   group.SetExpanded(false);
 }
 

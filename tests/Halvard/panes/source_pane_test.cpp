@@ -200,6 +200,25 @@ TEST_F(SourcePaneTest, TriggerRowsReachTheBoard) {
   }));
 }
 
+// CH1 of an Ombe210B measures up to 20 V at its widest range, and a probe multiplies that.
+TEST_F(SourcePaneTest, TriggerLevelStaysWithinWhatTheChannelReaches) {
+  Plug("Ombe210B");
+  User().Type("Trigger Level", "-20001");
+  EXPECT_THAT(dialogs_.TakeMessages(), ElementsAre("Value must be between -20000 and 20000"));
+  User().Choose("CH1|Probe", "X10");
+  User().Type("Trigger Level", "30000");
+  EXPECT_EQ(Source().trigger().level_volts, 30);
+
+  User().Choose("CH1|Probe", "X1");
+  EXPECT_EQ(User().Text("Trigger Level"), "20000");
+  EXPECT_EQ(Source().trigger().level_volts, 20);
+  EXPECT_EQ(hub_.views().GetTriggerLevel(), 20);
+  User().Type("CH1|Calibration|Bias(mV)", "-3000");
+  User().Type("Trigger Level", "-23000");
+  EXPECT_THAT(dialogs_.TakeMessages(), IsEmpty());
+  EXPECT_EQ(Source().trigger().level_volts, -23);
+}
+
 TEST_F(SourcePaneTest, PulseRowsFollowTheStyleAndWronglyOrderedWidthsStayUnsent) {
   Plug("Ombe2062");
   const auto pulse_rows = [&] { return User().Names("Trigger").filter("Pulse"); };

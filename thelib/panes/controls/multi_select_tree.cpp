@@ -30,6 +30,8 @@ class CTreeCtrlEx::Delegate : public QStyledItemDelegate {
 CTreeCtrlEx::CTreeCtrlEx(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
   setUniformRowHeights(true);
+  // Names that differ only near their end, or only in their type, stay told apart in a narrow pane.
+  setTextElideMode(Qt::ElideMiddle);
   setSelectionMode(ExtendedSelection);
   setEditTriggers(SelectedClicked | EditKeyPressed);
   setItemDelegate(new Delegate(*this));

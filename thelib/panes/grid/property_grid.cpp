@@ -53,6 +53,8 @@ PropertyGrid::PropertyGrid(QWidget* parent)
   layout->setContentsMargins({});
   layout->addWidget(splitter);
   setFocusProxy(tree_);
+  // Long values such as file names keep their ends, where they differ most.
+  tree_->setTextElideMode(Qt::ElideMiddle);
 
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { Describe(PropertyTree::ItemOf(current)); });

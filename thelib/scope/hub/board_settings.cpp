@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "scope/setting_texts.h"
 #include "scope/stored_values.h"
 
@@ -30,8 +32,11 @@ struct Names {
 };
 
 void LoadChannel(const Settings& settings, const Names& names, int channel, ChannelAdjustment& input) {
-  input.bias = ReadScaled(settings, names.Bias(channel), input.bias, kThousandths);
-  input.zoom = ReadScaled(settings, names.Zoom(channel), input.zoom, kMillionths);
+  input.bias =
+      ReadScaled(settings, names.Bias(channel), input.bias, kThousandths, -kHighestBiasVolts, kHighestBiasVolts);
+  // A factor of 0 or below would flatten or turn over the channel.
+  input.zoom = ReadScaled(settings, names.Zoom(channel), input.zoom, kMillionths, 1 / kMillionths,
+                          std::numeric_limits<double>::max());
   if (!IsSettingMemoryOn(settings)) return;
   input.probe_factor = ReadCode(settings, names.Probe(channel), input.probe_factor, kProbeFactors);
   input.ac_coupled = settings.GetBool(names.Coupling(channel), input.ac_coupled);
@@ -44,13 +49,18 @@ void LoadTrigger(const Settings& settings, const Names& names, SourceWave& sourc
   const auto styles = OfferedCodes(kTriggerStyles, source.GetTriggerStyleMask());
   source.SetTriggerMode(ReadCode(settings, names.mode, held.mode, kTriggerModes));
   source.SetTriggerSource(ReadCode(settings, names.source, held.source, sources));
-  source.SetTriggerLevel(ReadScaled(settings, names.level, held.level_volts, kThousandths));
+  // The channel, its probe and its bias are in place, so the level is judged by what that channel reaches.
+  const VoltRange levels = source.GetTriggerLevelRange();
+  source.SetTriggerLevel(ReadScaled(settings, names.level, held.level_volts, kThousandths, levels.low, levels.high));
   source.SetTriggerStyle(ReadCode(settings, names.style, held.style, styles));
-  source.SetTriggerPulseWidth(ReadUnsigned(settings, names.pulse_down, held.pulse_width_down_ns),
-                              ReadUnsigned(settings, names.pulse_up, held.pulse_width_up_ns));
+  const std::uint32_t shortest = source.GetMinPulseWidthNs();
+  const std::uint32_t longest = source.GetMaxPulseWidthNs();
+  source.SetTriggerPulseWidth(ReadUnsigned(settings, names.pulse_down, held.pulse_width_down_ns, longest, shortest),
+                              ReadUnsigned(settings, names.pulse_up, held.pulse_width_up_ns, longest, shortest));
   source.SetTriggerSensitivity(
       std::clamp(ReadScaled(settings, names.sensitivity, held.sensitivity_div, kThousandths), 0.0, 1.0));
-  source.SetTriggerFrontPercent(ReadUnsigned(settings, names.front_percent, held.front_percent, 100));
+  source.SetTriggerFrontPercent(
+      ReadUnsigned(settings, names.front_percent, held.front_percent, kHighestFrontPercent, kLowestFrontPercent));
 }
 
 void SaveTrigger(Settings& settings, const Names& names, const TriggerParaInfo& trigger) {

@@ -10,7 +10,6 @@ class QSpinBox;
 
 namespace korvane::pellan {
 
-inline constexpr char kFilterExtension[] = "fdd";
 inline constexpr char kListingExtension[] = "txt";
 inline constexpr char kPictureExtension[] = "bmp";
 

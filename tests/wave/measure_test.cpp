@@ -82,6 +82,27 @@ TEST(Measure, SplitsASeriesAboutItsMean) {
   EXPECT_DOUBLE_EQ(SampleRms(series), std::sqrt(725));
 }
 
+// Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
+TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
+  struct Case {
+    SampleFormat format;
+    std::vector<std::uint8_t> pairs;
+    double mean, low, high, squares;
+  };
+  const Case cases[] = {
+      {SampleFormat::kUint8, {0xFF, 10, 0xFF, 20, 0, 250, 0, 250}, 132.5, 15, 250, 55275},
+      {SampleFormat::kInt8, {0x7F, 0x9C, 0x7F, 0xCE, 0x80, 100, 0x80, 120}, 17.5, -75, 110, 35675},
+  };
+  for (const Case& c : cases) {
+    const SampleRun second(c.format, std::as_bytes(std::span(c.pairs)), 2, 1);
+    const MeanLevels levels = SplitMeanLevels(second, SampleMean(second));
+    EXPECT_EQ(levels.mean, c.mean);
+    EXPECT_EQ(levels.low, c.low);
+    EXPECT_EQ(levels.high, c.high);
+    EXPECT_DOUBLE_EQ(levels.deviation, std::sqrt(c.squares / 4));
+  }
+}
+
 TEST(Measure, SurvivesFullScaleIntegersAndARateOfZero) {
   const auto codes = Signal{Shape::kPulse, 100, 2147483646}.Samples(1000);
   EXPECT_EQ(Measure(codes, SampleFormat::kInt32).positive_duty, (MeasureValue{true, 50}));

@@ -142,4 +142,11 @@ std::size_t WaveUpdateMsg::GetNormalizedFloat(std::span<float> values, std::size
   return count;
 }
 
+std::size_t SamplesToDoubles(SampleFormat format, std::span<const std::byte> samples, std::size_t first,
+                             std::span<double> destination) {
+  WaveUpdateMsg frame({.channel_count = 1}, format, samples);
+  frame.AddChannel(ChannelStatus::kFirstFrame, kChannel1);
+  return frame.GetChannelVolts(kChannel1, destination, first);
+}
+
 }  // namespace korvane

@@ -104,6 +104,10 @@ struct WaveUpdateMsg : FrameHeader {
   DisplayRange display_range;  ///< Written by the owner while it has the frame, read back by the source.
 };
 
+/// Converts samples of one channel from sample `first` on without scaling them. Returns how many there were.
+std::size_t SamplesToDoubles(SampleFormat format, std::span<const std::byte> samples, std::size_t first,
+                             std::span<double> destination);
+
 /// A source's frame sink, called on the source's thread. The frame is the source's again when it returns.
 /// True means go on.
 using WaveUpdateCallback = std::function<bool(WaveUpdateMsg&)>;

@@ -81,8 +81,6 @@ void CClrListCtrl::SetRow(int row, const QStringList& cells) {
 
 void CClrListCtrl::RemoveRow(int row) { rows_->removeRow(row); }
 
-void CClrListCtrl::RemoveAllRows() { rows_->setRowCount(0); }
-
 QString CClrListCtrl::CellText(int row, int column) const { return rows_->index(row, column).data().toString(); }
 
 int CClrListCtrl::SelectedRow() const {

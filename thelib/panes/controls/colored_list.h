@@ -21,7 +21,6 @@ class CClrListCtrl : public QTreeView {
   void AddRow(const QStringList& cells);
   void SetRow(int row, const QStringList& cells);
   void RemoveRow(int row);
-  void RemoveAllRows();
   QString CellText(int row, int column) const;
 
   /// -1 when no row is selected.

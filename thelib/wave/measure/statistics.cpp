@@ -1,7 +1,9 @@
 #include "wave/measure/statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 // The simd pragmas allow the sums to be formed in any order, without which they cannot be vectorised.
@@ -38,6 +40,48 @@ double SumOfSquares(Run run, double centre) {
   return sum;
 }
 
+MeanLevels LevelsOf(double mean, double distances, double balance, double squares, double count_above,
+                    double count_below, std::size_t count) {
+  return {.mean = mean,
+          .low = mean - (distances - balance) / 2 / count_below,
+          .high = mean + (distances + balance) / 2 / count_above,
+          .deviation = std::sqrt(squares / static_cast<double>(count))};
+}
+
+// A byte has 256 values: counting them first leaves 256 terms to sum in place of one per sample. Four tables keep
+// successive increments of one value from waiting on each other.
+template <typename Run>
+MeanLevels SplitCounted(Run run, double mean) {
+  std::array<std::array<std::uint32_t, 256>, 4> tables{};
+  const auto slot = [&run](std::size_t i) { return static_cast<std::uint8_t>(run.raw(i)); };
+  std::size_t i = 0;
+  for (; i + 4 <= run.size(); i += 4) {
+    ++tables[0][slot(i)];
+    ++tables[1][slot(i + 1)];
+    ++tables[2][slot(i + 2)];
+    ++tables[3][slot(i + 3)];
+  }
+  for (; i < run.size(); ++i) ++tables[0][slot(i)];
+
+  double distances = 0;
+  double balance = 0;
+  double squares = 0;
+  double count_above = 0;
+  double count_below = 0;
+  for (std::size_t value = 0; value < 256; ++value) {
+    const std::uint32_t count = tables[0][value] + tables[1][value] + tables[2][value] + tables[3][value];
+    if (count == 0) continue;
+    const double times = count;
+    const double distance = static_cast<typename Run::Sample>(value) - mean;
+    distances += times * std::abs(distance);
+    balance += times * distance;
+    squares += times * distance * distance;
+    count_above += distance > 0 ? times : 0.0;
+    count_below += distance < 0 ? times : 0.0;
+  }
+  return LevelsOf(mean, distances, balance, squares, count_above, count_below, run.size());
+}
+
 template <typename Run>
 MeanLevels Split(Run run, double mean) {
   double distances = 0;
@@ -54,10 +98,7 @@ MeanLevels Split(Run run, double mean) {
     count_above += distance > 0 ? 1.0 : 0.0;
     count_below += distance < 0 ? 1.0 : 0.0;
   }
-  return {.mean = mean,
-          .low = mean - (distances - balance) / 2 / count_below,
-          .high = mean + (distances + balance) / 2 / count_above,
-          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
+  return LevelsOf(mean, distances, balance, squares, count_above, count_below, run.size());
 }
 
 template <typename Run>
@@ -92,7 +133,13 @@ double MeasureSdev(const SampleRun& samples, double mean) {
 }
 
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean) {
-  return samples.empty() ? MeanLevels{} : samples.Visit([mean](auto run) { return Split(run, mean); });
+  if (samples.empty()) return {};
+  return samples.Visit([mean](auto run) {
+    if constexpr (sizeof(typename decltype(run)::Sample) == 1)
+      return SplitCounted(run, mean);
+    else
+      return Split(run, mean);
+  });
 }
 
 double LargestStep(const SampleRun& samples) {

@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
-#include "wavefile/tracks/track_info.h"
+#include "wavefile/blocks/track_info.h"
 
 namespace korvane {
 
@@ -20,9 +19,5 @@ struct BlockFileInfo {
   std::string raw_path() const { return summary_path.empty() ? std::string() : summary_path + "raw"; }
   std::size_t sample_bytes() const { return BytesPerSample(track->sample_format); }
 };
-
-/// Converts samples from sample `first` on without scaling them. Returns how many there were.
-std::size_t SamplesToDoubles(SampleFormat format, std::span<const std::byte> samples, std::size_t first,
-                             std::span<double> destination);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "wave/frame.h"
 #include "wavefile/formats/osc_file.h"
 
 namespace korvane {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/file.h"
+#include "wave/frame.h"
 
 namespace korvane {
 namespace {

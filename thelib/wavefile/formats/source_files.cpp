@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "wavefile/blocks/block_info.h"
+#include "wave/frame.h"
 
 namespace korvane {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "wavefile/blocks/track_info.h"
 #include "wavefile/tracks/plot_points.h"
-#include "wavefile/tracks/track_info.h"
 
 namespace korvane {
 

@@ -40,10 +40,15 @@ void CSbqVoltageInfoBar::Place() {
   constexpr int kTop = 300;
   setFloating(true);
   setGeometry({parentWidget()->mapToGlobal(QPoint(parentWidget()->width() - kSize.width(), kTop)), kSize});
+  KeepOnScreen();
 }
 
 void CSbqVoltageInfoBar::showEvent(QShowEvent* event) {
   CVoltageInfoBar::showEvent(event);
+  KeepOnScreen();
+}
+
+void CSbqVoltageInfoBar::KeepOnScreen() {
   if (!isFloating()) return;
   const QRect screen = this->screen()->availableGeometry();
   const QRect frame = frameGeometry();

@@ -29,6 +29,8 @@ class CSbqVoltageInfoBar : public CVoltageInfoBar {
 
  private:
   void Place();
+  // A place saved on a larger screen, or beside a main window near the edge, may lie beyond this screen.
+  void KeepOnScreen();
 
   std::array<Subscription, 2> results_;
 };

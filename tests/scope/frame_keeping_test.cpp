@@ -71,9 +71,11 @@ TEST(WaveHistory, StepsThroughTheLast32FramesOfACapture) {
 
 class AutoRecorder : public testing::Test {
  protected:
+  // In the order of the program's start: the application folder first, then the recordings' folder within it.
   AutoRecorder() {
-    files_.LoadFolders(MemorySettings());
     center_.SetDirectory(folder_.Path());
+    files_.LoadFolders(MemorySettings());
+    files_.Rescan();
   }
 
   void Start(int count) {

@@ -66,7 +66,7 @@ TEST_F(Hub, IgnoresStoredCodesThatMeanNothing) {
   EXPECT_EQ(source->trigger(), untouched);
 }
 
-// CH1 of an Ombe210B reaches 20 V at its widest range, and ten times as much with the probe X10.
+// The level row holds 16-bit millivolts, whatever the trigger channel reaches; the bias row holds 5 V either way.
 TEST_F(Hub, StoredValuesBeyondTheirLimitsGiveTheDefaults) {
   using Reading = double (*)(const BasicSbqUsbWave&);
   const Reading level = [](const BasicSbqUsbWave& source) { return source.trigger().level_volts; };
@@ -83,8 +83,8 @@ TEST_F(Hub, StoredValuesBeyondTheirLimitsGiveTheDefaults) {
   };
   const std::string name = Plug("Ombe210B").DisplayName();
   for (const Case& c :
-       {Case{"1", "Trigger_Level", "20000", level, 20}, Case{"1", "Trigger_Level", "-20001", level, 0},
-        Case{"1", "Trigger_Level", "-32768", level, 0}, Case{"10", "Trigger_Level", "-32768", level, -32.768},
+       {Case{"1", "Trigger_Level", "30000", level, 30}, Case{"1", "Trigger_Level", "-32768", level, -32.768},
+        Case{"10", "Trigger_Level", "-32769", level, 0}, Case{"1", "Trigger_Level", "32768", level, 0},
         Case{"10", "Trigger_Level", "1000000000", level, 0}, Case{"1", "Bias_CH1", "-5000", bias, -5},
         Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Zoom_CH1", "0", zoom, 1},
         Case{"1", "Zoom_CH1", "980000", zoom, 0.98}, Case{"1", "Trigger_PulseWidth_Up_Ns", "0", pulse_up, 1000},

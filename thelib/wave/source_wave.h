@@ -55,8 +55,6 @@ class SourceWave {
   virtual bool HasTriggerSensitivity() const { return false; }
   virtual bool HasForceTrigger() const { return false; }
   virtual bool HasTriggerOption() const { return false; }
-  /// The levels that the trigger channel can reach, in volts at the probe's tip; within kTriggerLevelLimits.
-  virtual VoltRange GetTriggerLevelRange() const { return kTriggerLevelLimits; }
 
   virtual void SetTriggerMode(TriggerMode mode);
   virtual void SetTriggerStyle(TriggerStyle style);

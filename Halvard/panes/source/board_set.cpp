@@ -109,15 +109,11 @@ void CSbqUsbProperty::AddCalibration(PropertyItem& channel_group, int channel) {
   PropertyItem& group = channel_group.AddGroup(tr("Calibration"));
   AddSpinNumber(group, tr("Bias(mV)"), TruncateTolerant(adjustment.bias * kMillivoltsPerVolt), kBiasesMv,
                 tr("Bias Calibration(mV)"),
-                [this, adjust = Adjusts(source_, channel, &ChannelAdjustment::bias)](int millivolts) {
+                [adjust = Adjusts(source_, channel, &ChannelAdjustment::bias)](int millivolts) {
                   adjust(millivolts / kMillivoltsPerVolt);
-                  Refresh();  // The trigger level's reach moves with the bias.
                 });
   group.Add<CDoubleFormatProp>(tr("Amplitude"), adjustment.zoom, tr("Amplitude Calibration"))
-      .OnPropertyChanged([this, adjust = Adjusts(source_, channel, &ChannelAdjustment::zoom)](double zoom) {
-        adjust(zoom);
-        Refresh();
-      });
+      .OnPropertyChanged(Adjusts(source_, channel, &ChannelAdjustment::zoom));
   group.SetExpanded(false);
 }
 

@@ -35,7 +35,7 @@ void ShowCode(CComboBoxProp& list, const std::array<NamedCode<Code>, N>& table, 
 }  // namespace
 
 TriggerRows::TriggerRows(PropertyGrid& grid, SourceWave& source, std::function<void(double)> level_changed)
-    : grid_(grid), source_(source), level_changed_(std::move(level_changed)) {
+    : grid_(grid), source_(source) {
   PropertyItem& group = grid.AddGroup(tr("Trigger"));
   AddLists(group);
   if (source_.HasPulseTrigger()) AddPulseWidths(group);
@@ -43,9 +43,9 @@ TriggerRows::TriggerRows(PropertyGrid& grid, SourceWave& source, std::function<v
     level_ = &AddSpinNumber(group, tr("Trigger Level"), 0, kLevelsMv,
                             tr("Set Trigger Level\nIf the trigger level to 0, and a bias input signal, according to "
                                "the trigger level for the trigger bias"),
-                            [this](int millivolts) {
+                            [this, level_changed = std::move(level_changed)](int millivolts) {
                               source_.SetTriggerLevel(millivolts / kMillivoltsPerVolt);
-                              level_changed_(source_.trigger().level_volts);
+                              level_changed(millivolts / kMillivoltsPerVolt);
                             });
   }
   if (source_.HasTriggerFrontPercent()) {
@@ -109,17 +109,6 @@ void TriggerRows::AddForce(PropertyItem& group) {
   });
 }
 
-void TriggerRows::ShowLevel(double volts) {
-  const VoltRange reach = source_.GetTriggerLevelRange();
-  level_->SetRange({std::max(kLevelsMv.min, TruncateTolerant(reach.low * kMillivoltsPerVolt)),
-                    std::min(kLevelsMv.max, TruncateTolerant(reach.high * kMillivoltsPerVolt))});
-  const int millivolts = TruncateTolerant(volts * kMillivoltsPerVolt);
-  if (millivolts == level_->Value()) return;
-  level_->SetValue(millivolts);
-  // The source holds its level within what the channel reaches, so a new probe may have moved it.
-  level_changed_(volts);
-}
-
 void TriggerRows::Refresh() {
   const TriggerParaInfo trigger = source_.trigger();
   mode_->SelectData(CodeData(trigger.mode));
@@ -127,7 +116,7 @@ void TriggerRows::Refresh() {
   ShowCode(*style_, kTriggerStyles, trigger.style, source_.GetTriggerStyleMask());
   if (pulse_down_) pulse_down_->SetVisible(UsesPulseDown(trigger.style));
   if (pulse_up_) pulse_up_->SetVisible(UsesPulseUp(trigger.style));
-  if (level_) ShowLevel(trigger.level_volts);
+  if (level_) level_->SetValue(TruncateTolerant(trigger.level_volts * kMillivoltsPerVolt));
   if (front_percent_) front_percent_->SetValue(static_cast<int>(trigger.front_percent));
 }
 

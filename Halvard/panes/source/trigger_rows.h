@@ -18,8 +18,7 @@ class TriggerRows {
   TriggerRows(const TriggerRows&) = delete;
   TriggerRows& operator=(const TriggerRows&) = delete;
 
-  /// Shows what the source's auto set-up, or dragging in a plot, may have changed. The level row accepts what the
-  /// trigger channel reaches with its probe as it is now.
+  /// Shows what the source's auto set-up, or dragging in a plot, may have changed.
   void Refresh();
 
  private:
@@ -28,11 +27,9 @@ class TriggerRows {
   void AddSensitivity(PropertyItem& group);
   void AddForce(PropertyItem& group);
   void SendPulseWidths();
-  void ShowLevel(double volts);
 
   PropertyGrid& grid_;
   SourceWave& source_;
-  std::function<void(double)> level_changed_;
 
   CComboBoxProp* mode_ = nullptr;
   CComboBoxProp* channel_ = nullptr;

@@ -200,23 +200,23 @@ TEST_F(SourcePaneTest, TriggerRowsReachTheBoard) {
   }));
 }
 
-// CH1 of an Ombe210B measures up to 20 V at its widest range, and a probe multiplies that.
-TEST_F(SourcePaneTest, TriggerLevelStaysWithinWhatTheChannelReaches) {
+// CH1 of an Ombe210B measures up to 20 V at its widest range, yet the row offers every level of 16-bit millivolts,
+// and a new probe or bias leaves the level where the user put it.
+TEST_F(SourcePaneTest, TriggerLevelRowOffersSixteenBitMillivolts) {
   Plug("Ombe210B");
-  User().Type("Trigger Level", "-20001");
-  EXPECT_THAT(dialogs_.TakeMessages(), ElementsAre("Value must be between -20000 and 20000"));
-  User().Choose("CH1|Probe", "X10");
+  User().Type("Trigger Level", "-32769");
+  EXPECT_THAT(dialogs_.TakeMessages(), ElementsAre("Value must be between -32768 and 32767"));
   User().Type("Trigger Level", "30000");
-  EXPECT_EQ(Source().trigger().level_volts, 30);
-
-  User().Choose("CH1|Probe", "X1");
-  EXPECT_EQ(User().Text("Trigger Level"), "20000");
-  EXPECT_EQ(Source().trigger().level_volts, 20);
-  EXPECT_EQ(hub_.views().GetTriggerLevel(), 20);
-  User().Type("CH1|Calibration|Bias(mV)", "-3000");
-  User().Type("Trigger Level", "-23000");
   EXPECT_THAT(dialogs_.TakeMessages(), IsEmpty());
-  EXPECT_EQ(Source().trigger().level_volts, -23);
+  EXPECT_EQ(Source().trigger().level_volts, 30);
+  EXPECT_EQ(hub_.views().GetTriggerLevel(), 30);
+
+  User().Choose("CH1|Probe", "X10");
+  User().Type("CH1|Calibration|Bias(mV)", "-3000");
+  EXPECT_EQ(User().Text("Trigger Level"), "30000");
+  EXPECT_EQ(Source().trigger().level_volts, 30);
+  User().Type("Trigger Level", "-32768");
+  EXPECT_EQ(Source().trigger().level_volts, -32.768);
 }
 
 TEST_F(SourcePaneTest, PulseRowsFollowTheStyleAndWronglyOrderedWidthsStayUnsent) {

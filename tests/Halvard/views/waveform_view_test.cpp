@@ -223,12 +223,12 @@ TEST_F(WaveformView, TheBoardFollowsZoomAndTriggerLevelOfTheActiveWindow) {
   Hub().device_source()->SetTriggerLevel(0.25);
   EXPECT_TRUE(WaitFor([&] { return Plot().GetTriggerLevel() == 0.25; }));
 
-  // CH1 reaches 20 V at its widest range.
+  // A level is held within 16-bit millivolts, as the pane's row shows it.
   Plot().FitAxisToRange("CH1", {-100, 100});
   const QPoint level = Plot().GetLevelPointer()->Corners().boundingRect().center();
   Drag(Plot(), level, level - QPoint(0, Plot().area().rect.height() * 4 / 10));
-  EXPECT_TRUE(WaitFor([&] { return board.Oscilloscope().trigger.level_mv == 20000; }));
-  EXPECT_EQ(Plot().GetTriggerLevel(), 20);
+  EXPECT_TRUE(WaitFor([&] { return board.Oscilloscope().trigger.level_mv == 32767; }));
+  EXPECT_EQ(Plot().GetTriggerLevel(), 32.767);
 }
 
 TEST_F(WaveformView, TheBoardKeepsRateAndGainForASpectrumWithOrWithoutAWaveWindow) {

@@ -49,9 +49,8 @@ void LoadTrigger(const Settings& settings, const Names& names, SourceWave& sourc
   const auto styles = OfferedCodes(kTriggerStyles, source.GetTriggerStyleMask());
   source.SetTriggerMode(ReadCode(settings, names.mode, held.mode, kTriggerModes));
   source.SetTriggerSource(ReadCode(settings, names.source, held.source, sources));
-  // The channel, its probe and its bias are in place, so the level is judged by what that channel reaches.
-  const VoltRange levels = source.GetTriggerLevelRange();
-  source.SetTriggerLevel(ReadScaled(settings, names.level, held.level_volts, kThousandths, levels.low, levels.high));
+  source.SetTriggerLevel(ReadScaled(settings, names.level, held.level_volts, kThousandths, kTriggerLevelLimits.low,
+                                    kTriggerLevelLimits.high));
   source.SetTriggerStyle(ReadCode(settings, names.style, held.style, styles));
   const std::uint32_t shortest = source.GetMinPulseWidthNs();
   const std::uint32_t longest = source.GetMaxPulseWidthNs();

@@ -195,48 +195,25 @@ void BasicSbqUsbWave::SetTriggerStyle(TriggerStyle style) {
 void BasicSbqUsbWave::SetTriggerSource(TriggerSource source) {
   const Lock lock(mutex_);
   SourceWave::SetTriggerSource(source);
-  HoldTriggerLevel();
   if (!IsTriggerLive()) return;
   SendTriggerSource();
   SendTriggerLevel();  // The other channel may have another probe.
 }
 
-VoltRange BasicSbqUsbWave::GetTriggerLevelRange() const {
-  const int channel = trigger().source_channel();
-  const ChannelFrontEnd input = front_end(channel);
-  const ChannelAdjustment user = adjustment(channel);
-  const double converter = std::max(std::abs(section().adc_low_volts), std::abs(section().adc_high_volts));
-  const double peak = (input.Scale(input.LastRange(), 0) * converter + std::abs(user.bias)) *
-                      std::max(user.probe_factor, 1) * std::abs(user.zoom);
-  // A board that does not describe its converter is not held to less than any level can be.
-  if (!(peak > 0) || !std::isfinite(peak)) return kTriggerLevelLimits;
-  return {std::max(-peak, kTriggerLevelLimits.low), std::min(peak, kTriggerLevelLimits.high)};
-}
-
 void BasicSbqUsbWave::SetTriggerLevel(double volts) {
   const Lock lock(mutex_);
-  const VoltRange reach = GetTriggerLevelRange();
-  SourceWave::SetTriggerLevel(std::isfinite(volts) ? std::clamp(volts, reach.low, reach.high) : 0.0);
+  SourceWave::SetTriggerLevel(
+      std::isfinite(volts) ? std::clamp(volts, kTriggerLevelLimits.low, kTriggerLevelLimits.high) : 0.0);
   if (IsTriggerLive()) SendTriggerLevel();
-}
-
-bool BasicSbqUsbWave::HoldTriggerLevel() {
-  const VoltRange reach = GetTriggerLevelRange();
-  const double level = trigger().level_volts;
-  if (reach.low <= level && level <= reach.high) return false;
-  SourceWave::SetTriggerLevel(std::clamp(level, reach.low, reach.high));
-  return true;
 }
 
 void BasicSbqUsbWave::OnAdjusted(int channel, const ChannelAdjustment& before) {
   const Lock lock(mutex_);
   const ChannelAdjustment now = adjustment(channel);
   if (running_ && section().has_coupling && now.ac_coupled != before.ac_coupled) SendCoupling(channel);
-  if (channel != trigger().source_channel()) return;
-  const bool level_moved = HoldTriggerLevel();
-  if (!IsTriggerLive()) return;
+  if (!IsTriggerLive() || channel != trigger().source_channel()) return;
   const bool new_probe = now.probe_factor != before.probe_factor;
-  if (HasTriggerLevel() && (new_probe || now.invert != before.invert || level_moved)) SendTriggerLevel();
+  if (HasTriggerLevel() && (new_probe || now.invert != before.invert)) SendTriggerLevel();
   if (HasTriggerSensitivity() && new_probe) SendTriggerHysteresis();
 }
 

@@ -98,12 +98,10 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   bool HasTriggerLevel() const final { return !IsBoardTrigger() || section().has_level; }
   bool HasTriggerFrontPercent() const final { return !IsBoardTrigger() || section().has_front_percent; }
   bool HasTriggerOption() const final { return IsBoardTrigger() && section().has_option; }
-  /// What the trigger channel measures at its widest range and lowest gain, with its probe, bias and zoom.
-  VoltRange GetTriggerLevelRange() const final;
   void SetTriggerMode(TriggerMode mode) final;
   void SetTriggerStyle(TriggerStyle style) final;
   void SetTriggerSource(TriggerSource source) final;
-  /// Holds the level within GetTriggerLevelRange(), also when the probe or the trigger channel changes later.
+  /// Holds the level within kTriggerLevelLimits, what the board's level row and stored level can give.
   void SetTriggerLevel(double volts) final;
 
  protected:
@@ -227,8 +225,6 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void StopCapture(const ChannelList& channels);
   void RequestCapture();
   void OnAdjusted(int channel, const ChannelAdjustment& before) final;
-  /// Brings a level that the trigger channel can no longer reach to the nearest one it can. True when it moved.
-  bool HoldTriggerLevel();
   void NoteCommandSent(CommandCode code) final;
   void OnSamples(std::span<std::uint8_t> block) final;
   void OnBoardLost() final;

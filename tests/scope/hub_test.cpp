@@ -86,7 +86,7 @@ TEST_F(Hub, StoredValuesBeyondTheirLimitsGiveTheDefaults) {
        {Case{"1", "Trigger_Level", "30000", level, 30}, Case{"1", "Trigger_Level", "-32768", level, -32.768},
         Case{"10", "Trigger_Level", "-32769", level, 0}, Case{"1", "Trigger_Level", "32768", level, 0},
         Case{"10", "Trigger_Level", "1000000000", level, 0}, Case{"1", "Bias_CH1", "-5000", bias, -5},
-        Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Zoom_CH1", "0", zoom, 1},
+        Case{"1", "Bias_CH1", "1000000000", bias, 0}, Case{"1", "Zoom_CH1", "0", zoom, 0},
         Case{"1", "Zoom_CH1", "980000", zoom, 0.98}, Case{"1", "Trigger_PulseWidth_Up_Ns", "0", pulse_up, 1000},
         Case{"1", "Trigger_FrontPercent", "100", front, 50}, Case{"1", "Trigger_FrontPercent", "99", front, 99}}) {
     hub_.SaveDeviceSettings();

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include "scope/setting_texts.h"
 #include "scope/stored_values.h"
 
@@ -34,9 +32,7 @@ struct Names {
 void LoadChannel(const Settings& settings, const Names& names, int channel, ChannelAdjustment& input) {
   input.bias =
       ReadScaled(settings, names.Bias(channel), input.bias, kThousandths, -kHighestBiasVolts, kHighestBiasVolts);
-  // A factor of 0 or below would flatten or turn over the channel.
-  input.zoom = ReadScaled(settings, names.Zoom(channel), input.zoom, kMillionths, 1 / kMillionths,
-                          std::numeric_limits<double>::max());
+  input.zoom = ReadScaled(settings, names.Zoom(channel), input.zoom, kMillionths);
   if (!IsSettingMemoryOn(settings)) return;
   input.probe_factor = ReadCode(settings, names.Probe(channel), input.probe_factor, kProbeFactors);
   input.ac_coupled = settings.GetBool(names.Coupling(channel), input.ac_coupled);

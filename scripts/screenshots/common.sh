@@ -1,6 +1,6 @@
 # Shared by the scripts that take the guides' pictures. Sourcing it gives the script a virtual screen with a window
 # manager and an empty home folder, which go away when it ends, and the repository as the current directory.
-# Set `screen` first for another size than 1366x768.
+# Set `screen` first for another size than 1366x768, and SCREENSHOT_DISPLAY=N to take display :N, not a free one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source scripts/setup.sh
@@ -27,9 +27,17 @@ wait_until() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 "${screen:-1366x768}x24" -dpi 96 3>"$scratch/display" &>/dev/null &
-started+=($!)
-wait_until test -s "$scratch/display"
+if [[ -n ${SCREENSHOT_DISPLAY:-} ]]; then # a number of one's own, where several people share a machine
+  [[ ! -e /tmp/.X11-unix/X$SCREENSHOT_DISPLAY ]] || { echo "Display :$SCREENSHOT_DISPLAY is in use." >&2; exit 1; }
+  echo "$SCREENSHOT_DISPLAY" >"$scratch/display"
+  Xvfb ":$SCREENSHOT_DISPLAY" -screen 0 "${screen:-1366x768}x24" -dpi 96 &>/dev/null &
+  started+=($!)
+  wait_until test -e "/tmp/.X11-unix/X$SCREENSHOT_DISPLAY"
+else
+  Xvfb -displayfd 3 -screen 0 "${screen:-1366x768}x24" -dpi 96 3>"$scratch/display" &>/dev/null &
+  started+=($!)
+  wait_until test -s "$scratch/display"
+fi
 export DISPLAY=:$(<"$scratch/display")
 openbox &>/dev/null &
 started+=($!)

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,31 @@ TEST_F(PropertyGridTest, HandlerMayRebuildTheGridAndShowADialog) {
   user_.ClickBox("Box");  // commits the text, after which the clicked row is gone
   EXPECT_EQ(rebuilds, 5);
   EXPECT_EQ(dialogs_.TakeMessages().size(), 5);
+}
+
+TEST(PropertyPaneTest, ColumnsShareTheWidthAfterTheirWidestCellsUntilTheHeaderIsDragged) {
+  PropertyGrid grid;
+  PropertyTree& tree = grid.Tree();
+  PropertyItem& group = grid.AddGroup("A group title longer than any row of the grid");
+  group.Add<TextProp>("Interval Time Of Frame(ms)", "100", "");
+  auto& button = group.Add<CCustomDlgProp>("Serial Debug Window", "Serial Debug Window", "");
+  grid.resize(366, 300);
+  Show(grid);
+  const auto value_fits = [&] {
+    const int room = tree.ButtonRect(button).left() - tree.CellRect(button, PropertyTree::kValueColumn).left();
+    return room > tree.fontMetrics().horizontalAdvance(button.FormatProperty()) + 6;  // and the text's margins
+  };
+  const auto name_fits = [&] {
+    const int room = tree.CellRect(button, PropertyTree::kNameColumn).width();
+    return room > tree.fontMetrics().horizontalAdvance("Interval Time Of Frame(ms)") + 6;
+  };
+  EXPECT_TRUE(WaitFor([&] { return value_fits() && name_fits(); }));
+
+  tree.header()->resizeSection(PropertyTree::kNameColumn, 100);  // as a drag does
+  const double share = 100.0 / tree.viewport()->width();
+  grid.resize(500, 300);
+  ASSERT_TRUE(WaitFor([&] { return tree.viewport()->width() > 400; }));
+  EXPECT_NEAR(tree.columnWidth(PropertyTree::kNameColumn), share * tree.viewport()->width(), 1);
 }
 
 TEST(PropertyPaneTest, EditedRowStaysInSightWhenItsDescriptionNeedsMoreRoom) {

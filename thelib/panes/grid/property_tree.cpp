@@ -11,7 +11,10 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace korvane {
 namespace {
@@ -19,6 +22,9 @@ namespace {
 constexpr int kItemRole = Qt::UserRole;
 constexpr int kIndentation = 12;
 constexpr int kRowPadding = 6;
+// Bounds of the name column's share of the width while it follows what the two columns need.
+constexpr double kNarrowestNameShare = 0.4;
+constexpr double kWidestNameShare = 0.6;
 
 bool IsGroup(const PropertyItem& item) { return typeid(item) == typeid(PropertyItem); }
 
@@ -34,7 +40,10 @@ class PropertyTree::Delegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + kRowPadding};
+    const int height = option.fontMetrics.height() + kRowPadding;
+    int width = QStyledItemDelegate::sizeHint(option, index).width();
+    if (index.column() == kValueColumn && ItemOf(index)->HasButton()) width += height;  // the button is square
+    return {width, height};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -98,6 +107,13 @@ PropertyTree::PropertyTree(QWidget* parent) : QTreeWidget(parent), root_(std::ma
   connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (column == kNameColumn && !resizing_) name_share_ = static_cast<double>(width) / viewport()->width();
     updateEditorGeometries();
+  });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    if (name_share_ || std::exchange(fit_pending_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+      fit_pending_ = false;
+      FitColumns();
+    });
   });
 }
 
@@ -232,8 +248,39 @@ void PropertyTree::keyPressEvent(QKeyEvent* event) {
 void PropertyTree::resizeEvent(QResizeEvent* event) {
   const QScopedValueRollback resizing(resizing_, true);
   QTreeWidget::resizeEvent(event);
-  setColumnWidth(kNameColumn, qRound(viewport()->width() * name_share_));
+  FitColumns();
   if (edited_) Reveal(*edited_);  // a long description may just have taken the row's place
+}
+
+void PropertyTree::FitColumns() {
+  double share = name_share_.value_or(kWidestNameShare);
+  if (!name_share_) {
+    const int names = WidestCell(kNameColumn);
+    const int values = WidestCell(kValueColumn);
+    if (names > 0 && values > 0) {
+      share = std::clamp(static_cast<double>(names) / (names + values), kNarrowestNameShare, kWidestNameShare);
+    }
+  }
+  const QScopedValueRollback resizing(resizing_, true);
+  setColumnWidth(kNameColumn, qRound(viewport()->width() * share));
+}
+
+int PropertyTree::WidestCell(int column) {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  int widest = 0;
+  for (QTreeWidgetItemIterator rows(this); *rows != nullptr; ++rows) {
+    const QTreeWidgetItem* row = *rows;
+    if (row->isHidden() || row->isFirstColumnSpanned()) continue;  // a group's title has the whole width
+    int width = itemDelegate()->sizeHint(option, indexFromItem(row, column)).width();
+    if (column == kNameColumn) {
+      int depth = rootIsDecorated() ? 1 : 0;
+      for (const QTreeWidgetItem* parent = row->parent(); parent != nullptr; parent = parent->parent()) ++depth;
+      width += depth * indentation();
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
 }
 
 void PropertyTree::OpenEditor(PropertyItem& item) {

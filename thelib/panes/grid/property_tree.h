@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "panes/grid/property_item.h"
 
@@ -77,8 +78,13 @@ class PropertyTree : public QTreeWidget {
   QPointer<QWidget> editor_;
   QString unedited_text_;
   int dispatch_depth_ = 0;
-  double name_share_ = 0.6;  // of the width; follows the user's dragging of the header
+  /// Gives each column a part of the width after what its widest cell needs, until the user drags the header.
+  void FitColumns();
+  int WidestCell(int column);
+
+  std::optional<double> name_share_;  // of the width, once the user has dragged the header
   bool resizing_ = false;
+  bool fit_pending_ = false;
 };
 
 }  // namespace korvane

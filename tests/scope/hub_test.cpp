@@ -1,4 +1,9 @@
+#include <gmock/gmock.h>
+
 #include <atomic>
+#include <mutex>
+#include <random>
+#include <thread>
 
 #include "scope/hub/basic_hub.h"
 #include "scope/stored_values.h"
@@ -136,6 +141,49 @@ TEST_F(Hub, ADialogResumesOnlyTheBoardThatItPaused) {
   StartBoard(board).SetPaused(true);
   dialog.Reset();
   EXPECT_FALSE(hub_.IsLive());
+}
+
+// A user who goes back and forth between a serial and a USB board, now and then while one captures. Every switch
+// releases one board and claims the other, and none of that may look to the panes like a board that left or came.
+TEST_F(Hub, SwitchingBetweenBoardsLooksLikeNoPlugOrUnplug) {
+  const std::vector<const simulator::Board*> boards = {&Plug("Pard"), &Plug("Ombe2062B")};
+  std::mutex mutex;
+  std::vector<std::string> notices;
+  const Subscription subscription = devices_.AddNotice(kAllDeviceEvents, [&](DeviceEvent, const std::string& name) {
+    const std::lock_guard lock(mutex);
+    notices.push_back(name);
+  });
+  const unsigned seed = testing::UnitTest::GetInstance()->random_seed();
+  std::mt19937 random(seed);
+  const auto below = [&](int limit) { return std::uniform_int_distribution(0, limit - 1)(random); };
+
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round << ", seed " << seed);
+    BasicSbqUsbWave* source = hub_.SelectDevice(boards[below(2)]->DisplayName());
+    ASSERT_NE(source, nullptr);
+    if (below(3) > 0) {
+      ASSERT_TRUE(source->OpenChannel1());
+      if (below(2) > 0) {
+        ASSERT_TRUE(source->OpenChannel2());
+      }
+      if (below(2) > 0) {
+        ASSERT_TRUE(WaitFor([&, before = frames_.load()] { return frames_ > before; }));
+      }
+      if (below(2) > 0) {
+        source->CloseChannel1();
+        source->CloseChannel2();
+      }
+    }
+    // Only varies where the boards' threads are when the next switch comes.
+    std::this_thread::sleep_for(std::chrono::microseconds(below(2) * below(3000)));
+  }
+  hub_.SaveDeviceSettings();
+  for (const simulator::Board* board : boards) EXPECT_TRUE(WaitFor([&] { return !board->IsOpen(); }));
+  {
+    const std::lock_guard lock(mutex);
+    EXPECT_THAT(notices, testing::IsEmpty()) << "Neither a loss nor a second ready notice";
+  }
+  for (const simulator::Board* board : boards) StartBoard(*board);
 }
 
 TEST_F(Hub, ClosingStopsTheBoardAndDropsLaterFrames) {

@@ -84,9 +84,14 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   template <typename Entry>
   void CatchUp(Entry& consumer) {
     const auto updates = std::exchange(fresh, {});
-    if constexpr (requires { consumer.callback(ResultCode::kCaughtUp, *consumer.input); }) {
+    if constexpr (!std::is_same_v<Entry, RangeProvider>) {
       sources.CatchUp(Settings().measure);
       for (const auto& update : updates) update();
+    }
+    if constexpr (std::is_same_v<Entry, XyConsumer>) {
+      const auto& [x, y] = consumer.input;
+      if (x->has_samples() && y->has_samples()) consumer.callback(x.get(), y.get());
+    } else if constexpr (!std::is_same_v<Entry, RangeProvider>) {
       if (HasSamplesToShow(*consumer.input)) consumer.callback(ResultCode::kCaughtUp, *consumer.input);
     }
   }

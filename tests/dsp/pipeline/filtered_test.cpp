@@ -118,9 +118,6 @@ TEST_F(Filtered, IsOneResultForAllWindowsAndKeepsItsFilterAlive) {
     EXPECT_LT(tone, 1e-3);
     EXPECT_LT(power, 1e-3);
   }
-  // Kept until the next frame, for a window that takes up the same source again.
-  EXPECT_FALSE(filter.expired());
-  Run(Frame(Signal{.period = 8}.Samples(4096)));
   EXPECT_TRUE(filter.expired());
 }
 

@@ -20,8 +20,9 @@ using SbqPinyuExCalCenter = ResultCenter<PinyuInfoEx>;
 using SbqCorrelationCalCenter = ResultCenter<CorrelationInfo>;
 
 /// A callback and what it keeps alive in the pipeline. Only the calculation thread touches it.
-template <typename Callback, typename Input>
+template <typename Callback, typename InputType>
 struct Consumer {
+  using Input = InputType;
   explicit Consumer(Callback function) : callback(std::move(function)) {}
 
   Callback callback;
@@ -96,18 +97,26 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
     }
   }
 
-  /// What a consumer leaves stays until the next frame: another that comes before it, with a new filter for the same
-  /// source say, finds the source's samples still there.
-  template <typename Input>
-  void Retire(Input input) {
-    if constexpr (std::is_same_v<Input, std::nullptr_t>) {
-      return;
-    } else if constexpr (requires { input.begin(); }) {
-      for (auto& part : input) Retire(std::move(part));
-    } else if (input && std::ranges::find(retired, input) == retired.end()) {
-      retired.push_back(std::move(input));
-    }
+  /// The records of what a consumer leaves stay until the next frame: another that comes before it, with a new filter
+  /// for the same source say, finds the source's samples still there.
+  void Retire(std::shared_ptr<const SbqCalMsg> record) {
+    if (record && std::ranges::find(retired, record) == retired.end()) retired.push_back(std::move(record));
   }
+  void Retire(const std::shared_ptr<BoxingFilterInfo>& result) {
+    if (result) Retire(result->shared_record());
+  }
+  void Retire(const std::shared_ptr<PinyuInfoEx>& result) {
+    if (result) Retire(result->waveform().shared_record());
+  }
+  void Retire(const std::shared_ptr<CorrelationInfo>& result) {
+    if (!result) return;
+    Retire(result->first().shared_record());
+    Retire(result->second().shared_record());
+  }
+  void Retire(const XyConsumer::Input& records) {
+    for (const auto& record : records) Retire(record);
+  }
+  void Retire(std::nullptr_t /*nothing*/) {}
 
   std::shared_ptr<BoxingFilterInfo> AcquireWaveform(const FilteredSource& key) {
     return waveforms.Acquire(key, [&] {
@@ -226,7 +235,7 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   ConsumerList<ResultConsumer<BoxingFilterInfo>> waveform_consumers;
   ConsumerList<ResultConsumer<PinyuInfoEx>> spectrum_consumers;
   ConsumerList<ResultConsumer<CorrelationInfo>> correlation_consumers;
-  std::vector<std::shared_ptr<const void>> retired;
+  std::vector<std::shared_ptr<const SbqCalMsg>> retired;
   /// Brings up to date the results made for the consumer being added, in the order of the stages.
   std::vector<std::function<void()>> fresh;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "dsp/filter/window_fir_filter.h"
 #include "scope/views/correlation_model.h"
 #include "scope/views/lissajous_model.h"
 #include "scope/views/spectrum_model.h"
@@ -172,6 +173,28 @@ TEST_F(WaveformModelTest, TestsEveryFrameOfTheChosenChannel) {
   Run(Frame(Sine(), Sine(3)));
   EXPECT_EQ(stops_, 1);
   EXPECT_EQ(test.GetCounts(), (PassFailCounts{.total = 3, .pass = 2, .fail = 1}));
+}
+
+TEST_F(WaveformModelTest, ShowsAPausedFrameThroughANewFilterAtOnceWithoutTestingItAgain) {
+  SbqPassFailInfo& test = model_.pass_fail();
+  test.SetSettings({.channel = 1, .output = PassFailOutput::kFail, .stop_when_output = true, .tolerances = {}});
+  test.ShowMask(true);
+  Run(Frame(Sine(), Sine()));
+  ASSERT_TRUE(test.BuildMask(*MaskGeometryOf(Geometry(), "CH1"), model_.store()));
+  test.Start();
+  Run(Notice(ChannelStatus::kSingleDone, kChannel1));
+
+  auto halved = std::make_shared<CWindowFirFilter>();
+  halved->Draft() = {.window = WindowType::kRectangle, .sample_rate = 1000, .edge1_hz = 400, .length = 1};
+  ASSERT_TRUE(halved->Design());
+  model_.SetSource(WaveTrace::kCh1, FilteredSource{kCh1.source, halved});
+  manager_.Flush();
+  const WaveformReadouts readouts = model_.GetReadouts();
+  EXPECT_EQ(readouts.run_state, ChannelStatus::kSingleDone);
+  EXPECT_EQ(readouts.measures[WaveTrace::kCh1].status, ChannelStatus::kNextFrame);
+  EXPECT_NEAR(readouts.measures[WaveTrace::kCh1].maximum, 0.3 * halved->GetImpulseResponse().at(0), 1e-6);
+  EXPECT_THAT(model_.store().GetTrackNames(), ElementsAre("CH1", "CH2", "Math"));
+  EXPECT_EQ(test.GetCounts(), PassFailCounts{});
 }
 
 TEST_F(ViewModels, ASpectrumIsFittedOnceAndGoesWithItsHistory) {

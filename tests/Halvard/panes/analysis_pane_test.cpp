@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "Halvard/panes/analysis/analysis_set.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/property_pane.h"
@@ -115,6 +117,30 @@ TEST_F(AnalysisPaneTest, FilterIsRememberedWhileOffAndConcernsOneTraceOfOneView)
     Grid().Choose(trace, "low.fdd");
     EXPECT_TRUE(ShowsRms(view, trace, 0)) << trace;
   }
+}
+
+TEST_F(AnalysisPaneTest, AFilterOrMathForALoadedFileIsShownWithoutAnotherFrame) {
+  auto& view = Open(command::kWaveView);
+  WriteFilter(FilterFile("low.fdd"), BandType::kLowPass);
+  RefreshFilters();
+  const std::filesystem::path file = elsewhere_ / "tones.csv";
+  {
+    std::ofstream out(file);
+    out << "sample," << kRateHz << ",length," << kFrameLength << "\nTime(ns),Vol(V),Vol(V)\n";
+    for (std::size_t i = 0; i < kFrameLength; ++i) {
+      const double turns = 2 * std::numbers::pi * static_cast<double>(i) / kRateHz;
+      out << i << ',' << std::sin(1000 * turns) << ',' << 2 * std::sin(2000 * turns) << '\n';
+    }
+  }
+  dialogs_.ChooseFile(file);
+  Trigger(program_.Frame(), "open");
+  ASSERT_TRUE(ShowsRms(view, "CH1", kCh1Rms));
+
+  Grid().Choose("CH1", "low.fdd");
+  Grid().ClickBox("filter ctrl");
+  EXPECT_TRUE(ShowsRms(view, "CH1", 0));
+  hub_.views().SetMathOn(true);
+  EXPECT_TRUE(ShowsRms(view, "Math", std::hypot(kCh1Rms, kCh2Rms)));
 }
 
 TEST_F(AnalysisPaneTest, FiltersOfOneNameAreToldApart) {

@@ -124,6 +124,31 @@ TEST_F(Spectra, GivePhasesToAConsumerThatJoinsARunningAverage) {
   EXPECT_NEAR(joined.magnitudes[128], 1, 1e-9);
 }
 
+TEST_F(Spectra, AndCorrelationsOfTheLatestFrameComeAtOnceToANewConsumer) {
+  // The channels are held all along, as by the voltmeter.
+  Watch(kCh1);
+  Watch(kCh2);
+  Run(Frame(Tone(3), Tone(3)));
+  Run(Notice(ChannelStatus::kSingleDone, 1));
+
+  Spectrum average;
+  const FftSubscription consumer = Into(average, Request(SpectrumStyle::kAverage));
+  std::vector<double> correlation;
+  const Subscription correlating =
+      manager_.AddCorrelationConsumer({kCh1, kCh2, 8}, [&](ResultCode code, const CorrelationInfo& result) {
+        if (code == ResultCode::kCaughtUp) correlation.assign(result.values().begin(), result.values().end());
+      });
+  manager_.Flush();
+  EXPECT_EQ(average.code, ResultCode::kCaughtUp);
+  EXPECT_NEAR(average.magnitudes.at(128), 3, 1e-9);
+  ASSERT_EQ(correlation.size(), 8U);
+  EXPECT_GT(correlation[3], 0) << "at lag 0, the power of the tone";
+
+  // The frame is not counted twice into the average.
+  Run(Frame(Tone(1), Tone(1)));
+  EXPECT_NEAR(average.magnitudes.at(128), 2, 1e-9);
+}
+
 TEST_F(Pipeline, CorrelatesOncePerFrameInEitherOrder) {
   const std::pair<CorrelationRequest, std::vector<double>> cases[] = {
       {{kCh1, kCh2, 8}, {0, 0, 0, 0, 0.5, 0, 0, 0}},

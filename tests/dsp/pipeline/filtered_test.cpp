@@ -42,6 +42,46 @@ TEST_F(Filtered, CoversTheSamplesAroundTheTriggerAndStartsFromRest) {
   EXPECT_EQ(calls.at(2).shown.trigger_index, 1000U);
 }
 
+TEST_F(Filtered, ShowsTheLatestSamplesAtOnceToAConsumerThatComesBetweenFrames) {
+  const auto tone = Signal{.period = 8}.Samples(4000);
+  const auto slow = Signal{.period = 400}.Samples(4000);
+  WaveUpdateMsg file = Frame(tone, slow);
+  file.name = "tone.csv";
+  Watch(kCh2);  // The channels are held all along, as by the voltmeter.
+  std::optional<Subscription> window = manager_.AddFilterConsumer(kCh1, [](auto, const auto&) {});
+  Run(file);
+
+  // A window swaps its trace's filter: nothing more comes from a file.
+  const FilteredSource low_passed = LowPassed();
+  window.reset();
+  const auto& filtered = Watch(low_passed);
+  manager_.Flush();
+  ASSERT_EQ(filtered.size(), 1U);
+  std::vector<double> expected = tone;
+  low_passed.filter->FilterDoubles(expected);
+  EXPECT_EQ(filtered[0].code, ResultCode::kCaughtUp);
+  EXPECT_TRUE(filtered[0].shown.samples == expected);
+  EXPECT_LT(filtered[0].shown.rms, 0.01);
+  EXPECT_EQ(filtered[0].sample_rate, kRate);
+
+  // A paused board: after its last frame comes a notice, whose header has no rate.
+  Run(Notice(ChannelStatus::kSingleDone, 1));
+  const auto& plain = Watch(kCh1);
+  const auto& sum = Watch({{SbqSourceKind::kSum, 1, 2}});
+  manager_.Flush();
+  ASSERT_EQ(plain.size(), 1U);
+  EXPECT_EQ(plain[0].record.status, ChannelStatus::kNextFrame);
+  EXPECT_TRUE(plain[0].shown.samples == tone);
+  EXPECT_EQ(plain[0].sample_rate, kRate);
+  ASSERT_EQ(sum.size(), 1U);
+  EXPECT_DOUBLE_EQ(sum[0].shown.samples.at(2), tone[2] + slow[2]);
+
+  // What a stopped channel showed is void.
+  Run(Notice(ChannelStatus::kStopped, 1));
+  EXPECT_TRUE(Watch(LowPassed()).empty());
+  EXPECT_EQ(filtered.back().record.status, ChannelStatus::kStopped);
+}
+
 TEST_F(Filtered, IsOneResultForAllWindowsAndKeepsItsFilterAlive) {
   FilteredSource source = LowPassed();
   const std::weak_ptr<const CBasicFilter> filter = source.filter;

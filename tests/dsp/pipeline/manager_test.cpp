@@ -104,6 +104,12 @@ TEST_F(Pipeline, PairsTheChannelsForLissajous) {
     calls.push_back(x && y ? Interleaved(x->data.samples, y->data.samples) : std::vector<double>{});
   });
   Run(Frame({1, 2}, {3, 4}));
+  std::vector<double> latecomer;
+  const Subscription late = manager_.AddLisaruConsumer([&](const SbqCalMsg* x, const SbqCalMsg* y) {
+    if (x && y) latecomer = Interleaved(x->data.samples, y->data.samples);
+  });
+  manager_.Flush();
+  EXPECT_THAT(latecomer, ElementsAre(1, 3, 2, 4)) << "at once, without another frame";
   Run(Frame({5, 6}));
   Run(Notice(ChannelStatus::kWaitingForTrigger, 1));
   WaveUpdateMsg second_stopped = Frame({5, 6});

@@ -1,6 +1,8 @@
 #include "dsp/pipeline/calculation_manager.h"
 
+#include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "dsp/pipeline/calculation_thread.h"
@@ -18,8 +20,9 @@ using SbqPinyuExCalCenter = ResultCenter<PinyuInfoEx>;
 using SbqCorrelationCalCenter = ResultCenter<CorrelationInfo>;
 
 /// A callback and what it keeps alive in the pipeline. Only the calculation thread touches it.
-template <typename Callback, typename Input>
+template <typename Callback, typename InputType>
 struct Consumer {
+  using Input = InputType;
   explicit Consumer(Callback function) : callback(std::move(function)) {}
 
   Callback callback;
@@ -42,6 +45,10 @@ void NotifyTouched(const ConsumerList<ResultConsumer<Result>>& consumers) {
   }
 }
 
+bool HasSamplesToShow(const BoxingFilterInfo& result) { return result.record().has_samples(); }
+bool HasSamplesToShow(const PinyuInfoEx& result) { return result.record().has_samples() && result.has_spectrum(); }
+bool HasSamplesToShow(const CorrelationInfo& result) { return result.has_samples(); }
+
 template <typename Entry>
 void NotifyRemoved(const Entry& consumer) {
   if constexpr (requires { consumer.callback(ResultCode::kRemoved, *consumer.input); }) {
@@ -56,44 +63,99 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   /// `acquire` runs on the calculation thread and returns the consumer's input.
   template <typename Entry, typename Acquire>
   Subscription Subscribe(ConsumerList<Entry>& list, std::shared_ptr<Entry> consumer, Acquire acquire) {
-    thread.Post([&list, consumer, acquire] {
+    thread.Post([this, &list, consumer, acquire] {
       consumer->input = acquire();
       list.push_back(consumer);
+      CatchUp(*consumer);
     });
     return Subscription([core = shared_from_this(), &list, consumer] {
       // Inside a callback the lists are being walked: the consumer falls silent now and leaves after the frame.
       if (core->thread.IsCurrentThread()) consumer->active = false;
-      core->thread.PostAndWait([&list, consumer] {
+      core->thread.PostAndWait([core = core.get(), &list, consumer] {
         NotifyRemoved(*consumer);
         std::erase(list, consumer);
         consumer->active = false;
-        consumer->input = {};
+        core->Retire(std::exchange(consumer->input, {}));
         consumer->callback = nullptr;
       });
     });
   }
 
+  /// Results made between frames are brought up to date before their consumer hears of them.
+  template <typename Entry>
+  void CatchUp(Entry& consumer) {
+    const auto updates = std::exchange(fresh, {});
+    if constexpr (!std::is_same_v<Entry, RangeProvider>) {
+      sources.CatchUp(Settings().measure);
+      for (const auto& update : updates) update();
+    }
+    if constexpr (std::is_same_v<Entry, XyConsumer>) {
+      const auto& [x, y] = consumer.input;
+      if (x->has_samples() && y->has_samples()) consumer.callback(x.get(), y.get());
+    } else if constexpr (!std::is_same_v<Entry, RangeProvider>) {
+      if (HasSamplesToShow(*consumer.input)) consumer.callback(ResultCode::kCaughtUp, *consumer.input);
+    }
+  }
+
+  /// The records of what a consumer leaves stay until the next frame: another that comes before it, with a new filter
+  /// for the same source say, finds the source's samples still there.
+  void Retire(std::shared_ptr<const SbqCalMsg> record) {
+    if (record && std::ranges::find(retired, record) == retired.end()) retired.push_back(std::move(record));
+  }
+  void Retire(const std::shared_ptr<BoxingFilterInfo>& result) {
+    if (result) Retire(result->shared_record());
+  }
+  void Retire(const std::shared_ptr<PinyuInfoEx>& result) {
+    if (result) Retire(result->waveform().shared_record());
+  }
+  void Retire(const std::shared_ptr<CorrelationInfo>& result) {
+    if (!result) return;
+    Retire(result->first().shared_record());
+    Retire(result->second().shared_record());
+  }
+  void Retire(const XyConsumer::Input& records) {
+    for (const auto& record : records) Retire(record);
+  }
+  void Retire(std::nullptr_t /*nothing*/) {}
+
   std::shared_ptr<BoxingFilterInfo> AcquireWaveform(const FilteredSource& key) {
-    return waveforms.Acquire(key, [&] { return std::make_shared<BoxingFilterInfo>(key, sources); });
+    return waveforms.Acquire(key, [&] {
+      auto made = std::make_shared<BoxingFilterInfo>(key, sources);
+      fresh.emplace_back([this, result = made.get()] { result->Update(Settings().filter_length_limit); });
+      return made;
+    });
   }
 
   std::shared_ptr<PinyuInfoEx> AcquireSpectrum(const FftRequest& request) {
     const SpectrumKey& key = request.spectrum;
-    const auto spectrum =
-        spectra.Acquire(key, [&] { return std::make_shared<PinyuInfo>(key, AcquireWaveform(key.input)); });
-    auto styled = styled_spectra.Acquire(PinyuInfoEx::Key{key, request.style},
-                                         [&] { return std::make_shared<PinyuInfoEx>(spectrum, request.style); });
-    if (request.phase_on) styled->EnablePhases();
+    const auto spectrum = spectra.Acquire(key, [&] {
+      auto made = std::make_shared<PinyuInfo>(key, AcquireWaveform(key.input));
+      fresh.emplace_back([result = made.get()] { result->Update(); });
+      return made;
+    });
+    auto styled = styled_spectra.Acquire(PinyuInfoEx::Key{key, request.style}, [&] {
+      auto made = std::make_shared<PinyuInfoEx>(spectrum, request.style);
+      fresh.emplace_back([result = made.get()] { result->Update(); });
+      return made;
+    });
+    if (request.phase_on && !styled->phase_on()) {
+      // An average or a peak hold starts anew with the next frame; a plain spectrum gets its phases now.
+      styled->EnablePhases();
+      fresh.emplace_back([spectrum = spectrum.get()] { spectrum->Update(); });
+    }
     return styled;
   }
 
   std::shared_ptr<CorrelationInfo> AcquireCorrelation(const CorrelationRequest& key) {
     return correlations.Acquire(key, [&] {
-      return std::make_shared<CorrelationInfo>(key, AcquireWaveform(key.first), AcquireWaveform(key.second));
+      auto made = std::make_shared<CorrelationInfo>(key, AcquireWaveform(key.first), AcquireWaveform(key.second));
+      fresh.emplace_back([result = made.get()] { result->Update(); });
+      return made;
     });
   }
 
   void RunFrame(WaveUpdateMsg& frame) {
+    retired.clear();
     const CalculationSettings current = Settings();
     const bool live = frame.name.empty();
     if (live && frame.settings_changed) {
@@ -173,6 +235,9 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   ConsumerList<ResultConsumer<BoxingFilterInfo>> waveform_consumers;
   ConsumerList<ResultConsumer<PinyuInfoEx>> spectrum_consumers;
   ConsumerList<ResultConsumer<CorrelationInfo>> correlation_consumers;
+  std::vector<std::shared_ptr<const SbqCalMsg>> retired;
+  /// Brings up to date the results made for the consumer being added, in the order of the stages.
+  std::vector<std::function<void()>> fresh;
 
   CalculationThread thread;
 };

@@ -16,6 +16,8 @@ namespace korvane {
 enum class ResultCode : std::uint32_t {
   kResult = 1024,   ///< A frame had samples or a notice for the source: see its record's status.
   kRemoved = 2048,  ///< The consumer was removed or its history reset: what it shows is void.
+  /// No new frame: for a consumer that was added between frames, what the latest samples of its source give.
+  kCaughtUp = 4096,
 };
 
 using FilterConsumer = std::function<void(ResultCode, const BoxingFilterInfo&)>;
@@ -47,10 +49,11 @@ class [[nodiscard]] FftSubscription {
 /// Any thread may call it. Frames and requests are carried out in the order of the calls, on one thread of its own, on
 /// which all callbacks run; what they are given is valid during the call only.
 ///
-/// A consumer gets every frame posted after it was added. Ending its subscription waits for the frame in progress,
-/// calls it once more with kRemoved, and then never again; so hold no lock then that any callback takes. A subscription
-/// ended from inside a callback ends at once, without that last call. Handles may outlive the manager, whose
-/// destruction calls no consumer.
+/// A consumer gets every frame posted after it was added. One added between frames gets first, with kCaughtUp, what the
+/// latest samples of its source give, so that a file or a paused source is shown at once through a new filter. Ending
+/// its subscription waits for the frame in progress, calls it once more with kRemoved, and then never again; so hold no
+/// lock then that any callback takes. A subscription ended from inside a callback ends at once, without that last call.
+/// Handles may outlive the manager, whose destruction calls no consumer.
 class SbqCalCenterMng {
  public:
   SbqCalCenterMng();

@@ -23,10 +23,22 @@ std::shared_ptr<SourceRecord> SbqSourceCenter::Acquire(const SourceKey& key) {
   });
 }
 
+bool SbqSourceCenter::HasSamples() const {
+  bool any = false;
+  records_.ForEach([&any](const SourceRecord& record) { any = any || record.message().has_samples(); });
+  return any;
+}
+
 void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
+  if (HasSamples()) shown_header_ = header_;
   header_ = frame;
   // A math record is created after its operands, so they are up to date when its turn comes.
   records_.ForEach([&](SourceRecord& record) { record.Update(frame, settings); });
+}
+
+void SbqSourceCenter::CatchUp(const MeasureSettings& settings) {
+  if (!HasSamples() && shown_header_) header_ = *shown_header_;
+  records_.ForEach([&](SourceRecord& record) { record.CatchUp(settings); });
 }
 
 const SbqCalMsg* SbqSourceCenter::FindChannel(int channel) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "dsp/pipeline/calculation_record.h"
 #include "dsp/pipeline/result_center.h"
@@ -17,6 +18,9 @@ class SbqSourceCenter {
   std::shared_ptr<const SbqCalMsg> AddSource(const SourceKey& key);
 
   void UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings);
+  /// Between frames, for those who have just come: the records as the latest frame with samples left them, even if
+  /// notices came after it, and math records made since then computed. The next frame replaces all of it.
+  void CatchUp(const MeasureSettings& settings);
 
   /// The record of a channel of the frames; null if nobody holds it.
   const SbqCalMsg* FindChannel(int channel) const;
@@ -28,8 +32,11 @@ class SbqSourceCenter {
 
  private:
   std::shared_ptr<SourceRecord> Acquire(const SourceKey& key);
+  bool HasSamples() const;
 
   SbqSourceMsg header_;
+  /// Of the latest frame after which a record had samples.
+  std::optional<SbqSourceMsg> shown_header_;
   ResultCenter<SourceRecord> records_;
 };
 

@@ -61,6 +61,12 @@ void Combine(const SbqCalMsg& a, const SbqCalMsg& b, SbqCalMsg& result) {
 }  // namespace
 
 void SourceRecord::Update(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
+  // Until samples come again, these are what the screens show.
+  if (message_.has_samples()) {
+    shown_ = Shown{message_.status, message_.interpolation_mode, message_.interpolation_factor,
+                   message_.output_sample_rate, message_.data.frames_held};
+  }
+  updated_ = true;
   message_.status = ChannelStatus::kNone;
   if (key().is_math()) {
     UpdateMath(settings);
@@ -68,6 +74,23 @@ void SourceRecord::Update(const WaveUpdateMsg& frame, const MeasureSettings& set
     UpdateChannel(frame, *channel, settings);
   }
   if (message_.has_samples()) MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
+  if (EndsTrace(message_.status)) shown_.reset();
+}
+
+void SourceRecord::CatchUp(const MeasureSettings& settings) {
+  if (!updated_ && key().is_math()) {
+    // Its operands are already smoothed, which for a sum or a difference is the same as smoothing the result.
+    UpdateMath(settings);
+    if (message_.has_samples()) MeasureCycles(message_.data, message_.header.sample_rate, message_.data.frequency_hz);
+    message_.output_sample_rate = message_.header.sample_rate;
+    return;
+  }
+  if (message_.has_samples() || !shown_) return;
+  message_.status = shown_->status;
+  message_.interpolation_mode = shown_->interpolation_mode;
+  message_.interpolation_factor = shown_->interpolation_factor;
+  message_.output_sample_rate = shown_->output_sample_rate;
+  message_.data.frames_held = shown_->frames_held;
 }
 
 void SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dsp/pipeline/calculation_record.h"
@@ -21,8 +22,12 @@ class SourceRecord {
 
   const SourceKey& key() const { return message_.key; }
   SbqCalMsg& message() { return message_; }
+  const SbqCalMsg& message() const { return message_; }
 
   void Update(const WaveUpdateMsg& frame, const MeasureSettings& settings);
+  /// Between frames: goes back to what the latest frame with samples for it left, if a notice has come since; a math
+  /// record that was made since then is computed from its operands.
+  void CatchUp(const MeasureSettings& settings);
 
  private:
   void UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
@@ -32,7 +37,18 @@ class SourceRecord {
   void UpdateMath(const MeasureSettings& settings);
   void Measure(const MeasureSettings& settings);
 
+  /// What describes the samples held, as the latest frame with samples left it.
+  struct Shown {
+    ChannelStatus status = ChannelStatus::kNone;
+    InterpolationMode interpolation_mode = InterpolationMode::kNone;
+    int interpolation_factor = 0;
+    std::uint64_t output_sample_rate = 0;
+    std::size_t frames_held = 0;
+  };
+
   SbqCalMsg message_;
+  std::optional<Shown> shown_;
+  bool updated_ = false;
   std::shared_ptr<const SourceRecord> a_;
   std::shared_ptr<const SourceRecord> b_;
   FftWorkInfo work_;

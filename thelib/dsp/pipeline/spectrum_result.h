@@ -97,6 +97,9 @@ class PinyuInfoEx {
   std::size_t GetCount() const { return GetMagnitudes().size(); }
 
   bool touched() const { return waveform().touched(); }
+  bool phase_on() const { return phase_on_; }
+  /// Whether GetMagnitudes() hold a spectrum: an average or a peak hold has none before its first frame.
+  bool has_spectrum() const { return !holds() || has_history_; }
   /// Starts the history anew if it has no phases.
   void EnablePhases();
   void ResetHistory() { has_history_ = false; }

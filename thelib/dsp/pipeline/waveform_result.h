@@ -28,6 +28,8 @@ class BoxingFilterInfo {
   const FilteredSource& key() const { return key_; }
   /// The header, status, range and flags of the source, and its unfiltered data.
   const SbqCalMsg& record() const { return *record_; }
+  /// Keeps the record, and so the source's samples, as long as it is held.
+  std::shared_ptr<const SbqCalMsg> shared_record() const { return record_; }
   /// The higher frequency of channels 1 and 2; 0 if neither has one.
   double GetMaxChannelFrequency() const;
 

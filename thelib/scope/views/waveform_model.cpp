@@ -71,6 +71,11 @@ void WaveformModel::OnFilterResult(WaveTrace trace, ResultCode code, const Boxin
     return;
   }
   const SbqCalMsg& record = result.record();
+  if (code == ResultCode::kCaughtUp) {
+    // The frame on the screen once more, through what the trace is now set to: it is neither counted nor tested again.
+    if (record.has_samples()) ShowSamples(trace, result, false);
+    return;
+  }
   const FrameHeader& header = record.header;
   FollowRunState(record);
   if (record.status == ChannelStatus::kFirstFrame && header.channel_count == 1 && IsChannel(trace)) {
@@ -78,7 +83,7 @@ void WaveformModel::OnFilterResult(WaveTrace trace, ResultCode code, const Boxin
   }
 
   if (EndsTrace(record.status)) Drop(trace, record.status);
-  if (record.has_samples()) ShowSamples(trace, result);
+  if (record.has_samples()) ShowSamples(trace, result, true);
 
   if (record.has_samples() || record.status == ChannelStatus::kWaitingForTrigger) {
     const FreqCounterInfo& counter = header.frequency_counter;
@@ -113,10 +118,10 @@ void WaveformModel::Drop(WaveTrace trace, ChannelStatus status) {
   if (trace != WaveTrace::kRef) readouts_.measures[trace].Reset(status);
 }
 
-void WaveformModel::ShowSamples(WaveTrace trace, const BoxingFilterInfo& result) {
+void WaveformModel::ShowSamples(WaveTrace trace, const BoxingFilterInfo& result, bool new_frame) {
   WriteTrack(trace, result);
   if (trace != WaveTrace::kRef) readouts_.measures[trace] = MeasureInfoOf(result);
-  if (!IsChannel(trace)) return;
+  if (!new_frame || !IsChannel(trace)) return;
   RunTest(trace);
   if (result.record().header.settings_changed) hooks_.fit_channel_axis(axes_, trace, result);
 }

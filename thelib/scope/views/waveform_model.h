@@ -53,7 +53,8 @@ class WaveformModel : public ViewModel {
   void FollowRunState(const SbqCalMsg& record);
   void DropTracesOfOtherChannel(WaveTrace running);
   void Drop(WaveTrace trace, ChannelStatus status);
-  void ShowSamples(WaveTrace trace, const BoxingFilterInfo& result);
+  /// Only a new frame is tested and may refit the axes.
+  void ShowSamples(WaveTrace trace, const BoxingFilterInfo& result, bool new_frame);
   void WriteTrack(WaveTrace trace, const BoxingFilterInfo& result);
   void RunTest(WaveTrace channel);
 

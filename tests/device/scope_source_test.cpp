@@ -247,6 +247,20 @@ TEST(ScopeSource, AutoSetupWithoutASignalGivesUpAfterNinePasses) {
             std::tuple(true, 1000U, TriggerSource::kCh2));
 }
 
+// A level that the probe multiplies beyond what the level row holds stops at its edge, as a typed one does.
+TEST(ScopeSource, AutoSetupBehindAStrongProbeGivesALevelThatTheRowHolds) {
+  ScopeRig rig("Ombe2062");
+  rig.board.SetInput(1, {.frequency_hz = 50'000, .amplitude_volts = 0.3, .offset_volts = 1});
+  rig.scope->Adjust(1, [](ChannelAdjustment& input) { input.probe_factor = 1000; });
+  rig.Open({1});
+  rig.sink.Next();
+  rig.scope->StartAutoSetup();
+  rig.sink.NextSamples();
+  // The board holds it in its own steps.
+  EXPECT_THAT(rig.scope->trigger().level_volts,
+              testing::AllOf(testing::Le(kTriggerLevelLimits.high), testing::Gt(kTriggerLevelLimits.high - 1)));
+}
+
 TEST(ScopeSource, AutoSetupOfAnInvertedChannelGivesTheBoardALevelThatTheSignalCrosses) {
   for (const char* model : {"Ombe2062", "Vask1"}) {
     ScopeRig rig(model);

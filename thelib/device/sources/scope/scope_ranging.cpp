@@ -200,7 +200,8 @@ void BasicSbqUsbWave::SetLevelFromCode(double code) {
   const WaveChannelInfo& record = LevelRecord();
   const double volts = InputVolts(record, code) * record.calibration.probe_factor;
   // Codes are never inverted, whereas a level is turned over on its way to a board.
-  SourceWave::SetTriggerLevel(IsBoardTrigger() && record.calibration.invert ? -volts : volts);
+  const double level = std::clamp(volts, kTriggerLevelLimits.low, kTriggerLevelLimits.high);  // as a typed one
+  SourceWave::SetTriggerLevel(IsBoardTrigger() && record.calibration.invert ? -level : level);
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTreeView>
@@ -93,6 +94,12 @@ TEST(SaveDialog, FitsTheColumnsToEachFolderUntilTheUserDragsOne) {
         std::array{1, 2, 3}, [&](int column) { return header.sectionSize(column) >= view.sizeHintForColumn(column); });
   };
   ASSERT_TRUE(WaitFor([&] { return fitted(1); }));
+  // Typing a folder's name into the name field has the model list it before the dialog enters it.
+  auto& model = dynamic_cast<QFileSystemModel&>(*files.model());
+  const QModelIndex ahead = model.index(PathText(folder / "long"));
+  model.fetchMore(ahead);
+  ASSERT_TRUE(WaitFor([&] { return model.rowCount(ahead) == 2; }));
+  QCoreApplication::processEvents();
   dialog.setDirectory(PathText(folder / "long"));
   EXPECT_TRUE(WaitFor([&] { return fitted(2); }));
 

@@ -81,10 +81,11 @@ void FitColumnsToFolders(QTreeView& files) {
   fit();
   auto* model = qobject_cast<QFileSystemModel*>(files.model());
   if (model == nullptr) return;
-  QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, [&files, fit] {
-    // The model adds the rows of the folder after it says that the folder is loaded.
-    QTimer::singleShot(0, &files, fit);
-  });
+  // The model adds the rows of a folder after it says that the folder is loaded, and a folder that it listed before,
+  // as for the completion of a typed name, is shown without being loaded again.
+  const auto fit_soon = [&files, fit] { QTimer::singleShot(0, &files, fit); };
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, fit_soon);
+  QObject::connect(model, &QFileSystemModel::rootPathChanged, &files, fit_soon);
 }
 
 void WidenNarrowColumns(QFileDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTreeView>
@@ -71,6 +72,44 @@ TEST(SaveDialog, ShowsWholeDatesOnceFilesAreListedAndLeavesTheColumnsToTheUser) 
   const int dragged = header.sectionSize(0);
   dialog.setDirectory(PathText(folder / "third"));
   ASSERT_TRUE(WaitFor(listed));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(header.sectionSize(0), dragged);
+}
+
+// The columns fit each folder that is listed, not only the first: a short size gives way to a longer one.
+TEST(SaveDialog, FitsTheColumnsToEachFolderUntilTheUserDragsOne) {
+  const TempFolder folder;
+  folder.Write("short/b.csv", "1");
+  folder.Write("long/a.csv", std::string(123456, 'x'));
+  folder.Write("long/c.csv", "");
+  SaveDialog dialog(nullptr, {.filters = {"Excel Files (*.csv)"}, .folder = folder / "short"});
+  auto& files = Find<QTreeView>(dialog, "treeView");
+  const auto& view = static_cast<const QAbstractItemView&>(files);
+  QHeaderView& header = *files.header();
+  Show(dialog);
+  const auto fitted = [&](int rows) {
+    if (files.model()->rowCount(files.rootIndex()) != rows || header.length() != files.viewport()->width())
+      return false;
+    return std::ranges::all_of(
+        std::array{1, 2, 3}, [&](int column) { return header.sectionSize(column) >= view.sizeHintForColumn(column); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return fitted(1); }));
+  // Typing a folder's name into the name field has the model list it before the dialog enters it.
+  auto& model = dynamic_cast<QFileSystemModel&>(*files.model());
+  const QModelIndex ahead = model.index(PathText(folder / "long"));
+  model.fetchMore(ahead);
+  ASSERT_TRUE(WaitFor([&] { return model.rowCount(ahead) == 2; }));
+  QCoreApplication::processEvents();
+  dialog.setDirectory(PathText(folder / "long"));
+  EXPECT_TRUE(WaitFor([&] { return fitted(2); }));
+
+  const int name = header.sectionSize(0);
+  const QPoint edge(header.sectionViewportPosition(0) + name - 1, header.height() / 2);
+  Drag(*header.viewport(), edge, edge - QPoint(name / 2, 0));
+  const int dragged = header.sectionSize(0);
+  EXPECT_LT(dragged, name * 3 / 4);
+  dialog.setDirectory(PathText(folder / "short"));
+  ASSERT_TRUE(WaitFor([&] { return files.model()->rowCount(files.rootIndex()) == 1; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(header.sectionSize(0), dragged);
 }

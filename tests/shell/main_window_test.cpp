@@ -171,6 +171,35 @@ TEST(MainWindow, WebPagesThatTheDesktopCannotOpenAreReported) {
   qputenv("PATH", path);
 }
 
+// An opener that waits for its viewer, as a desktop without its own opener does, is neither waited for nor reported.
+TEST(MainWindow, AWebPageThatIsSlowToOpenIsNotReported) {
+  SampleProgram program;
+  DialogScript dialogs;
+  const TempFolder openers;
+  const std::filesystem::path release = openers / "release";
+  const auto running = [] {
+    QList<QProcess*> live = QCoreApplication::instance()->findChildren<QProcess*>();
+    live.removeIf([](const QProcess* opener) { return opener->state() == QProcess::NotRunning; });
+    return live.size();
+  };
+  const std::filesystem::path script =
+      openers.Write("xdg-open", "#!/bin/sh\nPATH=/usr/bin:/bin\ntouch \"$0.started\"\nfor i in $(seq 300); do [ -e '" +
+                                    release.string() + "' ] && exit 0; sleep 0.1; done\nexit 5\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", openers.Path().c_str());
+  OpenWebPage(program.frame.get(), "https://example.test/guide");
+  qputenv("PATH", path);
+
+  EXPECT_EQ(running(), 1) << "the command waited for its opener";
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(openers / "xdg-open.started"); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dialogs.HasMessages());
+  openers.Write("release", "");
+  EXPECT_TRUE(WaitFor([&] { return running() == 0; }));
+  EXPECT_FALSE(dialogs.HasMessages());
+}
+
 /// The contrast ratio of the web's accessibility guidelines.
 double Contrast(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& colour) {

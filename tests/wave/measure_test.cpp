@@ -103,6 +103,25 @@ TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
   }
 }
 
+// A level is the sum of its bytes over their number, exact to the last bit even where the mean is not: a channel that
+// only ever reads its two ends has those ends as its levels.
+TEST(Measure, SplitsBytesIntoExactLevels) {
+  for (const auto& [format, low, high] : {std::tuple{SampleFormat::kUint8, 0, 255},
+                                          {SampleFormat::kInt8, -128, 127},
+                                          {SampleFormat::kUint8, 3, 250},
+                                          {SampleFormat::kInt8, -100, 7}}) {
+    for (const std::size_t lows : {1, 3, 7, 1314}) {
+      std::vector<double> codes(1000 + lows, high);
+      std::fill_n(codes.begin(), lows, low);
+      const std::vector<std::byte> bytes = Encoded(format, codes);
+      const SampleRun run(format, bytes);
+      const MeanLevels levels = SplitMeanLevels(run, SampleMean(run));
+      EXPECT_EQ(levels.low, low) << lows;
+      EXPECT_EQ(levels.high, high) << lows;
+    }
+  }
+}
+
 TEST(Measure, SurvivesFullScaleIntegersAndARateOfZero) {
   const auto codes = Signal{Shape::kPulse, 100, 2147483646}.Samples(1000);
   EXPECT_EQ(Measure(codes, SampleFormat::kInt32).positive_duty, (MeasureValue{true, 50}));

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <memory>
 
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -30,16 +29,43 @@ void Prepare(QFileDialog& dialog, const FileRequest& request) {
   if (!request.name.isEmpty()) dialog.selectFile(request.name);
 }
 
-// Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided. The columns stay for the
-// user to drag: they are fitted once, when the first files are listed, and never again.
-void FitColumnsOnce(QTreeView& files) {
+// Tells whether the user has resized a column: that happens only while a mouse button is held on the header.
+class ColumnDrags : public QObject {
+ public:
+  static constexpr const char* kName = "columnDrags";
+
+  explicit ColumnDrags(QHeaderView& header) : QObject(&header) {
+    setObjectName(kName);
+    header.viewport()->installEventFilter(this);
+    connect(&header, &QHeaderView::sectionResized, this, [this] { dragged_ = dragged_ || held_; });
+  }
+  bool dragged() const { return dragged_; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) held_ = true;
+    if (event->type() == QEvent::MouseButtonRelease) held_ = false;
+    return false;
+  }
+
+ private:
+  bool held_ = false;
+  bool dragged_ = false;
+};
+
+// Qt's own dialog opens with the places list cut off, and the sizes, kinds and dates elided. The columns are fitted to
+// each folder that is listed until the user drags one of them; from then on they stay as the user left them.
+void FitColumnsToFolders(QTreeView& files) {
   static constexpr int kNameColumn = 0;
   static constexpr int kLastColumn = 3;  // size, kind and date come after the name
   QHeaderView& header = *files.header();
+  if (header.findChild<QObject*>(ColumnDrags::kName, Qt::FindDirectChildrenOnly) != nullptr) return;  // fitting already
   header.setSectionResizeMode(QHeaderView::Interactive);
-  const auto fit = [&files, &header]() {
-    if (files.model() == nullptr || !files.rootIndex().isValid() || files.model()->rowCount(files.rootIndex()) == 0) {
-      return false;
+  const auto* drags = new ColumnDrags(header);
+  const auto fit = [&files, &header, drags] {
+    if (drags->dragged() || files.model() == nullptr || !files.rootIndex().isValid() ||
+        files.model()->rowCount(files.rootIndex()) == 0) {
+      return;
     }
     const auto& view = static_cast<const QAbstractItemView&>(files);  // the tree's own is protected
     for (int column = kNameColumn + 1; column <= std::min(kLastColumn, header.count() - 1); ++column) {
@@ -51,22 +77,19 @@ void FitColumnsOnce(QTreeView& files) {
     }
     // The names take what is left, but keep a third of the width when the dates need more.
     header.resizeSection(kNameColumn, std::max(files.viewport()->width() - others, files.viewport()->width() / 3));
-    return true;
   };
-  if (fit()) return;
+  fit();
   auto* model = qobject_cast<QFileSystemModel*>(files.model());
   if (model == nullptr) return;
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, [&files, fit, connection] {
-    // The model adds the rows of the folder after it says that the folder is loaded.
-    QTimer::singleShot(0, &files, [fit, connection] {
-      if (*connection && fit()) QObject::disconnect(*connection);
-    });
-  });
+  // The model adds the rows of a folder after it says that the folder is loaded, and a folder that it listed before,
+  // as for the completion of a typed name, is shown without being loaded again.
+  const auto fit_soon = [&files, fit] { QTimer::singleShot(0, &files, fit); };
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, &files, fit_soon);
+  QObject::connect(model, &QFileSystemModel::rootPathChanged, &files, fit_soon);
 }
 
 void WidenNarrowColumns(QFileDialog& dialog) {
-  if (auto* files = dialog.findChild<QTreeView*>("treeView")) FitColumnsOnce(*files);
+  if (auto* files = dialog.findChild<QTreeView*>("treeView")) FitColumnsToFolders(*files);
   auto* splitter = dialog.findChild<QSplitter*>("splitter");
   auto* places = dialog.findChild<QListView*>("sidebar");
   if (splitter == nullptr || places == nullptr || splitter->count() != 2) return;

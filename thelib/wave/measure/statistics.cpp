@@ -40,16 +40,9 @@ double SumOfSquares(Run run, double centre) {
   return sum;
 }
 
-MeanLevels LevelsOf(double mean, double distances, double balance, double squares, double count_above,
-                    double count_below, std::size_t count) {
-  return {.mean = mean,
-          .low = mean - (distances - balance) / 2 / count_below,
-          .high = mean + (distances + balance) / 2 / count_above,
-          .deviation = std::sqrt(squares / static_cast<double>(count))};
-}
-
 // A byte has 256 values: counting them first leaves 256 terms to sum in place of one per sample. Four tables keep
-// successive increments of one value from waiting on each other.
+// successive increments of one value from waiting on each other. The sums of the values below and above the mean are
+// whole numbers, so the levels come out exact.
 template <typename Run>
 MeanLevels SplitCounted(Run run, double mean) {
   std::array<std::array<std::uint32_t, 256>, 4> tables{};
@@ -63,23 +56,31 @@ MeanLevels SplitCounted(Run run, double mean) {
   }
   for (; i < run.size(); ++i) ++tables[0][slot(i)];
 
-  double distances = 0;
-  double balance = 0;
+  std::int64_t sum_below = 0;
+  std::int64_t sum_above = 0;
+  std::uint64_t count_below = 0;
+  std::uint64_t count_above = 0;
   double squares = 0;
-  double count_above = 0;
-  double count_below = 0;
   for (std::size_t value = 0; value < 256; ++value) {
-    const std::uint32_t count = tables[0][value] + tables[1][value] + tables[2][value] + tables[3][value];
+    const std::uint64_t count =
+        std::uint64_t{tables[0][value]} + tables[1][value] + tables[2][value] + tables[3][value];
     if (count == 0) continue;
-    const double times = count;
-    const double distance = static_cast<typename Run::Sample>(value) - mean;
-    distances += times * std::abs(distance);
-    balance += times * distance;
-    squares += times * distance * distance;
-    count_above += distance > 0 ? times : 0.0;
-    count_below += distance < 0 ? times : 0.0;
+    const auto sample = static_cast<typename Run::Sample>(value);
+    const double distance = sample - mean;
+    squares += static_cast<double>(count) * distance * distance;
+    if (distance < 0) {
+      sum_below += static_cast<std::int64_t>(count) * sample;
+      count_below += count;
+    } else if (distance > 0) {
+      sum_above += static_cast<std::int64_t>(count) * sample;
+      count_above += count;
+    }
   }
-  return LevelsOf(mean, distances, balance, squares, count_above, count_below, run.size());
+  // Without samples on a side its level is 0 / 0, not a number, as the general formula gives.
+  return {.mean = mean,
+          .low = static_cast<double>(sum_below) / static_cast<double>(count_below),
+          .high = static_cast<double>(sum_above) / static_cast<double>(count_above),
+          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
 }
 
 template <typename Run>
@@ -98,7 +99,10 @@ MeanLevels Split(Run run, double mean) {
     count_above += distance > 0 ? 1.0 : 0.0;
     count_below += distance < 0 ? 1.0 : 0.0;
   }
-  return LevelsOf(mean, distances, balance, squares, count_above, count_below, run.size());
+  return {.mean = mean,
+          .low = mean - (distances - balance) / 2 / count_below,
+          .high = mean + (distances + balance) / 2 / count_above,
+          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
 }
 
 template <typename Run>

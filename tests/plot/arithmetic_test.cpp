@@ -43,6 +43,7 @@ TEST(Ticks, AnEndBetweenTicksTakesTheDecimalsThatTellIt) {
   EXPECT_EQ(end_label(TimeAxisType::kFrequency, 750), "750");
   EXPECT_EQ(end_label(TimeAxisType::kNumber, 64), "64.00");
   EXPECT_EQ(end_label(TimeAxisType::kNumber, 1.0 / 3), "0.3333");
+  EXPECT_EQ(end_label(TimeAxisType::kNumber, 69.25403), "69.254");
 }
 
 TEST(Ticks, DivisionLabelsReadMillivoltsOnFineScalesAndNeverMinusZero) {

@@ -31,7 +31,11 @@ QString TickText(double value, double step, TimeAxisType type, int precision, bo
   // Steps below one unit need decimals, or all ticks would read the same.
   const int decimals = std::max(0, static_cast<int>(std::lround(-std::log10(step))));
   const auto shown = [exact](double number, int least) {
-    return FormatFixed(number, exact ? DecimalsFor(number, least) : least);
+    if (!exact) return FormatFixed(number, least);
+    QString text = FormatFixed(number, DecimalsFor(number, least));
+    // A value that no decimals tell whole keeps no zeros beyond those of the ticks: 69.254, not 69.2540.
+    for (int extra = DecimalsFor(number, least) - least; extra > 0 && text.endsWith('0'); --extra) text.chop(1);
+    return text;
   };
   switch (type) {
     case TimeAxisType::kNumber: return shown(value, std::max(precision, decimals));

@@ -159,6 +159,30 @@ TEST_F(Pipeline, SmoothsTheChosenChannelOnceAndLeavesItsStatistics) {
   EXPECT_THAT(second.back().shown.samples, Pointwise(DoubleNear(1e-12), smoothed));
 }
 
+TEST_F(Pipeline, GivesMathMadeBetweenFramesAsAFrameWouldHaveMadeIt) {
+  // Math is computed from the samples as they came and then smoothed by its first operand, if at all.
+  Watch(kCh1);
+  Watch(kCh2);
+  manager_.SetSmoothing(2, true);
+  Run(Frame({1, 2, 3, 4}, {0, 9, 0, 0}));
+  const struct {
+    SourceKey math;
+    std::vector<double> samples;
+    double maximum;
+  } cases[] = {
+      {{SbqSourceKind::kProduct, 1, 2}, {0, 18, 0, 0}, 18},
+      {{SbqSourceKind::kSum, 1, 2}, {1, 11, 3, 4}, 11},
+      {{SbqSourceKind::kSum, 2, 1}, {5, 5, 4, 4}, 11},
+  };
+  for (const auto& [math, samples, maximum] : cases) {
+    const auto& calls = Watch({math});
+    manager_.Flush();
+    ASSERT_EQ(calls.size(), 1U) << static_cast<int>(math.kind) << " " << math.channel;
+    EXPECT_THAT(calls[0].shown.samples, Pointwise(DoubleNear(1e-12), samples)) << math.channel;
+    EXPECT_DOUBLE_EQ(calls[0].shown.maximum, maximum) << math.channel;
+  }
+}
+
 class Interpolation : public Pipeline {
  protected:
   Interpolation() {

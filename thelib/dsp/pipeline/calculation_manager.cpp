@@ -8,7 +8,6 @@
 #include "dsp/pipeline/calculation_thread.h"
 #include "dsp/pipeline/interpolation.h"
 #include "dsp/pipeline/result_center.h"
-#include "dsp/pipeline/smoothing.h"
 #include "dsp/pipeline/source_center.h"
 
 namespace korvane {
@@ -86,7 +85,8 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   void CatchUp(Entry& consumer) {
     const auto updates = std::exchange(fresh, {});
     if constexpr (!std::is_same_v<Entry, RangeProvider>) {
-      sources.CatchUp(Settings().measure);
+      const CalculationSettings current = Settings();
+      sources.CatchUp(current.measure, current.smoothing_mask);
       for (const auto& update : updates) update();
     }
     if constexpr (std::is_same_v<Entry, XyConsumer>) {
@@ -182,7 +182,7 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   }
 
   void Calculate(const CalculationSettings& current) {
-    sources.ForEachRecord([&](SbqCalMsg& record) { SbqPingjunCalCenter::Update(record, current.smoothing_mask); });
+    sources.Smooth(current.smoothing_mask);
     interpolation.Update(sources, current.interpolation);
     NotifyLissajous();
 

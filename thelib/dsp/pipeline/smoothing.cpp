@@ -2,10 +2,14 @@
 
 namespace korvane {
 
-void SbqPingjunCalCenter::Update(SbqCalMsg& record, std::uint32_t channel_mask) {
+bool SbqPingjunCalCenter::Smooths(const SbqCalMsg& record, std::uint32_t channel_mask) {
   const auto channel = static_cast<std::uint32_t>(record.key.channel);
+  return record.has_samples() && (channel_mask & channel) == channel && record.data.samples.size() >= 2;
+}
+
+void SbqPingjunCalCenter::Update(SbqCalMsg& record, std::uint32_t channel_mask) {
+  if (!Smooths(record, channel_mask)) return;
   std::vector<double>& samples = record.data.samples;
-  if (!record.has_samples() || (channel_mask & channel) != channel || samples.size() < 2) return;
 
   // Only one multiplication and one addition wait for the sample before.
   constexpr double kThird = 1.0 / 3;

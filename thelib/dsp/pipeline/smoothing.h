@@ -10,6 +10,8 @@ namespace korvane {
 struct SbqPingjunCalCenter {
   /// Math is smoothed if its first operand's channel is in the mask.
   static void Update(SbqCalMsg& record, std::uint32_t channel_mask);
+  /// Whether Update changes the record's samples.
+  static bool Smooths(const SbqCalMsg& record, std::uint32_t channel_mask);
 };
 
 }  // namespace korvane

@@ -36,9 +36,13 @@ void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureS
   records_.ForEach([&](SourceRecord& record) { record.Update(frame, settings); });
 }
 
-void SbqSourceCenter::CatchUp(const MeasureSettings& settings) {
+void SbqSourceCenter::Smooth(std::uint32_t channel_mask) {
+  records_.ForEach([&](SourceRecord& record) { record.Smooth(channel_mask); });
+}
+
+void SbqSourceCenter::CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask) {
   if (!HasSamples() && shown_header_) header_ = *shown_header_;
-  records_.ForEach([&](SourceRecord& record) { record.CatchUp(settings); });
+  records_.ForEach([&](SourceRecord& record) { record.CatchUp(settings, smoothing_mask); });
 }
 
 const SbqCalMsg* SbqSourceCenter::FindChannel(int channel) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,9 @@ class SbqSourceCenter {
   void UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings);
   /// Between frames, for those who have just come: the records as the latest frame with samples left them, even if
   /// notices came after it, and math records made since then computed. The next frame replaces all of it.
-  void CatchUp(const MeasureSettings& settings);
+  void CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask);
+  /// Smooths the samples of the channels in the mask, and math by its first operand's channel.
+  void Smooth(std::uint32_t channel_mask);
 
   /// The record of a channel of the frames; null if nobody holds it.
   const SbqCalMsg* FindChannel(int channel) const;

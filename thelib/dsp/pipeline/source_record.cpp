@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dsp/pipeline/series_statistics.h"
+#include "dsp/pipeline/smoothing.h"
 #include "wave/measure/measure_channel.h"
 
 namespace korvane {
@@ -38,23 +39,27 @@ ChannelStatus MathStatus(ChannelStatus a, ChannelStatus b) {
   return ChannelStatus::kNone;
 }
 
+/// `a` and `b` are the operands' samples before smoothing.
 template <typename Operation>
-void Combine(const SbqCalMsg& a, const SbqCalMsg& b, Operation operation, SbqCalMsg& result) {
+void Combine(const SbqCalMsg& first, std::span<const double> a, const SbqCalMsg& second, std::span<const double> b,
+             Operation operation, SbqCalMsg& result) {
   std::tie(result.range_bottom, result.range_top) =
-      std::minmax({operation(a.range_top, b.range_top), operation(a.range_bottom, b.range_bottom),
-                   operation(a.range_top, b.range_bottom), operation(a.range_bottom, b.range_top)});
-  result.data.samples.resize(std::min(a.data.samples.size(), b.data.samples.size()));
-  std::ranges::transform(a.data.samples, b.data.samples, result.data.samples.begin(), operation);
+      std::minmax({operation(first.range_top, second.range_top), operation(first.range_bottom, second.range_bottom),
+                   operation(first.range_top, second.range_bottom), operation(first.range_bottom, second.range_top)});
+  result.data.samples.resize(std::min(a.size(), b.size()));
+  std::ranges::transform(a.first(result.data.samples.size()), b.first(result.data.samples.size()),
+                         result.data.samples.begin(), operation);
 }
 
-void Combine(const SbqCalMsg& a, const SbqCalMsg& b, SbqCalMsg& result) {
+void Combine(const SbqCalMsg& first, std::span<const double> a, const SbqCalMsg& second, std::span<const double> b,
+             SbqCalMsg& result) {
   switch (result.key.kind) {
-    case SbqSourceKind::kDifference: return Combine(a, b, std::minus{}, result);
-    case SbqSourceKind::kProduct: return Combine(a, b, std::multiplies{}, result);
+    case SbqSourceKind::kDifference: return Combine(first, a, second, b, std::minus{}, result);
+    case SbqSourceKind::kProduct: return Combine(first, a, second, b, std::multiplies{}, result);
     case SbqSourceKind::kQuotient:
       return Combine(
-          a, b, [](double x, double y) { return y == 0 ? 0 : x / y; }, result);
-    default: return Combine(a, b, std::plus{}, result);
+          first, a, second, b, [](double x, double y) { return y == 0 ? 0 : x / y; }, result);
+    default: return Combine(first, a, second, b, std::plus{}, result);
   }
 }
 
@@ -73,15 +78,25 @@ void SourceRecord::Update(const WaveUpdateMsg& frame, const MeasureSettings& set
   } else if (const WaveChannelInfo* channel = frame.FindChannel(key().channel)) {
     UpdateChannel(frame, *channel, settings);
   }
-  if (message_.has_samples()) MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
+  if (message_.has_samples()) {
+    smoothed_ = false;
+    MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
+  }
   if (EndsTrace(message_.status)) shown_.reset();
 }
 
-void SourceRecord::CatchUp(const MeasureSettings& settings) {
+void SourceRecord::Smooth(std::uint32_t channel_mask) {
+  if (!SbqPingjunCalCenter::Smooths(message_, channel_mask)) return;
+  if (!key().is_math()) unsmoothed_.assign(message_.data.samples.begin(), message_.data.samples.end());
+  smoothed_ = true;
+  SbqPingjunCalCenter::Update(message_, channel_mask);
+}
+
+void SourceRecord::CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask) {
   if (!updated_ && key().is_math()) {
-    // Its operands are already smoothed, which for a sum or a difference is the same as smoothing the result.
     UpdateMath(settings);
     if (message_.has_samples()) MeasureCycles(message_.data, message_.header.sample_rate, message_.data.frequency_hz);
+    SbqPingjunCalCenter::Update(message_, smoothing_mask);
     message_.output_sample_rate = message_.header.sample_rate;
     return;
   }
@@ -161,7 +176,7 @@ void SourceRecord::UpdateMath(const MeasureSettings& settings) {
   message_.status = MathStatus(a.status, b.status);
   if (!message_.has_samples()) return;
 
-  Combine(a, b, message_);
+  Combine(a, a_->raw_samples(), b, b_->raw_samples(), message_);
   message_.data.trigger_index = std::min(a.data.trigger_index, message_.data.samples.size());
   Measure(settings);
   message_.flat_at_limit = a.flat_at_limit || b.flat_at_limit;

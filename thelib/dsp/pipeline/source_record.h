@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "dsp/pipeline/calculation_record.h"
@@ -25,9 +26,11 @@ class SourceRecord {
   const SbqCalMsg& message() const { return message_; }
 
   void Update(const WaveUpdateMsg& frame, const MeasureSettings& settings);
+  /// The smoothing stage of a frame, which keeps the samples as they came for math made before the next frame.
+  void Smooth(std::uint32_t channel_mask);
   /// Between frames: goes back to what the latest frame with samples for it left, if a notice has come since; a math
-  /// record that was made since then is computed from its operands.
-  void CatchUp(const MeasureSettings& settings);
+  /// record that was made since then is computed from its operands as the frame would have done it.
+  void CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask);
 
  private:
   void UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
@@ -35,6 +38,8 @@ class SourceRecord {
   void Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void RestartRoll();
   void UpdateMath(const MeasureSettings& settings);
+  /// The samples before smoothing.
+  std::span<const double> raw_samples() const { return smoothed_ ? unsmoothed_ : message_.data.samples; }
   void Measure(const MeasureSettings& settings);
 
   /// What describes the samples held, as the latest frame with samples left it.
@@ -49,6 +54,8 @@ class SourceRecord {
   SbqCalMsg message_;
   std::optional<Shown> shown_;
   bool updated_ = false;
+  bool smoothed_ = false;
+  std::vector<double> unsmoothed_;  ///< While smoothed_.
   std::shared_ptr<const SourceRecord> a_;
   std::shared_ptr<const SourceRecord> b_;
   FftWorkInfo work_;

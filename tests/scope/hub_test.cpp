@@ -146,13 +146,23 @@ TEST_F(Hub, ADialogResumesOnlyTheBoardThatItPaused) {
 // A user who goes back and forth between a serial and a USB board, now and then while one captures. Every switch
 // releases one board and claims the other, and none of that may look to the panes like a board that left or came.
 TEST_F(Hub, SwitchingBetweenBoardsLooksLikeNoPlugOrUnplug) {
-  const std::vector<const simulator::Board*> boards = {&Plug("Pard"), &Plug("Ombe2062B")};
   std::mutex mutex;
   std::vector<std::string> notices;
   const Subscription subscription = devices_.AddNotice(kAllDeviceEvents, [&](DeviceEvent, const std::string& name) {
     const std::lock_guard lock(mutex);
     notices.push_back(name);
   });
+  const std::vector<const simulator::Board*> boards = {&Plug("Pard"), &Plug("Ombe2062B")};
+  // A board is listed as ready a moment before its notice reaches those who listen.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::lock_guard lock(mutex);
+    return notices.size() >= boards.size();
+  }));
+  {
+    const std::lock_guard lock(mutex);
+    EXPECT_THAT(notices, testing::UnorderedElementsAre(boards[0]->DisplayName(), boards[1]->DisplayName()));
+    notices.clear();
+  }
   const unsigned seed = testing::UnitTest::GetInstance()->random_seed();
   std::mt19937 random(seed);
   const auto below = [&](int limit) { return std::uniform_int_distribution(0, limit - 1)(random); };

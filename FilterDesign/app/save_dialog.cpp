@@ -17,7 +17,6 @@ namespace korvane::pellan {
 namespace {
 
 constexpr int kMostPlaces = 99;
-constexpr QSize kFirstSize{720, 520};
 
 QSpinBox* NewSpinBox(const char* name, int value, int lowest, int highest) {
   auto* box = new QSpinBox;
@@ -36,7 +35,6 @@ CFileSaveDlg::CFileSaveDlg(QWidget* parent, const FileRequest& request, const CB
   options->addWidget(CreatePictureGroup());
   auto* grid = static_cast<QGridLayout*>(layout());
   grid->addLayout(options, grid->rowCount(), 0, 1, grid->columnCount());
-  resize(kFirstSize);
 
   UpdateOptions();
   connect(this, &QFileDialog::filterSelected, this, &CFileSaveDlg::UpdateOptions);

@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QTextBrowser>
 #include <QToolTip>
 
 #include "tests/panes/file_pane_user.h"
+#include "tests/support/qt/desktop_opener.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -18,9 +17,11 @@ namespace fs = std::filesystem;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
+using testing::UnorderedElementsAreArray;
 
 class RecordingPane : public CAbsFileProperty {
  public:
@@ -165,20 +166,34 @@ TEST_F(FilePaneTest, RenameKeepsTheExtensionTheFolderAndOtherFiles) {
 }
 
 TEST_F(FilePaneTest, OpenHandsOverTheFileAndOpenFolderItsFolder) {
-  // The desktop's place is taken by an object with a signal that carries a URL.
-  QTextBrowser desktop;
-  std::vector<fs::path> opened;
-  QObject::connect(&desktop, &QTextBrowser::anchorClicked,
-                   [&](const QUrl& url) { opened.push_back(ToPath(url.toLocalFile())); });
-  QDesktopServices::setUrlHandler("file", &desktop, "anchorClicked");
+  {
+    const DesktopOpener desktop;
+    user_.Run("a.osc", "Open Folder");
+    ASSERT_TRUE(WaitFor(DesktopOpener::Idle));
+    user_.Run("a.osc", "Open");
+    ASSERT_TRUE(WaitFor(DesktopOpener::Idle));
+    EXPECT_EQ(desktop.Log(), (temp_ / "main").string() + "\n" + (temp_ / "main/a.osc").string() + "\n");
+    EXPECT_THAT(dialogs_.TakeMessages(), IsEmpty());
+  }
+  // A desktop that has no program for them, one without an opener, and files that are gone all say what failed.
+  const fs::path refused = temp_ / "refused";
+  fs::rename(temp_ / "main", refused);
+  files_.SetMainDirectory(refused);
+  const QStringList failures{"Open specify directory failed!", "Failed to open file"};
+  for (const DesktopOpener::Kind kind : {DesktopOpener::kWorking, DesktopOpener::kMissing}) {
+    const DesktopOpener desktop(kind);
+    user_.Run("a.osc", "Open Folder");
+    user_.Run("a.osc", "Open");
+    QStringList told;
+    ASSERT_TRUE(WaitFor([&] { return (told += dialogs_.TakeMessages()).size() >= 2 && DesktopOpener::Idle(); }))
+        << kind;
+    EXPECT_THAT(told, UnorderedElementsAreArray(failures)) << kind;
+    EXPECT_EQ(desktop.Log(), "");
+  }
+  fs::remove_all(refused);
   user_.Run("a.osc", "Open Folder");
   user_.Run("a.osc", "Open");
-  EXPECT_THAT(opened, ElementsAre(temp_ / "main", temp_ / "main/a.osc"));
-  fs::remove_all(temp_ / "main");
-  user_.Run("a.osc", "Open Folder");
-  user_.Run("a.osc", "Open");
-  EXPECT_THAT(dialogs_.TakeMessages(), ElementsAre("Open specify directory failed!", "Failed to open file"));
-  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_THAT(dialogs_.TakeMessages(), ElementsAreArray(failures));
 }
 
 }  // namespace

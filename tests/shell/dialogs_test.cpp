@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScreen>
 #include <QTreeView>
 
 #include "panes/qt_text.h"
@@ -126,6 +128,25 @@ TEST(SaveDialog, ShowsTheSizesAndDatesOfItsFilesUncut) {
     const auto& header = *static_cast<const QTreeView&>(files).header();
     ASSERT_TRUE(WaitFor([&] { return header.sectionSize(column) >= files.sizeHintForColumn(column); })) << column;
   }
+}
+
+// Qt's own size leaves the names a third of a large screen. The user's size holds for the dialogs that follow.
+TEST(FileDialogs, OpenAtAShareOfTheScreenAndThenAtTheSizeThatTheUserGaveOne) {
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const QSize own = QFileDialog(nullptr).sizeHint();
+  QSize first;
+  QSize next;
+  DialogScript dialogs;
+  dialogs.Then([&](QDialog& dialog) { first = dialog.size(); });
+  dialogs.Then([&](QDialog& dialog) { dialog.resize(dialog.size() - QSize(50, 40)); });
+  dialogs.Then([&](QDialog& dialog) { next = dialog.size(); });
+  EXPECT_FALSE(AskOpenPath(nullptr, kPictureOrTable));
+  EXPECT_FALSE(AskSavePath(nullptr, kPictureOrTable));
+  EXPECT_FALSE(AskOpenPath(nullptr, kPictureOrTable));
+  EXPECT_GT(first.width(), std::max(own.width(), room.width() / 2));
+  EXPECT_GT(first.height(), own.height());
+  EXPECT_TRUE(QRect({}, room).contains(QRect({}, first)));
+  EXPECT_EQ(next, first - QSize(50, 40));
 }
 
 struct LoggingPage : PropertyPage {

@@ -12,6 +12,7 @@
 #include "shell/help.h"
 #include "shell/product.h"
 #include "tests/shell/sample_program.h"
+#include "tests/support/qt/desktop_opener.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
 #include "tests/support/temp_folder.h"
@@ -145,30 +146,18 @@ TEST(MainWindow, HelpCommandsSayWhatFailed) {
 TEST(MainWindow, WebPagesThatTheDesktopCannotOpenAreReported) {
   SampleProgram program;
   DialogScript dialogs;
-  const TempFolder openers;
-  openers.Write("empty/.keep", "");
-  const std::filesystem::path script =
-      openers.Write("xdg-open", "#!/bin/sh\ncase \"$1\" in *nowhere*) exit 3;; esac\necho \"$1\" >> \"$0.log\"\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  const QByteArray path = qgetenv("PATH");
-  const auto openers_done = [] {
-    const QList<QProcess*> running = QCoreApplication::instance()->findChildren<QProcess*>();
-    return std::ranges::all_of(running, [](const QProcess* opener) { return opener->state() == QProcess::NotRunning; });
-  };
-
-  qputenv("PATH", openers.Path().c_str());
-  OpenWebPage(program.frame.get(), "https://example.test/guide");
-  OpenWebPage(program.frame.get(), "https://nowhere.test/");
-  EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages() && openers_done(); }));
-  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Open Web Page Failed"));
-  std::ifstream log(openers / "xdg-open.log");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "https://example.test/guide\n");
-
-  qputenv("PATH", (openers / "empty").c_str());
+  {
+    const DesktopOpener desktop;
+    OpenWebPage(program.frame.get(), "https://example.test/guide");
+    OpenWebPage(program.frame.get(), "https://refused.test/");
+    EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages() && DesktopOpener::Idle(); }));
+    EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Open Web Page Failed"));
+    EXPECT_EQ(desktop.Log(), "https://example.test/guide\n");
+  }
+  const DesktopOpener none(DesktopOpener::kMissing);
   OpenWebPage(program.frame.get(), "https://example.test/guide");
   EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
   EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Open Web Page Failed"));
-  qputenv("PATH", path);
 }
 
 // An opener that waits for its viewer, as a desktop without its own opener does, is neither waited for nor reported.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "panes/controls/toolbar_parts.h"
+#include "panes/desktop.h"
 #include "panes/icons.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -29,9 +29,12 @@ std::string ExtensionOf(const fs::path& path) { return ExtensionOf(PathText(path
 
 QUrl UrlOf(const fs::path& path) { return QUrl::fromLocalFile(PathText(path)); }
 
-bool OpenWithDesktop(const fs::path& path) {
+// A missing file or folder is told at once, one that the desktop cannot open once its opener has ended.
+void OpenWithDesktop(QWidget* pane, const fs::path& path, const QString& failure) {
   std::error_code error;
-  return fs::exists(path, error) && QDesktopServices::openUrl(UrlOf(path));
+  const fs::path whole = fs::absolute(path, error);
+  if (error || !fs::exists(whole, error)) return ShowMessage(pane, failure);
+  OpenOnDesktop(pane, PathText(whole), failure, ShowMessage);
 }
 
 void CopyFilesToClipboard(const std::vector<fs::path>& paths) {
@@ -173,9 +176,8 @@ void CAbsFileProperty::FillFileMenu(QMenu& menu, const fs::path& file) {
   } else {
     AddCommand(menu, tr("Open &Folde"), tr("Open the folder directory"), open_folder);
   }
-  AddCommand(menu, tr("&Open"), tr("Open File"), [this, file] {
-    if (!OpenWithDesktop(file)) ShowMessage(this, tr("Failed to open file"));
-  });
+  AddCommand(menu, tr("&Open"), tr("Open File"),
+             [this, file] { OpenWithDesktop(this, file, tr("Failed to open file")); });
   AddCopyCommand(menu, {file});
   AddDeleteCommand(menu, tr("&Delete"), {file});
   if (kind_ != FileKind::kRecording) return;
@@ -199,7 +201,7 @@ void CAbsFileProperty::BrowseAndAddDirectory() {
 }
 
 void CAbsFileProperty::OpenFolder(const fs::path& folder) {
-  if (!OpenWithDesktop(folder)) ShowMessage(this, tr("Open specify directory failed!"));
+  OpenWithDesktop(this, folder, tr("Open specify directory failed!"));
 }
 
 void CAbsFileProperty::AddFileToTree(const fs::path& path) {

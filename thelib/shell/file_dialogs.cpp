@@ -1,9 +1,12 @@
 #include "shell/file_dialogs.h"
 
+#include <QEvent>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -99,6 +102,36 @@ void WidenNarrowColumns(QFileDialog& dialog) {
   if (wanted > sizes.value(0) && wanted < total / 2) splitter->setSizes({wanted, total - wanted});
 }
 
+// Qt's own dialog opens so small that a large screen gives the names a third of its width. It opens at a share of the
+// screen instead, and once the user has resized one, at that size for the rest of the run.
+class ScreenSize : public QObject {
+ public:
+  explicit ScreenSize(QFileDialog& dialog) : QObject(&dialog) {
+    const QScreen* screen = dialog.parentWidget() != nullptr ? dialog.parentWidget()->screen() : dialog.screen();
+    const QSize room = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    QSize size = chosen_;
+    if (!size.isValid()) {
+      size = {std::clamp(room.width() * 3 / 5, std::min(900, room.width() * 9 / 10), 1200),
+              std::clamp(room.height() * 2 / 3, 420, 800)};
+    }
+    dialog.resize(size.boundedTo(room));
+    dialog.installEventFilter(this);
+    connect(&dialog, &QDialog::finished, this, [this, &dialog] {
+      if (dialog.size() != shown_) chosen_ = dialog.size();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) shown_ = static_cast<QWidget*>(watched)->size();
+    return false;
+  }
+
+ private:
+  static inline QSize chosen_;
+  QSize shown_;
+};
+
 QWidget* WindowOf(QWidget* widget) { return widget != nullptr ? widget->window() : nullptr; }
 
 }  // namespace
@@ -108,6 +141,7 @@ SaveDialog::SaveDialog(QWidget* parent, const FileRequest& request)
   setOptions(DontUseNativeDialog | DontConfirmOverwrite);
   setAcceptMode(AcceptSave);
   Prepare(*this, request);
+  new ScreenSize(*this);
 }
 
 void SaveDialog::showEvent(QShowEvent* event) {
@@ -141,6 +175,7 @@ std::optional<std::filesystem::path> AskOpenPath(QWidget* parent, const FileRequ
   QFileDialog dialog(WindowOf(parent));
   dialog.setFileMode(QFileDialog::ExistingFile);
   Prepare(dialog, request);
+  new ScreenSize(dialog);
   QTimer::singleShot(0, &dialog, [&dialog] { WidenNarrowColumns(dialog); });  // once it is shown
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToPath(dialog.selectedFiles().value(0));

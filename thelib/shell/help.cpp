@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
+#include "panes/desktop.h"
 #include "panes/icons.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -57,47 +56,18 @@ CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent)
   layout->addWidget(buttons, 1, 0, 1, 2);
 }
 
-namespace {
-
-// The desktop's opener can only tell whether it started, so its exit is watched: a non-zero one means that no program
-// handles the folder, file or page. Some openers wait for the program that they start; at exit only they are stopped.
-void OpenOnDesktop(QWidget* parent, const QString& target, const QString& failure) {
-  auto* opener = new QProcess(QCoreApplication::instance());
-  const auto report = [opener, window = QPointer<QWidget>(parent), failure] {
-    opener->deleteLater();
-    ShowWarning(window, failure);
-  };
-  QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, report](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) report();
-  });
-  QObject::connect(opener, &QProcess::finished, opener, [opener, report](int code, QProcess::ExitStatus status) {
-    if (status == QProcess::NormalExit && code != 0) return report();
-    opener->deleteLater();
-  });
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, opener, [opener] {
-    opener->disconnect();
-    opener->kill();
-    opener->waitForFinished();
-  });
-  opener->setStandardOutputFile(QProcess::nullDevice());
-  opener->setStandardErrorFile(QProcess::nullDevice());
-  opener->start("xdg-open", {target});
-}
-
-}  // namespace
-
 void OpenUserGuide(QWidget* parent, const QString& name) {
   const QString folder = PathText(ProgramDirectory() / "");
   const QString path = folder + "User Guide/" + name;
   const QString failure = name.isEmpty() ? folder + ' ' + CAboutDlg::tr("Open specify directory failed!")
                                          : CAboutDlg::tr("Open file failed") + ' ' + path;
   if (!QFileInfo::exists(path)) return ShowWarning(parent, failure);
-  OpenOnDesktop(parent, path, failure);
+  OpenOnDesktop(parent, path, failure, ShowWarning);
 }
 
 void OpenWebPage(QWidget* parent, const QString& address) {
   if (address.isEmpty()) return ShowWarning(parent, CAboutDlg::tr("Open Web Page Failed"));
-  OpenOnDesktop(parent, address, CAboutDlg::tr("Open Web Page Failed"));
+  OpenOnDesktop(parent, address, CAboutDlg::tr("Open Web Page Failed"), ShowWarning);
 }
 
 std::error_code StartProgram(const QString& name) {

@@ -41,7 +41,12 @@ Status NoViewToSave(const std::filesystem::path& path) {
 }  // namespace
 
 void CMainFrame::OnFileOpen() {
-  const auto path = AskOpenPath(this, {.filters = {tr("filter Files (*.fdd)")}, .title = tr("Select")});
+  // Where the last file was saved or opened, and else where the saves go.
+  const bool has_path = current_ != nullptr && !current_->GetPath().empty();
+  const auto path =
+      AskOpenPath(this, {.filters = {tr("filter Files (*.fdd)")},
+                         .title = tr("Select"),
+                         .folder = has_path ? current_->GetPath().parent_path() : OscilloscopeFilterFolder()});
   if (!path) return;
   const Result<std::shared_ptr<CBasicFilter>> loaded = LoadFilter(*path);
   if (!ReportFailure(this, loaded.GetStatus())) return;

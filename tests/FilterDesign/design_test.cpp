@@ -71,7 +71,8 @@ TEST_F(Design, WindowDialogRefusesAndStaysOpen) {
                  {{{{"band", "Bandpass"}, {"edge2", "500"}}, "should be less than 1/2 of sample"},
                   {{{"band", "Bandpass"}, {"edge2", "100"}}, R"("Pass 2"should be large than"Pass 1")"},
                   {{{"band", "Bandstop"}, {"edge2", "100"}}, R"("Stop 2"should be large than"Stop 1")"},
-                  {{{"sample_rate", "1000.5"}}, "Enter a whole number"},
+                  {{{"sample_rate", "1000.5"}}, "Enter a whole number."},
+                  {{{"sample_rate", ""}}, "Enter a whole number."},
                   {{{"parameter", ""}}, "Enter a number."},
                   {{{"length", "4097"}}, "Design Filter Failed!"},
                   {{{"parameter", "5000"}}, "Design Filter Failed!"}});

@@ -138,6 +138,18 @@ TEST_F(Files, OpenMakesTheFileCurrentAndItsDialogStartsFromIt) {
   EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
 }
 
+TEST_F(Files, OpenStartsInTheFilterFolderAndThenWhereTheLastFileWas) {
+  const auto expect_open_in = [&](const std::filesystem::path& expected) {
+    InDialog("open", [&](QDialog& dialog) {
+      EXPECT_EQ(ToPath(static_cast<QFileDialog&>(dialog).directory().absolutePath()), expected);
+    });
+  };
+  expect_open_in(DefaultAppDirectory() / "Filter");
+  DesignByWindow();
+  Save(kFilters, "kept");
+  expect_open_in(folder.Path());
+}
+
 TEST_F(Files, FailuresAreReportedAndChangeNothing) {
   DesignByWindow({{"length", "51"}});
   const QString report = Report();

@@ -47,6 +47,10 @@ std::optional<double> NumericEdit::NumberInRange() const {
 QString NumericEdit::Complaint() const {
   if (const std::optional<double> number = NumberInRange()) return rule_ ? rule_(*number) : QString();
   if (format_.minimum == kAnyNumber.minimum && format_.maximum == kAnyNumber.maximum) return tr("Enter a number.");
+  // The limits of the type tell the user nothing.
+  if (format_.decimals == 0 && format_.minimum == Format{}.minimum && format_.maximum == Format{}.maximum) {
+    return tr("Enter a whole number.");
+  }
   const QString request =
       format_.decimals == 0 ? tr("Enter a whole number between %1 and %2.") : tr("Enter a number between %1 and %2.");
   return request.arg(TextOf(format_.minimum), TextOf(format_.maximum));

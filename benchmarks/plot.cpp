@@ -4,9 +4,10 @@
 #include <random>
 
 #include "benchmarks/paired.h"
-#include "plot/kinds/dso_plot.h"
-#include "plot/kinds/lissajous_plot.h"
-#include "plot/kinds/spectrum_plot.h"
+#include "scopeui/plots/dso_plot.h"
+#include "scopeui/plots/lissajous_plot.h"
+#include "scopeui/plots/measure_format.h"
+#include "scopeui/plots/spectrum_plot.h"
 #include "wavefile/tracks/wave_mng.h"
 
 // Each case times a whole repaint of a shown window after new data. Writing the data is the calculation thread's work
@@ -93,7 +94,7 @@ void PaintWaveform(benchmark::State& state, const WaveformCase& setup) {
   ProfessionalDsoPlot plot(colors, {&trigger, &switches, &counter});
   for (const char* name : kChannels) {
     store.AddTrack(name, kSamples, kDoubles, 0, kFrameNs);
-    plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kVolts, name, name, {&flags, &measures});
+    plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kVolts, name, name, MeasureReadouts(flags, measures));
     plot.axes().back()->trace().pen_width = setup.pen_width;
   }
   plot.SetTimeAxisRange({-setup.span_ns / 2, setup.span_ns / 2});
@@ -120,7 +121,7 @@ void PaintSpectrum(benchmark::State& state) {
   for (const char* name : {"FFT1", "FFT2"}) {
     store.AddLogTrack(name, kBins, kDoubles, 0, kRateHz / 2);
     store.WriteTrack(name, bins);
-    plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kDbV, name, name, {&flags, &harmonics});
+    plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kDbV, name, name, HarmonicReadouts(flags, harmonics));
   }
   plot.SetLogFrequencyAxis(true);
   TimeRepaints(state, plot, [&] {

@@ -5,29 +5,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-find thelib simulator Halvard FilterDesign window \( -name '*.cpp' -o -name '*.h' \) -print0 |
+find thelib simulator Halvard Pellan WindowFeature \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 grep -Hn '^#include [<"]' | awk '
 BEGIN {
   uses["platform"] = ""
   uses["numeric"] = "platform"
   uses["wave"] = "platform numeric"
-  uses["dsp"] = "platform numeric wave"
-  uses["device"] = "platform numeric wave"
   uses["wavefile"] = "platform numeric wave"
-  uses["scope"] = "platform numeric wave dsp device wavefile"
-  uses["plot"] = uses["scope"] " scope"
-  uses["panes"] = uses["scope"] " scope"
-  uses["shell"] = uses["scope"] " scope plot panes"
-  uses["scopeui"] = uses["shell"] " shell"
-  uses["Halvard"] = uses["scopeui"] " scopeui"
-  uses["FilterDesign"] = uses["shell"] " shell"
-  uses["window"] = uses["shell"] " shell"
+  uses["dsp"] = "platform numeric wave wavefile"
+  uses["axes"] = "platform"
+  ground = "platform numeric wave wavefile dsp axes"
+  uses["device"] = "platform numeric wave"
+  uses["scope"] = ground " device"
+  uses["generator"] = "platform numeric wave device"
+  uses["plot"] = ground
+  uses["panes"] = ground
+  uses["shell"] = ground " plot panes"
+  uses["boardui"] = uses["shell"] " shell device"
+  uses["scopeui"] = uses["shell"] " shell device scope generator"
+  uses["Halvard"] = uses["scopeui"] " scopeui boardui"
+  uses["Pellan"] = uses["shell"] " shell"
+  uses["WindowFeature"] = uses["shell"] " shell"
   uses["simulator"] = "platform"
-  qt_free = " platform numeric wave dsp device wavefile scope simulator "
+  qt_free = " " ground " device scope generator simulator "
   order["numeric"] = "fft window convol fir iir"
   order["dsp"] = "filter pipeline"
   order["wavefile"] = "formats blocks tracks convert"
-  order["scope"] = "axes passfail views"
+  order["scope"] = "passfail views"
   order["plot"] = "axes drawing controls base professional kinds"
 }
 function place(word, list,    words, n, i) {

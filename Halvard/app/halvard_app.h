@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "Halvard/app/manager_hub.h"
+#include "generator/generator_store.h"
 #include "plot/plot_colors.h"
-#include "scope/generator/generator_store.h"
 #include "shell/application.h"
 #include "shell/export/file_conver_mng.h"
 

@@ -18,13 +18,13 @@
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
 #include "Halvard/views/waveform_view.h"
+#include "boardui/board_status.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
 #include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
 #include "scopeui/play_dialog.h"
-#include "shell/board_status.h"
 #include "shell/help.h"
 
 namespace korvane::halvard {

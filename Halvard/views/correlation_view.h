@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Halvard/views/basic_view.h"
-#include "plot/kinds/math_time_plot.h"
 #include "scope/views/correlation_model.h"
+#include "scopeui/plots/correlation_plot.h"
 
 namespace korvane::halvard {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Halvard/views/basic_view.h"
-#include "plot/kinds/lissajous_plot.h"
 #include "scope/views/lissajous_model.h"
+#include "scopeui/plots/lissajous_plot.h"
 
 namespace korvane::halvard {
 

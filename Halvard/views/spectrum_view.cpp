@@ -4,6 +4,7 @@
 
 #include "Halvard/app/manager_hub.h"
 #include "panes/qt_text.h"
+#include "scopeui/plots/measure_format.h"
 #include "shell/export/file_conver_mng.h"
 
 namespace korvane::halvard {
@@ -27,7 +28,7 @@ CSbqFenxiView::CSbqFenxiView(const ViewContext& context)
     const std::string name(TraceName(trace));
     parameters_[trace].Load(hub().settings(), trace);
     plot_.AddTrace(context.colors.GetTraceColor(name), UnitOf(parameters_[trace]), name, ToQString(name),
-                   {&views().GetDisplay().spectra[trace], &harmonics_[trace]});
+                   HarmonicReadouts(views().GetDisplay().spectra[trace], harmonics_[trace]));
   }
   plot_.SetTimeAxisRange(kFirstFrequencyRange);
   plot_.ValidateCursorSources();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Halvard/views/basic_view.h"
-#include "plot/kinds/spectrum_plot.h"
 #include "scope/views/spectrum_model.h"
+#include "scopeui/plots/spectrum_plot.h"
 
 namespace korvane::halvard {
 

@@ -4,6 +4,7 @@
 #include "Halvard/app/manager_hub.h"
 #include "panes/qt_text.h"
 #include "scopeui/pass_fail_dialog.h"
+#include "scopeui/plots/measure_format.h"
 #include "shell/export/file_conver_mng.h"
 #include "shell/file_dialogs.h"
 
@@ -82,7 +83,7 @@ void CSbqBoxingView::ShowTrace(WaveTrace trace, bool shown) {
     return;
   }
   TraceReadouts table;
-  if (trace != WaveTrace::kRef) table = {&views().GetDisplay().waves[trace], &readouts_.measures[trace]};
+  if (trace != WaveTrace::kRef) table = MeasureReadouts(views().GetDisplay().waves[trace], readouts_.measures[trace]);
   plot_.AddTrace(context().colors.GetTraceColor(name), PlotUnitType::kVolts, name, ToQString(name), table);
   plot_.SetProbeFactor(name, views().GetProbe(trace));
   model_.SetSource(trace, SourceOf(trace));

@@ -4,8 +4,8 @@
 
 #include "Halvard/views/basic_view.h"
 #include "Halvard/views/views_mng.h"
-#include "plot/kinds/pass_fail_plot.h"
 #include "scope/views/waveform_model.h"
+#include "scopeui/plots/pass_fail_plot.h"
 #include "wavefile/convert/sample_stretch.h"
 
 namespace korvane {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWidget>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,5 +90,24 @@ class Legible : public Plot {
     return found;
   }
 };
+
+/// No text may touch another or a control, or leave the window.
+template <typename Plot>
+void ExpectLegible(Legible<Plot>& plot, const std::vector<QSize>& sizes = {{800, 500}, {1920, 1080}, {640, 480}}) {
+  for (const QSize size : sizes) {
+    plot.resize(size);
+    std::vector<DrawnText> seen;
+    const std::vector<DrawnText> texts = plot.DrawnTexts();
+    for (const QWidget* control : plot.template findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!control->isHidden()) seen.push_back({"a control", control->geometry()});
+    }
+    for (const DrawnText& drawn : texts) {
+      SCOPED_TRACE(drawn.text.toStdString() + " at width " + std::to_string(size.width()));
+      EXPECT_TRUE(QRectF(plot.rect()).contains(drawn.ink));
+      for (const DrawnText& other : seen) EXPECT_FALSE(drawn.ink.intersects(other.ink)) << other.text.toStdString();
+      seen.push_back(drawn);
+    }
+  }
+}
 
 }  // namespace korvane::test

@@ -154,7 +154,7 @@ TEST(PlotColors, PersistAsColorRefsAndReachNewPlots) {
   colors.LoadSettings(settings);
   EXPECT_EQ(colors.GetTraceColor("FFT1"), QColor(0xC8, 0, 0));
   {
-    const ProfessionalCorrelationPlot plot(colors);
+    const ProfessionalMathTimePlot plot(colors, nullptr, {}, {.title_row = false, .pos_bar = true});
     EXPECT_EQ(plot.colors().grid, QColor(3, 2, 1));
     EXPECT_EQ(plot.pos_bar_buttons().reset().colors().text, QColor(0xB4, 0xC8, 0xB4));
   }

@@ -5,10 +5,10 @@
 #include <random>
 #include <thread>
 
+#include "device/stored_values.h"
 #include "scope/hub/basic_hub.h"
-#include "scope/stored_values.h"
-#include "tests/scope/bench_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/with_boards.h"
 
 namespace korvane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "scope/axes/scale_table.h"
+#include "axes/scale_table.h"
 
 namespace korvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "tests/FilterDesign/designer.h"
 #include "tests/Halvard/panes/analysis_fixture.h"
+#include "tests/Pellan/designer.h"
 
 namespace korvane::test {
 namespace {

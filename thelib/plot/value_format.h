@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "scope/axes/time_window.h"
+#include "axes/time_window.h"
 
 // The fixed forms in which plots print numbers. They do not follow the locale.
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "axes/scale_table.h"
 #include "platform/numbers.h"
-#include "scope/axes/scale_table.h"
 
 namespace korvane {
 namespace {

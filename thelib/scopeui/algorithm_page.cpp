@@ -3,11 +3,11 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 
+#include "device/stored_values.h"
 #include "panes/controls/dialog_parts.h"
 #include "panes/controls/numeric_edit.h"
 #include "panes/icons.h"
 #include "scope/hub/basic_hub.h"
-#include "scope/stored_values.h"
 
 namespace korvane {
 namespace {

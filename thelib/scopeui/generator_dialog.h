@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "scope/generator/generator_controller.h"
+#include "generator/generator_controller.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "scope/generator/generator_controller.h"
+#include "generator/generator_controller.h"
 
 class QComboBox;
 class QLabel;

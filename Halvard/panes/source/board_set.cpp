@@ -2,12 +2,12 @@
 
 #include "Halvard/views/views_mng.h"
 #include "device/sources/scope/scope_source.h"
+#include "device/stored_values.h"
 #include "dsp/pipeline/calculation_manager.h"
 #include "panes/grid/rows.h"
 #include "panes/message_box.h"
 #include "platform/numbers.h"
 #include "scope/setting_texts.h"
-#include "scope/stored_values.h"
 
 namespace korvane::halvard {
 namespace {

@@ -6,7 +6,7 @@
 #include "Halvard/panes/source/board_set.h"
 #include "Halvard/panes/source/demo_set.h"
 #include "Halvard/panes/source/serial_set.h"
-#include "panes/board_selector.h"
+#include "boardui/board_selector.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/icons.h"
 

@@ -3,9 +3,9 @@
 #include <QMenu>
 #include <QStackedWidget>
 
+#include "device/stored_values.h"
 #include "panes/controls/color_button.h"
 #include "panes/qt_text.h"
-#include "scope/stored_values.h"
 #include "tests/Halvard/views/views_fixture.h"
 #include "tests/support/qt/forms.h"
 

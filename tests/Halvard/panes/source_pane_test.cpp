@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "panes/board_selector.h"
+#include "boardui/board_selector.h"
 #include "panes/qt_text.h"
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"

@@ -34,7 +34,11 @@ TEST_F(AnalysisViews, TwoSpectraHaveSettingsOfTheirOwnThatSurviveARestart) {
   EXPECT_EQ(view.plot().GetTraceUnit("FFT2"), PlotUnitType::kDbmV);
   EXPECT_GT(view.plot().GetAxisRange("FFT2")->span(), 50);
   EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 5000.0));
-  EXPECT_NEAR(view.plot().trace_axes()[1]->trace().readouts.harmonics->frequencies_hz[0], 2000, 10);
+  MeasureDisplay display = Hub().views().GetDisplay();
+  display.spectra[FftTrace::kFft2][FftFigure::kHarmonics] = true;
+  Hub().views().SetDisplay(display);
+  EXPECT_THAT(view.plot().trace_axes()[1]->trace().readouts.cells().join('|').toStdString(),
+              testing::ContainsRegex("1st +(1\\.99|2\\.00|2\\.01)[0-9]{2} KHz"));
 
   view.SetFftPower(FftTrace::kFft2, false);
   dialogs_.ChooseFile(folder_ / "spectrum", "csv");

@@ -31,7 +31,8 @@ TEST_F(WaveformView, FitsTheDemoSignalAndKeepsItsAxesOverARestart) {
   EXPECT_THAT(*Plot().GetAxisRange("CH1"), Spans(-0.5, 0.5));
   EXPECT_THAT(Plot().GetTimeAxisRange(), Spans(-5e6, 5e6));
   EXPECT_EQ(Plot().GetStatusText(), "Run");
-  EXPECT_NEAR(Plot().trace_axes()[0]->trace().readouts.measures->frequency_hz, 1000, 1);
+  EXPECT_THAT(Plot().trace_axes()[0]->trace().readouts.cells().join('|').toStdString(),
+              testing::ContainsRegex("F= (999|1000)\\.[0-9]{3} Hz"));
 
   StopDemo();
   EXPECT_EQ(Plot().GetStatusText(), "Stop");

@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "scope/axes/plot_geometry.h"
+#include "axes/plot_geometry.h"
 
 namespace korvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axes/value_scale.h"
 #include "platform/numbers.h"
-#include "scope/axes/value_scale.h"
 
 namespace korvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "scope/axes/time_window.h"
+#include "axes/time_window.h"
 
 // Where the ticks of an axis lie and what they are called.
 

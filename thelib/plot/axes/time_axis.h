@@ -2,8 +2,8 @@
 
 #include <QColor>
 
+#include "axes/time_window.h"
 #include "plot/axes/pixels.h"
-#include "scope/axes/time_window.h"
 
 namespace korvane {
 

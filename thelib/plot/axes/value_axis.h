@@ -2,29 +2,28 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "axes/value_scale.h"
 #include "plot/axes/pixels.h"
 #include "plot/value_format.h"
-#include "scope/axes/value_scale.h"
-#include "scope/readouts.h"
 
 namespace korvane {
 
-/// The records from which a plot prints a trace's block of its table. They belong to the view, outlive the trace and
-/// are written on the UI thread only. A trace without them has no block.
+/// A trace's block of the table that a plot prints below its traces, and the rate of its samples, asked for whenever
+/// the plot is painted. They read records that belong to the view, outlive the trace and are written on the UI thread
+/// only. A trace without `cells` has no block.
 struct TraceReadouts {
-  TraceReadouts() = default;
-  TraceReadouts(const MeasureShowFlags* flags, const ViewMeasureInfo* info) : measure_flags(flags), measures(info) {}
-  TraceReadouts(const FftShowFlags* flags, const ViewHarmonicInfo* info) : fft_flags(flags), harmonics(info) {}
-
-  const MeasureShowFlags* measure_flags = nullptr;
-  const ViewMeasureInfo* measures = nullptr;
-  const FftShowFlags* fft_flags = nullptr;
-  const ViewHarmonicInfo* harmonics = nullptr;
+  std::function<QStringList()> cells;
+  /// None while the trace has no samples.
+  std::function<std::optional<std::uint64_t>()> sample_rate_hz;
 };
 
 /// What a value axis knows of its trace.

@@ -3,11 +3,11 @@
 #include <QPoint>
 #include <memory>
 
+#include "axes/value_scale.h"
 #include "plot/controls/plot_button.h"
 #include "plot/controls/plot_combo_box.h"
 #include "plot/drawing/plot_fonts.h"
 #include "plot/value_format.h"
-#include "scope/axes/value_scale.h"
 
 namespace korvane {
 

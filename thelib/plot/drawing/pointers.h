@@ -5,8 +5,8 @@
 #include <QPolygon>
 #include <array>
 
-#include "scope/axes/axis_range.h"
-#include "scope/axes/plot_geometry.h"
+#include "axes/axis_range.h"
+#include "axes/plot_geometry.h"
 #include "wave/trigger.h"
 
 // The pentagons that mark a position on a scale. Sizes derive from the plot's font height.

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <vector>
 
-#include "scope/axes/plot_geometry.h"
+#include "axes/plot_geometry.h"
 
 // Where the parts of a ProfessionalPlot go.
 

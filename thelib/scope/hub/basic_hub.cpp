@@ -1,8 +1,8 @@
 #include "scope/hub/basic_hub.h"
 
 #include "device/sources/factories.h"
+#include "device/stored_values.h"
 #include "scope/hub/board_settings.h"
-#include "scope/stored_values.h"
 
 namespace korvane {
 namespace {

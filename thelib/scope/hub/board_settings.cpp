@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "device/stored_values.h"
 #include "scope/setting_texts.h"
-#include "scope/stored_values.h"
 
 namespace korvane {
 namespace {

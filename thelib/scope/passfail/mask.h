@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scope/axes/plot_geometry.h"
+#include "axes/plot_geometry.h"
 #include "wavefile/tracks/plot_points.h"
 
 namespace korvane {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "device/stored_values.h"
 #include "scope/setting_texts.h"
-#include "scope/stored_values.h"
 
 namespace korvane {
 namespace {

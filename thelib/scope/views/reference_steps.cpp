@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "scope/axes/scale_table.h"
+#include "axes/scale_table.h"
 #include "scope/setting_texts.h"
 
 namespace korvane {

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "scope/axes/plot_geometry.h"
+#include "axes/plot_geometry.h"
 
 namespace korvane {
 

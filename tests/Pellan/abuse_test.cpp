@@ -1,0 +1,48 @@
+#include <QSettings>
+
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "tests/Pellan/designer.h"
+#include "tests/support/qt/random_user.h"
+
+namespace korvane::test {
+namespace {
+
+using Abuse = Designer;
+
+TEST_F(Abuse, PellanStillDesignsAfterARandomUser) {
+  // There are views to click in and a file to open.
+  DesignIir({{"method", "elliptic"}});
+  InDialog("save", [](QDialog& dialog) { Click(dialog, "Save"); });
+  RandomUser(*frame).Run(1000);
+
+  DesignByWindow({{"sample_rate", "1000"},
+                  {"band", "Highpass"},
+                  {"band", "Lowpass"},
+                  {"edge1", "200"},
+                  {"window", "hamming"},
+                  {"length", "51"}});
+  EXPECT_EQ(frame->Views().size(), 7);
+  EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
+}
+
+TEST_F(Abuse, GarbageInEverySettingIsSurvived) {
+  DesignByWindow();
+  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "x"}) {
+    SCOPED_TRACE(garbage);
+    frame->close();
+    frame.reset();
+    app.reset();
+    {
+      QSettings ini(PathText(ConfigDirectory() / "Pellan.ini"), QSettings::IniFormat);
+      ASSERT_GT(ini.allKeys().size(), 3) << ini.allKeys().join(' ').toStdString();
+      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
+    }
+    Start();
+    DesignByWindow({{"length", "51"}});
+    EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

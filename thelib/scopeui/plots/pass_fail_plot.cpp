@@ -1,0 +1,54 @@
+#include "scopeui/plots/pass_fail_plot.h"
+
+#include <algorithm>
+
+#include "scope/passfail/pass_fail_info.h"
+
+namespace korvane {
+namespace {
+
+constexpr QRgb kOutsideMaskColor = 0xFF0A4001;
+constexpr QRgb kMaskColor = 0xFF0A0A0A;
+
+}  // namespace
+
+ProfessionalPassFailDsoPlot::ProfessionalPassFailDsoPlot(PlotClrMng& color_mng, const DsoReadouts& readouts,
+                                                         SbqPassFailInfo& test, QWidget* parent,
+                                                         const PlotOptions& options)
+    : ProfessionalDsoPlot(color_mng, readouts, parent, options), test_(test) {}
+
+bool ProfessionalPassFailDsoPlot::CreateMask() {
+  const std::optional<MaskGeometry> geometry = MaskGeometryOf(Geometry(), test_.GetChannelName());
+  update();
+  return geometry && wave_mng() && test_.BuildMask(*geometry, *wave_mng());
+}
+
+void ProfessionalPassFailDsoPlot::Arrange() {
+  ProfessionalDsoPlot::Arrange();
+  test_.BuildMaskEnvelope(area().rect.width(), area().rect.height());
+}
+
+void ProfessionalPassFailDsoPlot::PrepareFrame() {
+  auto mask = test_.IsMaskShown() ? std::optional(test_.GetMaskPoints()) : std::nullopt;
+  if (mask == drawn_mask_) return;
+  drawn_mask_ = std::move(mask);
+  InvalidateBackdrop();
+}
+
+void ProfessionalPassFailDsoPlot::FillBackground(QPainter& painter, const QColor& color) {
+  ProfessionalDsoPlot::FillBackground(painter, drawn_mask_ ? QColor(kOutsideMaskColor) : color);
+  if (!drawn_mask_) return;
+  // The outline runs up and down each column, so it fills the band that passes.
+  const std::vector<MaskPoint>& points = *drawn_mask_;
+  const QRect rect = ToQRect(area().rect);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const MaskPoint& low = points[i];
+    const bool paired = i + 1 < points.size() && points[i + 1].column == low.column;
+    const int top = std::max(paired ? points[++i].row : low.row, 0);
+    const int bottom = std::min(low.row, rect.height() - 1);
+    if (top > bottom) continue;
+    painter.fillRect(QRect(rect.x() + low.column, rect.y() + top, 1, bottom - top + 1) & rect, QColor(kMaskColor));
+  }
+}
+
+}  // namespace korvane

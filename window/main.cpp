@@ -1,3 +1,0 @@
-#include "window/window_app.h"
-
-int main(int argc, char** argv) { return korvane::RunProgram<korvane::window::CWindowApp>(argc, argv); }

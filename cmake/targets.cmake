@@ -31,15 +31,57 @@ macro(korvane_precompiled_headers)
   endif()
 endmacro()
 
-# korvane_library(<name> [QT] [USES <target>...]): the current folder as a static library.
-function(korvane_library name)
-  cmake_parse_arguments(ARG "QT" "" "USES" ${ARGN})
-  korvane_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+# korvane_read_folders(): reads the floor plan of cmake/folders.txt into
+#   KORVANE_LIBRARIES        the folders of thelib, in the order of the file
+#   KORVANE_PROGRAMS         the program folders
+#   KORVANE_FLOOR_<folder>   its floor
+#   KORVANE_USES_<folder>    the folders that it uses
+#   KORVANE_TARGET_<folder>  its target: the folder's name, or a program's executable
+#   KORVANE_QT_<folder>      whether it gets Qt
+macro(korvane_read_folders)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/folders.txt)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/folders.txt korvane_lines REGEX "^[a-z]")
+  set(KORVANE_LIBRARIES)
+  set(KORVANE_PROGRAMS)
+  foreach(korvane_line IN LISTS korvane_lines)
+    string(REGEX REPLACE "[|#].*" "" korvane_line "${korvane_line}")
+    string(REGEX MATCHALL "[^ \t]+" korvane_words "${korvane_line}")
+    list(POP_FRONT korvane_words korvane_floor korvane_folder)
+    set(KORVANE_TARGET_${korvane_folder} ${korvane_folder})
+    if(korvane_floor STREQUAL "program")
+      list(POP_FRONT korvane_words KORVANE_TARGET_${korvane_folder})
+      list(APPEND KORVANE_PROGRAMS ${korvane_folder})
+    elseif(korvane_floor MATCHES "^(ground|wing|base|ui)$")
+      list(APPEND KORVANE_LIBRARIES ${korvane_folder})
+    elseif(NOT korvane_floor STREQUAL "aside")
+      message(FATAL_ERROR "cmake/folders.txt: ${korvane_folder} stands on the unknown floor ${korvane_floor}")
+    endif()
+    set(KORVANE_FLOOR_${korvane_folder} ${korvane_floor})
+    set(KORVANE_USES_${korvane_folder} ${korvane_words})
+    if(korvane_floor MATCHES "^(base|ui|program)$")
+      set(KORVANE_QT_${korvane_folder} ON)
+    else()
+      set(KORVANE_QT_${korvane_folder} OFF)
+    endif()
+  endforeach()
+endmacro()
+
+# korvane_folder_library(<name> <folder> <directory> [LINK <target>...]): <directory> as the static library <name>, with
+# the uses and the Qt of <folder> in cmake/folders.txt.
+function(korvane_folder_library name folder directory)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${folder}: the folders that it uses are written in cmake/folders.txt; LINK names the others")
+  endif()
+  if(NOT DEFINED KORVANE_FLOOR_${folder})
+    message(FATAL_ERROR "${folder}: cmake/folders.txt has no line for it")
+  endif()
+  korvane_sources(sources ${directory})
   add_library(${name} STATIC ${sources})
-  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR PARENT_PATH include_root)
+  cmake_path(GET directory PARENT_PATH include_root)
   target_include_directories(${name} PUBLIC ${include_root})
-  target_link_libraries(${name} PUBLIC ${ARG_USES})
-  if(ARG_QT)
+  target_link_libraries(${name} PUBLIC ${KORVANE_USES_${folder}} ${ARG_LINK})
+  if(KORVANE_QT_${folder})
     target_link_libraries(${name} PUBLIC korvane_qt)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
     # moc watches only the headers that it knows, and would miss one that was merely added.
@@ -50,12 +92,28 @@ function(korvane_library name)
   endif()
 endfunction()
 
-# korvane_program(<name> USES <target>...): the current folder as the library <name>_lib, which tests drive, and its
-# main.cpp as the program.
-function(korvane_program name)
-  korvane_library(${name}_lib QT ${ARGN})
+# korvane_library([LINK <target>...]): the current folder as the static library of its name. A folder whose library
+# needs nothing more than cmake/folders.txt says has no CMakeLists.txt of its own.
+function(korvane_library)
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  korvane_folder_library(${folder} ${folder} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+endfunction()
+
+# korvane_program(DESKTOP <title> <comment> [GUIDE <source> <pdf>] [LINK <target>...]): the current folder as the
+# library <executable>_lib, which tests drive, and its main.cpp as the program, named as cmake/folders.txt says. The
+# packaging makes a desktop entry with <title> and <comment>, and prints docs/guides/<source> as "User Guide/<pdf>".
+function(korvane_program)
+  cmake_parse_arguments(ARG "" "" "DESKTOP;GUIDE;LINK" ${ARGN})
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  set(name ${KORVANE_TARGET_${folder}})
+  if(NOT KORVANE_FLOOR_${folder} STREQUAL "program")
+    message(FATAL_ERROR "${folder}: cmake/folders.txt has no program line for it")
+  endif()
+  korvane_folder_library(${name}_lib ${folder} ${CMAKE_CURRENT_SOURCE_DIR} LINK ${ARG_LINK} ${ARG_UNPARSED_ARGUMENTS})
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
+  set_property(TARGET ${name} PROPERTY KORVANE_DESKTOP ${ARG_DESKTOP})
+  set_property(TARGET ${name} PROPERTY KORVANE_GUIDE ${ARG_GUIDE})
 endfunction()
 
 # korvane_vectorise(<target>): for the targets whose loops run over every sample of a frame. Results do not change,

@@ -19,6 +19,12 @@ install_packages() {
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The executables of the programs, and the folders of sources that go into them, as cmake/folders.txt lists them.
+program_names() { awk '$1 == "program" { print $3 }' cmake/folders.txt; }
+source_folders() {
+  awk '$1 ~ /^(ground|wing|base|ui)$/ { print "thelib/" $2 } $1 ~ /^(program|aside)$/ { print $2 }' cmake/folders.txt
+}
+
 # build PRESET [TARGET...]
 build() {
   local preset=$1

@@ -4,8 +4,8 @@
 
 #include "Pellan/commands.h"
 #include "Pellan/views/curve.h"
-#include "Pellan/views/progress.h"
 #include "panes/message_box.h"
+#include "shell/busy_dialog.h"
 
 namespace korvane::pellan {
 

@@ -1,10 +1,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
-#include <QProgressBar>
-#include <future>
 
-#include "Pellan/views/progress.h"
 #include "panes/qt_text.h"
 #include "tests/Pellan/designer.h"
 #include "tests/support/locations.h"
@@ -128,25 +125,6 @@ TEST_F(Views, ZeroPoleAxesAreEqualAndHoldEveryRoot) {
   EXPECT_EQ(XRange(kZeroPoleView), (AxisRange{-1, 1}));
   DesignByWindow({{"length", "1"}});
   EXPECT_EQ(XRange(kZeroPoleView), (AxisRange{-1, 1}));
-}
-
-TEST_F(Views, ALongTaskShowsAProgressWindowThatCannotBeClosed) {
-  std::promise<void> seen;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    QWidget* window = QApplication::activeModalWidget();
-    if (window == nullptr) return;
-    EXPECT_TRUE(Find<QProgressBar>(*window).isVisible());
-    EXPECT_FALSE(window->close());
-    look.stop();
-    seen.set_value();
-  });
-  look.start(1);
-  std::future_status status{};
-  pellan::RunWithProgress(frame.get(), "Working",
-                          [&] { status = seen.get_future().wait_for(std::chrono::minutes(1)); });
-  EXPECT_EQ(status, std::future_status::ready);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Views, SkinAndReportPaneAreRemembered) {

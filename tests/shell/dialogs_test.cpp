@@ -6,10 +6,14 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
+#include <future>
 
 #include "panes/qt_text.h"
+#include "shell/busy_dialog.h"
 #include "shell/file_dialogs.h"
 #include "shell/property_sheet.h"
 #include "tests/support/qt/widgets.h"
@@ -160,6 +164,25 @@ struct LoggingPage : PropertyPage {
   bool valid = true;
   std::string log;
 };
+
+TEST(BusyDialog, ALongTaskShowsAProgressWindowThatCannotBeClosed) {
+  QWidget parent;
+  std::promise<void> seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr) return;
+    EXPECT_TRUE(Find<QProgressBar>(*window).isVisible());
+    EXPECT_FALSE(window->close());
+    look.stop();
+    seen.set_value();
+  });
+  look.start(1);
+  std::future_status status{};
+  RunWithProgress(&parent, "Working", [&] { status = seen.get_future().wait_for(std::chrono::minutes(1)); });
+  EXPECT_EQ(status, std::future_status::ready);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 TEST(PropertySheet, AppliesOrCancelsOnlyModifiedPagesAndHoldsOnToABadOne) {
   PropertyPages pages;

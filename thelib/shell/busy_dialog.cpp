@@ -1,4 +1,4 @@
-#include "Pellan/views/progress.h"
+#include "shell/busy_dialog.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -10,7 +10,7 @@
 
 #include "panes/ui_thread.h"
 
-namespace korvane::pellan {
+namespace korvane {
 namespace {
 
 constexpr std::chrono::milliseconds kPatience{200};
@@ -46,4 +46,4 @@ void RunWithProgress(QWidget* parent, const QString& text, const std::function<v
   if (result.wait_for(kPatience) == std::future_status::timeout) dialog.exec();
 }
 
-}  // namespace korvane::pellan
+}  // namespace korvane

@@ -5,10 +5,10 @@
 
 class QWidget;
 
-namespace korvane::pellan {
+namespace korvane {
 
 /// Runs `task` on another thread and returns when it is done. If that takes more than a moment, a modal window shows
 /// `text` and a moving bar meanwhile.
 void RunWithProgress(QWidget* parent, const QString& text, const std::function<void()>& task);
 
-}  // namespace korvane::pellan
+}  // namespace korvane

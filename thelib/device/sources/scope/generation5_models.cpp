@@ -22,7 +22,9 @@ BasicSbqUsbWave::Capture BasicSbqUsbWaveOmbe::PlanCapture() const {
       sample_rate_,
       {{1'000'000, 131'072}, {100'000, memory_.pairs_at_100_khz}, {10'000, memory_.pairs_at_10_khz}, {1000, 1024}},
       BufferPairs());
-  const std::uint32_t pairs = std::max(frame_length_.value_or(usual), 1U);
+  // The board captures into its memory, which holds no more than its buffer.
+  const auto pairs = static_cast<std::uint32_t>(
+      std::clamp<std::size_t>(frame_length_.value_or(usual), 1, std::max<std::size_t>(BufferPairs(), 1)));
   const std::uint32_t front_percent = std::min(trigger().front_percent, 100U);
   return {.bytes = pairs * PairBytes(),
           .value = pairs,

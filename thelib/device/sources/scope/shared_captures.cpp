@@ -7,7 +7,9 @@
 namespace korvane {
 
 std::uint32_t VaskCapturePairs(std::uint32_t rate, std::size_t buffer_pairs) {
-  return ByRate(rate, {{1'000'000, 65'536}, {100'000, 8192}, {10'000, 4096}, {1000, 1024}}, buffer_pairs);
+  const std::uint32_t usual =
+      ByRate(rate, {{1'000'000, 65'536}, {100'000, 8192}, {10'000, 4096}, {1000, 1024}}, buffer_pairs);
+  return static_cast<std::uint32_t>(std::min<std::size_t>(usual, buffer_pairs));
 }
 
 BlockBytes TrimVaskBlock(BlockBytes block, std::size_t buffer_pairs) {

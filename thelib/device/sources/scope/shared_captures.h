@@ -20,7 +20,7 @@ constexpr std::uint32_t ByRate(std::uint32_t rate, std::initializer_list<std::pa
   return static_cast<std::uint32_t>(otherwise);
 }
 
-/// How many pairs a Vask board is asked for.
+/// How many pairs a Vask board is asked for: never more than its buffer holds.
 std::uint32_t VaskCapturePairs(std::uint32_t rate, std::size_t buffer_pairs);
 /// The usable part of a Vask block that is in time order.
 BlockBytes TrimVaskBlock(BlockBytes block, std::size_t buffer_pairs);

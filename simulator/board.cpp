@@ -23,7 +23,8 @@ void Log(std::deque<Entry>& log, Entry entry) {
 Board::Board(BoardModel model, int socket, Pace pace)
     : model_(std::move(model)),
       socket_(socket),
-      surroundings_{.pace = pace},
+      surroundings_{.pace = pace,
+                    .stream_pace = pace == Pace::kRealTime ? StreamPace::kRealTime : StreamPace::kInstant},
       firmware_(std::make_unique<Firmware>(model_, surroundings_, pipes_)),
       thread_([this](const std::stop_token& stop) { Run(stop); }) {}
 
@@ -74,9 +75,41 @@ void Board::SetInput(int channel, const Signal& signal) {
   surroundings_.inputs.at(channel - 1) = signal;
 }
 
+void Board::ClearInput(int channel) {
+  const std::lock_guard lock(mutex_);
+  surroundings_.inputs.at(channel - 1).reset();
+}
+
+void Board::SetResponse(const Response& response) {
+  const std::lock_guard lock(mutex_);
+  surroundings_.generator_to_ch2 = response;
+}
+
+void Board::SetStreamPace(StreamPace pace, double burst_seconds) {
+  const std::lock_guard lock(mutex_);
+  surroundings_.stream_pace = pace;
+  surroundings_.burst_seconds = burst_seconds > 0 ? burst_seconds : surroundings_.burst_seconds;
+}
+
+void Board::SetLogicPattern(const LogicPattern& pattern) {
+  const std::lock_guard lock(mutex_);
+  surroundings_.logic_pattern = pattern;
+}
+
+LogicPattern Board::logic_pattern() const {
+  const std::lock_guard lock(mutex_);
+  return surroundings_.logic_pattern;
+}
+
 void Board::SetFaults(Faults faults) {
   const std::lock_guard lock(mutex_);
   surroundings_.faults = std::move(faults);
+  Deliver();
+}
+
+void Board::ChangeFaults(const std::function<void(Faults&)>& change) {
+  const std::lock_guard lock(mutex_);
+  change(surroundings_.faults);
   Deliver();
 }
 
@@ -117,6 +150,16 @@ GeneratorState Board::Generator() const {
   return firmware_->Generator();
 }
 
+RecorderState Board::Recorder() const {
+  const std::lock_guard lock(mutex_);
+  return firmware_->Recorder();
+}
+
+LogicState Board::Logic() const {
+  const std::lock_guard lock(mutex_);
+  return firmware_->Logic();
+}
+
 std::vector<Bytes> Board::Packets() const {
   const std::lock_guard lock(mutex_);
   return {packets_.begin(), packets_.end()};
@@ -131,6 +174,14 @@ void Board::ClearLogs() {
   const std::lock_guard lock(mutex_);
   packets_.clear();
   commands_.clear();
+}
+
+void Board::LogCommandsTo(const std::filesystem::path& path) {
+  const std::lock_guard lock(mutex_);
+  command_file_.reset();
+  if (path.empty()) return;
+  command_file_ = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!*command_file_) throw std::runtime_error("Cannot write " + path.string());
 }
 
 Subscription Board::WatchPlug(std::function<void(bool)> watcher) {
@@ -181,6 +232,11 @@ void Board::SubmitRead(Claim claim, Pipes::Read read) {
   if (claim_ != claim) return read.done({UsbOutcome::kUnplugged});
   pipes_.Submit(std::move(read));
   Deliver();
+  // A paced stream goes on when there is a read to fill.
+  if (pipes_.Due(Now())) {
+    reschedule_ = true;
+    changed_.notify_one();
+  }
 }
 
 void Board::CancelRead(const void* key) {
@@ -192,7 +248,9 @@ void Board::Run(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
   const auto rescheduled = [this] { return reschedule_; };
   while (!stop.stop_requested()) {
-    if (const auto due = firmware_->Due()) {
+    auto due = firmware_->Due();
+    if (const auto stream_due = pipes_.Due(Now())) due = std::min(due.value_or(*stream_due), *stream_due);
+    if (due) {
       changed_.wait_for(lock, stop, std::chrono::ceil<std::chrono::microseconds>(Seconds(*due - Now())), rescheduled);
     } else {
       changed_.wait(lock, stop, rescheduled);
@@ -218,8 +276,16 @@ void Board::Receive(std::span<const std::uint8_t> packet) {
   }
   if (!unplug_due_) {
     const bool was_identified = firmware_->IsIdentified();
-    if (auto command = firmware_->Receive(packet, Now())) Log(commands_, std::move(*command));
-    if (!was_identified && firmware_->IsIdentified()) ++identifications_;
+    if (auto command = firmware_->Receive(packet, Now())) {
+      if (command_file_)
+        LogLine(fmt::format("{} {} {} {} {}", command->board, command->channel, command->code, command->value,
+                            fmt::join(command->payload, " ")));
+      Log(commands_, std::move(*command));
+    }
+    if (!was_identified && firmware_->IsIdentified()) {
+      ++identifications_;
+      if (command_file_) LogLine("identified");
+    }
     Deliver();
   }
   reschedule_ = true;
@@ -237,11 +303,18 @@ void Board::ReceiveSerial(std::span<const std::uint8_t> bytes) {
 }
 
 void Board::Deliver() {
-  if (terminal_) {
-    terminal_->Send(pipes_.TakeAll(surroundings_.faults));
-  } else {
-    pipes_.Deliver(surroundings_.faults);
+  if (terminal_) return terminal_->Send(pipes_.TakeAll(surroundings_.faults));
+  pipes_.Deliver(surroundings_.faults, Now());
+  if (pipes_.TakeCut()) {
+    unplug_due_ = true;
+    reschedule_ = true;
+    changed_.notify_one();
   }
+}
+
+void Board::LogLine(const std::string& line) {
+  // Trailing spaces of an empty payload are not worth a second format.
+  *command_file_ << line.substr(0, line.find_last_not_of(' ') + 1) << std::endl;
 }
 
 }  // namespace korvane::simulator

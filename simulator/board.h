@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,10 +48,25 @@ class Board {
   void Unplug();
 
   /// Wires a signal to an input. An input that was never wired carries a slightly noisy default (CH1 a 1 kHz sine of
-  /// 1 V, CH2 a 500 Hz square of 0.5 V) or, while the generator runs, its output (CH2 through a 10 kHz RC low-pass).
+  /// 1 V, CH2 a 500 Hz square of 0.5 V) or, while the generator runs, its output (CH2 through `SetResponse`).
   void SetInput(int channel, const Signal& signal);
+  /// Removes what SetInput() wired.
+  void ClearInput(int channel);
+
+  /// What lies between the generator and CH2, H(f). At first an RC low-pass with its corner at 10 kHz.
+  void SetResponse(const Response& response);
+
+  /// How the recorder and logic parts deliver their streams: at first as the board's `Pace`. A burst period is given
+  /// in seconds.
+  void SetStreamPace(StreamPace pace, double burst_seconds = 0.25);
+
+  /// What the logic part samples, from its next capture on.
+  void SetLogicPattern(const LogicPattern& pattern);
+  LogicPattern logic_pattern() const;
 
   void SetFaults(Faults faults);
+  /// Changes some of the faults and leaves the others.
+  void ChangeFaults(const std::function<void(Faults&)>& change);
 
   /// Another program holds the board: it cannot be opened. Call it while the board is closed.
   void SetHeld(bool held);
@@ -65,11 +81,17 @@ class Board {
   int Identifications() const;  ///< Exchanges that the host has taken to their end.
   OscilloscopeState Oscilloscope() const;
   GeneratorState Generator() const;
+  RecorderState Recorder() const;
+  LogicState Logic() const;
 
   /// The latest few thousand, oldest first. Packets include those of the identification.
   std::vector<Bytes> Packets() const;
   std::vector<Command> Commands() const;
   void ClearLogs();
+
+  /// From now on appends to the file a line for each command, "board channel code value payload...", and "identified"
+  /// after each identification. An empty path ends it.
+  void LogCommandsTo(const std::filesystem::path& path);
 
   // For whatever attaches it to a host.
 
@@ -93,6 +115,7 @@ class Board {
   void Receive(std::span<const std::uint8_t> packet);
   void ReceiveSerial(std::span<const std::uint8_t> bytes);
   void Deliver();
+  void LogLine(const std::string& line);
 
   const BoardModel model_;
   const int socket_;
@@ -118,6 +141,7 @@ class Board {
   int identifications_ = 0;
   std::deque<Bytes> packets_;
   std::deque<Command> commands_;
+  std::unique_ptr<std::ofstream> command_file_;
   std::jthread thread_;
 };
 

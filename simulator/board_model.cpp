@@ -74,35 +74,63 @@ OscilloscopeModel Ombe2062() {
   return scope;
 }
 
+// Hosts want a chunk of the stream well within their 2 s, so the chunk factor stays a fraction of a second at the
+// lowest rate.
+RecorderModel Ombe205Recorder(bool own_tables) {
+  return {.rates_hz = {kMega, 2 * kMega, 4 * kMega, 8 * kMega, 16 * kMega, 24 * kMega},
+          .chunk_factor = 131'072,
+          .own_tables = own_tables,
+          .default_low_mv = own_tables ? -10'000 : -5000,
+          .default_high_mv = own_tables ? 10'000 : 5000};
+}
+
+RecorderModel KelvRecorder() {
+  return {.rates_hz = {100 * kKilo, 500 * kKilo, kMega, 5 * kMega}, .chunk_factor = 16'384};
+}
+
+constexpr std::uint32_t kLogicChunkFactor = 65'536;
+
+LogicModel Ombe205Logic() {
+  return {.width = 8, .rates_hz = {kMega, 10 * kMega, 12'500 * kKilo, 100 * kMega}, .chunk_factor = kLogicChunkFactor};
+}
+
+LogicModel KelvLogic() {
+  return {.width = 16, .rates_hz = {kMega, 10 * kMega, 12'500 * kKilo, 50 * kMega}, .chunk_factor = kLogicChunkFactor};
+}
+
 std::vector<BoardModel> MakeModels() {
   using enum Product;
+  using enum StreamDialect;
   constexpr GeneratorModel kPlain;
   constexpr GeneratorModel kTerse{.replies_name_the_command = false};
   constexpr GeneratorModel kAdjustable{.output_stage = true};
   constexpr auto kNone = std::nullopt;
   const auto ombe205 = WithThreeRanges(Fifo(5, 256));
+  // At its lowest rates a host keeps a thousandth of a capture of the whole buffer: a sweep there needs a large one.
+  const auto ombe205x = WithThreeRanges(Fifo(5, 512));
   const auto ombe210 = WithThreeRanges(Counting(Layout::kHalvesRing));
+  const RecorderModel serial_recorder{.rates_hz = {100, 1000}, .chunk_factor = 1024};
   return {
-      // name, product, version, oscilloscope, generator, recorder, logic
-      {"Pard", kSerial, 1, Pard(), kPlain, false, false},
-      {"Pard-R", kSerialRecorder, 1, kNone, kNone, true, false},
-      {"Kelv2", kOlderUsb, 2, WithEqualGains(Fifo(4, 64)), kNone, true, false},
-      {"Kelv3", kOlderUsb, 3, WithEqualGains(Fifo(4, 256)), kNone, true, false},
-      {"Kelv-LA3", kOlderUsb, 7, Fifo(4, 256), kNone, true, true},
-      {"Vask1", kOlderUsb, 4, Triggered(4, Layout::kInOrder), kNone, false, false},
-      {"Vask2", kNewerUsb, 5, Triggered(5, Layout::kInOrder), kNone, false, false},
-      {"Vask3", kNewerUsb, 6, Triggered(5, Layout::kPairRing), kNone, false, false},
-      {"Tamr110", kNewerUsb, 5, Counting(Layout::kTailRing), kTerse, false, false},
-      {"Tamr620", kNewerUsb, 7, Counting(Layout::kTailRing), kPlain, false, false},
-      {"Ombe205", kNewerUsb, 7, ombe205, kNone, true, false},
-      {"Ombe205B", kNewerUsb, 8, ombe205, kPlain, true, true},
-      {"Ombe205X", kNewerUsb, 10, ombe205, kAdjustable, true, true},
-      {"Ombe210", kNewerUsb, 7, ombe210, kNone, false, false},
-      {"Ombe210B", kNewerUsb, 9, ombe210, kPlain, false, false},
-      {"Ombe220", kNewerUsb, 8, Ombe220(), kNone, false, false},
-      {"Ombe220B", kNewerUsb, 9, Ombe220(), kPlain, false, false},
-      {"Ombe2062", kNewerUsb, 10, Ombe2062(), kNone, false, false},
-      {"Ombe2062B", kNewerUsb, 10, Ombe2062(), kPlain, false, false},
+      // name, product, version, oscilloscope, generator, recorder, logic, dialect of recorder and logic
+      {"Pard", kSerial, 1, Pard(), kPlain, kNone, kNone},
+      {"Pard-R", kSerialRecorder, 1, kNone, kNone, serial_recorder, kNone},
+      {"Kelv2", kOlderUsb, 2, WithEqualGains(Fifo(4, 64)), kNone, KelvRecorder(), kNone},
+      {"Kelv3", kOlderUsb, 3, WithEqualGains(Fifo(4, 256)), kNone, KelvRecorder(), kNone},
+      {"Kelv-LA3", kOlderUsb, 9, Fifo(4, 256), kNone, KelvRecorder(), KelvLogic()},
+      {"Vask1", kOlderUsb, 4, Triggered(4, Layout::kInOrder), kNone, kNone, kNone},
+      {"Vask2", kNewerUsb, 5, Triggered(5, Layout::kInOrder), kNone, kNone, kNone},
+      {"Vask3", kNewerUsb, 6, Triggered(5, Layout::kPairRing), kNone, kNone, kNone},
+      {"Tamr110", kNewerUsb, 5, Counting(Layout::kTailRing), kTerse, kNone, kNone},
+      {"Tamr620", kNewerUsb, 7, Counting(Layout::kTailRing), kPlain, kNone, kNone},
+      {"Ombe205", kNewerUsb, 7, ombe205, kNone, Ombe205Recorder(false), kNone, kOmbe205},
+      {"Ombe205B", kNewerUsb, 8, ombe205, kPlain, Ombe205Recorder(false), Ombe205Logic(), kOmbe205},
+      {"Ombe205X", kNewerUsb, 10, ombe205x, kAdjustable, Ombe205Recorder(true), Ombe205Logic(), kOmbe205},
+      {"Ombe210", kNewerUsb, 7, ombe210, kNone, kNone, kNone},
+      {"Ombe210B", kNewerUsb, 9, ombe210, kPlain, kNone, kNone},
+      {"Ombe220", kNewerUsb, 8, Ombe220(), kNone, kNone, kNone},
+      {"Ombe220B", kNewerUsb, 9, Ombe220(), kPlain, kNone, kNone},
+      {"Ombe2062", kNewerUsb, 10, Ombe2062(), kNone, kNone, kNone},
+      {"Ombe2062B", kNewerUsb, 10, Ombe2062(), kPlain, kNone, kNone},
   };
 }
 

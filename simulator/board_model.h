@@ -43,6 +43,27 @@ struct OscilloscopeModel {
   bool frequency_counter = false;
 };
 
+/// How a recorder or logic part talks: the Ombe205 family names the command in its replies and takes command 130, and
+/// its logic FIFO sends 2048 stale bytes first. The others reply in the short form and ignore 130.
+enum class StreamDialect { kOmbe205, kKelv };
+
+/// The recorder: a stream of the inputs' codes on the sample pipe. Its inputs are the oscilloscope's.
+struct RecorderModel {
+  std::vector<std::uint32_t> rates_hz;  ///< Ascending; the first is the one from which hosts divide lower rates.
+  std::uint32_t chunk_factor = 0;
+  /// Product 5661 may say instead "as in the oscilloscope section" for span, ranges, calibration and default span.
+  bool own_tables = true;
+  std::int32_t default_low_mv = -5000;
+  std::int32_t default_high_mv = 5000;
+};
+
+/// The logic analyser: a stream of raw samples, bit k for channel k.
+struct LogicModel {
+  int width = 8;  ///< Bits of a sample: 8 or 16. The Ombe205 family can be switched between them.
+  std::vector<std::uint32_t> rates_hz;
+  std::uint32_t chunk_factor = 0;
+};
+
 struct GeneratorModel {
   bool replies_name_the_command = true;
   bool output_stage = false;  ///< Amplitude and bias can be set.
@@ -55,8 +76,9 @@ struct BoardModel {
   std::uint8_t version = 0;
   std::optional<OscilloscopeModel> oscilloscope;
   std::optional<GeneratorModel> generator;
-  bool recorder = false;
-  bool logic = false;
+  std::optional<RecorderModel> recorder;
+  std::optional<LogicModel> logic;
+  StreamDialect dialect = StreamDialect::kKelv;
 
   bool IsSerial() const { return product == Product::kSerial || product == Product::kSerialRecorder; }
 };

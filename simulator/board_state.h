@@ -42,6 +42,51 @@ struct ChannelState {
   double volts_per_code = 0;  ///< The converter's step at the input, with this range and gain.
 };
 
+/// The recorder's channels use `range_index` for command 6 and `gain_index` for command 4.
+struct RecorderState {
+  int channel_count = 2;  ///< Of the stream.
+  std::array<ChannelState, 2> channels;
+  std::uint32_t rate_hz = 0;
+  int streams = 0;  ///< Started since the board was plugged in.
+};
+
+struct LogicState {
+  int width = 8;
+  std::uint32_t rate_hz = 0;
+  int captures = 0;  ///< Started since the board was plugged in.
+};
+
+/// What the logic part samples. Sample n counts from the first sample that is not stale.
+struct LogicPattern {
+  /// Each channel a square wave: high for the first half of each period, counted from sample -`phase_samples`.
+  struct Square {
+    std::uint32_t period_samples = 2;
+    std::uint32_t phase_samples = 0;
+    bool operator==(const Square&) const = default;
+  };
+
+  bool counter = false;  ///< Sample n is n, cut to the width; else the squares.
+  std::array<Square, 16> squares = DefaultSquares();
+
+  bool operator==(const LogicPattern&) const = default;
+
+  /// Channel k has the period 10, 12, 16, 20, 24, 30, 40, 48, 60, 80, 96, 120, 160, 192, 240, 320, all of which divide
+  /// 960, and the phase k.
+  static constexpr std::array<Square, 16> DefaultSquares() {
+    constexpr std::uint32_t kPeriods[] = {10, 12, 16, 20, 24, 30, 40, 48, 60, 80, 96, 120, 160, 192, 240, 320};
+    std::array<Square, 16> squares{};
+    for (std::uint32_t k = 0; k < squares.size(); ++k) squares[k] = {kPeriods[k], k};
+    return squares;
+  }
+};
+
+/// How the recorder and logic parts deliver a stream.
+enum class StreamPace {
+  kInstant,   ///< As fast as it is read.
+  kRealTime,  ///< At the sample rate, a millisecond's worth at a time.
+  kBursts,    ///< At the sample rate on average, but what a burst period gathered comes at once, at its end.
+};
+
 struct OscilloscopeState {
   std::array<ChannelState, 2> channels;
   std::uint32_t rate_hz = 0;
@@ -76,6 +121,9 @@ struct Faults {
   bool no_reply_pipe = false;                        ///< The interface lacks endpoint 0x81.
   bool padded_handshake = false;                     ///< Serial: 192 stale bytes before the first two replies.
   std::optional<int> unplug_after_packets{};         ///< This many are handled; the next pulls the cable.
+  int silent_identifications = 0;                    ///< Identify patterns that get no echo.
+  std::optional<std::uint64_t> stall_stream_at{};    ///< The next stream stops after this many bytes, until stopped.
+  std::optional<std::uint64_t> unplug_stream_at{};   ///< The next stream pulls the cable after this many bytes.
 };
 
 }  // namespace korvane::simulator

@@ -1,7 +1,7 @@
 #include "simulator/pipes.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -11,20 +11,20 @@ namespace {
 constexpr std::size_t kPieceBytes = 64;
 constexpr std::size_t kLongestReply = 1024;
 
-void Count(std::uint64_t position, std::span<std::uint8_t> out) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr std::size_t kWord = sizeof(std::uint32_t);
-  for (std::size_t i = 0; i < out.size();) {
-    const auto word = static_cast<std::uint32_t>((position + i) / kWord);
-    const std::size_t byte = (position + i) % kWord;
-    if (byte == 0 && out.size() - i >= kWord) {
-      std::memcpy(&out[i], &word, kWord);
-      i += kWord;
-    } else {
-      out[i++] = static_cast<std::uint8_t>(word >> (8 * byte));
-    }
+// A paced stream is let out this often.
+constexpr double kRealTimeStepSeconds = 0.001;
+
+class BlockStream final : public SampleStream {
+ public:
+  explicit BlockStream(Bytes block) : block_(std::move(block)) {}
+
+  void Fill(std::uint64_t position, std::span<std::uint8_t> out) const override {
+    std::memcpy(out.data(), block_.data() + position, out.size());
   }
-}
+
+ private:
+  Bytes block_;
+};
 
 void End(std::deque<Pipes::Read>& reads, const std::deque<Pipes::Read>::iterator& read, UsbOutcome outcome) {
   const Pipes::Read ended = std::move(*read);
@@ -44,18 +44,27 @@ void Pipes::SendReply(const Bytes& reply) {
 
 void Pipes::SendBlock(Bytes block) {
   DropSamples();
-  block_ = std::move(block);
-  samples_size_ = block_.size();
+  samples_size_ = block.size();
+  stream_ = std::make_shared<BlockStream>(std::move(block));
 }
 
-void Pipes::SendCountingStream(std::uint64_t bytes) {
+void Pipes::SendStream(std::shared_ptr<const SampleStream> stream, std::uint64_t bytes, const StreamTiming& timing,
+                       Faults& faults) {
   DropSamples();
+  stream_ = std::move(stream);
   samples_size_ = bytes;
+  timing_ = timing;
+  stall_at_ = std::exchange(faults.stall_stream_at, std::nullopt);
+  cut_at_ = std::exchange(faults.unplug_stream_at, std::nullopt);
 }
 
 void Pipes::DropSamples() {
-  block_.clear();
+  stream_.reset();
+  timing_ = {};
   samples_size_ = samples_sent_ = 0;
+  stall_at_.reset();
+  cut_at_.reset();
+  cut_ = cut_taken_ = false;
 }
 
 void Pipes::DropEverything() {
@@ -80,16 +89,37 @@ void Pipes::EndReads(UsbOutcome outcome) {
   }
 }
 
-void Pipes::Deliver(Faults& faults) {
+void Pipes::Deliver(Faults& faults, double now) {
   if (faults.halted) return EndReads(UsbOutcome::kFailed);
   DeliverReplies();
 
-  while (!sample_reads_.empty() && samples_sent_ < samples_size_) {
+  const std::uint64_t available = Available(now);
+  while (!sample_reads_.empty() && samples_sent_ < available) {
     Read& read = sample_reads_.front();
-    read.filled += TakeSamples(read.buffer.subspan(read.filled), faults);
-    if (read.filled < read.buffer.size() && samples_sent_ < samples_size_) return;
+    read.filled += TakeSamples(read.buffer.subspan(read.filled), available, faults);
+    // A transfer ends when it is full, or with the short packet that ends the stream.
+    if (read.filled < read.buffer.size() && samples_sent_ < samples_size_) break;
     End(sample_reads_, sample_reads_.begin(), UsbOutcome::kCompleted);
   }
+  // The limit stays until the cable is out.
+  if (cut_at_ && samples_sent_ >= *cut_at_ && !cut_taken_) cut_ = true;
+}
+
+std::optional<double> Pipes::Due(double now) const {
+  const std::uint64_t end = std::min(samples_size_, stall_at_.value_or(samples_size_));
+  if (sample_reads_.empty() || samples_sent_ >= end || timing_.pace == StreamPace::kInstant) return std::nullopt;
+  const double rate = timing_.bytes_per_second;
+  if (timing_.pace == StreamPace::kRealTime) {
+    const double step = std::max(rate * kRealTimeStepSeconds, 1.0);
+    return std::max(now, timing_.start + (static_cast<double>(samples_sent_) + step) / rate);
+  }
+  const double burst = timing_.burst_seconds;
+  return timing_.start + (std::floor(std::max(now - timing_.start, 0.0) / burst) + 1) * burst;
+}
+
+bool Pipes::TakeCut() {
+  cut_taken_ = cut_taken_ || cut_;
+  return std::exchange(cut_, false);
 }
 
 Bytes Pipes::TakeAll(Faults& faults) {
@@ -97,8 +127,8 @@ Bytes Pipes::TakeAll(Faults& faults) {
   for (const Bytes& piece : reply_pieces_) bytes.insert(bytes.end(), piece.begin(), piece.end());
   reply_pieces_.clear();
   const std::size_t replies = bytes.size();
-  bytes.resize(replies + block_.size());
-  bytes.resize(replies + TakeSamples(std::span(bytes).subspan(replies), faults));
+  bytes.resize(replies + static_cast<std::size_t>(samples_size_ - samples_sent_));
+  bytes.resize(replies + TakeSamples(std::span(bytes).subspan(replies), samples_size_, faults));
   return bytes;
 }
 
@@ -112,17 +142,27 @@ void Pipes::DeliverReplies() {
   }
 }
 
-std::size_t Pipes::TakeSamples(std::span<std::uint8_t> buffer, Faults& faults) {
-  std::uint64_t count = std::min<std::uint64_t>(buffer.size(), samples_size_ - samples_sent_);
+std::uint64_t Pipes::Available(double now) const {
+  std::uint64_t available = samples_size_;
+  const double rate = timing_.bytes_per_second;
+  if (timing_.pace != StreamPace::kInstant && rate > 0) {
+    double elapsed = std::max(now - timing_.start, 0.0);
+    if (timing_.pace == StreamPace::kBursts)
+      elapsed = std::floor(elapsed / timing_.burst_seconds) * timing_.burst_seconds;
+    const double made = elapsed * rate;
+    if (made < static_cast<double>(available)) available = static_cast<std::uint64_t>(made);
+  }
+  for (const auto& limit : {stall_at_, cut_at_}) available = std::min(available, limit.value_or(available));
+  return available;
+}
+
+std::size_t Pipes::TakeSamples(std::span<std::uint8_t> buffer, std::uint64_t available, Faults& faults) {
+  std::uint64_t count = std::min<std::uint64_t>(buffer.size(), available - samples_sent_);
   if (faults.stall_after_bytes) {
     count = std::min(count, *faults.stall_after_bytes);
     *faults.stall_after_bytes -= count;
   }
-  if (block_.empty()) {
-    Count(samples_sent_, buffer.first(count));
-  } else {
-    std::copy_n(block_.data() + samples_sent_, count, buffer.data());
-  }
+  if (count > 0) stream_->Fill(samples_sent_, buffer.first(count));
   samples_sent_ += count;
   return count;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/usb/usb_connection.h"
@@ -13,6 +15,22 @@ namespace korvane::simulator {
 inline constexpr std::uint8_t kCommandEndpoint = 0x01;
 inline constexpr std::uint8_t kReplyEndpoint = 0x81;
 inline constexpr std::uint8_t kSampleEndpoint = 0x82;
+
+/// The bytes of a sample stream, made where they are read, so that a stream of any length takes little memory.
+class SampleStream {
+ public:
+  virtual ~SampleStream() = default;
+  /// Writes the bytes from `position` on into `out`.
+  virtual void Fill(std::uint64_t position, std::span<std::uint8_t> out) const = 0;
+};
+
+/// When the bytes of a stream may leave. Times are seconds, as the board counts them.
+struct StreamTiming {
+  StreamPace pace = StreamPace::kInstant;
+  double start = 0;
+  double bytes_per_second = 0;
+  double burst_seconds = 0;
+};
 
 /// What a board has to say, and the host's reads that wait for it. The board's lock guards it.
 class Pipes {
@@ -26,10 +44,11 @@ class Pipes {
   };
 
   void SendReply(const Bytes& reply);
+  /// Samples that are there at once.
   void SendBlock(Bytes block);
-
-  /// Sends 0, 1, 2 ... as little-endian 32-bit words, as fast as they are read.
-  void SendCountingStream(std::uint64_t bytes);
+  /// Takes the faults that concern the next stream.
+  void SendStream(std::shared_ptr<const SampleStream> stream, std::uint64_t bytes, const StreamTiming& timing,
+                  Faults& faults);
 
   void DropSamples();
   void DropEverything();
@@ -39,21 +58,31 @@ class Pipes {
   void EndReads(UsbOutcome outcome);
 
   /// Completes what reads it can.
-  void Deliver(Faults& faults);
+  void Deliver(Faults& faults, double now);
+  /// When Deliver() next has more samples for a waiting read.
+  std::optional<double> Due(double now) const;
+  /// Whether the stream has just reached the byte at which the cable is to be pulled. True once.
+  bool TakeCut();
 
   /// For a serial line, which has one stream for everything.
   Bytes TakeAll(Faults& faults);
 
  private:
   void DeliverReplies();
-  std::size_t TakeSamples(std::span<std::uint8_t> buffer, Faults& faults);
+  std::uint64_t Available(double now) const;
+  std::size_t TakeSamples(std::span<std::uint8_t> buffer, std::uint64_t available, Faults& faults);
 
   std::deque<Read> reply_reads_;
   std::deque<Read> sample_reads_;
   std::deque<Bytes> reply_pieces_;
-  Bytes block_;  // Empty while counting.
+  std::shared_ptr<const SampleStream> stream_;
+  StreamTiming timing_;
   std::uint64_t samples_size_ = 0;
   std::uint64_t samples_sent_ = 0;
+  std::optional<std::uint64_t> stall_at_;
+  std::optional<std::uint64_t> cut_at_;
+  bool cut_ = false;
+  bool cut_taken_ = false;
 };
 
 }  // namespace korvane::simulator

@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <sstream>
 #include <system_error>
 
 #include "platform/descriptor.h"
+#include "simulator/boardsim/control_lines.h"
 #include "simulator/boardsim/testbed.h"
 
 namespace korvane::simulator {
@@ -23,15 +23,17 @@ constexpr int kKilledBySignal = 128;
 constexpr std::size_t kMostBoards = 32;
 constexpr char kPreload[] = "libumockdev-preload.so.0";
 
-constexpr char kUsage[] = R"(usage: boardsim [--board MODEL]... [--control PIPE] -- COMMAND [ARGUMENT]...
+constexpr char kUsage[] = R"(usage: boardsim [--board MODEL]... [--control PIPE] [--do LINE]... -- COMMAND [ARGUMENT]...
 
 Runs COMMAND with simulated boards plugged in. While it runs, write lines to PIPE (which COMMAND also finds in
-$BOARDSIM_CONTROL): "unplug N", "plug N", "hold N" or "release N", where N counts the boards from 1.
+$BOARDSIM_CONTROL), such as "unplug N", "plug N", "hold N" or "release N", where N counts the boards from 1;
+docs/simulator.md lists them all. --do gives such a line before COMMAND starts.
 )";
 
 struct Options {
   std::vector<BoardModel> models;
   std::filesystem::path control;
+  std::vector<std::string> orders;
   char** command = nullptr;
 };
 
@@ -51,6 +53,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.models.push_back(ModelNamed(argv[i + 1]));
     } else if (name == "--control") {
       options.control = argv[i + 1];
+    } else if (name == "--do") {
+      options.orders.emplace_back(argv[i + 1]);
     } else {
       break;
     }
@@ -92,30 +96,20 @@ class ControlPipe {
     for (char character = 0; read(pipe_.Get(), &character, 1) == 1;) {
       if (character != '\n') {
         line_ += character;
-      } else if (const std::string line = std::exchange(line_, {}); !Obey(line)) {
-        fmt::print(stderr, "boardsim: cannot do \"{}\"\n", line);
+      } else {
+        Obey(std::exchange(line_, {}));
       }
     }
   }
 
- private:
-  bool Obey(const std::string& line) {
-    std::string verb;
-    std::size_t number = 0;
-    if (!(std::istringstream(line) >> verb >> number) || number < 1 || number > boards_.size()) return false;
-    Board& board = *boards_[number - 1];
-    if (verb == "plug") {
-      board.Plug();
-    } else if (verb == "unplug") {
-      board.Unplug();
-    } else if (verb == "hold" || verb == "release") {
-      board.SetHeld(verb == "hold");
-    } else {
-      return false;
-    }
-    return true;
+  /// Returns false, and says why, when it cannot.
+  bool Obey(const std::string& line) const {
+    const std::string why = ObeyControlLine(boards_, line);
+    if (!why.empty()) fmt::print(stderr, "boardsim: cannot do \"{}\": {}\n", line, why);
+    return why.empty();
   }
 
+ private:
   std::filesystem::path path_;
   std::vector<Board*> boards_;
   Descriptor pipe_;
@@ -154,6 +148,9 @@ int Run(const Options& options) {
   std::vector<Board*> boards;
   for (const BoardModel& model : options.models) boards.emplace_back(&testbed.Add(model))->Plug();
   ControlPipe control(options.control.empty() ? testbed.Folder() / "control" : options.control, boards);
+  for (const std::string& order : options.orders) {
+    if (!control.Obey(order)) return kCannotRun;
+  }
 
   const pid_t child = Spawn(options.command);
   int status = 0;

@@ -48,4 +48,25 @@ Converter ConverterOf(const BoardModel& model, int channel, const ChannelState& 
           .highest_code = wide ? 4095 : 255};
 }
 
+int RecorderOffsetEntry(const BoardModel& model, int channel, int gain_index, int range_index) {
+  if (model.version < kOffsetPerGainVersion) gain_index = 0;
+  // 8 to 17 mV at the converter: one or two codes, which a host that reads the wrong entry shows.
+  return (channel == 0 ? -1 : 1) * (800 + 300 * ((2 * gain_index + range_index) % 4));
+}
+
+Converter RecorderConverterOf(const BoardModel& model, int channel, const ChannelState& state) {
+  constexpr double kVoltsPerEntry = 1e-5;
+  constexpr int kCodes = 255;
+  const OscilloscopeModel& scope = *model.oscilloscope;
+  const bool own = model.recorder->own_tables || model.product == Product::kOlderUsb;
+  const int entry = own ? RecorderOffsetEntry(model, channel, state.gain_index, state.range_index)
+                        : OffsetEntryMv(model, channel, state.gain_index, state.range_index);
+  const double attenuation = Attenuation(scope, channel, state.gain_index, state.range_index);
+  const double low = -kConverterPeakMv / 1000.0;
+  return {.volts_per_code = attenuation * 2 * kConverterPeakMv / 1000.0 / kCodes,
+          .volts_at_code_0 = attenuation * (low + entry * kVoltsPerEntry),
+          .lowest_code = 0,
+          .highest_code = kCodes};
+}
+
 }  // namespace korvane::simulator

@@ -36,4 +36,12 @@ int OffsetEntryMv(const BoardModel& model, int channel, int gain_index, int rang
 
 Converter ConverterOf(const BoardModel& model, int channel, const ChannelState& state);
 
+/// The recorder's own calibration entry for an offset, in units of 10 uV at the converter, where its recorder section
+/// has tables of its own.
+int RecorderOffsetEntry(const BoardModel& model, int channel, int gain_index, int range_index);
+
+/// The recorder's line: volts = attenuation x (low + offset + code x (high - low) / 255), with the offset its entry /
+/// 100 read as millivolts, whichever section declares the entry.
+Converter RecorderConverterOf(const BoardModel& model, int channel, const ChannelState& state);
+
 }  // namespace korvane::simulator

@@ -1,7 +1,6 @@
 #include "simulator/firmware/firmware.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "platform/usb/identify_defaults.h"
@@ -27,11 +26,17 @@ Firmware::Firmware(const BoardModel& model, Surroundings& surroundings, Pipes& p
     : model_(model), faults_(surroundings.faults), pipes_(pipes), information_block_(InformationBlock(model)) {
   if (model.generator) generator_.emplace(model);
   if (model.oscilloscope) oscilloscope_.emplace(model, generator_ ? &*generator_ : nullptr, surroundings, pipes);
+  // A serial line has no sample pipe: such a recorder only takes its commands.
+  if (model.recorder && model.oscilloscope && !model.IsSerial()) {
+    recorder_.emplace(model, generator_ ? &*generator_ : nullptr, surroundings, pipes);
+  }
+  if (model.logic && !model.IsSerial()) logic_.emplace(model, surroundings, pipes);
 }
 
 std::optional<Command> Firmware::Receive(std::span<const std::uint8_t> packet, double now) {
   if (faults_.silent) return std::nullopt;
   if (std::ranges::equal(packet, kDefaultIdentifyPattern)) {
+    if (Strikes(faults_.silent_identifications)) return std::nullopt;
     Echo();
     return std::nullopt;
   }
@@ -106,20 +111,13 @@ void Firmware::Obey(const Command& command, double now) {
     pipes_.SendReply(generator_->Handle(command, oscilloscope_ ? oscilloscope_->Clock(now) : now));
   } else if (command.board == kOscilloscope && oscilloscope_) {
     oscilloscope_->Handle(command, now);
-  } else if ((command.board == kRecorder && model_.recorder) || (command.board == kLogic && model_.logic)) {
-    Stream(command);
+  } else if (command.board == kRecorder && recorder_) {
+    recorder_->Handle(command, now);
+  } else if (command.board == kLogic && logic_) {
+    logic_->Handle(command, now);
   } else {
     pipes_.SendReply(Reply(command, true));
   }
-}
-
-void Firmware::Stream(const Command& command) {
-  if (command.code == kAcquire) {
-    const bool endless = command.value == std::numeric_limits<std::uint32_t>::max();
-    return pipes_.SendCountingStream(endless ? std::numeric_limits<std::uint64_t>::max() : command.value);
-  }
-  if (command.code == kStop || command.code == kPrepare) pipes_.DropSamples();
-  pipes_.SendReply(Reply(command, model_.product == Product::kNewerUsb));
 }
 
 }  // namespace korvane::simulator

@@ -4,7 +4,9 @@
 #include <span>
 
 #include "simulator/firmware/generator.h"
+#include "simulator/firmware/logic.h"
 #include "simulator/firmware/oscilloscope.h"
+#include "simulator/firmware/recorder.h"
 
 namespace korvane::simulator {
 
@@ -32,6 +34,8 @@ class Firmware {
 
   OscilloscopeState Oscilloscope() const { return oscilloscope_ ? oscilloscope_->State() : OscilloscopeState(); }
   GeneratorState Generator() const { return generator_ ? generator_->state() : GeneratorState(); }
+  RecorderState Recorder() const { return recorder_ ? recorder_->State() : RecorderState(); }
+  LogicState Logic() const { return logic_ ? logic_->State() : LogicState(); }
 
  private:
   enum class Expected { kPattern, kChallenge, kAnswer, kAcknowledgement, kCommand };
@@ -40,7 +44,6 @@ class Firmware {
   void SendHandshake(Bytes reply);
   void SendInformationBlock();
   void Obey(const Command& command, double now);
-  void Stream(const Command& command);
 
   const BoardModel& model_;
   Faults& faults_;
@@ -49,6 +52,8 @@ class Firmware {
   Expected expected_ = Expected::kPattern;
   std::optional<GeneratorPart> generator_;
   std::optional<OscilloscopePart> oscilloscope_;
+  std::optional<RecorderPart> recorder_;
+  std::optional<LogicPart> logic_;
 };
 
 }  // namespace korvane::simulator

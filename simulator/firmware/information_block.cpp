@@ -27,7 +27,9 @@ constexpr std::uint32_t kHighestOtherHz = 1'000'000;
 
 constexpr int kDefaultSpanMv = 5000;
 constexpr std::uint8_t kBothTriggerSources = 6;
-constexpr int kChunkFactor = 1024;
+constexpr int kRecorderBits = 8;
+
+using OffsetEntry = int (*)(const BoardModel&, int channel, int gain_index, int range_index);
 
 class BlockWriter {
  public:
@@ -45,8 +47,8 @@ class BlockWriter {
     const bool serial = model_.IsSerial();
     section(model_.generator.has_value(), kGenerator, serial ? &BlockWriter::SerialWaves : &BlockWriter::Waves);
     section(model_.oscilloscope.has_value(), kOscilloscope, &BlockWriter::Oscilloscope);
-    section(model_.recorder, kRecorder, serial ? &BlockWriter::SerialRecorder : &BlockWriter::Recorder);
-    section(model_.logic, kLogic, &BlockWriter::Logic);
+    section(model_.recorder.has_value(), kRecorder, serial ? &BlockWriter::SerialRecorder : &BlockWriter::Recorder);
+    section(model_.logic.has_value(), kLogic, &BlockWriter::Logic);
     if (Newest()) out_.Zeros(kTailBytes);
     return out_.Zeros(kLeastSectionBytes - std::min(kLeastSectionBytes, out_.bytes().size() - last_section)).bytes();
   }
@@ -132,7 +134,7 @@ class BlockWriter {
       out_.Zeros(4);
       return;
     }
-    Calibration();
+    Calibration(OffsetEntryMv);
     if (version_ >= kRangeTableVersion) {
       out_.U8(2);
       for (const auto& margins : kCodeMargins) out_.U8(margins[0]).U8(margins[1]);
@@ -154,7 +156,7 @@ class BlockWriter {
     if (Newest()) out_.U8(triggers).U8(triggers).U8(triggers);  // Sensitivity, force and option.
   }
 
-  void Calibration() {
+  void Calibration(OffsetEntry offset_entry) {
     const OscilloscopeModel& scope = Scope();
     const int ranges = version_ >= kRangeTableVersion ? static_cast<int>(scope.ranges.size()) : 1;
     const int gains = static_cast<int>(scope.gains[0].size());
@@ -164,7 +166,7 @@ class BlockWriter {
     out_.Zeros(2);
 
     if (Older() && version_ < 3) {
-      out_.U32(OffsetEntryMv(model_, 0, 0, 0)).U32(OffsetEntryMv(model_, 1, 0, 0)).U8(gains);
+      out_.U32(offset_entry(model_, 0, 0, 0)).U32(offset_entry(model_, 1, 0, 0)).U8(gains);
       for (const std::uint16_t gain : scope.gains[0]) out_.U16(gain);
       return;
     }
@@ -172,35 +174,36 @@ class BlockWriter {
     for (int gain = 0; gain < gains; ++gain) {
       for (const int channel : {0, 1}) {
         if (channel == 0 || !Older() || version_ > 3) out_.U16(scope.gains[channel][gain]);
-        for (int range = 0; range < ranges; ++range) out_.U32(OffsetEntryMv(model_, channel, gain, range));
+        for (int range = 0; range < ranges; ++range) out_.U32(offset_entry(model_, channel, gain, range));
       }
     }
   }
 
   void SerialRecorder() {
     Channels();
-    Rates({100, 1000});
-    out_.U8(8).Zeros(3).U32(-kDefaultSpanMv).U32(kDefaultSpanMv).U32(kChunkFactor);
+    Rates(model_.recorder->rates_hz);
+    out_.U8(kRecorderBits).Zeros(3).U32(-kDefaultSpanMv).U32(kDefaultSpanMv).U32(model_.recorder->chunk_factor);
   }
 
   void Recorder() {
+    const RecorderModel& recorder = *model_.recorder;
     Channels();
-    Rates(Scope().rates_hz);
-    out_.U8(Scope().bits).Zeros(1);
-    if (Older()) {
-      Calibration();
-      out_.Zeros(2).U32(-kDefaultSpanMv).U32(kDefaultSpanMv);
+    Rates(recorder.rates_hz);
+    out_.U8(kRecorderBits).Zeros(1);
+    if (Older() || recorder.own_tables) {
+      Calibration(RecorderOffsetEntry);
+      out_.Zeros(2).U32(recorder.default_low_mv).U32(recorder.default_high_mv);
     } else {
       // Span, ranges, calibration and default span are each a zero: as in the oscilloscope section.
       out_.U8(0).U8(0).Zeros(2).U8(0).Zeros(2).U8(0);
     }
-    out_.U32(kChunkFactor);
+    out_.U32(recorder.chunk_factor);
   }
 
   void Logic() {
-    out_.U8(8);
-    Rates(Scope().rates_hz);
-    out_.U32(kChunkFactor);
+    out_.U8(model_.logic->width);
+    Rates(model_.logic->rates_hz);
+    out_.U32(model_.logic->chunk_factor);
   }
 
   const BoardModel& model_;

@@ -4,20 +4,15 @@
 #include <cmath>
 #include <utility>
 
+#include "simulator/firmware/inputs.h"
 #include "simulator/firmware/trigger.h"
 #include "simulator/firmware/wire.h"
 
 namespace korvane::simulator {
 namespace {
 
-constexpr double kNoiseVolts = 0.004;
-constexpr double kLowPassHz = 10'000;
-constexpr Signal kDefaultInputs[] = {
-    {.shape = Shape::kSine, .frequency_hz = 1000, .amplitude_volts = 1, .noise_volts = kNoiseVolts},
-    {.shape = Shape::kSquare, .frequency_hz = 500, .amplitude_volts = 0.5, .noise_volts = kNoiseVolts},
-};
-
 constexpr std::uint32_t kAutoMode = 0;
+constexpr std::uint32_t kNoStyle = 0;
 constexpr std::uint32_t kChannel2Source = 4;
 constexpr std::size_t kMostPairs = std::size_t{1} << 22;
 
@@ -128,7 +123,9 @@ void OscilloscopePart::Arm(const Command& command, double now) {
   // Without a count a board fills its buffer, which on the serial board both channels share.
   const std::size_t buffer_pairs =
       std::size_t{model_.buffer_kib} * (model_.layout == Layout::kSerialPacket ? 512 : 1024);
-  pairs_ = command.value == 0 ? buffer_pairs : std::min<std::size_t>(command.value, kMostPairs);
+  // A ring is the board's memory, which holds no more than the buffer that it declares. A FIFO streams what it takes.
+  const std::size_t most_pairs = IsRing(model_.layout) ? buffer_pairs : kMostPairs;
+  pairs_ = command.value == 0 ? buffer_pairs : std::min<std::size_t>(command.value, most_pairs);
   pairs_before_trigger_ = 0;
   if (IsRing(model_.layout)) {
     pairs_before_trigger_ = command.payload.empty() ? pairs_ / 2 : std::min<std::size_t>(command.payload[0], pairs_);
@@ -176,7 +173,12 @@ void OscilloscopePart::SetUpTrigger(const Command& command) {
 void OscilloscopePart::Search(double now) {
   const double time = state_.rolling && std::abs(now - clock_) < kRollBufferSeconds ? clock_ : Clock(now);
   for (const int channel : {0, 1}) waveforms_[channel].Set(InputAt(channel, time), state_.channels[channel].ac_coupled);
-  if (state_.rolling || model_.trigger_styles == 0 || std::exchange(forced_, false)) return SampleFrom(time, now);
+  if (state_.rolling || std::exchange(forced_, false)) return SampleFrom(time, now);
+  if (Untriggered()) {
+    // Nothing ties the moment of such a capture to the signal, so its phase is new every time.
+    const double hertz = std::abs(waveforms_[0].signal().frequency_hz);
+    return SampleFrom(time, now, hertz > 0 ? std::uniform_real_distribution(0.0, 1 / hertz)(random_) : 0);
+  }
 
   // The trigger falls half way between the sample that is reported and the one before it.
   const double lead = (static_cast<double>(pairs_before_trigger_) - 0.5) / state_.rate_hz;
@@ -192,8 +194,8 @@ void OscilloscopePart::Search(double now) {
   pipes_.SendReply(EventHeader(kStillWaiting).bytes());
 }
 
-void OscilloscopePart::SampleFrom(double start, double now) {
-  capture_start_ = start;
+void OscilloscopePart::SampleFrom(double start, double now, double signal_delay) {
+  capture_start_ = start + signal_delay;
   clock_ = start + static_cast<double>(pairs_) / state_.rate_hz;
   due_ = surroundings_.pace == Pace::kRealTime ? clock_ : now;
   phase_ = Phase::kSampling;
@@ -202,7 +204,9 @@ void OscilloscopePart::SampleFrom(double start, double now) {
 void OscilloscopePart::SendCapture() {
   phase_ = Phase::kIdle;
   ++state_.blocks;
-  const std::size_t first_place = IsRing(model_.layout) && !state_.rolling ? random_() % pairs_ : 0;
+  // Without a trigger the memory is read from its beginning, and the trigger's place is the pairs that precede it.
+  const bool turned = IsRing(model_.layout) && !state_.rolling && !Untriggered();
+  const std::size_t first_place = turned ? random_() % pairs_ : 0;
   std::array<Converter, 2> converters;
   for (const int channel : {0, 1}) converters[channel] = ConverterOf(board_, channel, state_.channels[channel]);
   SampleChannels(converters, first_place);
@@ -284,13 +288,10 @@ void OscilloscopePart::SendTriggerReport(std::size_t position, const Converter& 
 }
 
 Signal OscilloscopePart::InputAt(int channel, double time) const {
-  if (const auto& wired = surroundings_.inputs[channel]) return *wired;
-  auto generated = generator_ != nullptr ? generator_->OutputAt(time) : std::nullopt;
-  if (!generated) return kDefaultInputs[channel];
-  generated->noise_volts = kNoiseVolts;
-  generated->low_pass_hz = channel == 1 ? kLowPassHz : 0;
-  return *generated;
+  return simulator::InputAt(surroundings_, generator_, channel, time);
 }
+
+bool OscilloscopePart::Untriggered() const { return model_.trigger_styles == 0 || state_.trigger.style == kNoStyle; }
 
 int OscilloscopePart::TriggerChannel() const { return state_.trigger.source == kChannel2Source ? 1 : 0; }
 

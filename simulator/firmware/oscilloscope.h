@@ -46,12 +46,14 @@ class OscilloscopePart {
   void SetUpChannel(const Command& command);
   void SetUpTrigger(const Command& command);
   void Search(double now);
-  void SampleFrom(double start, double now);
+  /// The signals are sampled from `start + signal_delay` on.
+  void SampleFrom(double start, double now, double signal_delay = 0);
   void SendCapture();
   void SampleChannels(const std::array<Converter, 2>& converters, std::size_t first_place);
   void SendCounterEvent();
   void SendTriggerReport(std::size_t position, const Converter& converter);
   Signal InputAt(int channel, double time) const;
+  bool Untriggered() const;
   int TriggerChannel() const;
 
   const BoardModel& board_;

@@ -16,6 +16,11 @@ enum class Pace {
 struct Surroundings {
   Pace pace = Pace::kInstant;
   std::array<std::optional<Signal>, 2> inputs;
+  /// What lies between the generator's output and CH2 when nothing is wired there.
+  Response generator_to_ch2{.filter = Filter::kLowPass, .corner_hz = 10'000};
+  StreamPace stream_pace = StreamPace::kInstant;
+  double burst_seconds = 0.25;
+  LogicPattern logic_pattern;
   Faults faults;
 };
 

@@ -1,6 +1,7 @@
 #include "simulator/firmware/waveform.h"
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <numeric>
 #include <random>
@@ -26,20 +27,46 @@ double UnitValue(const Signal& signal, double phase, std::minstd_rand& random) {
   return 0;
 }
 
-// The periodic solution of an RC low-pass for an input that runs straight from point to point. `step` is the time
-// between two points in time constants.
-void LowPass(std::vector<double>& points, double step) {
-  const double decay = std::exp(-step);
-  const double lag = -std::expm1(-step) / step;
-  const std::vector<double> input = points;
-  const auto run_from = [&](double first) {
-    points[0] = first;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      points[i] = decay * (points[i - 1] - input[i - 1]) + input[i] - lag * (input[i] - input[i - 1]);
+// In place and unscaled: a radix-2 transform of a power-of-two length.
+void Transform(std::vector<std::complex<double>>& values, bool inverse) {
+  const std::size_t count = values.size();
+  for (std::size_t i = 1, j = 0; i < count; ++i) {
+    std::size_t bit = count >> 1;
+    for (; (j & bit) != 0; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(values[i], values[j]);
+  }
+  for (std::size_t length = 2; length <= count; length <<= 1) {
+    const double angle = (inverse ? kTurn : -kTurn) / static_cast<double>(length);
+    for (std::size_t k = 0; k < length / 2; ++k) {
+      const std::complex<double> twiddle = std::polar(1.0, angle * static_cast<double>(k));
+      for (std::size_t start = 0; start < count; start += length) {
+        std::complex<double>& first = values[start + k];
+        std::complex<double>& second = values[start + k + length / 2];
+        const std::complex<double> turned = twiddle * second;
+        second = first - turned;
+        first += turned;
+      }
     }
-  };
-  run_from(0);
-  run_from(points.back() / -std::expm1(-step * kPoints));
+  }
+}
+
+// Each harmonic of the period is multiplied by the network's response at its frequency: the steady state, exactly.
+void Pass(std::vector<double>& points, const Response& response, double frequency_hz) {
+  if (frequency_hz == 0) {
+    for (double& point : points) point *= response.At(0).real();
+    return;
+  }
+  std::vector<std::complex<double>> spectrum(points.begin(), points.begin() + kPoints);
+  Transform(spectrum, false);
+  for (std::size_t k = 0; k <= kPoints / 2; ++k) {
+    const std::complex<double> h = response.At(static_cast<double>(k) * frequency_hz);
+    spectrum[k] *= k == kPoints / 2 ? std::complex<double>(h.real()) : h;
+    if (k != 0 && k != kPoints / 2) spectrum[kPoints - k] *= std::conj(h);
+  }
+  Transform(spectrum, true);
+  for (std::size_t i = 0; i < kPoints; ++i) points[i] = spectrum[i].real() / kPoints;
+  points.back() = points.front();
 }
 
 }  // namespace
@@ -57,9 +84,7 @@ void Waveform::Set(const Signal& signal, bool ac_coupled) {
   }
   points_.back() = points_.front();
 
-  if (signal.low_pass_hz > 0 && signal.frequency_hz > 0) {
-    LowPass(points_, kTurn * signal.low_pass_hz / (signal.frequency_hz * kPoints));
-  }
+  if (signal.response.filter != Filter::kNone) Pass(points_, signal.response, std::abs(signal.frequency_hz));
   if (ac_coupled) {
     const double mean = std::accumulate(points_.begin() + 1, points_.end(), 0.0) / kPoints;
     for (double& point : points_) point -= mean;

@@ -8,7 +8,7 @@
 
 namespace korvane::simulator {
 
-/// One period of a signal, without its noise, as a table. Working on the period makes the low-pass and the coupling
+/// One period of a signal, without its noise, as a table. Working on the period makes its response and the coupling
 /// exact in their steady state at any sample rate, and lets the trigger look ahead without sampling.
 class Waveform {
  public:

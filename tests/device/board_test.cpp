@@ -245,17 +245,17 @@ TEST(Replies, OfASerialBoardAreReassembled) {
   EXPECT_THAT(scope.Replies(2), ElementsAre(packet, Bytes{2, 255, 1}));
 }
 
+// On a logic part that counts in 16-bit samples.
 struct ChunkedRead : testing::Test {
   void Start(const BoardOptions& options, simulator::Faults faults, std::uint32_t total, bool accepts = true) {
     rig.emplace(options);
-    board = &rig->Ready("Ombe205B");
-    recorder.emplace(rig->DeviceOf(*board), kRecorder);
-    recorder->accepts = accepts;
+    board = &rig->Ready("Kelv-LA3");
+    board->SetLogicPattern({.counter = true});
+    reader.emplace(rig->DeviceOf(*board), kLogic);
+    reader->accepts = accepts;
     board->SetFaults(std::move(faults));
-    recorder->device->PushBackCommand(Command(kRecorder, kAcquire, total));
-    recorder->device->PushBackCommand(Command(kRecorder, kStop));
-    EXPECT_TRUE(WaitFor([this] { return !board->Commands().empty(); }));
-    recorder->device->StartChunkedRead(list, 4096, total);
+    reader->device->StartChunkedRead(list, 4096, total);
+    reader->device->PushBackCommand(Command(kLogic, kAcquire, total / 2));
   }
 
   void ExpectEnd(SampleList::State state) {
@@ -263,31 +263,32 @@ struct ChunkedRead : testing::Test {
     EXPECT_EQ(list->state(), state);
   }
 
-  /// However a read ends, the stop behind it must leave.
+  /// However a read ends, a stop can follow it, and is answered.
   void ExpectStop() {
-    recorder->accepts = true;
+    reader->accepts = true;
+    reader->device->PushFrontCommand(Command(kLogic, kStop));
     EXPECT_TRUE(WaitFor([this] { return CodesSentTo(*board) == std::vector{2, 16}; }));
-    board->InjectReply({4, 255, 16, 1});
+    EXPECT_EQ(reader->Replies(2).back(), (Bytes{8, 255, 1, 0}));
   }
 
   std::optional<Rig> rig;
   Board* board = nullptr;
-  std::optional<Listener> recorder;
+  std::optional<Listener> reader;
   std::shared_ptr<SampleList> list = std::make_shared<SampleList>();
 };
 
 TEST_F(ChunkedRead, DeliversEveryByteInOrderAndReportsProgress) {
   Start(PatientOptions(), {}, 10'000);
-  EXPECT_THAT(recorder->Progress(3), ElementsAre(4096, 8192, 10'000));
+  EXPECT_THAT(reader->Progress(3), ElementsAre(4096, 8192, 10'000));
   ExpectEnd(SampleList::State::kComplete);
-  std::uint32_t expected = 0;
+  std::uint16_t expected = 0;
   for (const std::size_t size : {4096, 4096, 1808}) {
     const SampleBufferInfo chunk = list->TakeChunk().value();
     ASSERT_EQ(chunk.bytes.size(), size);
-    EXPECT_EQ(chunk.index, expected / 1024);
-    std::vector<std::uint32_t> words(size / 4);
-    std::memcpy(words.data(), chunk.bytes.data(), size);
-    for (const std::uint32_t word : words) ASSERT_EQ(word, expected++);
+    EXPECT_EQ(chunk.index, expected / 2048);
+    std::vector<std::uint16_t> samples(size / 2);
+    std::memcpy(samples.data(), chunk.bytes.data(), size);
+    for (const std::uint16_t sample : samples) ASSERT_EQ(sample, expected++);
   }
   ExpectStop();
 }
@@ -295,8 +296,8 @@ TEST_F(ChunkedRead, DeliversEveryByteInOrderAndReportsProgress) {
 TEST_F(ChunkedRead, TimesOutOnAStall) {
   BoardOptions options = PatientOptions();
   options.timing.chunk_limit = std::chrono::milliseconds(50);
-  Start(options, {.stall_after_bytes = 5000}, 10'000);
-  EXPECT_THAT(recorder->Progress(2), ElementsAre(4096, 0));
+  Start(options, {.stall_stream_at = 5000}, 10'000);
+  EXPECT_THAT(reader->Progress(2), ElementsAre(4096, 0));
   ExpectEnd(SampleList::State::kTimedOut);
   ExpectStop();
 }
@@ -305,20 +306,26 @@ TEST_F(ChunkedRead, EndsWhenTheListenerRefusesAChunk) {
   Start(PatientOptions(), {}, 100'000, false);
   ExpectEnd(SampleList::State::kComplete);
   ExpectStop();
-  EXPECT_THAT(recorder->Progress(1), ElementsAre(4096));
+  EXPECT_THAT(reader->Progress(1), ElementsAre(4096));
 }
 
 TEST_F(ChunkedRead, CanBeCancelled) {
-  Start(PatientOptions(), {.stall_after_bytes = 0}, 10'000);
-  recorder->device->CancelChunkedRead();
+  Start(PatientOptions(), {.stall_stream_at = 0}, 10'000);
+  EXPECT_TRUE(WaitFor([this] { return CodesSentTo(*board) == std::vector{2}; }));
+  reader->device->CancelChunkedRead();
   ExpectEnd(SampleList::State::kComplete);
   ExpectStop();
 }
 
 TEST_F(ChunkedRead, CountsAsTimedOutWhenTheCableIsPulled) {
-  Start(PatientOptions(), {.stall_after_bytes = 0}, 10'000);
-  board->Unplug();
+  Start(PatientOptions(), {.unplug_stream_at = 6000}, 10'000);
   ExpectEnd(SampleList::State::kTimedOut);
+  EXPECT_FALSE(board->IsPlugged());
+  // The first chunk is whole, if the news of it came before that of the loss; the second never is.
+  if (const auto chunk = list->TakeChunk()) {
+    EXPECT_EQ(chunk->bytes.size(), 4096U);
+  }
+  EXPECT_FALSE(list->TakeChunk());
 }
 
 /// A USB board that the test plays after the identification: it logs the codes written to it, and is given the

@@ -187,14 +187,23 @@ TEST(InfoBlock, ReadsEverySimulatedModel) {
     EXPECT_EQ(block.header.model_name, model.name);
     EXPECT_EQ(block.generator.has_value(), model.generator.has_value());
     ASSERT_EQ(block.scope.has_value(), model.oscilloscope.has_value());
-    ASSERT_EQ(block.recorder.has_value(), model.recorder);
-    ASSERT_EQ(block.logic.has_value(), model.logic);
+    ASSERT_EQ(block.recorder.has_value(), model.recorder.has_value());
+    ASSERT_EQ(block.logic.has_value(), model.logic.has_value());
     if (block.scope) {
       EXPECT_EQ(block.scope->rates, model.oscilloscope->rates_hz);
       EXPECT_EQ(block.scope->trigger_style_mask, model.oscilloscope->trigger_styles);
     }
-    EXPECT_EQ(block.recorder ? block.recorder->chunk_factor : 1024, 1024U);
-    EXPECT_EQ(block.logic ? block.logic->chunk_factor : 1024, 1024U);
+    if (block.recorder) {
+      EXPECT_EQ(block.recorder->rates, model.recorder->rates_hz);
+      EXPECT_EQ(block.recorder->chunk_factor, model.recorder->chunk_factor);
+      EXPECT_EQ(block.recorder->sample_bits, 8);
+      EXPECT_LT(block.recorder->default_low_mv, 0);
+    }
+    if (block.logic) {
+      EXPECT_EQ(block.logic->rates, model.logic->rates_hz);
+      EXPECT_EQ(block.logic->sample_bits, model.logic->width);
+      EXPECT_EQ(block.logic->chunk_factor, model.logic->chunk_factor);
+    }
   }
 }
 

@@ -25,7 +25,8 @@ TEST(Wire, CommandsAreLittleEndianBelowVersion10) {
 
 TEST(Waveform, TheLowPassLosesThreeDecibelsAndAnEighthOfAPeriodAtItsCorner) {
   Waveform waveform;
-  waveform.Set({.frequency_hz = 10'000, .offset_volts = 3, .low_pass_hz = 10'000}, true);
+  waveform.Set(
+      {.frequency_hz = 10'000, .offset_volts = 3, .response = {.filter = Filter::kLowPass, .corner_hz = 10'000}}, true);
   for (const double phase : {0.0, 0.125, 0.375, 0.9}) {
     EXPECT_NEAR(waveform.VoltsAtPhase(phase), std::sin(2 * std::numbers::pi * (phase - 0.125)) / std::sqrt(2), 1e-6);
   }

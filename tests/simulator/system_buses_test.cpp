@@ -97,17 +97,18 @@ TEST(SystemBuses, AClaimIsExclusiveAndEndsWithItsProcess) {
 }
 
 TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
-  if (RanUnderBoardsim("--board Ombe205")) return;
+  if (RanUnderBoardsim("--board Kelv-LA3 --do 'logic 1 counter'")) return;
   WireHost host(*SystemBuses().usb);
   host.Identify();
 
+  // The logic part counts in 16-bit samples.
   std::vector<Bytes> buffers(5, Bytes(1024));
   std::vector<std::unique_ptr<UsbTransfer>> reads;
   for (Bytes& buffer : buffers) reads.push_back(host.connection().SubmitRead(kSampleEndpoint, buffer));
-  host.Send(WireHost::Packet(4, 255, 2, 1024 + 100));
+  host.Send(WireHost::Packet(8, 255, 2, (1024 + 100) / 2));
   EXPECT_EQ(reads[0]->Wait(kPatience).bytes, 1024U);
   EXPECT_EQ(reads[1]->Wait(kPatience).bytes, 100U);
-  EXPECT_THAT(Bytes(&buffers[1][4], &buffers[1][8]), ElementsAre(1, 1, 0, 0));
+  EXPECT_THAT(Bytes(&buffers[1][4], &buffers[1][8]), ElementsAre(2, 2, 3, 2));
 
   // Waiting is free: a spinning event loop would use about as much CPU time as passes.
   const std::clock_t cpu_before = std::clock();
@@ -116,8 +117,8 @@ TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
 
   std::jthread([&](std::stop_token stop) { EXPECT_EQ(reads[3]->Wait({}, stop).outcome, UsbOutcome::kCancelled); });
   reads.clear();
-  host.Send(WireHost::Packet(4, 255, 2, 8));
-  EXPECT_THAT(host.Read(kSampleEndpoint, 512), ElementsAre(0, 0, 0, 0, 1, 0, 0, 0));
+  host.Send(WireHost::Packet(8, 255, 2, 4));
+  EXPECT_THAT(host.Read(kSampleEndpoint, 512), ElementsAre(0, 0, 1, 0, 2, 0, 3, 0));
 }
 
 TEST(SystemBuses, SerialPortsCarryTheirUsbIdsAlsoWhenTheyGo) {

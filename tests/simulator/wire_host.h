@@ -13,10 +13,16 @@ namespace korvane::simulator {
 
 inline constexpr std::chrono::seconds kPatience{30};
 
+/// A field of a command's payload, of 1, 2 or 4 bytes.
+struct Field {
+  std::uint32_t value = 0;
+  int bytes = 4;
+};
+
 /// The least of a host: it writes the bytes that a test spells out, and reads what comes back.
 class WireHost {
  public:
-  /// Opens the first device of the bus, which has a protocol version below 10.
+  /// Opens the first device of the bus.
   explicit WireHost(UsbBus& bus) {
     auto opened = bus.Open(bus.Enumerate().at(0));
     if (!opened) throw std::runtime_error(opened.Message());
@@ -56,7 +62,18 @@ class WireHost {
     EXPECT_EQ(Ask(Bytes(5, 9)).size(), 5U);
     Bytes block = Ask(Bytes(10, 9));
     Ask({0xAA});
+    big_endian_ = !block.empty() && block[0] >= 10;
     return block;
+  }
+
+  /// A command in the byte order of the version that the last identification gave: big-endian from 10 on.
+  Bytes Command(std::uint8_t board, std::uint8_t channel, std::uint8_t code, std::uint32_t value,
+                std::initializer_list<Field> payload = {}) const {
+    Bytes packet{board, channel, code};
+    Append(packet, {value, 4});
+    for (const Field& field : payload) Append(packet, field);
+    if (payload.size() == 0) packet.push_back(0);
+    return packet;
   }
 
   static Bytes Packet(std::uint8_t board, std::uint8_t channel, std::uint8_t code, std::uint32_t value,
@@ -68,7 +85,15 @@ class WireHost {
   }
 
  private:
+  void Append(Bytes& packet, Field field) const {
+    for (int i = 0; i < field.bytes; ++i) {
+      const int shift = 8 * (big_endian_ ? field.bytes - 1 - i : i);
+      packet.push_back(static_cast<std::uint8_t>(field.value >> shift));
+    }
+  }
+
   std::unique_ptr<UsbConnection> connection_;
+  bool big_endian_ = false;
 };
 
 }  // namespace korvane::simulator

@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "tests/device/rig.h"
 
 namespace korvane::test {
@@ -48,6 +50,25 @@ TEST(ScopeSource, RateFollowsTheSpanByTheRuleOfTheModel) {
     rig.sink.Show(Window(span_ns, 2));
     rig.Open({1});
     EXPECT_EQ(rig.sink.NextSamples(2).sample_rate, rate) << model << ' ' << span_ns;
+  }
+}
+
+TEST(ScopeSource, ABoardThatCapturesIntoItsMemoryIsAskedForNoMoreThanItHolds) {
+  // Ombe210 and Vask2 hold 32,768 pairs, and the host's table says more at 1 MHz. A FIFO streams what it is asked.
+  const std::tuple<const char*, double, std::uint32_t> cases[] = {
+      {"Ombe210", 1e6, 32'768}, {"Vask2", 5e6, 32'768}, {"Ombe205", 5e7, 524'288}};
+  for (const auto& [model, span_ns, pairs] : cases) {
+    ScopeRig rig(model);
+    rig.sink.Show(Window(span_ns, 2));
+    rig.Open({1});
+    const WaveUpdateMsg frame = rig.sink.NextSamples(2);
+    const std::vector<simulator::Command> commands = rig.board.Commands();
+    const auto acquire = std::ranges::find(commands | std::views::reverse, 2, &simulator::Command::code);
+    ASSERT_NE(acquire, (commands | std::views::reverse).end());
+    EXPECT_EQ(acquire->value, pairs) << model;
+    if (pairs == 32'768) {
+      EXPECT_EQ(frame.sample_count(), pairs) << model;
+    }
   }
 }
 

@@ -94,6 +94,18 @@ TEST(Oscilloscope, WaitsForItsTriggerAndReportsItsPlaceInTheRing) {
   EXPECT_EQ(block[2 * event[7]], 128);
 }
 
+TEST(Oscilloscope, ARingHoldsNoMoreThanItsBufferAndAFifoStreamsWhatItIsAsked) {
+  for (const auto& [model, asked, sent] :
+       {std::tuple{"Ombe210B", 131'072U, 32'768U}, std::tuple{"Ombe205", 524'288U, 524'288U}}) {
+    Bench bench;
+    bench.Plug(model);
+    WireHost host(*bench.buses().usb);
+    host.Identify();
+    host.Send(WireHost::Packet(2, 255, 2, asked));
+    EXPECT_EQ(host.Read(kSampleEndpoint, 2 * asked).size(), 2 * sent) << model;
+  }
+}
+
 TEST(Oscilloscope, NoiseJumpsAheadAsIfDrawn) {
   for (const std::uint64_t draws : {0, 1, 2, 1000, 524'288}) {
     std::minstd_rand drawn(7);

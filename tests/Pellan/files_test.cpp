@@ -122,6 +122,28 @@ TEST_F(Files, PicturesAreWrittenAtOnceAlsoOfMinimisedViews) {
   EXPECT_TRUE(Contents(folder / "one.bmp") == Contents(folder / "picZero-Pole.bmp"));
 }
 
+TEST_F(Files, AChebyshevIIBandPassWithUnequalTransitionsKeepsItsPassBand) {
+  DesignIir({{"band", "Bandpass"},
+             {"method", "Chebyshev Type II"},
+             {"sample_rate", "1000000"},
+             {"edge1", "324332"},
+             {"edge2", "329062"},
+             {"edge3", "17938"},
+             {"edge4", "356028"},
+             {"ap", "2"},
+             {"as", "64"}});
+  Save(kFilters, "narrow.fdd");
+  const auto saved = LoadFilter(folder / "narrow.fdd");
+  ASSERT_TRUE(saved) << saved.Message();
+  EXPECT_EQ((*saved)->GetLength(), 3);  // As in SciPy.
+
+  const std::vector<double> db = (*saved)->GetMagnitudeDb(100'001);
+  const auto at = [&](int hz) { return db.begin() + hz / 5; };  // A point every 5 Hz.
+  EXPECT_GE(*std::min_element(at(324'335), at(329'060) + 1), -2.000001);
+  EXPECT_LE(*std::max_element(db.begin(), at(17'935) + 1), -64);
+  EXPECT_LE(*std::max_element(at(356'030), db.end()), -64);
+}
+
 TEST_F(Files, OpenMakesTheFileCurrentAndItsDialogStartsFromIt) {
   DesignIir({{"method", "elliptic"}, {"as", "50"}});
   const QString report = Report();

@@ -1,5 +1,6 @@
 #include <numbers>
 
+#include "numeric/decibel.h"
 #include "numeric/iir/elliptic.h"
 #include "numeric/iir/iir_design.h"
 #include "numeric/iir/order.h"
@@ -41,18 +42,40 @@ TEST(IirDesign, RootsKeepTheirOrder) {
   EXPECT_FALSE(bilinear({.zeros = {1}}, 2));
 }
 
+TEST(IirDesign, SmallRootsOfABandStopKeepTheirDigits) {
+  // The prototype of order 1 is 1 / (1 + e s), so the band-stop is (s^2 + w0^2) / (s^2 + e B s + w0^2) with
+  // e = sqrt(10^(As / 10) - 1), the bandwidth B and the centre w0 of the prewarped edges, and s = j tan(angle / 2).
+  constexpr double kStopDb = 67;
+  const double lower = std::tan(std::numbers::pi / 2 * 0.1), upper = std::tan(std::numbers::pi / 2 * 0.8);
+  const double e_bandwidth = std::sqrt(std::pow(10, kStopDb / 10) - 1) * (upper - lower);
+  const Zpk notch = cheby2(1, BandType::kBandStop, {0.1, 0.8}, kStopDb).value();
+  double worst = 0;
+  for (int i = 0; i <= 200; ++i) {
+    const double angle = std::numbers::pi * i / 200, s = std::tan(angle / 2), distance = lower * upper - s * s;
+    const double exact = std::abs(distance) / std::hypot(distance, e_bandwidth * s);
+    worst = std::max(worst, std::abs(std::abs(ResponseAt(notch, angle)) - exact));
+  }
+  EXPECT_LT(worst, 1e-12);  // 3e-9 where the small pole is a difference.
+}
+
 TEST(IirOrder, AgreesWithReference) {
   for (const ReferenceCase& row : ReferenceCases("order")) {
     const Values& in = row[0];
     const IirTargets targets{AsEnum<BandType>(in[0]), {in[1], in[2]}, {in[3], in[4]}, in[5], in[6]};
     SCOPED_TRACE(testing::PrintToString(in));
-    Values orders;
-    for (const auto estimate : {buttord, cheb1ord, cheb2ord, ellipord}) orders.push_back(estimate(targets).order);
-    EXPECT_EQ(orders, row[1]);
-    for (const auto& [estimate, natural] : {std::pair{&cheb1ord, row[2]}, {&ellipord, row[3]}}) {
+    const bool searched = targets.band == BandType::kBandStop;
+    for (int method = 0; method < 4; ++method) {
+      const int order = std::array{buttord, cheb1ord, cheb2ord, ellipord}[method](targets).order;
+      // The reference's search may stop short of the least order.
+      EXPECT_TRUE(searched ? order == row[1][method] || order == row[1][method] - 1 : order == row[1][method])
+          << "method " << method << ": " << order;
+    }
+    auto natural_edges = {std::pair{&cheb1ord, row[2]}, {&ellipord, row[3]}, {&cheb2ord, row[4]}};
+    for (const auto& [estimate, natural] : natural_edges) {
+      if (estimate == &cheb2ord && targets.band != BandType::kBandPass) continue;
       const BandEdges found = estimate(targets).natural;
       const Values edges = HasTwoEdges(targets.band) ? Values{found.first, found.second} : Values{found.first};
-      EXPECT_TRUE(AllNear(edges, natural, 1e-15));
+      EXPECT_TRUE(AllNear(edges, natural, searched ? 1e-4 : 1e-14));
     }
   }
 }
@@ -61,15 +84,25 @@ TEST(IirOrder, NaturalFrequenciesAndBandStops) {
   const std::pair<IirTargets, Values> cases[] = {
       {{BandType::kLowPass, {0.2}, {0.3}, 3, 40}, {11, 6, 6, 4, 0.205922, 0}},
       {{BandType::kHighPass, {0.3}, {0.2}, 3, 40}, {11, 6, 6, 4, 0.292026, 0}},
-      {{BandType::kBandPass, {0.2, 0.4}, {0.1, 0.5}, 1, 30}, {7, 4, 4, 3, 0.188884, 0.418601}},
-      {{BandType::kBandStop, {0.1, 0.5}, {0.2, 0.4}, 1, 30}, {9, 5, 5, 4, 0.108675, 0.473070}}};
+      {{BandType::kBandPass, {0.2, 0.4}, {0.1, 0.5}, 1, 30}, {7, 4, 4, 3, 0.188884, 0.418601}}};
   for (const auto& [targets, expected] : cases) {
     const OrderEstimate butterworth = buttord(targets);
     const Values found{1.0 * butterworth.order,       1.0 * cheb1ord(targets).order, 1.0 * cheb2ord(targets).order,
                        1.0 * ellipord(targets).order, butterworth.natural.first,     butterworth.natural.second};
     EXPECT_TRUE(AllNear(found, expected, 1e-6));
-    EXPECT_EQ(cheb2ord(targets).natural.first, targets.stop.first);
   }
+  EXPECT_EQ(cheb2ord(cases[0].first).natural.first, 0.3);
+
+  // SciPy's orders. Centred on its stop band, the Butterworth band-stop loses exactly As at both stop edges.
+  const IirTargets notch{BandType::kBandStop, {0.1, 0.5}, {0.2, 0.4}, 1, 30};
+  const Values orders{1.0 * buttord(notch).order, 1.0 * cheb1ord(notch).order, 1.0 * cheb2ord(notch).order,
+                      1.0 * ellipord(notch).order};
+  EXPECT_EQ(orders, (Values{7, 4, 4, 3}));
+  const Zpk butterworth = butter(7, BandType::kBandStop, buttord(notch).natural).value();
+  for (const double edge : {0.2, 0.4}) {
+    EXPECT_NEAR(AmplitudeToDb(std::abs(ResponseAt(butterworth, std::numbers::pi * edge))), -30, 1e-9);
+  }
+  EXPECT_EQ(cheb2ord(notch).natural.second, 0.4);
   EXPECT_EQ(ellipord({BandType::kLowPass, {0.2}, {0.3}, 1, 161}).order, kAttenuationTooHigh);
   EXPECT_EQ(CountFailedChecks([] {
               EXPECT_EQ(cheb1ord({BandType::kLowPass, {0.2}, {1.2}, 1, 40}).order, kNoOrder);

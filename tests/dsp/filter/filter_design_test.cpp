@@ -4,6 +4,7 @@
 #include "numeric/iir/iir_design.h"
 #include "numeric/iir/order.h"
 #include "tests/dsp/filter/example_filters.h"
+#include "tests/numeric/reference.h"
 #include "tests/support/numeric.h"
 
 namespace korvane::test {
@@ -41,6 +42,7 @@ TEST(IirFilter, MeetsItsTargetsWhenApplied) {
              // The half-power points lie inside a band, and the order is above the least.
       {kBandPass, kButterworth, 1000, 112, 233, 107, 263, 5, 68},
       {kBandStop, kButterworth, 1000, 18, 38, 7, 350, 5, 64},
+      {kBandPass, kChebyshev2, 1000, 200, 300, 0, 400, 3, 15},  // No stop band below, but DC.
       {kHighPass, kButterworth, 1000, 200, 0, 220, 0, 10, 40, 60},
       {kLowPass, kButterworth, 1000, 200, 0, 220, 0, 1, 2, 12},
       {kLowPass, kElliptic, 1000, 200, 0, 250, 0, 1, 156},
@@ -66,6 +68,57 @@ TEST(IirFilter, MeetsItsTargetsWhenApplied) {
   }
 }
 
+/// The random targets of the order reference, at a sample rate that puts each edge on a whole 10 Hz, and its largest
+/// loss in the pass band and smallest in the stop band, read every 1 Hz.
+TEST(IirFilter, EveryEstimateIsTheLeastOrderAndMeetsItsTargets) {
+  constexpr int kSampleRate = 2000, kNyquist = kSampleRate / 2;
+  int designs = 0;
+  for (const ReferenceCase& row : ReferenceCases("order")) {
+    const Values& in = row[0];
+    const auto band = AsEnum<BandType>(in[0]);
+    const auto hz = [&](double edge) { return static_cast<std::int32_t>(std::lround(edge * kNyquist)); };
+    std::array pass{hz(in[1]), hz(in[2])}, stop{hz(in[3]), hz(in[4])};
+    const auto [lower, upper] = IsInverted(band) ? std::pair(stop, pass) : std::pair(pass, stop);
+    for (const IirMethod method : {kButterworth, kChebyshev1, kChebyshev2, kElliptic}) {
+      CIirFilter filter = IirDraft({band, method, kSampleRate, lower[0], lower[1], upper[0], upper[1],
+                                    static_cast<std::int32_t>(in[5]), static_cast<std::int32_t>(in[6])});
+      SCOPED_TRACE(filter.Draft().order);
+      SCOPED_TRACE(testing::PrintToString(in) + " method " + std::to_string(static_cast<int>(method)));
+      ASSERT_LE(filter.Draft().order, row[1][static_cast<int>(method)]);
+      ASSERT_TRUE(filter.Design());
+      ++designs;
+      const Values loss_db = filter.GetMagnitudeDb(kNyquist + 1);
+      const auto extreme_loss = [&](int from_hz, int to_hz, auto pick) {
+        return -*pick(loss_db.begin() + from_hz, loss_db.begin() + to_hz + 1);
+      };
+      const auto most = [](auto first, auto last) { return std::min_element(first, last); };
+      const auto least = [](auto first, auto last) { return std::max_element(first, last); };
+      double pass_loss = 0, stop_loss = 0;
+      switch (band) {
+        case kLowPass:
+          pass_loss = extreme_loss(0, pass[0], most);
+          stop_loss = extreme_loss(stop[0], kNyquist, least);
+          break;
+        case kHighPass:
+          pass_loss = extreme_loss(pass[0], kNyquist, most);
+          stop_loss = extreme_loss(0, stop[0], least);
+          break;
+        case kBandPass:
+          pass_loss = extreme_loss(pass[0], pass[1], most);
+          stop_loss = std::min(extreme_loss(0, stop[0], least), extreme_loss(stop[1], kNyquist, least));
+          break;
+        case kBandStop:
+          pass_loss = std::max(extreme_loss(0, pass[0], most), extreme_loss(pass[1], kNyquist, most));
+          stop_loss = extreme_loss(stop[0], stop[1], least);
+          break;
+      }
+      EXPECT_LE(pass_loss, in[5] + 1e-6);
+      EXPECT_GE(stop_loss, in[6] - 1e-6);
+    }
+  }
+  EXPECT_EQ(designs, 4800);
+}
+
 TEST(IirFilter, DefaultsAndOrders) {
   CIirFilter filter = Designed(CIirFilter());
   EXPECT_EQ(filter.GetLength(), 2);
@@ -75,11 +128,11 @@ TEST(IirFilter, DefaultsAndOrders) {
   EXPECT_NEAR(filter.GetStepResponse().back(), 1, 1e-12);
 
   filter.SetBandType(kBandPass);
-  EXPECT_EQ(filter.EstimateOrder(), 4);
-  EXPECT_EQ(filter.Draft(), (IirParameters{kBandPass, kButterworth, 1000, 200, 300, 100, 400, 3, 15, 4}));
-  EXPECT_EQ(Designed(filter).GetPoleCount(), 8);
+  EXPECT_EQ(filter.EstimateOrder(), 2);
+  EXPECT_EQ(filter.Draft(), (IirParameters{kBandPass, kButterworth, 1000, 200, 300, 100, 400, 3, 15, 2}));
+  EXPECT_EQ(Designed(filter).GetPoleCount(), 4);
   const BandEdges natural = buttord({kBandPass, {0.4, 0.6}, {0.2, 0.8}, 3, 15}).natural;
-  EXPECT_EQ(Designed(filter).ZerosPolesGain(), butter(4, kBandPass, natural));
+  EXPECT_EQ(Designed(filter).ZerosPolesGain(), butter(2, kBandPass, natural));
   filter.Draft().order = 60;
   EXPECT_EQ(Designed(filter).GetImpulseResponse().size(), CBasicFilter::kMaxTimeResponse);
 }
@@ -97,7 +150,6 @@ TEST(IirFilter, HopelessDesignsFailAndKeepThePreviousOne) {
   const IirParameters hopeless[] = {{kLowPass, kButterworth, 1000, 200, 0, 200, 0, 3, 15, 2},
                                     {kLowPass, kButterworth, 1000, 200, 0, 500, 0, 3, 15, 2},
                                     {kLowPass, kChebyshev1, 1000, 0, 0, 400, 0, 3, 15, 2},
-                                    {kBandPass, kChebyshev2, 1000, 200, 300, 0, 400, 3, 15},
                                     {kLowPass, kButterworth, 1000, 200, 0, 400, 0, 0, 15, 2},
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, -1, 15, 2},
                                     {kLowPass, kElliptic, 1000, 200, 0, 400, 0, 3, 3},

@@ -100,17 +100,17 @@ def iir_cases():
 
 
 def order_cases():
-    """Band-stops are absent: SciPy moves their pass edges first, and we do not. Butterworth and Chebyshev II choose
-    their edges otherwise than SciPy, so only the edges of Chebyshev I and elliptic are kept."""
+    """Butterworth chooses its edges otherwise than SciPy, and so does Chebyshev II but for a band-pass: those are not
+    kept. SciPy finds the pass edges of a band-stop by a search that stops short of the exact ones."""
     random = np.random.default_rng(1)
-    for band in range(3):
+    for band in range(4):
         for _ in range(300):
             e = np.sort(random.choice(np.arange(1, 99), 4, replace=False)) / 100
-            passes, stops = [(e[:1], e[1:2]), (e[1:2], e[:1]), (e[1:3], e[[0, 3]])][band]
+            passes, stops = [(e[:1], e[1:2]), (e[1:2], e[:1]), (e[1:3], e[[0, 3]]), (e[[0, 3]], e[1:3])][band]
             ap, stop = random.integers(1, 4), random.integers(10, 121)
             estimators = [signal.buttord, signal.cheb1ord, signal.cheb2ord, signal.ellipord]
             results = [estimate(passes, stops, ap, stop) for estimate in estimators]
-            natural = [np.atleast_1d(results[i][1]) for i in (1, 3)]
+            natural = [np.atleast_1d(results[i][1]) for i in (1, 3, 2)]
             yield [band, passes[0], passes[-1], stops[0], stops[-1], ap, stop], [r[0] for r in results], *natural
 
 

@@ -107,7 +107,7 @@ void CIirFilter::SetBandType(BandType band) {
 }
 
 int CIirFilter::EstimateOrder() {
-  draft_.order = CanEstimate(draft_) ? Estimate(draft_).order * (HasTwoEdges(draft_.band) ? 2 : 1) : kNoOrder;
+  draft_.order = CanEstimate(draft_) ? Estimate(draft_).order : kNoOrder;
   return draft_.order;
 }
 

@@ -47,9 +47,7 @@ class CIirFilter final : public CBasicFilter {
 
   /// Sets the band of the draft, with edges that suit it at the draft's sample rate.
   void SetBandType(BandType band);
-  /// Sets the order of the draft to the one that meets its targets, and returns it; negative if there is none.
-  /// Band-pass and band-stop get twice the least order, the margin that their Chebyshev II designs depend on: those
-  /// are centred between their stop edges, so one with very unequal transitions can miss Ap even then.
+  /// Sets the order of the draft to the least that meets its targets, and returns it; negative if there is none.
   int EstimateOrder();
   /// Designs the draft with the order it has. A failure leaves the previous design in place.
   Status Design();

@@ -15,6 +15,25 @@ constexpr double kMostEllipticAttenuationDb = 160;
 /// Leaves room to double an order twice.
 constexpr int kMostOrder = std::numeric_limits<int>::max() / 4;
 
+/// The targets with a band-stop's pass band narrowed to centre it where its stop band is. The transformation is
+/// symmetric about the centre of the pass edges, so otherwise one stop edge asks for a steeper filter than the other.
+/// Of all narrower pass bands this one keeps the stop edges farthest from the pass edges in the prototype, and so needs
+/// the least order: a filter that passes it passes the given one.
+IirTargets Centred(IirTargets targets) {
+  BandEdges& pass = targets.pass;
+  const BandEdges stop = targets.stop;
+  const bool ordered = pass.first < stop.first && stop.first < stop.second && stop.second < pass.second;
+  if (targets.band != BandType::kBandStop || !ordered) return targets;
+  const double p1 = Prewarp(pass.first), p2 = Prewarp(pass.second);
+  const double centre_squared = Prewarp(stop.first) * Prewarp(stop.second);
+  if (p1 * p2 > centre_squared) {
+    pass.second = Unwarp(centre_squared / p1);
+  } else {
+    pass.first = Unwarp(centre_squared / p2);
+  }
+  return targets;
+}
+
 /// The stop edge of the low-pass prototype whose pass edge is 1; NaN if it has none beyond that.
 double Selectivity(const IirTargets& targets) {
   const BandType band = targets.band;
@@ -63,14 +82,16 @@ double HalfPowerFrequency(int order, double edge, double loss_db) {
 
 }  // namespace
 
-OrderEstimate buttord(const IirTargets& targets) {
+OrderEstimate buttord(const IirTargets& given) {
+  const IirTargets targets = Centred(given);
   const double selectivity = Selectivity(targets);
   const int order = ButterworthOrder(targets, selectivity);
   if (order == kNoOrder) return {};
   return {order, EdgesAt(targets, HalfPowerFrequency(order, selectivity, targets.attenuation_db))};
 }
 
-BandEdges ButterworthEdges(const IirTargets& targets, int order) {
+BandEdges ButterworthEdges(const IirTargets& given, int order) {
+  const IirTargets targets = Centred(given);
   const double selectivity = Selectivity(targets);
   const int least_order = ButterworthOrder(targets, selectivity);
   if (least_order == kNoOrder) return {};
@@ -82,11 +103,22 @@ BandEdges ButterworthEdges(const IirTargets& targets, int order) {
   return EdgesAt(targets, half_power);
 }
 
-OrderEstimate cheb1ord(const IirTargets& targets) { return {ChebyshevOrder(targets), targets.pass}; }
+OrderEstimate cheb1ord(const IirTargets& given) {
+  const IirTargets targets = Centred(given);
+  return {ChebyshevOrder(targets), targets.pass};
+}
 
-OrderEstimate cheb2ord(const IirTargets& targets) { return {ChebyshevOrder(targets), targets.stop}; }
+OrderEstimate cheb2ord(const IirTargets& given) {
+  const IirTargets targets = Centred(given);
+  const int order = ChebyshevOrder(targets);
+  if (targets.band != BandType::kBandPass || order == kNoOrder) return {order, targets.stop};
+  // A band-pass is centred where its pass band is, not where its stop band is.
+  const double stop_edge = std::cosh(std::acosh(Discrimination(targets)) / order);
+  return {order, EdgesAt(targets, stop_edge)};
+}
 
-OrderEstimate ellipord(const IirTargets& targets) {
+OrderEstimate ellipord(const IirTargets& given) {
+  const IirTargets targets = Centred(given);
   return {ellip_order_from_ripple(Selectivity(targets), targets.ripple_db, targets.attenuation_db), targets.pass};
 }
 

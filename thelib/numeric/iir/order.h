@@ -25,12 +25,16 @@ struct OrderEstimate {
 };
 
 // An edge above 1 is reported as a failed check.
+//
+// Each gives the least order that meets the targets. A band-stop gets it by designing for a narrower pass band, with
+// one pass edge moved inward until the band is centred where the stop band is; "pass edges" below are those.
 
 /// The natural frequencies are those that meet the stop band exactly.
 OrderEstimate buttord(const IirTargets& targets);
 /// The natural frequencies are the pass edges.
 OrderEstimate cheb1ord(const IirTargets& targets);
-/// The natural frequencies are the stop edges.
+/// The natural frequencies are the stop edges, but for a band-pass: a stop band centred between its edges would leave
+/// the pass band off centre, so there they lie where the pass edges lose exactly the ripple.
 OrderEstimate cheb2ord(const IirTargets& targets);
 /// The natural frequencies are the pass edges.
 OrderEstimate ellipord(const IirTargets& targets);

@@ -29,12 +29,18 @@ void Invert(Zpk& filter, double edge) {
   filter.zeros.resize(filter.poles.size());
 }
 
-/// The solutions of s + centre^2 / s = root.
+/// The solutions of s + centre^2 / s = root. Their product is centre^2, and the smaller of a root far from the centre
+/// is taken from it: as a difference it would be what is left after cancellation.
 Roots SplitRoots(const Roots& roots, double centre_squared) {
   Roots pairs;
   for (const Complex root : roots) {
     const Complex half = root / 2.0, offset = std::sqrt(half * half - centre_squared);
-    pairs.insert(pairs.end(), {half + offset, half - offset});
+    const Complex plus = half + offset, minus = half - offset;
+    if (std::norm(plus) >= std::norm(minus)) {
+      pairs.insert(pairs.end(), {plus, centre_squared / plus});
+    } else {
+      pairs.insert(pairs.end(), {centre_squared / minus, minus});
+    }
   }
   return pairs;
 }

@@ -1,23 +1,28 @@
 #include "numeric/fft/harmonics.h"
 
+#include <fstream>
 #include <numbers>
+#include <regex>
 
 #include "numeric/decibel.h"
 #include "numeric/fft/fft_engine.h"
+#include "numeric/window/main_lobe.h"
 #include "numeric/window/window.h"
+#include "tests/support/locations.h"
 #include "tests/support/numeric.h"
 
 namespace korvane::test {
 namespace {
 
-/// A sine of 1 V, analysed at a sample rate that makes each bin 1 Hz.
+/// A sine of 1 V with harmonics, analysed at a sample rate that makes each bin 1 Hz.
 struct Tone {
   std::size_t length = 4096;
   double frequency = 101;
-  double second_harmonic = 0;
+  std::array<double, kHarmonicLineCount - 1> harmonics{};  ///< The amplitudes of harmonics 2 to 7.
   double offset = 0;
-  double snr_db = 300;
+  double snr_db = 300;  ///< Infinite for no noise at all.
   WindowType window = WindowType::kBlackman;
+  double parameter = 0;
   std::size_t recorded = length;
 
   HarmonicInfo Analyse() const {
@@ -25,14 +30,16 @@ struct Tone {
     const double noise = std::sqrt(0.5) * std::pow(10, -snr_db / 20);
     for (std::size_t i = 0; i < recorded; ++i) {
       const double angle = 2 * std::numbers::pi * frequency * i / length;
-      re[i] = noise * re[i] + offset + std::sin(angle + 1) + second_harmonic * std::sin(2 * angle);
+      re[i] = noise * re[i] + offset + std::sin(angle + 1);
+      for (std::size_t k = 0; k < harmonics.size(); ++k) re[i] += harmonics[k] * std::sin((k + 2.0) * angle);
     }
-    const double gain = *window_apply(window, re, 0);
+    const double gain = *window_apply(window, re, parameter);
     re.resize(length);
     FftEngine().Transform(re, im, gain * recorded);
     re.resize(length / 2);
     for (std::size_t k = 0; k < re.size(); ++k) re[k] = std::hypot(re[k], im[k]) * (k == 0 ? 1 : std::numbers::sqrt2);
-    return harmonic_analysis(re, AmplitudeUnit::kDbVrms, frequency, length);
+    const double lobe = MainLobeHalfWidth(window, parameter).value() * static_cast<double>(length) / recorded;
+    return harmonic_analysis(re, AmplitudeUnit::kDbVrms, frequency, length, lobe);
   }
 };
 
@@ -47,7 +54,7 @@ TEST(Harmonics, TenPercentSecondHarmonicReadsTenPercent) {
                         {.length = 65536, .frequency = 2001, .window = WindowType::kFlatTop, .recorded = 1000}};
   for (Tone tone : tones) {
     SCOPED_TRACE(fmt::format("{} Hz, {} of {} samples", tone.frequency, tone.recorded, tone.length));
-    tone.second_harmonic = 0.1;
+    tone.harmonics[0] = 0.1;
     const HarmonicInfo info = tone.Analyse();
     EXPECT_NEAR(info.m_thd_percent_value, 10, 0.03);
     EXPECT_NEAR(info.m_thd_db_value, -20, 0.03);
@@ -61,11 +68,74 @@ TEST(Harmonics, TenPercentSecondHarmonicReadsTenPercent) {
 
 TEST(Harmonics, SnrIsTheTrueOneAtAnyLength) {
   for (const double snr_db : {17, 37, 77}) {
-    const Tone long_tone{.length = 262144, .frequency = 5001, .second_harmonic = 0.1, .offset = 1, .snr_db = snr_db};
+    const Tone long_tone{.length = 262144, .frequency = 5001, .harmonics = {0.1}, .offset = 1, .snr_db = snr_db};
     EXPECT_NEAR(long_tone.Analyse().m_snr_value, snr_db, 0.1);
   }
   EXPECT_NEAR((Tone{.length = 1024, .snr_db = 37}.Analyse().m_snr_value), 37, 0.8);
   EXPECT_NEAR((Tone{.frequency = 101.5, .snr_db = 37}.Analyse().m_snr_value), 37, 0.5);
+}
+
+/// What a bin reads of a tone `distance` bins away, through a long hanning window.
+double HanningScallop(double distance) {
+  const double x = std::numbers::pi * distance;
+  return distance == 0 ? 1 : std::sin(x) / x / (1 - distance * distance);
+}
+
+TEST(Harmonics, CleanTonesReadTheirTrueFiguresOnAndOffABin) {
+  std::mt19937 random(22);
+  std::uniform_real_distribution<double> level_db(-60, -20);
+  std::bernoulli_distribution present(0.6);
+  for (int i = 0; i < 160; ++i) {
+    Tone tone{.frequency = 20 + 6.75 * (i / 4) + std::array{0.0, 0.25, 0.5, 0.8}[i % 4],
+              .snr_db = INFINITY,
+              .window = WindowType::kHanning};
+    for (double& amplitude : tone.harmonics) amplitude = present(random) ? std::pow(10, level_db(random) / 20) : 0;
+    if (std::ranges::max(tone.harmonics) == 0) tone.harmonics[i % 6] = 0.01;
+    SCOPED_TRACE(fmt::format("{} Hz with {}", tone.frequency, fmt::join(tone.harmonics, ", ")));
+    const HarmonicInfo info = tone.Analyse();
+
+    double distortion = 0, spur = 0;
+    const auto peak_bin_reads = [](double frequency) { return HanningScallop(frequency - std::round(frequency)); };
+    for (std::size_t k = 0; k < tone.harmonics.size(); ++k) {
+      distortion += tone.harmonics[k] * tone.harmonics[k];
+      spur = std::max(spur, tone.harmonics[k] * peak_bin_reads((k + 2) * tone.frequency));
+    }
+    EXPECT_NEAR(info.m_thd_db_value, PowerToDb(distortion), 0.02);
+    EXPECT_NEAR(info.m_thd_percent_value / (100 * std::sqrt(distortion)), 1, 0.003);
+    EXPECT_NEAR(info.m_sfdr_value, -AmplitudeToDb(spur / peak_bin_reads(tone.frequency)), 0.01);
+    // The side lobes of hanning set how high SNR reads: see the guide.
+    EXPECT_GE(info.m_snr_value, 32);
+    const double worse = std::min(info.m_snr_value, -info.m_thd_db_value);
+    EXPECT_LE(info.m_sinad_value, worse);
+    EXPECT_GE(info.m_sinad_value, worse - PowerToDb(2));
+    EXPECT_GT(info.m_enob_value, 0);
+  }
+}
+
+/// The table in the guide, each row read from a clean tone at the worst place between two bins.
+TEST(Harmonics, EachWindowLetsSnrReadAsHighAsTheGuideSays) {
+  std::ifstream guide(SourcePath("docs/guides/halvard.md"));
+  const std::regex row(R"(\| `(\w+)`(?: ([\d.]+))? \| (-?\d+) \|)");
+  int rows = 0;
+  for (std::string line; std::getline(guide, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, row)) continue;
+    ++rows;
+    int type = 0;
+    while (type < kWindowTypeCount && WindowName(static_cast<WindowType>(type)) != match[1].str()) ++type;
+    ASSERT_LT(type, kWindowTypeCount) << line;
+    const double parameter = match[2].matched ? std::stod(match[2]) : 0;
+    double lowest = INFINITY;
+    for (int tenths = 0; tenths <= 10; ++tenths) {
+      const Tone tone{.frequency = 1024 + tenths / 20.0,
+                      .snr_db = INFINITY,
+                      .window = static_cast<WindowType>(type),
+                      .parameter = parameter};
+      lowest = std::min(lowest, tone.Analyse().m_snr_value);
+    }
+    EXPECT_NEAR(lowest, std::stod(match[3]), 1) << line;
+  }
+  EXPECT_GE(rows, kWindowTypeCount);
 }
 
 TEST(Harmonics, FoldsAndDropsDuplicates) {
@@ -76,7 +146,7 @@ TEST(Harmonics, FoldsAndDropsDuplicates) {
   Values magnitude(500, 1e-6);
   magnitude[100] = magnitude[200] = magnitude[400] = 0.1;
   magnitude[300] = 1;
-  const HarmonicInfo info = harmonic_analysis(magnitude, AmplitudeUnit::kDbmVrms, 297, 1000);
+  const HarmonicInfo info = harmonic_analysis(magnitude, AmplitudeUnit::kDbmVrms, 297, 1000, 2);
   EXPECT_TRUE(AllNear(info.m_harmonic_freq, {300, 400, 100, 200, 0, 0, 0}, 0));
   EXPECT_TRUE(AllNear(info.m_harmonic_amplitude, {60, 40, 40, 40, 0, 0, 0}, 1e-12));
   EXPECT_NEAR(info.m_thd_percent_value, 10 * std::sqrt(3), 1e-6);
@@ -94,18 +164,18 @@ TEST(Harmonics, SearchRanges) {
   magnitude[100] = 50;
   magnitude[80] = magnitude[119] = 9;
   magnitude[120] = 4;
-  EXPECT_EQ(find_spur_bin(magnitude, info), 120);
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 120);
   magnitude[79] = 4;
-  EXPECT_EQ(find_spur_bin(magnitude, info), 79);
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 79);
 }
 
 TEST(Harmonics, DegenerateSpectraGiveZerosNotNaN) {
   const Values magnitude = Values(512, 1.0);
   for (const double fundamental : {0.5, 600.0, 1e12, double{NAN}}) {
-    EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, fundamental, 1024), HarmonicInfo{});
+    EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, fundamental, 1024, 2), HarmonicInfo{});
   }
-  EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, 50, 0), HarmonicInfo{});
-  EXPECT_EQ(harmonic_analysis(Values(512), AmplitudeUnit::kDbmW, 50, 1024).m_sinad_value, 0);
+  EXPECT_EQ(harmonic_analysis(magnitude, AmplitudeUnit::kVrms, 50, 0, 2), HarmonicInfo{});
+  EXPECT_EQ(harmonic_analysis(Values(512), AmplitudeUnit::kDbmW, 50, 1024, 2).m_sinad_value, 0);
   EXPECT_EQ((Tone{.length = 8, .frequency = 2}.Analyse().m_snr_value), 0);
 }
 

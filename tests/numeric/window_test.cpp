@@ -2,6 +2,7 @@
 
 #include "numeric/fft/fft_engine.h"
 #include "numeric/special_functions.h"
+#include "numeric/window/main_lobe.h"
 #include "tests/numeric/reference.h"
 
 namespace korvane::test {
@@ -80,6 +81,36 @@ TEST(Window, LongDolphChebyshevKeepsItsSideLobes) {
   double highest = 0;
   for (std::size_t k = 30; k < samples.size() / 2; ++k) highest = std::max(highest, std::hypot(samples[k], im[k]));
   EXPECT_NEAR(20 * std::log10(highest / samples[0]), -120, 1e-3);
+}
+
+TEST(Window, MainLobesEndWhereTheirShapesSay) {
+  using enum WindowType;
+  const double pi = std::numbers::pi;
+  const std::tuple<WindowType, double, double> lobes[] = {
+      {kRectangle, 0, 1},
+      {kBartlett, 0, 2},  // The transform of a triangle is that of a rectangle half as long, squared.
+      {kCosine, 0, 1.5},
+      {kHanning, 0, 2},
+      {kHamming, 0, 2},
+      {kBlackman, 0, 3},
+      {kBlackmanHarris, 0, 4},
+      {kBohman, 0, 3},  // A half cosine convolved with itself.
+      {kParzen, 0, 4},  // A rectangle a quarter as long, convolved with itself four times.
+      // A rectangle of 1 - r / 2 convolved with a half cosine of r / 2.
+      {kTukey, 0.3, 1 / (1 - 0.3 / 2)},
+      {kTukey, 0.8, 1 / (1 - 0.8 / 2)},
+      {kTukey, 1, 2},
+      {kKaiser, 0, 1},  // Its transform is sin(sqrt(x^2 - beta^2)) / sqrt(x^2 - beta^2).
+      {kKaiser, 9, std::hypot(1, 9 / pi)},
+      {kKaiser, 20, std::hypot(1, 20 / pi)},
+      // Where the first zero of the Chebyshev polynomial lies, seen from its edge.
+      {kDolphChebyshev, 100, std::hypot(std::acosh(1e5) / pi, 0.5)},
+      {kDolphChebyshev, 300, std::hypot(std::acosh(1e15) / pi, 0.5)}};
+  for (const auto& [type, parameter, expected] : lobes) {
+    EXPECT_NEAR(MainLobeHalfWidth(type, parameter).value() / expected, 1, 0.005) << WindowName(type) << parameter;
+  }
+  EXPECT_GT(MainLobeHalfWidth(kGauss, 2.5), 2.5);
+  EXPECT_FALSE(MainLobeHalfWidth(kTukey, 2));
 }
 
 TEST(SpecialFunctions, AgreeWithReferenceAndClosedForms) {

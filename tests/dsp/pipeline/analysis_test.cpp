@@ -82,6 +82,15 @@ TEST_F(Spectra, FindTheHarmonicsOfTheMeasuredFundamental) {
   EXPECT_NEAR(lines.m_harmonic_amplitude[0], 20 * std::log10(8 / std::pow(std::numbers::pi, 2) * kRms), 0.01);
 }
 
+TEST_F(Spectra, ACleanToneReadsAHighSnrAlsoFromAShortRecord) {
+  FftRequest request = Request();
+  request.spectrum.window = WindowType::kBlackman;
+  for (const std::size_t count : {1024, 304}) {
+    const HarmonicInfo info = Of(Tone(kRms, count), request).harmonics;
+    EXPECT_GT(info.m_snr_value, 55) << count;  // The lobes of a short record are wider in the padded spectrum.
+  }
+}
+
 TEST_F(Spectra, StayFiniteOnTheShortestRecordsAndOddLengths) {
   for (const std::size_t count : {1, 2, 3}) {
     const Spectrum spectrum = Of(std::vector<double>(count, 1), {{.window = WindowType::kHanning, .length = 5}});

@@ -5,9 +5,15 @@
 #include <cmath>
 #include <functional>
 
+#include "numeric/window/main_lobe.h"
 #include "wave/measure/statistics.h"
 
 namespace korvane {
+namespace {
+
+constexpr double kRectangleLobe = 1;
+
+}  // namespace
 
 std::size_t TransformLength(std::size_t length) {
   return std::bit_ceil(std::clamp(length, kMinTransformLength, kMaxTransformLength));
@@ -19,15 +25,20 @@ PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> wa
       re_(TransformLength(key_.length)),
       im_(re_.size() / 2 + 1),
       magnitudes_(re_.size() / 2),
-      phases_(re_.size() / 2) {}
+      phases_(re_.size() / 2),
+      main_lobe_(MainLobeHalfWidth(key_.window, key_.window_parameter).value_or(kRectangleLobe)) {}
 
 double PinyuInfo::LoadWindowed() {
   const std::vector<double>& samples = waveform_->analysed().samples;
   const std::size_t count = std::min(samples.size(), re_.size());
   if (!window_ || window_->values.size() != count) {
     window_ = CachedWindow(key_.window, count, key_.window_parameter);
+    lobe_half_width_ = main_lobe_;
     // A taper over two samples leaves nothing of them.
-    if (!window_ || !(window_->mean > 0)) window_ = CachedWindow(WindowType::kRectangle, count, 0);
+    if (!window_ || !(window_->mean > 0)) {
+      window_ = CachedWindow(WindowType::kRectangle, count, 0);
+      lobe_half_width_ = kRectangleLobe;
+    }
   }
   const auto end = std::ranges::transform(window_->values, samples, re_.begin(), std::multiplies{}).out;
   std::fill(end, re_.end(), 0.0);
@@ -49,8 +60,11 @@ void PinyuInfo::Update() {
   magnitudes_.front() = std::abs(re_.front());
   ScaleSamples(std::span(magnitudes_).subspan(1), 2);
 
-  harmonics_ =
-      harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz, record.header.sample_rate);
+  // A record shorter than the transform has a wider lobe in its bins.
+  const double lobe_half_width =
+      lobe_half_width_ * static_cast<double>(re_.size()) / static_cast<double>(window_->values.size());
+  harmonics_ = harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz,
+                                 record.header.sample_rate, lobe_half_width);
   amplitude_to_unit(key_.amplitude_unit, magnitudes_);
 }
 

@@ -73,6 +73,8 @@ class PinyuInfo {
   std::vector<double> magnitudes_;
   std::vector<double> phases_;
   HarmonicInfo harmonics_;
+  double main_lobe_;                     ///< Of the window asked for, in bins of its own length.
+  double lobe_half_width_ = main_lobe_;  ///< Of the window used.
 };
 
 /// A spectrum in a display style. Average and peak hold work on the values as shown, in decibels and on phases too.

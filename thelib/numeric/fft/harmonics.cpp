@@ -44,18 +44,20 @@ double Power(std::span<const double> magnitude, BinRange range) {
 /// Shares a spectrum out among its lines. A bin belongs to the first lobe that claims it.
 class Lobes {
  public:
-  explicit Lobes(std::span<const double> magnitude) : magnitude_(magnitude) {}
+  /// A line lies within half a bin of its peak, so its main lobe covers the bins nearer to the peak than half a bin
+  /// more than the lobe's half width; DC lies on bin 0.
+  Lobes(std::span<const double> magnitude, double lobe_half_width)
+      : magnitude_(magnitude), reach_(BinsBelow(lobe_half_width + 0.5)), dc_reach_(BinsBelow(lobe_half_width)) {}
 
-  /// The lobe that `bin` is on; empty if another has it already.
+  /// The lobe of the line that peaks at `bin`; empty if another has it already. A harmonic that is absent peaks on the
+  /// skirt of a stronger line, and climbing that would take the stronger line's leakage for distortion.
   BinRange Claim(std::size_t bin) {
     if (!IsFree(bin)) return {};
-    while (IsFree(bin + 1) && magnitude_[bin + 1] > magnitude_[bin]) ++bin;
-    while (bin > 1 && IsFree(bin - 1) && magnitude_[bin - 1] > magnitude_[bin]) --bin;
-    return Add({Foot(bin, magnitude_[bin], -1), Foot(bin, magnitude_[bin], +1) + 1});
+    return Add({Foot(bin, magnitude_[bin], -1, reach_), Foot(bin, magnitude_[bin], +1, reach_) + 1});
   }
 
   /// Bin 0 has no mirror image to add to it, so next to its neighbours it reads low by the root of two.
-  BinRange ClaimDc() { return Add({0, Foot(0, magnitude_[0] * std::numbers::sqrt2, +1) + 1}); }
+  BinRange ClaimDc() { return Add({0, Foot(0, magnitude_[0] * std::numbers::sqrt2, +1, dc_reach_) + 1}); }
 
   /// Bin 0 is never free: it is DC whatever stands next to it.
   bool IsFree(std::size_t bin) const {
@@ -74,9 +76,15 @@ class Lobes {
   }
 
  private:
-  /// The last bin on the way down from a peak of the given height.
-  std::size_t Foot(std::size_t bin, double peak, int direction) const {
-    for (double level = peak;;) {
+  /// How many whole bins are nearer than `distance`: 2 for 2.5, 0 for 1.
+  static std::size_t BinsBelow(double distance) {
+    return distance > 1 ? static_cast<std::size_t>(std::min(std::ceil(distance), 1e9)) - 1 : 0;
+  }
+
+  /// The last bin on the way down from a peak of the given height, at most `reach` bins away: beyond the main lobe
+  /// the side lobes go on falling, but they are leakage, not the line.
+  std::size_t Foot(std::size_t bin, double peak, int direction, std::size_t reach) const {
+    for (double level = peak; reach > 0; --reach) {
       const std::size_t next = direction > 0 ? bin + 1 : bin - 1;
       if (!IsFree(next)) return bin;
       const bool on_top = std::abs(magnitude_[next] - peak) < kLobeTopRipple * peak;
@@ -84,6 +92,7 @@ class Lobes {
       bin = next;
       level = magnitude_[next];
     }
+    return bin;
   }
 
   BinRange Add(BinRange lobe) {
@@ -93,6 +102,8 @@ class Lobes {
   }
 
   std::span<const double> magnitude_;
+  std::size_t reach_;
+  std::size_t dc_reach_;
   std::array<BinRange, kHarmonicLineCount + 1> lobes_{};  ///< In rising order.
   std::size_t count_ = 0;
 };
@@ -121,14 +132,14 @@ void FindLine(std::span<const double> magnitude, std::uint32_t sample_rate, doub
 }  // namespace
 
 HarmonicInfo harmonic_analysis(std::span<const double> magnitude, AmplitudeUnit unit, double fundamental_hz,
-                               std::uint32_t sample_rate) {
+                               std::uint32_t sample_rate, double lobe_half_width) {
   HarmonicInfo info{.m_unit = unit};
   FindLine(magnitude, sample_rate, fundamental_hz, 0, info);
   for (std::size_t line = 1; line < kHarmonicLineCount; ++line) {
     const double expected_hz = harmonic_frequency(static_cast<int>(line) + 1, info.m_harmonic_freq[0], sample_rate);
     FindLine(magnitude, sample_rate, expected_hz, line, info);
   }
-  harmonic_figures(magnitude, info);
+  harmonic_figures(magnitude, info, lobe_half_width);
   return info;
 }
 
@@ -153,10 +164,11 @@ std::optional<std::size_t> find_peak_bin(std::span<const double> magnitude, std:
   return peak;
 }
 
-std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, const HarmonicInfo& info) {
+std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, const HarmonicInfo& info,
+                                         double lobe_half_width) {
   if (!HasLine(magnitude, info, 0)) return std::nullopt;
   const std::size_t count = magnitude.size(), fundamental = LineBin(info, 0), guard = count / kSpurGuardDivisor;
-  Lobes lobes(magnitude);
+  Lobes lobes(magnitude, lobe_half_width);
   lobes.Claim(fundamental);
   lobes.ClaimDc();
 
@@ -180,30 +192,31 @@ std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, cons
   return spur;
 }
 
-void harmonic_figures(std::span<const double> magnitude, HarmonicInfo& info) {
+void harmonic_figures(std::span<const double> magnitude, HarmonicInfo& info, double lobe_half_width) {
   info.m_snr_value = info.m_sinad_value = info.m_enob_value = 0;
   info.m_thd_db_value = info.m_thd_percent_value = info.m_sfdr_value = 0;
   if (!HasLine(magnitude, info, 0)) return;
 
-  Lobes lobes(magnitude);
+  Lobes lobes(magnitude, lobe_half_width);
   const double signal = Power(magnitude, lobes.Claim(LineBin(info, 0)));
   lobes.ClaimDc();
   double distortion = 0;
   for (std::size_t line = 1; line < kHarmonicLineCount; ++line) {
     if (HasLine(magnitude, info, line)) distortion += Power(magnitude, lobes.Claim(LineBin(info, line)));
   }
-  std::optional<double> noise;
-  lobes.ForEachGap({0, magnitude.size()}, [&](BinRange gap) { noise = noise.value_or(0) + Power(magnitude, gap); });
-  if (!noise || !(signal > 0) || !std::isfinite(signal + distortion + *noise)) return;
-
+  if (!(signal > 0) || !std::isfinite(signal + distortion)) return;
   info.m_thd_db_value = PowerToDb(distortion / signal);
   info.m_thd_percent_value = 100 * std::sqrt(distortion / signal);
+  if (const std::optional<std::size_t> spur = find_spur_bin(magnitude, info, lobe_half_width)) {
+    info.m_sfdr_value = -AmplitudeToDb(magnitude[*spur] / magnitude[LineBin(info, 0)]);
+  }
+
+  std::optional<double> noise;
+  lobes.ForEachGap({0, magnitude.size()}, [&](BinRange gap) { noise = noise.value_or(0) + Power(magnitude, gap); });
+  if (!noise || !std::isfinite(*noise)) return;
   info.m_snr_value = -PowerToDb(*noise / signal);
   info.m_sinad_value = -PowerToDb((*noise + distortion) / signal);
   info.m_enob_value = (info.m_sinad_value - kSineOverQuantisationDb) / kDbPerBit;
-  if (const std::optional<std::size_t> spur = find_spur_bin(magnitude, info)) {
-    info.m_sfdr_value = -AmplitudeToDb(magnitude[*spur] / magnitude[LineBin(info, 0)]);
-  }
 }
 
 }  // namespace korvane

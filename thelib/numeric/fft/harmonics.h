@@ -32,10 +32,13 @@ struct HarmonicInfo {
   bool operator==(const HarmonicInfo&) const = default;
 };
 
+// `lobe_half_width` is how far the main lobe of the window that the spectrum was made with reaches from a line, in
+// bins of this spectrum: MainLobeHalfWidth(), times the length of the transform over that of the window.
+
 /// Finds the lines near the multiples of `fundamental_hz` (below 1: there is none) and works out the figures.
 /// Allocates nothing.
 HarmonicInfo harmonic_analysis(std::span<const double> magnitude, AmplitudeUnit unit, double fundamental_hz,
-                               std::uint32_t sample_rate);
+                               std::uint32_t sample_rate, double lobe_half_width);
 
 /// Where harmonic `k` shows after folding at half the sample rate; 0 if it lands on either end of the spectrum.
 double harmonic_frequency(int k, double fundamental_hz, std::uint32_t sample_rate);
@@ -45,11 +48,13 @@ std::optional<std::size_t> find_peak_bin(std::span<const double> magnitude, std:
                                          double expected_hz);
 
 /// The largest bin that belongs neither to DC nor to the fundamental of `info`, if any is left.
-std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, const HarmonicInfo& info);
+std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, const HarmonicInfo& info,
+                                         double lobe_half_width);
 
 /// Sets the six figures of `info` from its lines. They are ratios of power in which DC, the fundamental and each
-/// harmonic count with their whole lobe, so they do not depend on the length. Side lobes count as noise, so the window
-/// limits how high they read. They are 0 when the spectrum is so short that the lobes leave no bin for the noise.
-void harmonic_figures(std::span<const double> magnitude, HarmonicInfo& info);
+/// harmonic count with their main lobe, or with as much of it as stands above the noise, so they do not depend on the
+/// length. The side lobes count as noise, so the window limits how high SNR and SINAD read. Those two and ENOB are 0
+/// when the spectrum is so short that the lobes leave no bin for the noise; THD and SFDR need none.
+void harmonic_figures(std::span<const double> magnitude, HarmonicInfo& info, double lobe_half_width);
 
 }  // namespace korvane

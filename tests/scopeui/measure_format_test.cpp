@@ -56,6 +56,12 @@ TEST(MeasureFormat, StarsWhatClippingSpoils) {
   }
 }
 
+TEST(MeasureFormat, StarsAFrequencyThatWasNotFound) {
+  const ViewMeasureInfo info{.frequency_hz = 0};
+  EXPECT_EQ(FormatMeasure(Reading::kFrequency, info), "F= ****  ");
+  EXPECT_EQ(FormatMeasure(Reading::kCycle, info), "Cycle ****");
+}
+
 TEST(MeasureFormat, ListsHarmonicsAndThenTheFigures) {
   FftShowFlags flags;
   flags.shown.fill(true);

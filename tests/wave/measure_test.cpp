@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "tests/support/signals.h"
 #include "wave/measure/marks.h"
 #include "wave/measure/pulse_edges.h"
@@ -164,6 +166,48 @@ TEST(Measure, IsNotMisledByNoiseAtTheStartOfTheFrame) {
 }
 
 // The frame begins just above its mean, so the first rise crosses the upper threshold only.
+/// The simulated board's sine of 1 V on its unsigned 8-bit converter: 60 codes, with 4 mV of noise, a quarter code.
+/// Each frame begins at a phase of its own.
+std::vector<double> NoisySineFrame(std::uint32_t rate, double hz, std::size_t count, unsigned frame) {
+  std::mt19937 random(frame);
+  std::normal_distribution<double> noise(0, 0.25);
+  const double start = std::uniform_real_distribution<double>(0, 1)(random);
+  std::vector<double> codes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    codes[i] = std::round(128 + 60 * std::sin(2 * std::numbers::pi * (start + hz * i / rate)) + noise(random));
+  }
+  return codes;
+}
+
+TEST(Frequency, HoldsStillOnANoisySineFrameAfterFrame) {
+  struct Case {
+    std::uint32_t rate;
+    double hz;
+    std::size_t count;
+    double tolerance_hz;
+    double width_tolerance;  ///< Of the positive pulse, a share of half the period.
+  };
+  // Rounded to whole samples, the period of the first two was a sample off, which is 1 Hz, and that of the last two
+  // 1.5 Hz and 3 Hz. Each width stays a whole number of samples, so only the last has widths whose average gains.
+  const Case cases[] = {{1'000'000, 1000, 10'000, 0.3, 0.01},
+                        {10'000'000, 1000, 100'000, 0.3, 0.01},
+                        {100'000, 1000, 10'000, 0.15, 0.025},
+                        {1'000'000, 1234.5, 10'000, 0.3, 0.02},
+                        {100'000, 997, 10'000, 0.15, 0.008}};
+  for (const auto& [rate, hz, count, tolerance_hz, width_tolerance] : cases) {
+    for (unsigned frame = 0; frame < 40; ++frame) {
+      SCOPED_TRACE(fmt::format("{} Hz at {} Hz, frame {}", hz, rate, frame));
+      SourceWave source;
+      WaveChannelInfo channel;
+      source.MeasureSingleChannel(SampleFormat::kUint8,
+                                  Encoded(SampleFormat::kUint8, NoisySineFrame(rate, hz, count, frame)), rate, channel,
+                                  MeasureSettings().ForCodes());
+      EXPECT_NEAR(channel.measured.frequency_hz, hz, tolerance_hz);
+      EXPECT_NEAR(channel.measured.positive_width_ns.value * 2e-9 * hz, 1, width_tolerance);
+    }
+  }
+}
+
 TEST(Frequency, FollowsTheChosenDetector) {
   std::vector<double> codes;
   const auto hold = [&](double level, std::size_t count) { codes.insert(codes.end(), count, level); };
@@ -202,10 +246,11 @@ TEST(Frequency, GivesThePhaseOfTheFirstSample) {
   }
 }
 
-TEST(Frequency, DropsGlitchesAndFavoursTheNewestPeriod) {
+TEST(Frequency, DropsGlitchesAndWeighsEveryPeriodAlike) {
   using Lengths = std::vector<std::size_t>;
   EXPECT_EQ(RobustPeriodAverage(Lengths{100, 100, 30, 100}), 100);
-  EXPECT_EQ(RobustPeriodAverage(Lengths{100, 104, 110}), 106);
+  EXPECT_EQ(RobustPeriodAverage(Lengths{110, 104, 100}), 314 / 3.0);
+  EXPECT_EQ(RobustPeriodAverage(Lengths{100, 104, 110}), 314 / 3.0);
   EXPECT_EQ(RobustPeriodAverage({}), 0);
 }
 

@@ -12,6 +12,9 @@ constexpr double kSpanOfFlatSignal = 20;
 /// Of the height, when two channels share it.
 constexpr double kChannelShift = 0.2;
 constexpr double kPeriodsShown = 10;
+/// A frequency is measured to a sample over the periods that a frame holds, so a round one may read a hair high. It
+/// still gets the span of its round value, which the span snaps down to.
+constexpr double kFrequencySlack = 1e-3;
 constexpr double kNsPerSecond = 1e9;
 
 AxisRange ChannelRange(const PlotGeometry& geometry, WaveTrace channel, const BoxingFilterInfo& result) {
@@ -33,7 +36,9 @@ void FitChannelAxis(SharedAxes& axes, WaveTrace channel, const BoxingFilterInfo&
 }
 
 double SuggestedTimeSpanNs(const BoxingFilterInfo& result) {
-  if (const double hz = result.GetMaxChannelFrequency(); hz != 0) return kPeriodsShown * kNsPerSecond / hz;
+  if (const double hz = result.GetMaxChannelFrequency(); hz != 0) {
+    return kPeriodsShown * (1 + kFrequencySlack) * kNsPerSecond / hz;
+  }
   return DurationNs(result.GetLength() / 2, result.GetSampleRate());
 }
 

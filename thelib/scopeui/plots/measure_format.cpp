@@ -77,6 +77,7 @@ QString FormatMeasure(Reading reading, const ViewMeasureInfo& info) {
   const bool unclipped = info.maximum != info.range_top && info.minimum != info.range_bottom;
   // An extreme is still good when only the other one is clipped, unless the two are the same.
   const bool apart = info.minimum != info.maximum;
+  const bool has_frequency = info.frequency_hz > 0;
   switch (reading) {
     case kMin: return Level("Vmin= ", {apart ? info.minimum != info.range_bottom : unclipped, info.minimum});
     case kMax: return Level("Vmax= ", {apart ? info.maximum != info.range_top : unclipped, info.maximum});
@@ -90,10 +91,11 @@ QString FormatMeasure(Reading reading, const ViewMeasureInfo& info) {
     case kTop: return Level("Vtop= ", info.top);
     case kBase: return Level("Vbase= ", info.base);
     case kAmplitude: return Level("Vampl= ", {info.top.valid && info.base.valid, info.top.value - info.base.value});
+    // A frame shorter than a period has no frequency, which is not one of 0 Hz.
     case kCycle:
-      return "Cycle " +
-             FormatTimeText(info.frequency_hz == 0 ? 0 : kNanosecondsPerSecond / info.frequency_hz, kLevelDecimals);
-    case kFrequency: return "F= " + FormatFrequency(info.frequency_hz) + "  ";
+      return "Cycle " + (has_frequency ? FormatTimeText(kNanosecondsPerSecond / info.frequency_hz, kLevelDecimals)
+                                       : QString("****"));
+    case kFrequency: return "F= " + (has_frequency ? FormatFrequency(info.frequency_hz) : QString("****")) + "  ";
     case kPhase: return "P= " + FormatFixed(info.phase_degrees, 0);
     case kPositiveDuty: return Duty("Duty(+)= ", info.positive_duty);
     case kNegativeDuty: return Duty("Duty(-)= ", info.negative_duty);

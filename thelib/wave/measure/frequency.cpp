@@ -11,7 +11,7 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kMaxFftLength = 262144;
-constexpr std::size_t kShortestCountedPeriod = 25;
+constexpr double kShortestCountedPeriod = 25;
 
 /// Walks once over the means of neighbouring samples, which are less noisy than the samples.
 template <typename Run>
@@ -106,8 +106,8 @@ MarkList ThresholdCrossings(Run run, const MeanLevels& levels, double low, doubl
   return crossings;
 }
 
-/// The period in samples; 0 with fewer than two crossings.
-std::size_t CountLevelCrossings(const SampleRun& samples, const MeanLevels& levels, const MeasureSettings& settings) {
+/// The period in samples, not rounded; 0 with fewer than two crossings.
+double CountLevelCrossings(const SampleRun& samples, const MeanLevels& levels, const MeasureSettings& settings) {
   const double low = levels.low_threshold(settings.sensitivity);
   const double high = levels.high_threshold(settings.sensitivity);
   const MarkList crossings = samples.Visit([&](auto run) {
@@ -116,7 +116,7 @@ std::size_t CountLevelCrossings(const SampleRun& samples, const MeanLevels& leve
   });
   MarkList periods;
   for (std::size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
-  return static_cast<std::size_t>(std::lround(RobustPeriodAverage(periods)));
+  return RobustPeriodAverage(periods);
 }
 
 /// From the first crossing of the mean: 0 to 360 if it rises, -180 to 180 if it falls. Noise about the mean makes
@@ -190,17 +190,17 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
 void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, std::uint32_t sample_rate,
                           double min_amplitude, const MeasureSettings& settings, FftWorkInfo& work,
                           Measurements& measured) {
-  const std::size_t period = CountLevelCrossings(samples, levels, settings);
-  if (period == 0) return;
+  const double period = CountLevelCrossings(samples, levels, settings);
+  const auto whole_period = static_cast<std::size_t>(std::lround(period));
+  if (whole_period == 0) return;
   measured.fft_frequency_hz = work.FftPeakFrequency(samples, sample_rate, levels.mean, min_amplitude);
-  measured.frequency_hz =
-      period < kShortestCountedPeriod ? measured.fft_frequency_hz : sample_rate / static_cast<double>(period);
+  measured.frequency_hz = period < kShortestCountedPeriod ? measured.fft_frequency_hz : sample_rate / period;
   measured.frequency_valid = measured.frequency_hz > 0;
   if (!measured.frequency_valid) return;
   const double low = levels.low_threshold(settings.sensitivity);
   const double high = levels.high_threshold(settings.sensitivity);
   measured.phase_degrees =
-      samples.Visit([&](auto run) { return PhaseOfFirstSample(run, levels.mean, low, high, period); });
+      samples.Visit([&](auto run) { return PhaseOfFirstSample(run, levels.mean, low, high, whole_period); });
 }
 
 }  // namespace korvane

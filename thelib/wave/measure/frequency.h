@@ -28,7 +28,8 @@ class FftWorkInfo {
 };
 
 /// Sets the frequencies and the phase of `measured`, which start out cleared and stay so without a period. The period
-/// is a whole number of samples; below 25 of them that is too coarse and the spectrum's peak takes over.
+/// is the mean distance of the crossings, so it is good to a sample over all that it spans. Below 25 samples that is
+/// too coarse and the spectrum's peak takes over. The phase counts in whole samples of the period rounded.
 void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, std::uint32_t sample_rate,
                           double min_amplitude, const MeasureSettings& settings, FftWorkInfo& work,
                           Measurements& measured);

@@ -1,25 +1,26 @@
 #include "wave/measure/marks.h"
 
-#include <optional>
-
 namespace korvane {
 namespace {
 
 constexpr double kGlitchFraction = 0.7;
 
-double HalvingAverage(std::span<const std::size_t> lengths, double shortest) {
-  std::optional<double> average;
+double MeanAbove(std::span<const std::size_t> lengths, double shortest) {
+  double sum = 0;
+  std::size_t count = 0;
   for (const std::size_t length : lengths) {
     const auto value = static_cast<double>(length);
-    if (value >= shortest) average = (average.value_or(value) + value) / 2;
+    if (value < shortest) continue;
+    sum += value;
+    ++count;
   }
-  return average.value_or(0);
+  return count == 0 ? 0 : sum / static_cast<double>(count);
 }
 
 }  // namespace
 
 double RobustPeriodAverage(std::span<const std::size_t> lengths) {
-  return HalvingAverage(lengths, kGlitchFraction * HalvingAverage(lengths, 0));
+  return MeanAbove(lengths, kGlitchFraction * MeanAbove(lengths, 0));
 }
 
 }  // namespace korvane

@@ -28,8 +28,9 @@ class MarkList {
   std::size_t size_ = 0;
 };
 
-/// An average in which each value weighs as much as all before it, taken without the values that lie well below it:
-/// those are glitches. 0 for no values.
+/// The mean of the values, taken without those that lie well below the mean of all: those are glitches. Every value
+/// weighs alike, so that the mean of the distances between successive marks is their whole span over their number,
+/// whose error is that of two marks and not of one distance. 0 for no values.
 double RobustPeriodAverage(std::span<const std::size_t> lengths);
 
 }  // namespace korvane

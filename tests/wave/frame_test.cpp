@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "tests/support/signals.h"
 
 namespace korvane {
@@ -63,6 +67,53 @@ TEST(Frame, ReadsEveryFormatInVolts) {
     frame.channel_count = 1;
     EXPECT_EQ(frame.GetChannelVolts(1, volts, 3), 3U);
     EXPECT_THAT(volts, ElementsAre(extreme, 5, 6));
+  }
+}
+
+TEST(Frame, GivesTheExtremesOfItsVoltsGroupByGroup) {
+  std::mt19937 random(3);
+  const std::pair<SampleFormat, double> ranges[] = {{SampleFormat::kInt8, 127},    {SampleFormat::kUint8, 255},
+                                                    {SampleFormat::kInt16, 32767}, {SampleFormat::kUint16, 65535},
+                                                    {SampleFormat::kInt24, 8e6},   {SampleFormat::kInt32, 2e9},
+                                                    {SampleFormat::kFloat, 1e3},   {SampleFormat::kDouble, 1e3}};
+  for (const auto& [format, most] : ranges) {
+    const bool is_signed = format != SampleFormat::kUint8 && format != SampleFormat::kUint16;
+    std::vector<double> values(2 * 1001);
+    std::uniform_real_distribution<double> codes(is_signed ? -most : 0, most);
+    for (double& value : values) value = std::round(codes(random));
+    values[1] = is_signed ? -most : 0;  // so that both channels reach an end of the range
+    values[2] = most;
+    const auto bytes = Encoded(format, values);
+    WaveUpdateMsg frame = FrameOf(format, 2, bytes);
+    frame.AddScaledChannel(kData, 1, 0.5, 1);
+    frame.AddScaledChannel(kData, 2, -0.25, 3);
+
+    for (const std::size_t group : {1UL, 7UL, 256UL, 5000UL}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(format) << " in groups of " << group);
+      const std::size_t start = 3;
+      const std::size_t groups = (1001 - start + group - 1) / group;
+      std::array<std::vector<MinMax>, 2> expected;
+      for (const int id : {1, 2}) {
+        std::vector<double> volts(1001 - start);
+        frame.GetChannelVolts(id, volts, start);
+        for (std::size_t at = 0; at < volts.size(); at += group) {
+          const auto run = std::span(volts).subspan(at, std::min(group, volts.size() - at));
+          expected[id - 1].push_back({*std::ranges::min_element(run), *std::ranges::max_element(run)});
+        }
+      }
+      std::array<std::vector<MinMax>, 2> single{std::vector<MinMax>(groups + 1), std::vector<MinMax>(groups + 1)};
+      std::array<std::vector<MinMax>, 2> pair = single;
+      for (const int id : {1, 2}) ASSERT_EQ(frame.GetChannelExtremes(id, group, single[id - 1], start), groups);
+      ASSERT_EQ(frame.GetPairExtremes(group, pair[0], pair[1], start), groups);
+      for (std::size_t lane = 0; lane < 2; ++lane) {
+        for (std::size_t i = 0; i < groups; ++i) {
+          EXPECT_EQ(std::pair(single[lane][i].minimum, single[lane][i].maximum),
+                    std::pair(expected[lane][i].minimum, expected[lane][i].maximum));
+          EXPECT_EQ(std::pair(pair[lane][i].minimum, pair[lane][i].maximum),
+                    std::pair(expected[lane][i].minimum, expected[lane][i].maximum));
+        }
+      }
+    }
   }
 }
 

@@ -41,9 +41,18 @@ TEST_F(Convert, TraceToRefGoesBlockByBlockAndLoadsUnmeasured) {
   AddTrace(store_, "CH1", ramp, 1'000'000, 500);
   ASSERT_THAT(AdvNFileConver::ConvertToRef(store_, ref_, "CH1", this), Succeeds());
   EXPECT_THAT(progress_, ElementsAre(0, 33, 66, 100));
-  const WaveUpdateMsg frame = Load(ref_);
+  AdvRefFile file;  // longer than a frame that a window shows
+  WaveUpdateMsg frame;
+  ASSERT_THAT(file.OpenRead(ref_), Succeeds());
+  ASSERT_EQ(*file.ReadSamples(frame, 0, ramp.size()), ramp.size());
   EXPECT_TRUE(Volts(frame, kReferenceChannel) == ramp);
   EXPECT_EQ(frame.trigger.position, 500);
+
+  const std::vector<double> shorter(ramp.begin(), ramp.begin() + kMaxFrameSamples);
+  AddTrace(store_, "Short", shorter, 1'000'000, 500);
+  ASSERT_THAT(AdvNFileConver::ConvertToRef(store_, ref_, "Short"), Succeeds());
+  frame = Load(ref_);
+  EXPECT_TRUE(Volts(frame, kReferenceChannel) == shorter);
   EXPECT_EQ(frame.channels[0].measured, Measurements{});
 }
 

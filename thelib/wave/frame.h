@@ -9,6 +9,7 @@
 
 #include "wave/channel_info.h"
 #include "wave/frame_storage.h"
+#include "wave/measure/statistics.h"
 #include "wave/sample_format.h"
 #include "wave/trigger.h"
 
@@ -93,6 +94,13 @@ struct WaveUpdateMsg : FrameHeader {
   std::size_t GetChannelVolts(int id, std::span<double> volts, std::size_t start = 0) const;
   /// The same, truncated toward zero. What does not fit becomes the most negative integer.
   std::size_t GetChannelVolts(int id, std::span<std::int32_t> volts, std::size_t start = 0) const;
+  /// The extremes of what GetChannelVolts gives, for each run of `group` samples from sample `start` on (the last
+  /// may be shorter), without converting every sample. Returns how many runs were written: none if the frame has no
+  /// such channel.
+  std::size_t GetChannelExtremes(int id, std::size_t group, std::span<MinMax> extremes, std::size_t start = 0) const;
+  /// GetChannelExtremes of both channels of a two-channel frame, in one pass over the samples.
+  std::size_t GetPairExtremes(std::size_t group, std::span<MinMax> channel1, std::span<MinMax> channel2,
+                              std::size_t start = 0) const;
 
   /// Fills `values` with all channels, interleaved as in the frame, in volts divided by the common peak of this call.
   /// Returns the number of samples per channel.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +21,19 @@ class TypedRun {
   TypedRun(const std::byte* first, std::size_t count) : first_(first), count_(count) {}
 
   std::size_t size() const { return count_; }
+  /// Where the first sample lies; the others follow every kStride samples.
+  const std::byte* data() const { return first_; }
   Sample raw(std::size_t index) const {
     Sample sample;
     std::memcpy(&sample, first_ + index * kStride * sizeof(Sample), sizeof(Sample));
     return sample;
   }
   double operator[](std::size_t index) const { return static_cast<double>(raw(index)); }
+  /// The samples from `start` on, at most `count` of them.
+  TypedRun Part(std::size_t start, std::size_t count) const {
+    return start < count_ ? TypedRun(first_ + start * kStride * sizeof(Sample), std::min(count, count_ - start))
+                          : TypedRun(first_, 0);
+  }
 
  private:
   const std::byte* first_;

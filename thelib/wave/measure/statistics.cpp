@@ -4,24 +4,142 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <type_traits>
+#include <utility>
 
 // The simd pragmas allow the sums to be formed in any order, without which they cannot be vectorised.
 
 namespace korvane {
 namespace {
 
+// Signed bytes and unsigned words compare as the other signedness once their sign bit is flipped: the processor has
+// minimum and maximum instructions for unsigned bytes and signed words only.
+template <typename Sample>
+struct Ordered {
+  using Key = Sample;
+  static constexpr Key kFlip = 0;
+};
+template <>
+struct Ordered<std::int8_t> {
+  using Key = std::uint8_t;
+  static constexpr Key kFlip = 0x80;
+};
+template <>
+struct Ordered<std::uint16_t> {
+  using Key = std::int16_t;
+  static constexpr Key kFlip = std::numeric_limits<Key>::min();
+};
+
+/// The extremes of two interleaved channels, searched together in whole vectors without gathering: the channels
+/// take the even and the odd places of the vectors.
+template <typename Sample>
+class Interleaved {
+ public:
+  /// Of `values` samples from `data`, at least one; the first channel's are at the even places.
+  static std::array<MinMax, 2> Find(const std::byte* data, std::size_t values) {
+    std::array<std::pair<Key, Key>, 2> found{};
+    std::size_t at = 0;
+    if (values >= 2 * kWidth) {
+      Vector low = VectorAt(data, 0);
+      Vector high = low;
+      Vector low_too = VectorAt(data, kWidth);
+      Vector high_too = low_too;
+      // The last step goes back to end with the data, or one before; what it sees twice changes nothing.
+      const std::size_t last = (values - 2 * kWidth) / 2 * 2;
+      for (at = std::min<std::size_t>(2 * kWidth, last);; at = std::min(at + 2 * kWidth, last)) {
+        const Vector some = VectorAt(data, at);
+        const Vector more = VectorAt(data, at + kWidth);
+        low = some < low ? some : low;
+        high = some > high ? some : high;
+        low_too = more < low_too ? more : low_too;
+        high_too = more > high_too ? more : high_too;
+        if (at == last) break;
+      }
+      at = last + 2 * kWidth;
+      low = low_too < low ? low_too : low;
+      high = high_too > high ? high_too : high;
+      FoldPairs<kWidth / 2>(low, high, std::make_index_sequence<kWidth>());
+      found = {std::pair{low[0], high[0]}, std::pair{low[1], high[1]}};
+    } else {
+      const Key first = KeyAt(data, 0);
+      const Key second = values > 1 ? KeyAt(data, 1) : first;
+      found = {std::pair{first, first}, std::pair{second, second}};
+    }
+    for (; at < values; ++at) {
+      auto& [low, high] = found[at % 2];
+      const Key key = KeyAt(data, at);
+      low = std::min(low, key);
+      high = std::max(high, key);
+    }
+    return {Extremes(found[0]), Extremes(found[1])};
+  }
+
+ private:
+  using Order = Ordered<Sample>;
+  using Key = typename Order::Key;
+  typedef Key Vector __attribute__((vector_size(16)));
+  static constexpr std::size_t kWidth = 16 / sizeof(Key);
+
+  // The bits of samples, read as keys.
+  static Key KeyAt(const std::byte* data, std::size_t at) {
+    Key key;
+    std::memcpy(&key, data + at * sizeof(Key), sizeof key);
+    return static_cast<Key>(key ^ Order::kFlip);
+  }
+  static Vector VectorAt(const std::byte* data, std::size_t at) {
+    Vector keys;
+    std::memcpy(&keys, data + at * sizeof(Key), sizeof keys);
+    return Order::kFlip == 0 ? keys : keys ^ Order::kFlip;
+  }
+  /// Leaves the extremes of the even places at place 0 and those of the odd ones at place 1, by halving the span. The
+  /// shifts fill in zeros, which reach only places that are not looked at again.
+  template <std::size_t kHalf, std::size_t... kPlaces>
+  static void FoldPairs(Vector& low, Vector& high, std::index_sequence<kPlaces...> places) {
+    if constexpr (kHalf >= 2) {
+      const Vector low_half = __builtin_shufflevector(low, Vector{}, (kPlaces + kHalf)...);
+      const Vector high_half = __builtin_shufflevector(high, Vector{}, (kPlaces + kHalf)...);
+      low = low_half < low ? low_half : low;
+      high = high_half > high ? high_half : high;
+      FoldPairs<kHalf / 2>(low, high, places);
+    }
+  }
+  static MinMax Extremes(std::pair<Key, Key> found) {
+    const auto value = [](Key key) { return static_cast<double>(static_cast<Sample>(key ^ Order::kFlip)); };
+    return {value(found.first), value(found.second)};
+  }
+};
+
+template <typename Sample>
+constexpr bool kInterleavable = std::is_integral_v<Sample> && sizeof(Sample) <= 4;
+
 template <typename Run>
 MinMax FindExtremes(Run run) {
-  auto minimum = run.raw(0);
-  auto maximum = minimum;
+  using Sample = typename Run::Sample;
+  if constexpr (std::is_same_v<Run, TypedRun<Sample, 2>> && kInterleavable<Sample>) {
+    // The other channel's sample after the last may not exist.
+    return Interleaved<Sample>::Find(run.data(), 2 * run.size() - 1)[0];
+  } else {
+    auto minimum = run.raw(0);
+    auto maximum = minimum;
 #pragma omp simd reduction(min : minimum) reduction(max : maximum)
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    const auto sample = run.raw(i);
-    minimum = sample < minimum ? sample : minimum;
-    maximum = sample > maximum ? sample : maximum;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const auto sample = run.raw(i);
+      minimum = sample < minimum ? sample : minimum;
+      maximum = sample > maximum ? sample : maximum;
+    }
+    return MinMax{static_cast<double>(minimum), static_cast<double>(maximum)};
   }
-  return {static_cast<double>(minimum), static_cast<double>(maximum)};
+}
+
+template <typename Run>
+std::size_t FindGroupExtremes(Run run, std::size_t group, std::span<MinMax> extremes) {
+  std::size_t written = 0;
+  for (; written < extremes.size() && written * group < run.size(); ++written) {
+    extremes[written] = FindExtremes(run.Part(written * group, group));
+  }
+  return written;
 }
 
 template <typename Run>
@@ -122,6 +240,34 @@ double FindLargestStep(Run run) {
 
 MinMax SampleMinMax(const SampleRun& samples) {
   return samples.empty() ? MinMax{} : samples.Visit([](auto run) { return FindExtremes(run); });
+}
+
+std::size_t GroupExtremes(const SampleRun& samples, std::size_t group, std::span<MinMax> extremes) {
+  if (samples.empty() || group == 0) return 0;
+  return samples.Visit([&](auto run) { return FindGroupExtremes(run, group, extremes); });
+}
+
+std::size_t PairGroupExtremes(SampleFormat format, std::span<const std::byte> interleaved, std::size_t group,
+                              std::span<MinMax> first, std::span<MinMax> second) {
+  const SampleRun lane(format, interleaved, 2, 0);
+  if (lane.empty() || group == 0) return 0;
+  const std::size_t wanted = std::min(first.size(), second.size());
+  return lane.Visit([&](auto run) {
+    using Sample = typename decltype(run)::Sample;
+    if constexpr (kInterleavable<Sample>) {
+      std::size_t written = 0;
+      for (; written < wanted && written * group < run.size(); ++written) {
+        const auto part = run.Part(written * group, group);
+        const std::array<MinMax, 2> found = Interleaved<Sample>::Find(part.data(), 2 * part.size());
+        first[written] = found[0];
+        second[written] = found[1];
+      }
+      return written;
+    } else {
+      GroupExtremes(SampleRun(format, interleaved, 2, 1), group, second.first(wanted));
+      return FindGroupExtremes(run, group, first.first(wanted));
+    }
+  });
 }
 
 double SampleMean(const SampleRun& samples) {

@@ -26,6 +26,13 @@ struct MeanLevels {
 };
 
 MinMax SampleMinMax(const SampleRun& samples);
+/// The extremes of each run of `group` samples from the first on; the last run may be shorter. Writes as many as
+/// `extremes` holds or the samples give, and returns how many that is. A summary of a long track is built from these.
+std::size_t GroupExtremes(const SampleRun& samples, std::size_t group, std::span<MinMax> extremes);
+/// GroupExtremes of both of two interleaved channels in one pass: `first` gets the first channel's, `second` the
+/// other's. Returns how many of each were written.
+std::size_t PairGroupExtremes(SampleFormat format, std::span<const std::byte> interleaved, std::size_t group,
+                              std::span<MinMax> first, std::span<MinMax> second);
 double SampleMean(const SampleRun& samples);
 double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.

@@ -7,6 +7,10 @@
 #include "wavefile/blocks/summaries.h"
 
 namespace korvane {
+struct WaveUpdateMsg;
+}
+
+namespace korvane {
 
 /// A fixed number of a track's samples together with their summary. Reads are cut to what was written, and give nothing
 /// when a file of the block is missing. Its temporary files go with it.
@@ -19,6 +23,13 @@ class BlockFile {
 
   /// The block ends with these samples from now on, also when a disk write fails. They must fit.
   bool Write(std::span<const std::byte> samples, std::uint64_t offset);
+
+  /// Writes `count` samples of a frame's channel, from sample `first` on, in volts into a block of doubles. A block
+  /// that reads its samples from the recording takes in only their extremes.
+  bool WriteChannel(const WaveUpdateMsg& frame, int id, std::size_t first, std::size_t count, std::uint64_t offset);
+  /// For a block that reads its samples from the recording: takes in `count` samples from `offset` on by their
+  /// extremes, those of each piece of the run cut where a fine group begins.
+  bool WriteExtremes(std::span<const MinMax> pieces, std::uint64_t offset, std::uint64_t count);
 
   /// Returns how many samples there were.
   std::size_t ReadSamples(std::span<double> destination, std::uint64_t first) const;

@@ -57,6 +57,7 @@ class HdPhysicsBlockFile final : public AbsPhysicsBlockFile {
   explicit HdPhysicsBlockFile(const BlockFileInfo& block) : AbsPhysicsBlockFile(block) {}
 
   bool Write(std::span<const std::byte>, std::uint64_t) override { return true; }
+  bool KeepsSamples() const override { return false; }
 
   std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
     AdvOscFile recording;

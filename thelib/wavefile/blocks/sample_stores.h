@@ -18,6 +18,8 @@ class AbsPhysicsBlockFile {
 
   /// The samples fit into the block.
   virtual bool Write(std::span<const std::byte> samples, std::uint64_t offset) = 0;
+  /// False for a store that reads its samples from elsewhere and needs none written.
+  virtual bool KeepsSamples() const { return true; }
   /// The run lies within what was written. Returns how much of it could be read.
   virtual std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const = 0;
 

@@ -28,12 +28,12 @@ class MemSummary final : public AbsSummary {
  public:
   explicit MemSummary(const BlockFileInfo& block) : AbsSummary(block), table_(TableEntries()) {}
 
-  bool Update(std::span<const std::byte> samples, std::uint64_t offset) override {
-    Build(table_, samples, offset);
+ private:
+  bool Rebuild(std::uint64_t offset, std::uint64_t end, const FineEntries& fill) override {
+    Build(table_, offset, end, fill);
     return true;
   }
 
- private:
   std::span<const MinMax> ReadTable(std::size_t first, std::size_t count, std::vector<MinMax>&) const override {
     return std::span(table_).subspan(first, count);
   }
@@ -46,20 +46,18 @@ class FileSummary final : public AbsSummary {
   explicit FileSummary(const BlockFileInfo& block) : AbsSummary(block) {}
   ~FileSummary() override { static_cast<void>(DeleteFile(block_.summary_path)); }
 
-  bool Update(std::span<const std::byte> samples, std::uint64_t offset) override {
-    auto file = File::OpenUpdate(block_.summary_path);
+ private:
+  bool Rebuild(std::uint64_t offset, std::uint64_t end, const FineEntries& fill) override {
+    // A block's first write makes its file, and a long recording has many.
+    auto file = offset == 0 ? File::CreateNew(block_.summary_path) : File::OpenUpdate(block_.summary_path);
+    if (!file) file = offset == 0 ? File::OpenUpdate(block_.summary_path) : File::CreateNew(block_.summary_path);
     // Should the earlier entries be lost, the block's extremes so far stand in for them.
     std::vector<MinMax> table(TableEntries(), overall());
-    if (!file) {
-      file = File::CreateNew(block_.summary_path);
-    } else if (offset > 0) {
-      static_cast<void>(file->ReadAt(kMagic.size(), std::as_writable_bytes(std::span(table))));
-    }
-    Build(table, samples, offset);
+    if (file && offset > 0) static_cast<void>(file->ReadAt(kMagic.size(), std::as_writable_bytes(std::span(table))));
+    Build(table, offset, end, fill);
     return file && file->Write(kMagic) && file->Write(std::as_bytes(std::span(table)));
   }
 
- private:
   std::span<const MinMax> ReadTable(std::size_t first, std::size_t count, std::vector<MinMax>& buffer) const override {
     const auto file = File::OpenRead(block_.summary_path);
     if (!file) return {};
@@ -74,6 +72,15 @@ class FileSummary final : public AbsSummary {
 std::unique_ptr<AbsSummary> AbsSummary::Create(const BlockFileInfo& block) {
   if (block.track->storage == TrackStorage::kMemory) return std::make_unique<MemSummary>(block);
   return std::make_unique<FileSummary>(block);
+}
+
+bool AbsSummary::Update(std::span<const std::byte> samples, std::uint64_t offset) {
+  const std::uint64_t end = offset + samples.size() / block_.sample_bytes();
+  return Rebuild(offset, end, [&](std::span<MinMax> fine) { BuildFine(fine, samples, offset); });
+}
+
+bool AbsSummary::UpdateExtremes(std::span<const MinMax> pieces, std::uint64_t offset, std::uint64_t end) {
+  return Rebuild(offset, end, [&](std::span<MinMax> fine) { MergeFine(fine, pieces, offset, end); });
 }
 
 std::span<const MinMax> AbsSummary::Read(std::uint64_t group, std::size_t first, std::size_t count,
@@ -100,14 +107,22 @@ void AbsSummary::BuildFine(std::span<MinMax> fine, std::span<const std::byte> sa
   }
 }
 
-void AbsSummary::Build(std::span<MinMax> table, std::span<const std::byte> samples, std::uint64_t offset) {
+void AbsSummary::MergeFine(std::span<MinMax> fine, std::span<const MinMax> pieces, std::uint64_t offset,
+                           std::uint64_t end) {
+  for (std::uint64_t at = offset; at < end && !pieces.empty(); at = (at / kFineGroup + 1) * kFineGroup) {
+    MinMax& entry = fine[at / kFineGroup];
+    entry = at % kFineGroup == 0 ? pieces.front() : Merged(entry, pieces.front());
+    pieces = pieces.subspan(1);
+  }
+}
+
+void AbsSummary::Build(std::span<MinMax> table, std::uint64_t offset, std::uint64_t end, const FineEntries& fill) {
   const auto coarse = table.first(CoarseEntries());
   const auto fine = table.subspan(CoarseEntries());
-  const std::uint64_t end = offset + samples.size() / block_.sample_bytes();
   const auto written_fine = fine.first(GroupCount(end, kFineGroup));
   const auto written_coarse = coarse.first(GroupCount(end, kCoarseGroup));
 
-  BuildFine(fine, samples, offset);
+  fill(fine);
   const std::size_t first_middle = std::min(middle_.size(), offset / kMiddleGroup);
   middle_.resize(GroupCount(end, kMiddleGroup));
   Condense(written_fine, kMiddleGroup / kFineGroup, middle_, first_middle);

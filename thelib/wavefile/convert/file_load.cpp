@@ -99,6 +99,12 @@ Status Load(const std::filesystem::path& path, const WaveUpdateCallback& deliver
   const auto file = CreateAdvSourceFile(WaveFileType(path), true, settings);
   if (!file) return FileFailure("read", path, "The name must end in .osc, .csv or .ref");
   if (Status opened = file->OpenRead(path); !opened) return opened;
+  if (const std::uint64_t count = file->GetSampleCount(); count > kMaxFrameSamples) {
+    const std::string_view advice = WaveFileType(path) == "ref" ? "" : ". Recorder opens it whole";
+    return FileFailure("open", path,
+                       fmt::format("It holds {} samples per channel, more than the {} that a window shows at once{}",
+                                   count, kMaxFrameSamples, advice));
+  }
 
   WaveUpdateMsg frame;
   if (Status read = ReadWhole(*file, frame, progress); !read) return read;
@@ -106,6 +112,37 @@ Status Load(const std::filesystem::path& path, const WaveUpdateCallback& deliver
   file->Measure(frame);
   deliver(frame);
   return CheckComplete(*file, std::nullopt);
+}
+
+Result<StreamedFile> Stream(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
+                            ProgressTarget* progress_target) {
+  const std::string type = WaveFileType(path);
+  const auto file = type == "osc" || type == "csv" ? CreateAdvFile(type) : nullptr;
+  if (!file) return FileFailure("read", path, "The name must end in .osc or .csv");
+  if (Status opened = file->OpenRead(path); !opened) return opened;
+
+  StreamedFile streamed;
+  const SampleStretch all{0, file->GetSampleCount()};
+  const std::size_t block = BlockFor(path);
+  BlockProgress progress(progress_target, GroupCount(all.count, block));
+  bool stopped = false;
+  const Status read = ReadChunks(*file, all, block, progress, [&](WaveUpdateMsg& chunk) {
+    streamed.samples += chunk.sample_count();
+    ++streamed.chunks;
+    streamed.most_sample_bytes = std::max(streamed.most_sample_bytes, chunk.samples.size());
+    stopped = !deliver(chunk);
+    return stopped ? Status::Failure("stopped") : Status();
+  });
+  if (stopped) return streamed;
+
+  WaveUpdateMsg notice;
+  if (const auto described = file->ReadUnmeasured(notice, 0, 0); !described) return described.GetStatus();
+  notice.frame_number = static_cast<std::uint32_t>(streamed.chunks + 1);
+  for (WaveChannelInfo& channel : notice.channels) channel.status = ChannelStatus::kStopped;
+  deliver(notice);
+  if (!read) return read;
+  if (Status complete = CheckComplete(*file, std::nullopt); !complete) return complete;
+  return streamed;
 }
 
 }  // namespace
@@ -133,6 +170,13 @@ Status AdvNFileLoad::ConvertFile(const FileConversion& conversion, ProgressTarge
 Status AdvNFileLoad::LoadFrame(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
                                ProgressTarget* progress, const MeasureSettings& settings) {
   return Reported(Load(path, deliver, progress, settings), progress);
+}
+
+Result<StreamedFile> AdvNFileLoad::LoadFile(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
+                                            ProgressTarget* progress) {
+  Result<StreamedFile> streamed = Stream(path, deliver, progress);
+  if (!streamed) static_cast<void>(Reported(streamed.GetStatus(), progress));
+  return streamed;
 }
 
 }  // namespace korvane

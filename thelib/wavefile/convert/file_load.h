@@ -19,6 +19,17 @@ struct FileConversion {
   ExportWindow window{};  ///< Measured from the source's first sample.
 };
 
+/// The longest file, in samples per channel, that LoadFrame takes as one frame: what an analysis window shows. Longer
+/// ones are streamed with LoadFile.
+inline constexpr std::uint64_t kMaxFrameSamples = 2'097'152;
+
+/// What a streamed load delivered, and the most that the loader held at once.
+struct StreamedFile {
+  std::uint64_t samples = 0;          ///< Per channel.
+  std::uint64_t chunks = 0;           ///< Chunks with samples; the closing notice is not one.
+  std::size_t most_sample_bytes = 0;  ///< The largest buffer of samples that the loader held.
+};
+
 /// Reads a run of an open file into one frame, `block` samples at a time, and hands each chunk, unmeasured, to `take`.
 /// The channels of the first chunk have the status of a first frame, the others that of a further one.
 Status ReadChunks(AdvBasicFile& file, SampleStretch run, std::size_t block, BlockProgress& progress,
@@ -33,8 +44,17 @@ class AdvNFileLoad {
   static Status ConvertFile(const FileConversion& conversion, ProgressTarget* progress = nullptr);
 
   /// Hands a whole `.osc`, `.csv` or `.ref` file to `deliver` as one frame, on this thread. The first two are measured.
+  /// A file longer than kMaxFrameSamples is refused before anything is read.
   static Status LoadFrame(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
                           ProgressTarget* progress = nullptr, const MeasureSettings& settings = {});
+
+  /// Hands an `.osc` or `.csv` file of any length to `deliver` chunk by chunk, on this thread, in memory that does not
+  /// grow with the file: kBinaryBlock samples per chunk, kTextBlock from a CSV file. The channels of the first chunk
+  /// have the status of a first frame and those of the others that of a further one; a notice without samples, its
+  /// channels stopped, follows the last chunk, also when the file ends early. The chunks are not measured: that would
+  /// cost many times the reading. When `deliver` answers false the load ends there, without the notice.
+  static Result<StreamedFile> LoadFile(const std::filesystem::path& path, const WaveUpdateCallback& deliver,
+                                       ProgressTarget* progress = nullptr);
 };
 
 }  // namespace korvane

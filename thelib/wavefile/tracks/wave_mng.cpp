@@ -182,6 +182,14 @@ bool WaveMng::AppendToTrack(std::string_view name, TrackSamples samples) {
   return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendSamples(samples); });
 }
 
+bool WaveMng::AppendChannelToTrack(std::string_view name, const WaveUpdateMsg& frame, int id) {
+  return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendChannel(frame, id); });
+}
+
+bool WaveMng::AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine) {
+  return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendExtremes(count, fine); });
+}
+
 bool WaveMng::WriteLisrTrack(std::span<const double> x, std::span<const double> y) {
   return WithTrack<Wave2DTrack>(kLisrTrackName, [&](Wave2DTrack& track) { return track.SetPairs(x, y, 0); });
 }

@@ -102,6 +102,10 @@ class WaveMng {
   /// Also moves the trace so that sample `trigger_index` lies at x = 0.
   bool WriteTrackTriggered(std::string_view name, TrackSamples samples, std::int64_t trigger_index);
   bool AppendToTrack(std::string_view name, TrackSamples samples);
+  /// Appends a channel of the frame in volts to a track of doubles.
+  bool AppendChannelToTrack(std::string_view name, const WaveUpdateMsg& frame, int id);
+  /// See AbsWaveTrack::AppendExtremes.
+  bool AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine);
   bool WriteLisrTrack(std::span<const double> x, std::span<const double> y);
   /// Reads from sample `first` on, without scaling. Returns how many samples there were.
   std::size_t ReadTrackBlock(std::string_view name, std::span<double> destination, std::uint64_t first) const;

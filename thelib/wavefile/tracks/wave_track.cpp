@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/temp_file_mng.h"
+#include "wave/frame.h"
 #include "wavefile/tracks/column_map.h"
 
 namespace korvane {
@@ -106,6 +107,41 @@ bool WaveTrack::AppendSamples(TrackSamples samples) {
   if (samples.bytes.empty()) return true;
   if (!WriteSamples(samples, running_end_)) return false;
   running_end_ += samples.bytes.size() / BytesPerSample(info().sample_format);
+  return true;
+}
+
+bool WaveTrack::AppendChannel(const WaveUpdateMsg& frame, int id) {
+  const std::size_t count = frame.sample_count();
+  if (info().sample_format != SampleFormat::kDouble || layout_.block_length == 0 || !frame.FindChannel(id)) {
+    return false;
+  }
+  for (std::size_t done = 0; done < count;) {
+    const std::uint64_t offset = running_end_ % layout_.block_length;
+    const std::size_t piece = std::min(count - done, layout_.block_length - offset);
+    BlockFile& block = offset == 0 ? NextBlock(running_end_) : *blocks_.back();
+    block.WriteChannel(frame, id, done, piece, offset);
+    done += piece;
+    running_end_ += piece;
+  }
+  MarkStale();
+  return true;
+}
+
+bool WaveTrack::AppendExtremes(std::uint64_t count, std::span<const MinMax> fine) {
+  const bool aligned = layout_.block_length % kFineGroup == 0 && running_end_ % kFineGroup == 0;
+  if (!aligned || !info().file_backed || info().storage != TrackStorage::kDisk ||
+      fine.size() < GroupCount(count, kFineGroup)) {
+    return false;
+  }
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t offset = running_end_ % layout_.block_length;
+    const std::uint64_t piece = std::min(count - done, layout_.block_length - offset);
+    BlockFile& block = offset == 0 ? NextBlock(running_end_) : *blocks_.back();
+    block.WriteExtremes(fine.subspan(done / kFineGroup, GroupCount(piece, kFineGroup)), offset, piece);
+    done += piece;
+    running_end_ += piece;
+  }
+  MarkStale();
   return true;
 }
 

@@ -43,6 +43,9 @@ class WaveTrack final : public EnvelopeTrack {
   bool WriteSamples(TrackSamples samples, std::uint64_t position) override;
   bool WriteSamplesTriggered(TrackSamples samples, std::uint64_t position, std::int64_t trigger_index) override;
   bool AppendSamples(TrackSamples samples) override;
+  /// A track that reads its samples from the recording summarises them without converting each.
+  bool AppendChannel(const WaveUpdateMsg& frame, int id) override;
+  bool AppendExtremes(std::uint64_t count, std::span<const MinMax> fine) override;
   std::size_t ReadBlock(std::span<double> destination, std::uint64_t first) override;
 
  private:

@@ -106,7 +106,8 @@ void Pipes::Deliver(Faults& faults, double now) {
 }
 
 std::optional<double> Pipes::Due(double now) const {
-  const std::uint64_t end = std::min(samples_size_, stall_at_.value_or(samples_size_));
+  const std::uint64_t end =
+      std::min({samples_size_, stall_at_.value_or(samples_size_), cut_at_.value_or(samples_size_)});
   if (sample_reads_.empty() || samples_sent_ >= end || timing_.pace == StreamPace::kInstant) return std::nullopt;
   const double rate = timing_.bytes_per_second;
   if (timing_.pace == StreamPace::kRealTime) {

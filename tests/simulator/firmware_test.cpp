@@ -106,6 +106,41 @@ TEST(Oscilloscope, ARingHoldsNoMoreThanItsBufferAndAFifoStreamsWhatItIsAsked) {
   }
 }
 
+TEST(Pipes, LetAStreamOutAsFastAsItIsReadByItsClockOrInBurstsUntilItStalls) {
+  struct Counting final : SampleStream {
+    void Fill(std::uint64_t position, std::span<std::uint8_t> out) const override {
+      for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(position++);
+    }
+  };
+  constexpr double kStart = 10;
+  const struct {
+    StreamPace pace;
+    std::optional<std::uint64_t> stall;
+    double early, due, done;  // Too early for 100 bytes at 1000 a second, when it is worth a look, and late enough.
+  } cases[] = {{StreamPace::kInstant, {}, kStart, -1, kStart},
+               {StreamPace::kRealTime, {}, kStart + 0.05, kStart + 0.051, kStart + 0.101},
+               {StreamPace::kBursts, {}, kStart + 0.2, kStart + 0.25, kStart + 0.25},
+               {StreamPace::kInstant, 30, kStart + 1, -1, -1}};
+  for (const auto& c : cases) {
+    Pipes pipes;
+    Faults faults{.stall_stream_at = c.stall};
+    pipes.SendStream(std::make_shared<Counting>(), 1000, {c.pace, kStart, 1000, 0.25}, faults);
+    Bytes buffer(100);
+    std::optional<UsbResult> result;
+    pipes.Submit({nullptr, kSampleEndpoint, buffer, [&](UsbResult ended) { result = ended; }});
+    if (c.pace != StreamPace::kInstant) {
+      pipes.Deliver(faults, c.early);
+      EXPECT_FALSE(result);
+    }
+    EXPECT_NEAR(pipes.Due(c.early).value_or(-1), c.due, 0.002);
+    pipes.Deliver(faults, c.done);
+    EXPECT_EQ(result.has_value(), c.done > 0) << static_cast<int>(c.pace);
+    if (result) {
+      EXPECT_EQ(buffer.back(), 99);
+    }
+  }
+}
+
 TEST(Oscilloscope, NoiseJumpsAheadAsIfDrawn) {
   for (const std::uint64_t draws : {0, 1, 2, 1000, 524'288}) {
     std::minstd_rand drawn(7);

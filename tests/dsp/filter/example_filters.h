@@ -25,9 +25,9 @@ inline std::string WindowFirFile(const std::vector<double>& taps) {
 /// Order 2, with the taps 0.25, 0.5 and (not stored) 0.25.
 inline std::string FreqFirFile() { return "FIR\x02" + Pack(6, 2.12, 8000, 2, 0.0, 1.0, 1.23456, 0.0, 2, 0.25, 0.5); }
 
-/// b = 0.25, 0, 0.25 and a = 1, -0.5.
+/// A band-stop of order 1: b = 0.25, 0, 0.25 and a = 1, -0.5.
 inline std::string IirFile() {
-  return "IIR\x01" + Pack(3, char{2}, 1000, 200, 300, 100, 400, 1, 40, 2) + Pack(2, 0.0, 1.0, 0.0, -1.0) +
+  return "IIR\x01" + Pack(3, char{2}, 1000, 200, 300, 100, 400, 1, 40, 1) + Pack(2, 0.0, 1.0, 0.0, -1.0) +
          Pack(1, 0.5, 0.0) + Pack(0.25);
 }
 

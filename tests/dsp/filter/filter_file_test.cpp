@@ -79,9 +79,11 @@ TEST(FilterFile, DamageIsRefusedAndLeavesTheFilterAsItWas) {
        Patched(window, 32, huge), Patched(window, 44, infinity), WindowFirFile({}), WindowFirFile(Values(4097))});
   ExpectRefused<CFreqFirFilter>(
       freq, {Patched(freq, 4, negative), Patched(freq, 20, huge), Patched(freq, 40, nan), Patched(freq, 56, Pack(0)),
-             Patched(freq, 56, Pack(4096)) + Pack(std::array<double, 4096>{})});
+             Patched(freq, 56, Pack(4096)) + Pack(std::array<double, 4096>{}), Patched(freq, 24, Pack(-5.0)),
+             Patched(freq, 32, Pack(99.0))});
   ExpectRefused<CIirFilter>(iir, {window, Patched(iir, 4, negative), Patched(iir, 8, "\x04"), Patched(iir, 41, huge),
-                                  Patched(iir, 53, Pack(0.5)), Patched(iir, 77, Pack(0)), Patched(iir, 97, nan)});
+                                  Patched(iir, 53, Pack(0.5)), Patched(iir, 77, Pack(0)), Patched(iir, 97, nan),
+                                  Patched(iir, 37, huge), Patched(iir, 37, Pack(2)), Patched(iir, 4, Pack(0))});
 }
 
 TEST(FilterFile, AnUnstableFilterIsAccepted) {

@@ -1,5 +1,7 @@
 #include "dsp/filter/freq_fir_filter.h"
 
+#include <algorithm>
+
 #include "dsp/filter/filter_file.h"
 #include "dsp/filter/filter_text.h"
 #include "numeric/convol/convol.h"
@@ -29,6 +31,11 @@ std::string Describe(const FreqFirParameters& p, FilterLanguage language, const 
 
 bool IsInRange(const FreqFirParameters& p) {
   return IsValid(p.window) && std::isfinite(p.window_parameter) && p.sample_rate > 0;
+}
+
+/// Fractions of half the sample rate.
+bool AreNormalised(const std::vector<double>& frequencies) {
+  return std::ranges::all_of(frequencies, [](double frequency) { return frequency >= 0 && frequency <= 1; });
 }
 
 }  // namespace
@@ -76,8 +83,9 @@ bool CFreqFirFilter::ReadFields(FilterFileReader& file) {
   std::int32_t points = 0;
   std::vector<double> taps;
   if (!file.Read(p.window, p.window_parameter, p.sample_rate, points) || !IsInRange(p) ||
-      !file.ReadList(points, kMostPoints, p.frequencies) || !file.ReadList(points, kMostPoints, p.magnitudes) ||
-      !file.Read(p.order) || !file.ReadList(p.order, kMaxFirTaps - 1, taps)) {
+      !file.ReadList(points, kMostPoints, p.frequencies) || !AreNormalised(p.frequencies) ||
+      !file.ReadList(points, kMostPoints, p.magnitudes) || !file.Read(p.order) ||
+      !file.ReadList(p.order, kMaxFirTaps - 1, taps)) {
     return false;
   }
   taps.push_back(taps.front());

@@ -88,6 +88,12 @@ bool ReadRoots(FilterFileReader& file, Roots& roots) {
   return file.Read(count) && file.ReadList(count, kMaxIirPoles, roots);
 }
 
+/// A design of an order has that many poles and zeros, twice as many for the two-edged bands.
+bool OrderFits(const IirParameters& p, const Zpk& zpk) {
+  const std::size_t roots = std::max(zpk.zeros.size(), zpk.poles.size());
+  return roots == static_cast<std::size_t>(p.order) * (HasTwoEdges(p.band) ? 2 : 1);
+}
+
 }  // namespace
 
 CIirFilter::CIirFilter(FilterLanguage language) : CBasicFilter(FilterKind::kIir, language) {
@@ -172,7 +178,7 @@ bool CIirFilter::ReadFields(FilterFileReader& file) {
   Zpk zpk;
   return file.Read(p.band, p.method, p.sample_rate, p.edge1_hz, p.edge2_hz, p.edge3_hz, p.edge4_hz, p.pass_ripple_db,
                    p.stop_attenuation_db, p.order) &&
-         IsInRange(p) && p.order > 0 && ReadRoots(file, zpk.zeros) && ReadRoots(file, zpk.poles) &&
+         IsInRange(p) && p.order > 0 && ReadRoots(file, zpk.zeros) && ReadRoots(file, zpk.poles) && OrderFits(p, zpk) &&
          file.Read(zpk.gain) && Adopt(p, zpk);
 }
 

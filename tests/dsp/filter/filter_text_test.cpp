@@ -27,6 +27,27 @@ TEST(FilterText, Listings) {
   }
 }
 
+TEST(FilterText, ArraysAreIntOnlyWhenEveryNumberIsWhole) {
+  const TempFolder folder;
+  const auto listing = [&](CBasicFilter&& filter, const ListingFormat& format) {
+    EXPECT_TRUE(filter.ExportCoefficients(folder / "c.txt", format));
+    return Contents(folder / "c.txt");
+  };
+  const auto window = [] { return Loaded<CWindowFirFilter>(WindowFirFile({-0.25, 0.5, 1})); };
+  EXPECT_THAT(listing(window(), {}),
+              testing::HasSubstr("double h[3]={\r\n              -0.250000, 0.500000, 1.000000"));
+  EXPECT_THAT(listing(window(), {.precision = 0, .multiplier = 32768}),
+              testing::HasSubstr("int h[3]={\r\n              -8192, 16384, 32768"));
+  EXPECT_THAT(listing(window(), {.precision = 2, .multiplier = 4}), testing::HasSubstr("int h[3]={"));
+  EXPECT_THAT(listing(Loaded<CWindowFirFilter>(WindowFirFile({2})), {.precision = 0, .multiplier = 1 << 30}),
+              testing::HasSubstr("double h[1]={\r\n              2147483648"))
+      << "beyond an int";
+
+  const std::string iir = listing(Loaded<CIirFilter>(IirFile()), {.precision = 1, .multiplier = 2});
+  EXPECT_THAT(iir, testing::HasSubstr("double b[3]={\r\n              0.5, 0.0, 0.5"));
+  EXPECT_THAT(iir, testing::HasSubstr("int a[2]={\r\n              2.0, -1.0"));
+}
+
 TEST(FilterText, Reports) {
   EXPECT_EQ(CWindowFirFilter().GetReport(),
             "Window Method\nLowpass\nSample:1000\nPass 200\nWindow Type:kaiser\nWindow Para:2.12\nLength 10\n");

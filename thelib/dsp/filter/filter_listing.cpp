@@ -1,10 +1,16 @@
 #include "dsp/filter/filter_listing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "dsp/filter/filter_text.h"
 #include "platform/file.h"
 #include "platform/gbk.h"
+#include "platform/numbers.h"
 
 namespace korvane {
 namespace {
@@ -81,12 +87,19 @@ void FilterListing::AddDesign(std::string_view description) {
 }
 
 void FilterListing::AddArray(std::string_view name, std::span<const double> values) {
+  std::vector<std::string> numbers;
+  for (const double value : values) numbers.push_back(Number(value));
+  // An int array is what a multiplier is for; fractions in one would become zeros.
+  const bool whole = std::ranges::all_of(numbers, [](const std::string& number) {
+    const std::optional<double> value = ParseNumber<double>(number);
+    return value && std::trunc(*value) == *value && std::abs(*value) <= std::numeric_limits<std::int32_t>::max();
+  });
   if (!text_.ends_with('\n')) text_ += '\n';
-  text_ += fmt::format("int {}[{}]={{{}", name, values.size(), kArrayLineBreak);
-  for (std::size_t i = 0; i < values.size(); ++i) {
+  text_ += fmt::format("{} {}[{}]={{{}", whole ? "int" : "double", name, values.size(), kArrayLineBreak);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) text_ += ", ";
     if (i > 0 && i % kValuesPerLine == 0) text_ += kArrayLineBreak;
-    text_ += Number(values[i]);
+    text_ += numbers[i];
   }
   text_ += kArrayLineBreak;
   text_ += "};";

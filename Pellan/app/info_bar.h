@@ -1,28 +1,24 @@
 #pragma once
 
-#include <QLabel>
+#include <QDockWidget>
 
-namespace korvane {
-class Settings;
-}
+class QLabel;
 
 namespace korvane::pellan {
 
-/// The report of the current filter. It floats above the main window and never docks.
-class CInfoBar : public QLabel {
+/// The report of the current filter, in a pane docked beside the views so that it covers none of them. The main
+/// window's layout keeps where the user puts it, docked or floating.
+class CInfoBar : public QDockWidget {
   Q_OBJECT
 
  public:
   explicit CInfoBar(QWidget* frame);
 
-  void SetText(const QString& text) { setText(text.trimmed()); }
+  void SetText(const QString& text);
+  QString text() const;
 
-  /// Takes its saved place, and shows itself unless it was closed.
-  void RestoreLayout(const Settings& settings);
-  void SaveLayout(Settings& settings) const;
-
-  /// A long line is cut off, and does not widen the pane.
-  QSize minimumSizeHint() const override { return {}; }
+ private:
+  QLabel* report_;
 };
 
 }  // namespace korvane::pellan

@@ -1,7 +1,5 @@
 #include "Pellan/app/main_frame.h"
 
-#include <QShowEvent>
-
 #include "Pellan/app/info_bar.h"
 #include "Pellan/commands.h"
 #include "Pellan/design/fir_sampling_dialog.h"
@@ -9,30 +7,19 @@
 #include "Pellan/design/iir_wizard.h"
 #include "Pellan/views/basic_view.h"
 #include "panes/qt_text.h"
-#include "panes/ui_thread.h"
 #include "shell/application.h"
 
 namespace korvane::pellan {
 
 CMainFrame::CMainFrame(Application& application, PlotClrMng& colors)
     : MdiMainWindow(application), colors_(colors), info_bar_(new CInfoBar(this)) {
+  addDockWidget(Qt::RightDockWidgetArea, info_bar_);
   AddFilterCommands();
   AddViewCommands();
   AddCursorCommands();
   CreateToolBars();
   CreateMenus();
   AddLockIndicators();
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-  MdiMainWindow::showEvent(event);
-  // The pane stays above this window only if it appears after it.
-  if (!event->spontaneous()) PostToUi(this, [this] { info_bar_->RestoreLayout(GetApplication().GetSettings()); });
-}
-
-void CMainFrame::SaveLayout() {
-  MdiMainWindow::SaveLayout();
-  info_bar_->SaveLayout(GetApplication().GetSettings());
 }
 
 void CMainFrame::OnClose() { info_bar_->hide(); }

@@ -30,9 +30,7 @@ class CMainFrame : public MdiMainWindow {
   CCurBasicView* FindView(CommandId kind) const;
 
  protected:
-  void SaveLayout() override;
   void OnClose() override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   // Commands, menus and toolbars.

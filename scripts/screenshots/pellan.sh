@@ -8,8 +8,6 @@ use_main_window() { use_window "Pellan$" 1440 900; }
 fill() { for text; do press Tab && enter "$text"; done; }
 
 start_program Pellan
-use_window "Filter Parameter"
-xdotool windowmove "$window" 1184 533 windowsize "$window" 230 100 # where it hides no curve
 use_main_window
 
 press alt+i Right Down Return

@@ -36,7 +36,6 @@ class Designer : public ::testing::Test {
   void Start() {
     frame.reset();
     frame.reset(static_cast<pellan::CMainFrame*>(app.emplace().Start().release()));
-    QApplication::processEvents();  // The floating pane appears, and offscreen that makes it the active window.
     Show(*frame);
   }
   void SetUp() override { Start(); }

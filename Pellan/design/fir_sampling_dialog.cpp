@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <algorithm>
 
 #include "Pellan/views/curve.h"
 #include "numeric/fir/fir_design.h"
@@ -100,9 +101,12 @@ void CFirFreqDesignDialog::OnDesign() {
 
 void CFirFreqDesignDialog::ShowPreview() {
   const std::string& trace = preview_.axes().front()->name();
-  WriteCurve(preview_store_, trace, filter_.GetMagnitude(kMagnitudePoints), kUnitRange.span());
+  const std::vector<double> magnitude = filter_.GetMagnitude(kMagnitudePoints);
+  WriteCurve(preview_store_, trace, magnitude, kUnitRange.span());
   preview_.SetTimeAxisRange(kUnitRange);
-  preview_.FitAxisToRange(trace, kUnitRange);
+  // From 0 to 1, or to the peak of the ripple that rises above 1.
+  const auto peak = std::ranges::max_element(magnitude);
+  FitValueAxis(preview_, trace, {kUnitRange.low, std::max(kUnitRange.high, peak != magnitude.end() ? *peak : 0)});
   preview_.update();
 }
 

@@ -21,4 +21,7 @@ void WriteCurve(WaveMng& store, const std::string& name, const std::vector<doubl
 /// Gives the plot its store and its one trace, which both cursors read.
 void AttachTrace(ProfessionalPlot& plot, const WaveMng& store, const QString& name, PlotUnitType unit);
 
+/// Fits the value axis of the plot's one trace to `values`, all in sight, on a scale that the axis offers.
+void FitValueAxis(ProfessionalPlot& plot, const std::string& trace, AxisRange values);
+
 }  // namespace korvane::pellan

@@ -13,8 +13,8 @@ constexpr std::size_t kPhasePoints = 8192;
 constexpr double kNanosecondsPerSecond = 1e9;
 /// Keeps the rounding noise of a constant delay from filling the plot.
 constexpr double kDelayHeadroom = 5;
-/// What may lie beyond the end of an axis without anyone missing it.
-constexpr double kUnseenDivisions = 0.01;
+/// How far below the stop-band attenuation the automatic range of a decibel view ends, as a share of it.
+constexpr double kBelowStopBand = 0.2;
 
 std::unique_ptr<ProfessionalPlot> MakePlot(PlotClrMng& colors, bool over_time) {
   return std::make_unique<ProfessionalWindowPlot>(colors, over_time ? TimeAxisType::kTime : TimeAxisType::kFrequency,
@@ -40,28 +40,12 @@ Result<CCurBasicView::Extent> CurveView::WriteTrace(const CBasicFilter& filter, 
   const double duration_ns = static_cast<double>(values.size()) * kNanosecondsPerSecond / filter.GetSampleRate();
   const double span = domain_ == Domain::kTime ? duration_ns : filter.GetNyquist();
   WriteCurve(store, trace_name(), values, span);
-  return Extent{{0, span}, ValueRange(Extremes(values))};
+  return Extent{{0, span}, ValueRange(filter, Extremes(values))};
 }
 
 void CurveView::ShowExtent(const Extent& extent) {
-  // The delay and the phase of a long filter outgrow the scales that the plot offers by itself.
-  ValueScale& scale = plot().trace_axes().front()->scale();
-  const int needed = ScaleIndexRange().AtLeast(extent.values.span() / scale.divisions);
-  scale.offered.highest = std::max(scale.offered.highest, needed);
-
   plot().SetTimeAxisRange(extent.x);
-  plot().FitAxisToRange(trace_name(), extent.values);
-
-  // That fit centres on a whole division, which can push a peak out of sight.
-  const auto [low, high] = extent.values;
-  const double step = scale.GetPerDivision();
-  if (std::max(scale.GetBottom() - low, high - scale.GetTop()) <= kUnseenDivisions * step) return;
-  const double bottom = step * std::floor(low / step);
-  if (high <= bottom + scale.GetSpan()) {
-    plot().SetAxisRange(trace_name(), bottom, step);
-  } else {
-    plot().FitAxisToRange(trace_name(), {bottom, high});  // the next scale, which has room to spare
-  }
+  FitValueAxis(plot(), trace_name(), extent.values);
 }
 
 std::vector<double> CFupinView::Response(const CBasicFilter& filter) const {
@@ -72,13 +56,20 @@ std::vector<double> CFupindBView::Response(const CBasicFilter& filter) const {
   return filter.GetMagnitudeDb(kMagnitudePoints);
 }
 
+// Exact zeros, such as those at half the sample rate, lie hundreds of decibels down and would flatten all that matters.
+AxisRange CFupindBView::ValueRange(const CBasicFilter& filter, AxisRange extremes) const {
+  const int attenuation_db = filter.GetStopAttenuation();
+  if (attenuation_db <= 0) return extremes;
+  return {std::max(extremes.low, -(1 + kBelowStopBand) * attenuation_db), extremes.high};
+}
+
 std::vector<double> CxiangpinView::Response(const CBasicFilter& filter) const { return filter.GetPhase(kPhasePoints); }
 
 std::vector<double> CqunshiyanView::Response(const CBasicFilter& filter) const {
   return filter.GetGroupDelay(kPhasePoints);
 }
 
-AxisRange CqunshiyanView::ValueRange(AxisRange extremes) const {
+AxisRange CqunshiyanView::ValueRange(const CBasicFilter& /*filter*/, AxisRange extremes) const {
   return {-kDelayHeadroom * std::abs(extremes.low), kDelayHeadroom * std::abs(extremes.high)};
 }
 

@@ -17,7 +17,7 @@ class CurveView : public CCurBasicView {
 
   virtual std::vector<double> Response(const CBasicFilter& filter) const = 0;
   /// What the value axis is fitted to, given the lowest and the highest value.
-  virtual AxisRange ValueRange(AxisRange extremes) const { return extremes; }
+  virtual AxisRange ValueRange(const CBasicFilter& /*filter*/, AxisRange extremes) const { return extremes; }
 
  private:
   Result<Extent> WriteTrace(const CBasicFilter& filter, WaveMng& store) const final;
@@ -41,6 +41,8 @@ class CFupindBView : public CurveView {
 
  private:
   std::vector<double> Response(const CBasicFilter& filter) const override;
+  /// An IIR filter's range ends a little below its stop-band attenuation.
+  AxisRange ValueRange(const CBasicFilter& filter, AxisRange extremes) const override;
 };
 
 class CxiangpinView : public CurveView {
@@ -75,7 +77,7 @@ class CqunshiyanView : public CurveView {
 
  private:
   std::vector<double> Response(const CBasicFilter& filter) const override;
-  AxisRange ValueRange(AxisRange extremes) const override;
+  AxisRange ValueRange(const CBasicFilter& filter, AxisRange extremes) const override;
 };
 
 }  // namespace korvane::pellan

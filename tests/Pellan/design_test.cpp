@@ -136,6 +136,9 @@ TEST_F(Design, SamplingDialogPreviewsAndOkTakesWhatItShows) {
     const auto& plot = Find<ProfessionalWindowPlot>(dialog);
     EXPECT_EQ(plot.wave_mng()->ReadTrackBlock("Amplitude", preview, 0), preview.size());
     EXPECT_EQ(plot.GetTimeAxisRange(), (AxisRange{0, 1}));
+    const AxisRange shown = plot.GetAxisRange("Amplitude").value();
+    EXPECT_GT(std::ranges::max(preview), 1) << "the ripple of the pass band";
+    EXPECT_TRUE(shown.Contains(std::ranges::max(preview)) && shown.Contains(0));
     Enter(dialog, {{"order", "10"}});
     Click(dialog, "OK");
   });

@@ -86,6 +86,18 @@ TEST_F(Views, AxesReadHertzSecondsAndSamples) {
   EXPECT_TRUE(ValueRange(kPhaseView).Contains(-1900));
 }
 
+TEST_F(Views, TheDecibelRangeOfAnIirFilterEndsALittleBelowItsStopBand) {
+  DesignIir({{"method", "Butterworth"}});  // As 15 dB; zeros at half the sample rate
+  EXPECT_LT(std::ranges::min(Curve(kLogMagnitudeView)), -200);
+  const AxisRange decibels = ValueRange(kLogMagnitudeView);
+  EXPECT_LE(decibels.low, -15 * 1.2);
+  EXPECT_GT(decibels.low, -30);
+  EXPECT_TRUE(decibels.Contains(0));
+
+  DesignByWindow({{"length", "31"}});  // no target: everything in sight
+  EXPECT_TRUE(ValueRange(kLogMagnitudeView).Contains(std::ranges::min(Curve(kLogMagnitudeView))));
+}
+
 TEST_F(Views, CursorKindsToggleInTheActiveView) {
   DesignByWindow();
   frame->ActivateView(&View(kPhaseView));
@@ -139,6 +151,35 @@ TEST_F(Views, SkinAndReportPaneAreRemembered) {
   EXPECT_EQ(app->GetSettings().GetInt("ApplicationLook", 0), 216);
   EXPECT_FALSE(Find<pellan::CInfoBar>(*frame).isVisible());
   EXPECT_TRUE(Titles().isEmpty());
+}
+
+TEST_F(Views, ReportPaneCoversNoViewAndStaysWhereItIsPut) {
+  auto* pane = &Find<pellan::CInfoBar>(*frame);
+  EXPECT_FALSE(pane->isFloating());
+  EXPECT_EQ(frame->dockWidgetArea(pane), Qt::RightDockWidgetArea);
+  DesignByWindow();
+  ASSERT_TRUE(pane->isVisible());
+  const QRect covered(pane->mapTo(frame.get(), QPoint()), pane->size());
+  for (const QWidget* view : frame->Views()) {
+    const QWidget* window = view->parentWidget();
+    EXPECT_FALSE(QRect(window->mapTo(frame.get(), QPoint()), window->size()).intersects(covered))
+        << view->windowTitle().toStdString();
+  }
+
+  frame->addDockWidget(Qt::LeftDockWidgetArea, pane);  // as a drag would
+  frame->close();
+  Start();
+  pane = &Find<pellan::CInfoBar>(*frame);
+  EXPECT_EQ(frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
+  EXPECT_TRUE(pane->isVisible());
+
+  pane->setFloating(true);
+  pane->setGeometry(300, 250, 220, 180);
+  frame->close();
+  Start();
+  pane = &Find<pellan::CInfoBar>(*frame);
+  EXPECT_TRUE(pane->isFloating());
+  EXPECT_EQ(pane->geometry(), QRect(300, 250, 220, 180));
 }
 
 TEST(Program, StartsAndCloses) {

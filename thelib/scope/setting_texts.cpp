@@ -1,17 +1,12 @@
 #include "scope/setting_texts.h"
 
-#include <fmt/format.h>
-
 #include <optional>
 
 #include "axes/scale_table.h"
-#include "platform/numbers.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kKilo = 1000;
-constexpr int kMega = 1'000'000;
 constexpr ScaleIndexRange kSettingScales{0, 53};
 
 template <typename Code, std::size_t N>
@@ -37,17 +32,6 @@ SbqSourceKind ParseMathOperation(std::string_view text) {
 }
 
 int ParseMathOperand(std::string_view text) { return CodeOf(kMathOperands, text, std::optional(0)); }
-
-std::string FormatKiloMega(std::int64_t value) {
-  if (value >= kMega) return fmt::format("{}M", value / kMega);
-  if (value >= kKilo) return fmt::format("{}K", value / kKilo);
-  return fmt::to_string(value);
-}
-
-int ParseKiloMega(std::string_view text) {
-  const double factor = text.ends_with('M') ? kMega : text.ends_with('K') ? kKilo : 1;
-  return Truncate(LeadingNumber<int>(text) * factor);
-}
 
 int FindScaleStep(double value) { return kSettingScales.AtMost(value); }
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "device/rate_texts.h"
 #include "dsp/pipeline/spectrum_result.h"
 #include "numeric/fft/spectrum.h"
 #include "scope/passfail/pass_fail_settings.h"
+#include "wave/channel_adjustment.h"
 #include "wave/trigger.h"
 
 // The texts under which settings are shown, and the way back. Comparisons are exact. The trigger's tables are in
-// wave/trigger.h.
+// wave/trigger.h, those of a channel's adjustments in wave/channel_adjustment.h.
 
 namespace korvane {
 
@@ -42,8 +44,6 @@ inline constexpr std::array<NamedCode<PassFailOutput>, 2> kPassFailConditions{{
     {PassFailOutput::kPass, "Pass"},
     {PassFailOutput::kFail, "Fail"},
 }};
-
-inline constexpr std::array<NamedCode<int>, 4> kProbeFactors{{{1, "X1"}, {10, "X10"}, {100, "X100"}, {1000, "X1000"}}};
 
 inline constexpr std::array<NamedCode<AmplitudeUnit>, 4> kFftPowerUnits{{
     {AmplitudeUnit::kVrms, "Vrms"},
@@ -85,11 +85,6 @@ SpectrumStyle ParseFftDisplayStyle(std::string_view text);
 
 inline std::string_view MathOperationToText(SbqSourceKind operation) { return TextOf(kMathOperations, operation); }
 inline std::string_view ProbeFactorToText(int factor) { return TextOf(kProbeFactors, factor); }
-
-/// "999", "62K" for 62500, "12M" for 12500000. The text loses digits: keep the number beside it.
-std::string FormatKiloMega(std::int64_t value);
-/// The leading integer, times 1000 after a last 'K' or 1000000 after a last 'M'. It saturates.
-int ParseKiloMega(std::string_view text);
 
 /// The index of the last 1-2-5 step from 1e-10 to 5e7 that is not above `value`, or 0. See `ScaleStep`.
 int FindScaleStep(double value);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <span>
 
+#include "wave/channel_adjustment.h"
 #include "wave/frame.h"
 #include "wave/measure/measure_settings.h"
 
@@ -19,17 +20,6 @@ inline constexpr VoltRange kTriggerLevelLimits{-32.768, 32.767};
 
 class FftWorkInfo;
 class Worker;
-
-/// What the user has set for one channel of a source.
-struct ChannelAdjustment {
-  bool ac_coupled = false;
-  bool invert = false;
-  std::int32_t probe_factor = 1;
-  double bias = 0;  ///< Volts.
-  double zoom = 1;
-
-  bool operator==(const ChannelAdjustment&) const = default;
-};
 
 /// Base of every source of frames: holds the trigger settings and measures frames.
 ///

@@ -111,5 +111,79 @@ TEST_F(Generator, StoredValuesNeedTheMemoryAndMustSuitTheBoard) {
   EXPECT_EQ(settings_.GetText(name + "_DDS_DutyCycle"), "20");
 }
 
+/// The knob edition's form: narrower duty cycles, sweeps within a tenth of the waveform's highest frequency, and a
+/// running sweep that locks its fields.
+class KnobGenerator : public test::WithBoards {
+ protected:
+  static SweepLimits TenthsOf(double max_hz) {
+    const auto highest = static_cast<std::uint32_t>(max_hz);
+    return {
+        .start_hz = {1, highest / 10}, .stop_hz = {10, highest}, .step_hz = {1, highest / 10}, .step_time = {1, 100}};
+  }
+  bool Reaches(Mode mode) {
+    return WaitFor([&] {
+      std::unique_lock lock(mutex_);
+      const auto tasks = std::exchange(posted_, {});
+      lock.unlock();
+      for (const auto& task : tasks) task();
+      return form_.GetState().mode == mode;
+    });
+  }
+
+  std::mutex mutex_;
+  std::deque<std::function<void()>> posted_;
+  HsfMngCenter store_{settings_, devices_};
+  GeneratorController form_{
+      store_,
+      [this](std::function<void()> task) {
+        const std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(task));
+      },
+      {},
+      {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = TenthsOf, .locks_running_sweep = true}};
+};
+
+TEST_F(KnobGenerator, KeepsDutyAndSweepWithinItsLimitsAndLocksARunningSweep) {
+  simulator::Board& board = Plug("Ombe205X");
+  ASSERT_TRUE(Reaches(Mode::kStopped));
+  form_.SelectWave(kSquareWaveIndex);
+  for (const auto& [asked, held] : {std::pair{99, 95}, {1, 5}, {40, 40}}) {
+    form_.SetDutyCycle(asked);
+    EXPECT_EQ(form_.GetState().duty_percent, held) << asked;
+  }
+
+  const auto highest = static_cast<std::uint32_t>(form_.GetMaxFrequencyHz(2));
+  form_.SetSweep(
+      {.wave_index = 2, .duty_percent = 99, .start_hz = highest, .stop_hz = 1, .step_hz = 0, .step_time = 500});
+  GeneratorFormState state = form_.GetState();
+  EXPECT_EQ(state.sweep, (SweepSettings{.wave_index = 2,
+                                        .duty_percent = 95,
+                                        .start_hz = highest / 10,
+                                        .stop_hz = 10,
+                                        .step_hz = 1,
+                                        .step_time = 100}));
+  EXPECT_EQ(state.sweep_limits, TenthsOf(highest));
+  EXPECT_TRUE(state.duty_enabled && state.sweep_fields_enabled);
+
+  ASSERT_TRUE(form_.StartSweep([] { return false; }));
+  EXPECT_EQ(form_.GetState().mode, Mode::kStopped);
+  ASSERT_TRUE(form_.StartSweep());
+  EXPECT_TRUE(WaitFor([&] { return board.Generator().sweeping; }));
+  state = form_.GetState();
+  EXPECT_EQ(state.mode, Mode::kSweep);
+  EXPECT_TRUE(state.sweep_group_enabled());
+  EXPECT_FALSE(state.sweep_fields_enabled || state.duty_enabled || state.wave_group_enabled());
+}
+
+TEST_F(Generator, TheDialogsFormLocksOnlyTheOtherModesFields) {
+  Plug("Ombe205X");
+  ASSERT_TRUE(Reaches(Mode::kStopped));
+  form_.SelectWave(kSquareWaveIndex);
+  ASSERT_TRUE(form_.StartSweep(SweepSettings{}));
+  const GeneratorFormState state = form_.GetState();
+  EXPECT_TRUE(state.sweep_fields_enabled && state.duty_enabled);
+  EXPECT_FALSE(state.wave_group_enabled());
+}
+
 }  // namespace
 }  // namespace korvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/board/board_claims.h"
+
 namespace korvane {
 namespace {
 
@@ -15,31 +17,20 @@ int WaveIndexOf(const hsfwavedes& wave) {
   return 0;
 }
 
+int Clamp(int value, CodeRange range) { return std::clamp(value, range.low, range.high); }
+
 }  // namespace
 
-GeneratorController::GeneratorController(HsfMngCenter& store, Post post, std::function<void()> on_board_changed)
-    : store_(store), on_board_changed_(std::move(on_board_changed)) {
-  notices_ = store_.devices().AddNotice(kReadyAndRemovedEvents,
-                                        [this, post = std::move(post)](DeviceEvent event, const std::string& name) {
-                                          post([this, event, name] { OnDeviceNotice(event, name); });
-                                        });
-  for (const std::string& name : store_.devices().GetReadyDeviceNames()) Attach(name);
-}
-
-bool GeneratorController::Attach(const std::string& display_name) {
-  const auto board = store_.devices().FindDeviceByName(display_name);
-  return source() == nullptr && board && board->info()->HasCapability(BoardPart::kGenerator) &&
-         store_.SelectDevice(display_name) != nullptr;
-}
-
-void GeneratorController::OnDeviceNotice(DeviceEvent event, const std::string& display_name) {
-  if (event == DeviceEvent::kReady) {
-    if (Attach(display_name)) on_board_changed_();
-  } else if (source() != nullptr && source()->GetDevDisplayName() == display_name) {
-    store_.SaveAndRelease();
-    on_board_changed_();
-  }
-}
+GeneratorController::GeneratorController(HsfMngCenter& store, const Post& post, std::function<void()> on_board_changed,
+                                         GeneratorOptions options)
+    : store_(store),
+      options_(std::move(options)),
+      binder_(store.devices(), post,
+              {.part = BoardPart::kGenerator,
+               .bound = [this] { return source() != nullptr ? source()->GetDevDisplayName() : std::string(); },
+               .bind = [this](const std::string& name) { return store_.SelectDevice(name) != nullptr; },
+               .unbind = [this] { store_.SaveAndRelease(); },
+               .on_changed = std::move(on_board_changed)}) {}
 
 GeneratorFormState GeneratorController::GetState() const {
   using Mode = GeneratorFormState::Mode;
@@ -57,16 +48,24 @@ GeneratorFormState GeneratorController::GetState() const {
   state.duty_percent = generator.duty_cycle();
   state.duty_adjustable = state.wave_index == kSquareWaveIndex && generator.section().HasDutyCycle();
   state.sweep = generator.sweep();
+  state.sweep_limits = GetSweepLimits(state.sweep.wave_index);
   state.levels_adjustable = generator.IsOmbe205X();
   if (state.levels_adjustable) {
     state.amplitude = {generator.GetZoom(), generator.GetZoomRange().value_or(kWholeCodeRange)};
     state.bias = {generator.GetBias(), generator.GetBiasRange().value_or(kWholeCodeRange)};
   }
+  const bool strict = options_.locks_running_sweep;
+  state.duty_enabled = state.duty_adjustable && (!strict || state.wave_group_enabled());
+  state.sweep_fields_enabled = strict ? state.mode == Mode::kStopped : state.sweep_group_enabled();
   return state;
 }
 
 double GeneratorController::GetMaxFrequencyHz(int wave_index) const {
   return source() != nullptr ? MaxFrequencyHz(source()->section(), wave_index) : 0;
+}
+
+SweepLimits GeneratorController::GetSweepLimits(int wave_index) const {
+  return options_.sweep_limits ? options_.sweep_limits(GetMaxFrequencyHz(wave_index)) : SweepLimits{};
 }
 
 void GeneratorController::SelectWave(int wave_index) {
@@ -81,7 +80,7 @@ void GeneratorController::SetFrequency(double hz) {
 }
 
 void GeneratorController::SetDutyCycle(int percent) {
-  if (source() != nullptr) source()->SetDutyCycle(std::clamp(percent, kDutyCycleRange.low, kDutyCycleRange.high));
+  if (source() != nullptr) source()->SetDutyCycle(Clamp(percent, options_.duty_percent));
 }
 
 void GeneratorController::SetAmplitude(int code) {
@@ -92,19 +91,38 @@ void GeneratorController::SetBias(int code) {
   if (source() != nullptr) source()->SetBias(code);
 }
 
-Status GeneratorController::StartOutput() {
-  return Start(false, [this] { return source()->Start(); });
+void GeneratorController::SetSweep(const SweepSettings& sweep) {
+  if (source() == nullptr) return;
+  const SweepLimits limits = GetSweepLimits(sweep.wave_index);
+  source()->SetSweep({.wave_index = sweep.wave_index,
+                      .duty_percent = Clamp(sweep.duty_percent, options_.sweep_duty_percent),
+                      .start_hz = limits.start_hz.Clamp(sweep.start_hz),
+                      .stop_hz = limits.stop_hz.Clamp(sweep.stop_hz),
+                      .step_hz = limits.step_hz.Clamp(sweep.step_hz),
+                      .step_time = limits.step_time.Clamp(sweep.step_time)});
+}
+
+Status GeneratorController::StartOutput(const CommitFields& commit) {
+  return Start(false, commit, [this] { return source()->Start(); });
+}
+
+Status GeneratorController::StartSweep(const CommitFields& commit) {
+  return Start(true, commit, [this] { return source()->StartSweep(source()->sweep()); });
 }
 
 Status GeneratorController::StartSweep(const SweepSettings& sweep) {
-  return Start(true, [&] { return source()->StartSweep(sweep); });
+  return StartSweep([&] {
+    SetSweep(sweep);
+    return true;
+  });
 }
 
-Status GeneratorController::Start(bool sweep, const std::function<bool()>& start) {
+Status GeneratorController::Start(bool sweep, const CommitFields& commit, const std::function<bool()>& start) {
   if (source() == nullptr || source()->IsRunning()) return {};
+  if (commit && (!commit() || source() == nullptr)) return {};
   sweeping_ = sweep;
   if (start()) return {};
-  return Status::Failure("Open the device failed, please check whether the other software using the device!");
+  return Status::Failure(std::string(kOpenFailedText));
 }
 
 void GeneratorController::Stop() {

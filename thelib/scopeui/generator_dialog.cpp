@@ -17,11 +17,11 @@ namespace {
 
 using Mode = GeneratorFormState::Mode;
 
-constexpr NumericEdit::Format kDuties{kDutyCycleRange.low, kDutyCycleRange.high};
-constexpr NumericEdit::Format kSweepDuties{0, 100};
 constexpr NumericEdit::Format kFrequencies{0, 99'999'999};
 constexpr NumericEdit::Format kUnsigned{0, std::numeric_limits<std::uint32_t>::max()};
 constexpr int kWaveNameCharacters = 14;
+
+NumericEdit::Format FormatOf(CodeRange range) { return {.minimum = double(range.low), .maximum = double(range.high)}; }
 
 QComboBox* CreateWaveList() {
   auto* list = new QComboBox;
@@ -56,8 +56,9 @@ CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent)
 }
 
 void CHsfDialog::BuildWaveGroup(QFormLayout& form) {
+  const CodeRange duties = generator_.options().duty_percent;
   wave_ = AddField(form, tr("Wave"), CreateWaveList());
-  duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(kDuties));
+  duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(FormatOf(duties)));
   frequency_ = AddField(form, tr("Freq(Hz)"), new NumericEdit(kFrequencies));
   output_ = new QCheckBox(tr("Output"));
   form.addRow(output_);
@@ -70,8 +71,9 @@ void CHsfDialog::BuildWaveGroup(QFormLayout& form) {
 }
 
 void CHsfDialog::BuildSweepGroup(QFormLayout& form) {
+  const CodeRange duties = generator_.options().sweep_duty_percent;
   sweep_wave_ = AddField(form, tr("Wave"), CreateWaveList());
-  sweep_duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(kSweepDuties));
+  sweep_duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(FormatOf(duties)));
   start_ = AddField(form, tr("Start Freq(Hz)"), new NumericEdit(kUnsigned));
   stop_ = AddField(form, tr("Stop Freq(Hz)"), new NumericEdit(kUnsigned));
   step_ = AddField(form, tr("Freq Step(Hz)"), new NumericEdit(kUnsigned));
@@ -121,8 +123,9 @@ void CHsfDialog::ShowMode() {
   output_->setChecked(state.mode == Mode::kOutput);
   sweep_->setChecked(state.mode == Mode::kSweep);
   enable({wave_, frequency_, output_}, state.wave_group_enabled());
-  enable({duty_}, state.duty_adjustable);
-  enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_, sweep_}, state.sweep_group_enabled());
+  enable({duty_}, state.duty_enabled);
+  enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_}, state.sweep_fields_enabled);
+  enable({sweep_}, state.sweep_group_enabled());
   enable({amplitude_, bias_}, state.levels_adjustable);
 }
 
@@ -137,8 +140,8 @@ void CHsfDialog::OnWaveChanged() {
 void CHsfDialog::OnOutput(bool on) {
   if (!on) {
     generator_.Stop();
-  } else if (NumericEdit::CommitAll({duty_, frequency_})) {
-    ReportFailure(this, generator_.StartOutput());
+  } else {
+    ReportFailure(this, generator_.StartOutput([this] { return NumericEdit::CommitAll({duty_, frequency_}); }));
   }
   ShowMode();
 }
@@ -146,15 +149,21 @@ void CHsfDialog::OnOutput(bool on) {
 void CHsfDialog::OnSweep(bool on) {
   if (!on) {
     generator_.Stop();
-  } else if (NumericEdit::CommitAll({sweep_duty_, start_, stop_, step_, step_time_})) {
-    ReportFailure(this, generator_.StartSweep({.wave_index = SelectedCode(*sweep_wave_),
-                                               .duty_percent = Truncate(sweep_duty_->Value()),
-                                               .start_hz = UnsignedOf(start_),
-                                               .stop_hz = UnsignedOf(stop_),
-                                               .step_hz = UnsignedOf(step_),
-                                               .step_time = UnsignedOf(step_time_)}));
+  } else {
+    ReportFailure(this, generator_.StartSweep([this] { return CommitSweep(); }));
   }
   ShowMode();
+}
+
+bool CHsfDialog::CommitSweep() {
+  if (!NumericEdit::CommitAll({sweep_duty_, start_, stop_, step_, step_time_})) return false;
+  generator_.SetSweep({.wave_index = SelectedCode(*sweep_wave_),
+                       .duty_percent = Truncate(sweep_duty_->Value()),
+                       .start_hz = UnsignedOf(start_),
+                       .stop_hz = UnsignedOf(stop_),
+                       .step_hz = UnsignedOf(step_),
+                       .step_time = UnsignedOf(step_time_)});
+  return true;
 }
 
 }  // namespace korvane

@@ -37,6 +37,8 @@ class CHsfDialog : public QDialog {
   void OnWaveChanged();
   void OnOutput(bool on);
   void OnSweep(bool on);
+  /// Takes the sweep's fields into the controller; false when one of them refuses its text.
+  bool CommitSweep();
 
   QComboBox* wave_ = nullptr;
   NumericEdit* duty_ = nullptr;

@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 
 #include "panes/message_box.h"
-#include "scope/hub/analysis_file.h"
-#include "shell/export/file_conver_mng.h"
+#include "scopeui/hub_files.h"
 
 namespace korvane::halvard {
 
@@ -63,12 +62,12 @@ bool SbqMngCenter::OnFrame(WaveUpdateMsg& frame) {
 }
 
 bool SbqMngCenter::OpenFile(const std::filesystem::path& path, bool show_progress) {
-  return converter_.LoadFrame(path, FrameCallback(), show_progress, GetMeasureSettings());
+  return OpenFileIntoHub(converter_, *this, path, show_progress);
 }
 
 bool SbqMngCenter::OpenWaveFileForAnalysis(const std::filesystem::path& path, QWidget* message_parent) {
   return ReportFailure(message_parent, CheckSourcesOff()) &&
-         ReportFailure(message_parent, CheckFileForAnalysis(path)) && OpenFile(path, true);
+         OpenFileForAnalysis(converter_, *this, path, message_parent);
 }
 
 Status SbqMngCenter::CheckSourcesOff() const {

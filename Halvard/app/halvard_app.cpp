@@ -19,14 +19,9 @@ ProgramInfo CHalvardApp::Describe() {
 }
 
 CHalvardApp::CHalvardApp(std::optional<Buses> buses, BoardTiming timing)
-    : Application(Describe()),
-      devices_(buses ? *std::move(buses) : SystemBuses(GetSettings()),
-               {.identify = LoadIdentifyKey(GetSettings()),
-                .timing = timing,
-                .ignored_ids = {std::string(kHardwareId5650)}}) {}
+    : BoardApplication(Describe(), {.ignored_ids = {std::string(kHardwareId5650)}}, {std::move(buses), timing}) {}
 
-CHalvardApp::~CHalvardApp() {
-  if (!HasStarted()) return;
+void CHalvardApp::SaveSettings() {
   file_center_.SaveDirectory(GetSettings());
   colors_.SaveSettings(GetSettings());
   generator_.SaveAndRelease();
@@ -53,7 +48,5 @@ std::unique_ptr<MainWindow> CHalvardApp::CreateMainFrame() {
   converter_.SetParentWindow(frame.get());
   return frame;
 }
-
-void CHalvardApp::OnStarted() { devices_.OpenPresentDevices(); }
 
 }  // namespace korvane::halvard

@@ -3,23 +3,22 @@
 #include <optional>
 
 #include "Halvard/app/manager_hub.h"
+#include "boardui/board_application.h"
 #include "generator/generator_store.h"
 #include "plot/plot_colors.h"
-#include "shell/application.h"
 #include "shell/export/file_conver_mng.h"
 
 namespace korvane::halvard {
 
 /// Owns all that lives for the whole run.
-class CHalvardApp : public Application {
+class CHalvardApp : public BoardApplication {
  public:
   static ProgramInfo Describe();
 
   /// Without `buses` it looks for boards on the machine's own.
   explicit CHalvardApp(std::optional<Buses> buses = {}, BoardTiming timing = {});
-  ~CHalvardApp() override;
+  ~CHalvardApp() override { SaveAtExit(); }
 
-  UsbBrasko& Devices() { return devices_; }
   FileMngCenter& FileCenter() { return file_center_; }
   PlotClrMng& Colors() { return colors_; }
   HsfMngCenter& Generator() { return generator_; }
@@ -29,16 +28,14 @@ class CHalvardApp : public Application {
 
  protected:
   std::unique_ptr<MainWindow> CreateMainFrame() override;
-  void OnStarted() override;
+  void SaveSettings() override;
 
  private:
-  // The device manager goes last: it waits for the stops that the others' sources leave behind.
-  UsbBrasko devices_;
   FileMngCenter file_center_;
   PlotClrMng colors_;
   FileConverMng converter_;
-  HsfMngCenter generator_{GetSettings(), devices_};
-  SbqMngCenter hub_{GetSettings(), devices_, file_center_, converter_};
+  HsfMngCenter generator_{GetSettings(), Devices()};
+  SbqMngCenter hub_{GetSettings(), Devices(), file_center_, converter_};
 };
 
 }  // namespace korvane::halvard

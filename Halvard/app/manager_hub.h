@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "Halvard/views/views_mng.h"
 #include "device/sources/demo/demo_source.h"
 #include "device/sources/serial_source.h"
 #include "dsp/filter/filter_files.h"
 #include "scope/hub/basic_hub.h"
 #include "scope/hub/filter_list.h"
 #include "scope/hub/wave_history.h"
+#include "scope/views/views_mng.h"
 
 class QWidget;
 

@@ -4,10 +4,10 @@
 #include <QGroupBox>
 #include <QToolButton>
 
-#include "Halvard/views/views_mng.h"
 #include "panes/controls/dialog_parts.h"
 #include "panes/icons.h"
 #include "scope/views/reference_steps.h"
+#include "scope/views/views_mng.h"
 #include "shell/file_dialogs.h"
 
 namespace korvane::halvard {

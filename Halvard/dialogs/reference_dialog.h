@@ -7,9 +7,11 @@ class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
 
-namespace korvane::halvard {
-
+namespace korvane {
 class CSbqViewsMng;
+}  // namespace korvane
+
+namespace korvane::halvard {
 
 /// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state.
 class RefWaveSettingDlg : public QDialog {

@@ -13,11 +13,11 @@
 
 namespace korvane {
 class Application;
-}
+class CSbqViewsMng;
+}  // namespace korvane
 
 namespace korvane::halvard {
 
-class CSbqViewsMng;
 class SbqMngCenter;
 
 /// What every window works with. All of it outlives the windows.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Halvard/views/basic_view.h"
-#include "Halvard/views/views_mng.h"
+#include "scope/views/views_mng.h"
 #include "scope/views/waveform_model.h"
 #include "scopeui/plots/pass_fail_plot.h"
 #include "wavefile/convert/sample_stretch.h"

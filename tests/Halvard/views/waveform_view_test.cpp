@@ -68,7 +68,7 @@ TEST_F(WaveformView, MathProbesAndFiltersReachTheRightWindows) {
 }
 
 TEST_F(WaveformView, TheReferenceIsSharedByWindowsThatComeAndGo) {
-  halvard::CSbqViewsMng& views = Hub().views();
+  CSbqViewsMng& views = Hub().views();
   Hub().demo_source().StartChannel(kChannel1);
   ASSERT_TRUE(Shows(First(), {"CH1"}));
   Open<CSbqBoxingView>("Wave View");

@@ -1,10 +1,10 @@
-#include "Halvard/views/views_mng.h"
+#include "scope/views/views_mng.h"
 
 #include <algorithm>
 
 #include "scope/views/reference_steps.h"
 
-namespace korvane::halvard {
+namespace korvane {
 
 Subscription CSbqViewsMng::AddWaveWindow(WaveWindow& window) {
   windows_.push_back(&window);
@@ -70,4 +70,4 @@ void CSbqViewsMng::ExportReference() {
   if (WaveWindow* const window = WindowToExport()) window->ExportReference();
 }
 
-}  // namespace korvane::halvard
+}  // namespace korvane

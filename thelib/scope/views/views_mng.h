@@ -9,7 +9,7 @@
 #include "scope/views/basic_views_mng.h"
 #include "wavefile/tracks/wave_mng.h"
 
-namespace korvane::halvard {
+namespace korvane {
 
 /// What the view manager needs of a waveform window.
 class WaveWindow {
@@ -100,4 +100,4 @@ class CSbqViewsMng : public CSbqBasicViewsMng {
   CallbackList<> changes_;
 };
 
-}  // namespace korvane::halvard
+}  // namespace korvane

@@ -113,7 +113,7 @@ void CSbqBoxingView::ShowReadouts() {
   readouts_ = model_.GetReadouts();
   plot_.SetRunState(readouts_.run_state, readouts_.frame_counter);
   // A board's level also changes without the user: it is restored from the settings, and chosen by "Auto".
-  if (const BasicSbqUsbWave* board = hub().device_source()) views().SetViewsTimeValue(board->trigger().level_volts);
+  if (const ScopePanel& panel = hub().panel(); panel.HasBoard()) views().SetViewsTimeValue(panel.trigger().level_volts);
 }
 
 void CSbqBoxingView::ApplyAxisChange(const AxisChange& change) {
@@ -122,11 +122,7 @@ void CSbqBoxingView::ApplyAxisChange(const AxisChange& change) {
 }
 
 void CSbqBoxingView::OnTriggerLevelDragged(double volts) {
-  if (BasicSbqUsbWave* board = hub().device_source()) {
-    board->SetTriggerLevel(volts);
-    volts = board->trigger().level_volts;  // Held within what the trigger channel reaches.
-  }
-  views().SetViewsTimeValue(volts);
+  views().SetViewsTimeValue(hub().panel().SetTriggerLevel(volts));
   hub().notices().source_settings_changed.Notify();
 }
 

@@ -6,23 +6,21 @@
 #include "Halvard/panes/source/trigger_rows.h"
 
 namespace korvane {
-class BasicSbqUsbWave;
-class SbqCalCenterMng;
+class CSbqViewsMng;
+class ScopePanel;
 }  // namespace korvane
 
 namespace korvane::halvard {
 
-class CSbqViewsMng;
-
-/// The settings of an oscilloscope board: channels, math, trigger, sample rate and interpolation.
+/// The settings of an oscilloscope board: channels, math, trigger, sample rate and interpolation, as the panel of the
+/// hub's board holds them.
 ///
-/// The board may be unplugged, and `source` deleted, while a handler shows a message. No handler touches the source
-/// after one.
+/// The board may be unplugged while a handler shows a message. No handler touches the panel after one.
 class CSbqUsbProperty : public CSbqAbstProperty {
   Q_OBJECT
 
  public:
-  CSbqUsbProperty(BasicSbqUsbWave& source, SbqCalCenterMng& calculation, CSbqViewsMng& views);
+  CSbqUsbProperty(ScopePanel& panel, CSbqViewsMng& views);
 
   bool CanClose() override;
   bool IsRunning() const override;
@@ -35,16 +33,13 @@ class CSbqUsbProperty : public CSbqAbstProperty {
 
  private:
   void AddChannel(PropertyItem& control, int channel);
-  void AddCalibration(PropertyItem& channel_group, int channel);
   void AddMath(PropertyItem& control);
   void AddManualControl();
   void AddInterpolation();
 
-  bool CheckDeviceFree();
   bool StartChannel(int channel);
 
-  BasicSbqUsbWave& source_;
-  SbqCalCenterMng& calculation_;
+  ScopePanel& panel_;
   CSbqViewsMng& views_;
   std::optional<TriggerRows> trigger_;
 };

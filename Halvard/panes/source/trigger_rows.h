@@ -4,21 +4,24 @@
 #include <functional>
 
 #include "panes/grid/property_grid.h"
-#include "wave/source_wave.h"
+
+namespace korvane {
+class ScopePanel;
+}  // namespace korvane
 
 namespace korvane::halvard {
 
-/// The group "Trigger" of a grid, with a row for each setting that the source offers.
+/// The group "Trigger" of a grid, with a row for each setting that the board offers.
 class TriggerRows {
   Q_DECLARE_TR_FUNCTIONS(TriggerRows)
 
  public:
   /// `level_changed` gets each level, in volts, that the user enters.
-  TriggerRows(PropertyGrid& grid, SourceWave& source, std::function<void(double)> level_changed);
+  TriggerRows(PropertyGrid& grid, ScopePanel& panel, std::function<void(double)> level_changed);
   TriggerRows(const TriggerRows&) = delete;
   TriggerRows& operator=(const TriggerRows&) = delete;
 
-  /// Shows what the source's auto set-up, or dragging in a plot, may have changed.
+  /// Shows what the board's auto set-up, or dragging in a plot, may have changed.
   void Refresh();
 
  private:
@@ -29,12 +32,12 @@ class TriggerRows {
   void SendPulseWidths();
 
   PropertyGrid& grid_;
-  SourceWave& source_;
+  ScopePanel& panel_;
 
   CComboBoxProp* mode_ = nullptr;
   CComboBoxProp* channel_ = nullptr;
   CComboBoxProp* style_ = nullptr;
-  // Null where the source lacks the setting.
+  // Null where the board lacks the setting.
   CSimBoundedNumberSubProp* pulse_down_ = nullptr;
   CSimBoundedNumberSubProp* pulse_up_ = nullptr;
   CSimBoundedNumberSubProp* level_ = nullptr;

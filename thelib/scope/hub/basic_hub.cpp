@@ -58,18 +58,27 @@ void SbqBasicMngCenter::SetMeasureSettings(const MeasureSettings& settings) {
 
 BasicSbqUsbWave* SbqBasicMngCenter::SelectDevice(std::string_view display_name) {
   const auto board = display_name.empty() ? nullptr : devices_.FindDeviceByName(display_name);
-  SaveDeviceSettings();
+  ReleaseSource();
   if (auto source = CreateSbqUsbWave(board, FrameCallback())) {
     source->SetMeasureSettings(GetMeasureSettings());
     LoadBoardSettings(settings_, source->GetDevDisplayName(), *source);
     ExchangeSource(std::move(source));
+    // A board samples at rates that leave few points for a fast signal.
+    calculation_.SetInterpolationEnabled(true);
   }
+  source_notices_.Notify();
   return device_source();
 }
 
 void SbqBasicMngCenter::SaveDeviceSettings() {
+  if (ReleaseSource()) source_notices_.Notify();
+}
+
+bool SbqBasicMngCenter::ReleaseSource() {
   // The source goes outside the lock: its end waits for the calculation thread, which may want to pause it.
-  if (const auto source = ExchangeSource(nullptr)) SaveBoardSettings(settings_, source->GetDevDisplayName(), *source);
+  const auto source = ExchangeSource(nullptr);
+  if (source) SaveBoardSettings(settings_, source->GetDevDisplayName(), *source);
+  return source != nullptr;
 }
 
 std::unique_ptr<BasicSbqUsbWave> SbqBasicMngCenter::ExchangeSource(std::unique_ptr<BasicSbqUsbWave> source) {

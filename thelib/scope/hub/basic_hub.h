@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "scope/hub/auto_recorder.h"
 #include "scope/hub/file_managers.h"
+#include "scope/panel/scope_panel.h"
 
 namespace korvane {
 
@@ -43,13 +44,19 @@ class SbqBasicMngCenter {
 
   // The board.
 
+  /// What a front panel binds to; it follows the board from one SelectDevice to the next.
+  ScopePanel& panel() { return panel_; }
   /// Null while no board is selected. It lasts until the next SelectDevice or SaveDeviceSettings.
   BasicSbqUsbWave* device_source() const { return device_source_.get(); }
-  /// Saves and releases the present source, and makes one for the named board with its stored settings. Null when
-  /// there is no such oscilloscope.
+  /// Saves and releases the present source, and makes one for the named board with its stored settings, with the
+  /// interpolation switched on. Null when there is no such oscilloscope.
   BasicSbqUsbWave* SelectDevice(std::string_view display_name);
   /// Also releases the source.
   void SaveDeviceSettings();
+  /// `on_changed` runs after each SelectDevice, and after SaveDeviceSettings has released a source, on the UI thread.
+  Subscription OnSourceChanged(std::function<void()> on_changed) {
+    return source_notices_.Subscribe(std::move(on_changed));
+  }
 
   /// Whether a channel of the board is on, paused or not.
   bool IsBoardOn() const;
@@ -83,6 +90,8 @@ class SbqBasicMngCenter {
 
  private:
   std::unique_ptr<BasicSbqUsbWave> ExchangeSource(std::unique_ptr<BasicSbqUsbWave> source);
+  /// Whether there was a source.
+  bool ReleaseSource();
 
   Settings& settings_;
   UsbBrasko& devices_;
@@ -91,6 +100,8 @@ class SbqBasicMngCenter {
   SbqFileMng wave_files_;
   CSbqRecordMng recorder_{wave_files_};
   CallbackList<bool&> hold_requests_;
+  CallbackList<> source_notices_;
+  ScopePanel panel_{*this};
 
   /// Keeps the source from going while another thread pauses it. Only the UI thread replaces it.
   std::mutex source_mutex_;

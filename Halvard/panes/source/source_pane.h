@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QTimer>
-
-#include "panes/property_pane.h"
+#include "boardui/source_pane.h"
 #include "panes/ui_thread.h"
 #include "platform/subscription.h"
 
@@ -12,7 +10,7 @@ class CSbqAbstProperty;
 class SbqMngCenter;
 
 /// "Properties Set": where the user picks the source of the samples (demo, serial port or a board) and sets it up.
-class CSbqPropertyCtrl : public CAbsPropertyCtrl {
+class CSbqPropertyCtrl : public SourcePane {
   Q_OBJECT
 
  public:
@@ -20,14 +18,10 @@ class CSbqPropertyCtrl : public CAbsPropertyCtrl {
 
  private:
   void BuildToolBar();
-  bool OpenSource(const QString& entry);
+  std::unique_ptr<CAbstProperty> MakeSet(const QString& entry);
   CSbqAbstProperty& SourceSet() const;
-  void UpdateButtons();
 
   SbqMngCenter& hub_;
-  QAction* auto_ = nullptr;
-  QAction* pause_ = nullptr;
-  QTimer pause_watch_;  // a board also pauses by itself, and from the keyboard
   CoalescedCall refresh_;
   Subscription settings_changes_;
 };

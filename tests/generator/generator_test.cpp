@@ -4,6 +4,7 @@
 
 #include "device/stored_values.h"
 #include "generator/generator_controller.h"
+#include "tests/support/posted_tasks.h"
 #include "tests/support/with_boards.h"
 
 namespace korvane {
@@ -121,24 +122,14 @@ class KnobGenerator : public test::WithBoards {
         .start_hz = {1, highest / 10}, .stop_hz = {10, highest}, .step_hz = {1, highest / 10}, .step_time = {1, 100}};
   }
   bool Reaches(Mode mode) {
-    return WaitFor([&] {
-      std::unique_lock lock(mutex_);
-      const auto tasks = std::exchange(posted_, {});
-      lock.unlock();
-      for (const auto& task : tasks) task();
-      return form_.GetState().mode == mode;
-    });
+    return ui_.RunUntil([&] { return form_.GetState().mode == mode; });
   }
 
-  std::mutex mutex_;
-  std::deque<std::function<void()>> posted_;
+  test::PostedTasks ui_;
   HsfMngCenter store_{settings_, devices_};
   GeneratorController form_{
       store_,
-      [this](std::function<void()> task) {
-        const std::lock_guard lock(mutex_);
-        posted_.push_back(std::move(task));
-      },
+      ui_.Poster(),
       {},
       {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = TenthsOf, .locks_running_sweep = true}};
 };

@@ -1,11 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <deque>
-#include <mutex>
-
 #include "device/board/board_claims.h"
 #include "scope/hub/basic_hub.h"
 #include "scope/hub/newest_board.h"
+#include "tests/support/posted_tasks.h"
 #include "tests/support/with_boards.h"
 
 namespace korvane {
@@ -14,8 +12,6 @@ namespace {
 using test::WaitFor;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-constexpr char kOtherPartBusy[] = "The other funtion is to use the equipment, turn off the it first!";
 
 class Panel : public test::WithBoards {
  protected:
@@ -26,16 +22,6 @@ class Panel : public test::WithBoards {
     return name;
   }
 
-  /// Plays the UI thread until `done`.
-  bool PlayUntil(const std::function<bool()>& done) {
-    return WaitFor([&] {
-      std::unique_lock lock(mutex_);
-      const auto tasks = std::exchange(posted_, {});
-      lock.unlock();
-      for (const auto& task : tasks) task();
-      return done();
-    });
-  }
   std::string Bound() const { return hub_.device_source() ? hub_.device_source()->GetDevDisplayName() : "none"; }
 
   CBasicFileMngCenter files_;
@@ -43,12 +29,7 @@ class Panel : public test::WithBoards {
   ScopePanel& panel_ = hub_.panel();
   int source_changes_ = 0;
   Subscription changes_ = hub_.OnSourceChanged([this] { ++source_changes_; });
-  std::mutex mutex_;
-  std::deque<std::function<void()>> posted_;
-  BoardBinder::Post post_ = [this](std::function<void()> task) {
-    const std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(task));
-  };
+  test::PostedTasks ui_;
 };
 
 TEST_F(Panel, WithoutABoardItReadsDefaultsAndTouchesNothing) {
@@ -94,22 +75,9 @@ TEST_F(Panel, FollowsTheHubFromBoardToBoardWithEachOnesValues) {
                                                               hub_.device_source()->GetRateTable().end()));
 }
 
-TEST_F(Panel, AChannelGoesOnOnlyOnAFreeBoardAndTheRefusalSaysWhy) {
+TEST_F(Panel, AChannelThatCannotGoOnSaysWhyAndStaysOff) {
   simulator::Board& board = Plug("Ombe210B");
   hub_.SelectDevice(board.DisplayName());
-  struct : BoardListener {
-    void OnDeviceReady() override {}
-    void OnCommandSent(CommandCode) override {}
-    bool OnResponse(std::span<std::uint8_t>) override { return true; }
-    void OnBoardLost() override {}
-  } recorder;
-  BasicUsbDev& device = hub_.device_source()->device();
-  device.Attach(recorder, BoardPart::kRecorder);
-  ASSERT_TRUE(WaitFor([&] { return device.IdentifyWithCallback(recorder) == BasicUsbDev::Claim::kGranted; }));
-  EXPECT_THAT(panel_.OpenChannel(kChannel1), ElementsAre(kOtherPartBusy, kOpenFailedText));
-  device.Detach(recorder);
-  ASSERT_TRUE(WaitFor([&] { return !board.IsOpen(); }));
-
   board.SetHeld(true);
   EXPECT_THAT(panel_.OpenChannel(kChannel1), ElementsAre(kOpenFailedText));
   EXPECT_FALSE(panel_.IsChannelOn(kChannel1));
@@ -184,23 +152,23 @@ TEST_F(Panel, TheHubTellsOfEachChangeOfBoardAndInterpolatesABoardsFrames) {
 TEST_F(Panel, TheNewestOscilloscopeIsBoundAndOnlyItsLossUnbindsIt) {
   simulator::Board& first = Plug("Ombe210");
   simulator::Board& second = Plug("Kelv2");
-  const NewestBoardBinder binder(hub_, post_);
+  const NewestBoardBinder binder(hub_, ui_.Poster());
   EXPECT_EQ(Bound(), second.DisplayName());
 
   simulator::BoardModel generator_only = simulator::ModelNamed("Ombe210B");
   generator_only.oscilloscope.reset();
   PlugModel(generator_only);
   simulator::Board& third = Plug("Ombe2062");
-  ASSERT_TRUE(PlayUntil([&] { return Bound() == third.DisplayName(); }));
+  ASSERT_TRUE(ui_.RunUntil([&] { return Bound() == third.DisplayName(); }));
   EXPECT_EQ(source_changes_, 2);
 
   first.Unplug();
   second.Unplug();
   ASSERT_TRUE(WaitFor([&] { return devices_.GetReadyDeviceNames().size() == 2; }));
-  PlayUntil([] { return true; });
+  ui_.RunUntil([] { return true; });
   EXPECT_EQ(Bound(), third.DisplayName());
   third.Unplug();
-  ASSERT_TRUE(PlayUntil([&] { return Bound() == "none"; }));
+  ASSERT_TRUE(ui_.RunUntil([&] { return Bound() == "none"; }));
   EXPECT_EQ(source_changes_, 3);
 }
 

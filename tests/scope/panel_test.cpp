@@ -2,7 +2,7 @@
 
 #include "device/board/board_claims.h"
 #include "scope/hub/basic_hub.h"
-#include "scope/hub/newest_board.h"
+#include "scope/hub/newest_board_binder.h"
 #include "tests/support/posted_tasks.h"
 #include "tests/support/with_boards.h"
 

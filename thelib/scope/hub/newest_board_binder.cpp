@@ -1,4 +1,4 @@
-#include "scope/hub/newest_board.h"
+#include "scope/hub/newest_board_binder.h"
 
 #include "scope/hub/basic_hub.h"
 

@@ -1,7 +1,5 @@
 #include "device/board/board_binder.h"
 
-#include <ranges>
-
 namespace korvane {
 
 BoardBinder::BoardBinder(UsbBrasko& devices, const Post& post, Options options)
@@ -13,8 +11,7 @@ BoardBinder::BoardBinder(UsbBrasko& devices, const Post& post, Options options)
   if (options_.choice == Choice::kFirst) {
     for (const std::string& name : ready) Bind(name);
   } else {
-    for (const std::string& name : ready | std::views::reverse) {
-      if (Bind(name)) break;
+    for (auto name = ready.rbegin(); name != ready.rend() && !Bind(*name); ++name) {
     }
   }
 }

@@ -17,7 +17,7 @@ class ProgressTarget {
   virtual void SetProgress(int percent) = 0;
 };
 
-/// Turns finished blocks into percentages, for a target that may be null.
+/// Turns finished blocks into percentages, for a target that may be null. Each percentage is reported once.
 class BlockProgress {
  public:
   /// Reports 0, and at once 100 when there are no blocks.
@@ -29,11 +29,13 @@ class BlockProgress {
   void BlockDone() { Report(static_cast<int>(++done_ * ProgressTarget::kDone / block_count_)); }
 
  private:
-  void Report(int percent) const {
-    if (target_) target_->SetProgress(percent);
+  void Report(int percent) {
+    if (target_ && percent != reported_) target_->SetProgress(percent);
+    reported_ = percent;
   }
 
   ProgressTarget* target_;
+  int reported_ = ProgressTarget::kFailed;
   std::uint64_t block_count_;
   std::uint64_t done_ = 0;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "logicmng/capture/transition_record.h"
+
+namespace korvane {
+
+/// A fixed array of transition records, with the AND and the OR of their values per group of `kGroupRecords` and for
+/// the whole block. A search for a channel's next change skips every group in which that channel's bit holds.
+class LogicMemFileBlock {
+ public:
+  static constexpr std::size_t kGroupRecords = 64;
+
+  /// Allocates the records at once; throws `std::bad_alloc` when memory runs out.
+  explicit LogicMemFileBlock(std::size_t capacity = kBlockRecords);
+
+  std::size_t capacity() const { return capacity_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == capacity_; }
+
+  const TransitionRecord& operator[](std::size_t position) const { return records_[position]; }
+  const TransitionRecord& back() const { return records_[size_ - 1]; }
+  std::span<const TransitionRecord> records() const { return {records_.get(), size_}; }
+
+  /// Only into a block that is not full.
+  void Append(TransitionRecord record) {
+    records_[size_] = record;
+    const std::size_t group = size_++ / kGroupRecords;
+    groups_[group].all_set &= record.value;
+    groups_[group].any_set |= record.value;
+    whole_.all_set &= record.value;
+    whole_.any_set |= record.value;
+  }
+  /// Replaces the records by the first `count` of `records`, at most the capacity.
+  void Assign(std::span<const TransitionRecord> records);
+
+  /// AND and OR of some records' values.
+  struct Bits {
+    std::uint32_t all_set = ~std::uint32_t{0};
+    std::uint32_t any_set = 0;
+
+    void Add(const Bits& other) {
+      all_set &= other.all_set;
+      any_set |= other.any_set;
+    }
+    /// Whether the bits of `mask` are the same in all of them, and those of `level`.
+    bool Hold(std::uint32_t mask, std::uint32_t level) const {
+      return (all_set & mask) == level && (any_set & mask) == level;
+    }
+  };
+  const Bits& whole() const { return whole_; }
+  /// Of the records `kGroupRecords * group` and on, up to the size.
+  const Bits& group(std::size_t group) const { return groups_[group]; }
+  /// Of the records from `first` to before `end`.
+  Bits BitsOf(std::size_t first, std::size_t end) const;
+
+ private:
+  std::unique_ptr<TransitionRecord[]> records_;
+  std::unique_ptr<Bits[]> groups_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+  Bits whole_;
+};
+
+}  // namespace korvane

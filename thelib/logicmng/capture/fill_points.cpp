@@ -40,9 +40,19 @@ bool LogicMemFileCp::Reduce(logicpoints& points) const {
   const std::uint64_t last = *LastRecordUpTo(g);
 
   const long double period = kPsPerSecond / info_.sample_rate;
-  const auto column = [&](std::uint64_t at) {
-    const long double x = (Record(at).index * period - start) * (width - 1) / (end - start);
+  const auto column_of_index = [&](std::uint64_t index) {
+    const long double x = (index * period - start) * (width - 1) / (end - start);
     return Truncate<std::int64_t>(static_cast<double>(x));
+  };
+  const auto column = [&](std::uint64_t at) { return column_of_index(Record(at).index); };
+  // The last sample up to g that falls into column x, from the sample `from` in it: estimated, then corrected.
+  const auto last_sample_in = [&](std::int64_t x, std::uint64_t from) {
+    if (width == 1) return g;
+    const long double estimate = ((x + 1) * (end - start) / (width - 1) + start) / period;
+    std::uint64_t index = estimate <= from ? from : estimate >= g ? g : static_cast<std::uint64_t>(estimate);
+    while (index > from && column_of_index(index) > x) --index;
+    while (index < g && column_of_index(index + 1) <= x) ++index;
+    return index;
   };
   // Every record up to g falls into a column below `width`, and only the first can lie left of the window.
   const auto put = [&](std::int64_t x, LogicMemFileBlock::Bits bits, std::uint32_t first, std::uint32_t final) {
@@ -53,19 +63,10 @@ bool LogicMemFileCp::Reduce(logicpoints& points) const {
 
   while (position <= last) {
     const std::int64_t x = column(position);
-    // The last record of the column: by galloping, which costs little for a column of one record and for one of many.
     std::uint64_t inside = position;
-    std::uint64_t beyond = last + 1;
-    for (std::uint64_t step = 1; inside + step <= last; step *= 2) {
-      if (column(inside + step) != x) {
-        beyond = inside + step;
-        break;
-      }
-      inside += step;
-    }
-    while (beyond - inside > 1) {
-      const std::uint64_t middle = inside + (beyond - inside) / 2;
-      (column(middle) != x ? beyond : inside) = middle;
+    // A column of many records ends where its last sample lies; one of a single record is told by the next record.
+    if (position < last && column(position + 1) == x) {
+      inside = *LastRecordUpTo(last_sample_in(x, Record(position + 1).index));
     }
     put(x, BitsOf(position, inside + 1), Record(position).value, Record(inside).value);
     position = inside + 1;

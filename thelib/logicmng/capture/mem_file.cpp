@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/large_memory.h"
+
 namespace korvane {
 
 LogicMemFileCp::LogicMemFileCp(std::string name, LogicMemFileInfo info, std::uint64_t requested_count,
@@ -13,6 +15,8 @@ LogicMemFileCp::LogicMemFileCp(std::string name, LogicMemFileInfo info, std::uin
 }
 
 std::size_t LogicMemFileCp::BlockOf(std::uint64_t position) const {
+  // Blocks from a board or a file are full, but for the last.
+  if (full_blocks_ + 1 >= blocks_.size()) return std::min<std::size_t>(position / kBlockRecords, blocks_.size() - 1);
   return static_cast<std::size_t>(std::ranges::upper_bound(block_starts_, position) - block_starts_.begin()) - 1;
 }
 
@@ -21,19 +25,49 @@ const TransitionRecord& LogicMemFileCp::Record(std::uint64_t position) const {
   return blocks_[block][position - block_starts_[block]];
 }
 
-void LogicMemFileCp::OpenBlock() {
+LogicMemFileBlock LogicMemFileCp::MakeBlock() {
+  constexpr std::size_t kBlockBytes = kBlockRecords * sizeof(TransitionRecord);
+  static_assert(kLargeMemoryBytes % kBlockBytes == 0);
+  if (!memory_ || memory_blocks_ == kLargeMemoryBytes / kBlockBytes) {
+    memory_ = AllocateLarge(kLargeMemoryBytes);
+    memory_blocks_ = 0;
+  }
+  auto* const records = reinterpret_cast<TransitionRecord*>(memory_.get()) + memory_blocks_ * kBlockRecords;
+  LogicMemFileBlock block(std::shared_ptr<TransitionRecord[]>(memory_, records), kBlockRecords);
+  ++memory_blocks_;
+  return block;
+}
+
+void LogicMemFileCp::PushBlock(LogicMemFileBlock block, std::uint32_t first_index) {
+  // All or nothing: a capture stays sound when memory runs out.
   const std::uint64_t start = RecordCount();
-  block_starts_.reserve(block_starts_.size() + 1);
-  blocks_.emplace_back();
   block_starts_.push_back(start);
+  try {
+    block_first_.push_back(first_index);
+    try {
+      blocks_.push_back(std::move(block));
+    } catch (...) {
+      block_first_.pop_back();
+      throw;
+    }
+  } catch (...) {
+    block_starts_.pop_back();
+    throw;
+  }
+  while (full_blocks_ + 1 < blocks_.size() && blocks_[full_blocks_].size() == kBlockRecords) ++full_blocks_;
+}
+
+void LogicMemFileCp::Append(std::span<const TransitionRecord> records) {
+  while (!records.empty()) {
+    if (blocks_.empty() || blocks_.back().full()) PushBlock(MakeBlock(), records[0].index);
+    records = records.subspan(blocks_.back().Append(records));
+  }
 }
 
 void LogicMemFileCp::AddBlock(LogicMemFileBlock block) {
   if (block.empty()) return;
-  const std::uint64_t start = RecordCount();
-  block_starts_.reserve(block_starts_.size() + 1);
-  blocks_.push_back(std::move(block));
-  block_starts_.push_back(start);
+  const std::uint32_t first_index = block[0].index;
+  PushBlock(std::move(block), first_index);
 }
 
 std::uint32_t LogicMemFileCp::GetLastIndex() const { return blocks_.empty() ? 0 : blocks_.back().back().index; }
@@ -47,10 +81,9 @@ std::optional<std::uint64_t> LogicMemFileCp::IndexAt(long double time_ps) const 
 
 std::optional<std::uint64_t> LogicMemFileCp::LastRecordUpTo(std::uint64_t index) const {
   // The last block that starts at or before the index, then the last record in it that does.
-  const auto after =
-      std::ranges::partition_point(blocks_, [&](const LogicMemFileBlock& block) { return block[0].index <= index; });
-  if (after == blocks_.begin()) return std::nullopt;
-  const auto block = static_cast<std::size_t>(after - blocks_.begin()) - 1;
+  const auto after = std::ranges::upper_bound(block_first_, index);
+  if (after == block_first_.begin()) return std::nullopt;
+  const auto block = static_cast<std::size_t>(after - block_first_.begin()) - 1;
   const auto records = blocks_[block].records();
   const auto found = std::ranges::upper_bound(records, index, {}, &TransitionRecord::index);
   return block_starts_[block] + static_cast<std::uint64_t>(found - records.begin()) - 1;

@@ -43,11 +43,14 @@ class LogicMemFileCp {
 
   /// Opens a new block of `kBlockRecords` first when the last is full. Throws `std::bad_alloc` when memory runs out.
   void Append(TransitionRecord record) {
-    if (blocks_.empty() || blocks_.back().full()) OpenBlock();
+    if (blocks_.empty() || blocks_.back().full()) PushBlock(MakeBlock(), record.index);
     blocks_.back().Append(record);
   }
+  void Append(std::span<const TransitionRecord> records);
   /// Drops an empty block.
   void AddBlock(LogicMemFileBlock block);
+  /// An empty block of `kBlockRecords` in memory that the capture takes in large pieces, which is faster to fill.
+  LogicMemFileBlock MakeBlock();
 
   /// Of the last record; 0 without one.
   std::uint32_t GetLastIndex() const;
@@ -76,7 +79,7 @@ class LogicMemFileCp {
   int FindEdges(int channel, LogicPlotPoint& probe, LogicPlotPoint& second, LogicPlotPoint& third) const;
 
  private:
-  void OpenBlock();
+  void PushBlock(LogicMemFileBlock block, std::uint32_t first_index);
   std::size_t BlockOf(std::uint64_t position) const;
   LogicMemFileBlock::Bits BitsOf(std::uint64_t first, std::uint64_t end) const;
   /// The nearest position before `end` whose value has other bits in `mask` than `level`.
@@ -92,6 +95,11 @@ class LogicMemFileCp {
   std::uint32_t sequence_;
   std::vector<LogicMemFileBlock> blocks_;
   std::vector<std::uint64_t> block_starts_;  ///< The position of each block's first record.
+  std::vector<std::uint32_t> block_first_;   ///< Its index, apart from the records for a faster search.
+  std::size_t full_blocks_ =
+      0;  ///< Of `kBlockRecords`, from the first on; while all but the last are, none is searched.
+  std::shared_ptr<std::byte[]> memory_;  ///< Where the next blocks will keep their records.
+  std::size_t memory_blocks_ = 0;        ///< Blocks that have their records there already.
 
   /// The last reduction, for a plot that paints the same window again.
   mutable logicpoints cached_;

@@ -5,15 +5,33 @@
 namespace korvane {
 
 LogicMemFileBlock::LogicMemFileBlock(std::size_t capacity)
-    : records_(std::make_unique<TransitionRecord[]>(capacity)),
+    : LogicMemFileBlock(std::shared_ptr<TransitionRecord[]>(new TransitionRecord[capacity]), capacity) {}
+
+LogicMemFileBlock::LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity)
+    : records_(std::move(storage)),
       groups_(std::make_unique<Bits[]>((capacity + kGroupRecords - 1) / kGroupRecords)),
       capacity_(capacity) {}
+
+std::size_t LogicMemFileBlock::Append(std::span<const TransitionRecord> records) {
+  records = records.first(std::min(records.size(), capacity_ - size_));
+  std::copy(records.begin(), records.end(), &records_[size_]);
+  // The bits are gathered in registers, group by group.
+  for (std::size_t at = size_, end = size_ + records.size(); at < end;) {
+    const std::size_t group_end = std::min((at / kGroupRecords + 1) * kGroupRecords, end);
+    Bits bits = groups_[at / kGroupRecords];
+    for (; at < group_end; ++at) bits.Add({records_[at].value, records_[at].value});
+    groups_[(group_end - 1) / kGroupRecords] = bits;
+    whole_.Add(bits);
+  }
+  size_ += records.size();
+  return records.size();
+}
 
 void LogicMemFileBlock::Assign(std::span<const TransitionRecord> records) {
   std::fill_n(groups_.get(), (capacity_ + kGroupRecords - 1) / kGroupRecords, Bits());
   whole_ = {};
   size_ = 0;
-  for (const TransitionRecord& record : records.first(std::min(records.size(), capacity_))) Append(record);
+  Append(records);
 }
 
 LogicMemFileBlock::Bits LogicMemFileBlock::BitsOf(std::size_t first, std::size_t end) const {

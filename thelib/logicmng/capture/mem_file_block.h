@@ -17,6 +17,8 @@ class LogicMemFileBlock {
 
   /// Allocates the records at once; throws `std::bad_alloc` when memory runs out.
   explicit LogicMemFileBlock(std::size_t capacity = kBlockRecords);
+  /// Keeps its records in `storage`, which has room for `capacity` of them and may be shared with other blocks.
+  LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity);
 
   std::size_t capacity() const { return capacity_; }
   std::size_t size() const { return size_; }
@@ -36,7 +38,9 @@ class LogicMemFileBlock {
     whole_.all_set &= record.value;
     whole_.any_set |= record.value;
   }
-  /// Replaces the records by the first `count` of `records`, at most the capacity.
+  /// Appends as many as there is room for, and returns how many.
+  std::size_t Append(std::span<const TransitionRecord> records);
+  /// Replaces the records by as many of `records` as there is room for.
   void Assign(std::span<const TransitionRecord> records);
 
   /// AND and OR of some records' values.
@@ -60,7 +64,7 @@ class LogicMemFileBlock {
   Bits BitsOf(std::size_t first, std::size_t end) const;
 
  private:
-  std::unique_ptr<TransitionRecord[]> records_;
+  std::shared_ptr<TransitionRecord[]> records_;
   std::unique_ptr<Bits[]> groups_;
   std::size_t capacity_;
   std::size_t size_ = 0;

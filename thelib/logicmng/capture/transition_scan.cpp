@@ -25,12 +25,6 @@ std::uint32_t LoadSample(const std::byte* at) {
   return sample;
 }
 
-/// The value in every lane of a word.
-template <class Sample>
-Word Broadcast(std::uint32_t value) {
-  return static_cast<Word>(value) * (~Word{0} / static_cast<Sample>(~Sample{0}));
-}
-
 }  // namespace
 
 TransitionScanner::TransitionScanner(LogicMemFileCp& target, int bits_per_sample, std::uint64_t lead_in)
@@ -41,48 +35,70 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   constexpr std::size_t kLanes = sizeof(Word) / sizeof(Sample);
   constexpr unsigned kBits = 8 * sizeof(Sample);
   constexpr Word kLane = static_cast<Sample>(~Sample{0});
+  constexpr Word kLowBits = ~Word{0} / kLane;
   if (count == 0) return;
 
   std::size_t at = 0;
   if (samples_ == 0) {
     last_ = LoadSample<Sample>(data);
-    target_.Append({last_, 0});
+    pending_[pending_count_++] = {last_, 0};
   }
   // The lead-in is counted but not scanned.
   if (samples_ < lead_in_) at = static_cast<std::size_t>(std::min<std::uint64_t>(count, lead_in_ - samples_));
-  const std::uint64_t base = samples_;
+  // Locals, which the stores of records cannot change. An index is taken modulo 2^32, so that the lead-in may be
+  // subtracted before it has passed: the records' indexes fit.
+  std::uint32_t last = last_;
+  const auto index_base = static_cast<std::uint32_t>(samples_ - lead_in_);
+  TransitionRecord* out = pending_.data() + pending_count_;
+  TransitionRecord* const out_end = pending_.data() + pending_.size();
+  const auto add = [&](std::uint32_t value, std::size_t position) {
+    *out++ = {value, index_base + static_cast<std::uint32_t>(position)};
+    if (out == out_end) {
+      pending_count_ = pending_.size();
+      Flush();
+      out = pending_.data();
+    }
+  };
 
-  Word same = Broadcast<Sample>(last_);
+  constexpr std::size_t kStride = 4 * kLanes;
   while (at + kLanes <= count) {
-    // Four words at a time while nothing changes.
-    constexpr std::size_t kStride = 4 * kLanes;
-    while (at + kStride <= count) {
-      const std::byte* words = data + at * sizeof(Sample);
-      const Word differ = (LoadWord(words) ^ same) | (LoadWord(words + 8) ^ same) | (LoadWord(words + 16) ^ same) |
-                          (LoadWord(words + 24) ^ same);
-      if (differ != 0) break;
-      at += kStride;
-    }
-    if (at + kLanes > count) break;
     const Word word = LoadWord(data + at * sizeof(Sample));
-    // Each lane against the sample before it: the set lanes are the changes.
-    Word changes = word ^ ((word << kBits) | last_);
-    while (changes != 0) {
-      const unsigned lane = static_cast<unsigned>(std::countr_zero(changes)) / kBits;
-      Add(static_cast<std::uint32_t>((word >> (lane * kBits)) & kLane), base + at + lane);
-      changes &= ~(kLane << (lane * kBits));
-    }
-    last_ = static_cast<std::uint32_t>(word >> (64 - kBits));
-    same = Broadcast<Sample>(last_);
+    // Each lane against the sample before it: the lanes that differ are the changes.
+    Word changes = word ^ ((word << kBits) | last);
     at += kLanes;
+    if (changes == 0) {
+      // A quiet word: then four at a time while nothing changes.
+      while (at + kStride <= count) {
+        const std::byte* words = data + at * sizeof(Sample);
+        if (((LoadWord(words) ^ word) | (LoadWord(words + 8) ^ word) | (LoadWord(words + 16) ^ word) |
+             (LoadWord(words + 24) ^ word)) != 0) {
+          break;
+        }
+        at += kStride;
+      }
+      continue;
+    }
+    // One bit per changed lane, its lowest, so that each change costs a count of zeros and a clear.
+    for (unsigned shift = kBits / 2; shift > 0; shift /= 2) changes |= changes >> shift;
+    changes &= kLowBits;
+    const std::size_t first = at - kLanes;
+    do {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(changes));
+      add(static_cast<std::uint32_t>((word >> bit) & kLane), first + bit / kBits);
+      changes &= changes - 1;
+    } while (changes != 0);
+    last = static_cast<std::uint32_t>(word >> (64 - kBits));
   }
   for (; at < count; ++at) {
     const std::uint32_t sample = LoadSample<Sample>(data + at * sizeof(Sample));
-    if (sample != last_) Add(sample, base + at);
-    last_ = sample;
+    if (sample != last) add(sample, at);
+    last = sample;
   }
+  last_ = last;
+  pending_count_ = static_cast<std::size_t>(out - pending_.data());
   final_ = LoadSample<Sample>(data + (count - 1) * sizeof(Sample));
   samples_ += count;
+  Flush();
 }
 
 Status TransitionScanner::Scan(std::span<const std::byte> bytes) {
@@ -119,7 +135,9 @@ Status TransitionScanner::Finish() {
   if (!status_ || finished_ || samples_ == 0) return status_;
   finished_ = true;
   try {
-    target_.Append({final_, static_cast<std::uint32_t>(samples_ > lead_in_ ? samples_ - 1 - lead_in_ : 0)});
+    pending_[pending_count_++] = {final_,
+                                  static_cast<std::uint32_t>(samples_ > lead_in_ ? samples_ - 1 - lead_in_ : 0)};
+    Flush();
   } catch (const std::bad_alloc&) {
     status_ = Status::Failure("There is not enough memory for the capture");
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,8 +39,9 @@ class TransitionScanner {
  private:
   template <class Sample>
   void ScanSamples(const std::byte* data, std::size_t count);
-  void Add(std::uint32_t value, std::uint64_t stream_position) {
-    target_.Append({value, static_cast<std::uint32_t>(stream_position - lead_in_)});
+  void Flush() {
+    target_.Append(std::span(pending_).first(pending_count_));
+    pending_count_ = 0;
   }
 
   LogicMemFileCp& target_;
@@ -52,6 +54,9 @@ class TransitionScanner {
   std::byte carry_{};
   bool finished_ = false;
   Status status_;
+  /// Records wait here and go to the capture in runs, which is faster for a busy stream.
+  std::array<TransitionRecord, 512> pending_;
+  std::size_t pending_count_ = 0;
 };
 
 }  // namespace korvane

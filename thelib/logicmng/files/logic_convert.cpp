@@ -42,7 +42,7 @@ Result<LoadedLogicFile> AdvNLogicFileLoad::Load(const std::filesystem::path& pat
   std::uint32_t last_index = 0;
   for (std::uint64_t first = 0; first < records; first += kBlockRecords) {
     try {
-      LogicMemFileBlock block;
+      LogicMemFileBlock block = loaded.capture->MakeBlock();
       const Result<std::size_t> read = file->ReadRecords(block, first, kBlockRecords);
       if (!read) return Reported(read.GetStatus(), progress);
       for (std::size_t i = 0; i < block.size(); ++i) {

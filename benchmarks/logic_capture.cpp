@@ -1,0 +1,123 @@
+// The logic analyser's side of a capture: turning the board's samples into transitions must keep up with ten times the
+// fastest board (100 MB/s), and a plot's queries must cost what its width costs, not what the capture holds.
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "benchmarks/paired.h"
+#include "logicmng/capture/transition_scan.h"
+
+namespace korvane::benchmarks {
+namespace {
+
+constexpr std::size_t kStreamBytes = std::size_t{64} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::uint32_t kRate = 100'000'000;
+constexpr int kColumns = 1920;
+
+void Require(bool done) {
+  if (!done) throw std::runtime_error("a logic capture failed");
+}
+
+/// Each channel a square wave of its own half period in samples.
+std::vector<std::byte> Squares(int bits, const std::vector<std::uint64_t>& half_periods, std::size_t bytes) {
+  const std::size_t width = bits / 8;
+  std::vector<std::byte> stream(bytes);
+  for (std::size_t sample = 0; sample < bytes / width; ++sample) {
+    std::uint32_t value = 0;
+    for (std::size_t channel = 0; channel < half_periods.size(); ++channel) {
+      value |= static_cast<std::uint32_t>((sample / half_periods[channel]) & 1) << channel;
+    }
+    std::memcpy(&stream[sample * width], &value, width);
+  }
+  return stream;
+}
+
+/// Busy lines: one channel changes every 16 samples, the slowest every 400; a change every 6 samples on the whole.
+std::vector<std::byte> BusyBus(int bits) {
+  std::vector<std::uint64_t> half_periods{16, 24, 40, 64, 100, 160, 256, 400};
+  if (bits == 16) half_periods.insert(half_periods.end(), {640, 1000, 1600, 2560, 4000, 6400, 10'000, 16'000});
+  return Squares(bits, half_periods, kStreamBytes);
+}
+
+/// A bus that is mostly idle: a strobe every 10,000 samples.
+std::vector<std::byte> QuietBus() { return Squares(8, {5000}, kStreamBytes); }
+
+/// The worst case: a counter, whose lowest bit changes at every sample, so that each byte becomes 8 bytes of records.
+/// Shorter, for the memory that they take.
+std::vector<std::byte> Counter() { return Squares(8, {1, 2, 4, 8, 16, 32, 64, 128}, kStreamBytes / 4); }
+
+/// Scans the stream in chunks as they come from the board, into a new capture each time.
+Body Scan(std::vector<std::byte> (*make)(), int bits) {
+  return [=](benchmark::State& state) {
+    const std::vector<std::byte> stream = make();
+    for (auto _ : state) {
+      LogicMemFileCp capture("capture", {.channel_count = static_cast<std::uint16_t>(bits), .sample_rate = kRate});
+      TransitionScanner scanner(capture, bits, 2048 * 8 / bits);
+      for (std::size_t at = 0; at < stream.size(); at += kChunkBytes) {
+        Require(scanner.Scan(std::span(stream).subspan(at, std::min(kChunkBytes, stream.size() - at))).IsOk());
+      }
+      Require(scanner.Finish().IsOk());
+      state.PauseTiming();
+      benchmark::DoNotOptimize(capture.RecordCount());
+      state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  };
+}
+
+/// Copies the same bytes, chunk by chunk.
+Body Copy(std::vector<std::byte> (*make)()) {
+  return [=](benchmark::State& state) {
+    const std::vector<std::byte> stream = make();
+    std::vector<std::byte> copy(stream.size());
+    for (auto _ : state) {
+      for (std::size_t at = 0; at < stream.size(); at += kChunkBytes) {
+        std::memcpy(&copy[at], &stream[at], std::min(kChunkBytes, stream.size() - at));
+      }
+      benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  };
+}
+
+/// A capture with a change at every second sample of channel 0 and two on channel 7, the quiet one.
+LogicMemFileCp Busy(std::uint32_t records) {
+  LogicMemFileCp capture("capture", {.channel_count = 8, .sample_rate = kRate});
+  for (std::uint32_t record = 0; record < records; ++record) {
+    const std::uint32_t quiet = record > records / 3 && record < 2 * (records / 3) ? 0x80 : 0;
+    capture.Append({(record & 1) | quiet, 2 * record});
+  }
+  return capture;
+}
+
+/// One paint of a whole capture: the columns of all channels, and the edges around the middle on the quiet channel.
+Body Paint(std::uint32_t records) {
+  return [=](benchmark::State& state) {
+    const LogicMemFileCp capture = Busy(records);
+    logicpoints points(kColumns);
+    points.end_ps = capture.GetDurationPs();
+    for (auto _ : state) {
+      points.start_ps = points.start_ps == 0 ? -1 : 0;  // past the cache
+      Require(capture.FillPoints(points));
+      LogicPlotPoint edges[3] = {{.time_ps = capture.GetDurationPs() / 2}, {}, {}};
+      Require(capture.FindEdges(7, edges[0], edges[1], edges[2]) == 2);
+    }
+  };
+}
+
+const bool kRegistered = Pair("logic_scan_busy_8bit", 6,
+                              Scan(
+                                  +[] { return BusyBus(8); }, 8),
+                              Copy(+[] { return BusyBus(8); })) &&
+                         Pair("logic_scan_busy_16bit", 6,
+                              Scan(
+                                  +[] { return BusyBus(16); }, 16),
+                              Copy(+[] { return BusyBus(16); })) &&
+                         Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), Copy(QuietBus)) &&
+                         Pair("logic_scan_counter", 30, Scan(Counter, 8), Copy(Counter)) &&
+                         Pair("logic_paint", 4, Paint(16'000'000), Paint(16'000));
+
+}  // namespace
+}  // namespace korvane::benchmarks

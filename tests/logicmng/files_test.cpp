@@ -235,6 +235,11 @@ TEST_F(CsvExport, WritesOneRowPerTransition) {
            Case{false, kBinary, 100'000'000, {0, 12}, "Count,Data[Bin]\r\n12,0\r\n"},
            Case{false, kDecimal, 1000, {65'535, 4'000'000'000}, "Count,Data[Dec]\r\n4000000000,65535\r\n"},
            Case{true, kDecimal, 3'000'000, {300, 1}, "Time[ps],Data[Dec]\r\n333333.333333,300\r\n"},
+           Case{true, kDecimal, 3'000'000, {300, 2}, "Time[ps],Data[Dec]\r\n666666.666667,300\r\n"},
+           // 1907348.6328125 lies half way, and goes to the even digit as with printf.
+           Case{true, kDecimal, 524'288, {1, 1}, "Time[ps],Data[Dec]\r\n1907348.632812,1\r\n"},
+           Case{true, kDecimal, 524'288, {1, 3}, "Time[ps],Data[Dec]\r\n5722045.898438,1\r\n"},
+           Case{true, kDecimal, 233, {1, 4'294'967'295}, "Time[ps],Data[Dec]\r\n18433336030042918454.935622,1\r\n"},
            Case{true,
                 kHex,
                 100'000'000,

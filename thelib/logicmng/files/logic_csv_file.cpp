@@ -2,11 +2,35 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view kNotReadable = "Logic CSV files cannot be loaded";
+
+/// index x 10^12 / rate with six decimals, rounded as printf rounds: exactly, in integers, which is many times faster
+/// than printing a floating-point number. Room for 40 characters.
+char* PutPicoseconds(char* at, char* end, std::uint32_t index, std::uint32_t rate) {
+  constexpr std::uint64_t kBillion = 1'000'000'000;
+  constexpr std::uint64_t kMillion = 1'000'000;
+  // In two steps of 10^9, so that nothing passes 64 bits: q1 in 10^-3 ps, then q2 in 10^-6 ps below that.
+  const std::uint64_t scaled = index * kBillion;
+  const std::uint64_t q1 = scaled / rate;
+  const std::uint64_t rest = scaled % rate * kBillion;
+  std::uint64_t q2 = rest / rate;
+  const std::uint64_t remainder = rest % rate;
+  if (2 * remainder > rate || (2 * remainder == rate && q2 % 2 != 0)) ++q2;
+  if (q1 > (std::numeric_limits<std::uint64_t>::max() - kBillion) / 1000) {
+    // Below 233 Hz: more than 20 digits.
+    return std::to_chars(at, end, index * kPsPerSecond / rate, std::chars_format::fixed, 6).ptr;
+  }
+  at = std::to_chars(at, end, q1 * 1000 + q2 / kMillion).ptr;
+  *at++ = '.';
+  auto fraction = static_cast<std::uint32_t>(q2 % kMillion);
+  for (int digit = 5; digit >= 0; --digit, fraction /= 10) at[digit] = static_cast<char>('0' + fraction % 10);
+  return at + 6;
+}
 
 }  // namespace
 
@@ -33,12 +57,10 @@ Status AdvLogicCsvFile::Append(std::span<const TransitionRecord> records) {
   text_.Clear();
   std::array<char, 64> field;
   const auto add = [&](std::to_chars_result result) { text_.Add({field.data(), result.ptr}); };
-  const long double rate = GetRate();
   for (const TransitionRecord& record : records) {
     const auto end = field.data() + field.size();
     if (options_.time_mode) {
-      // Exact up to the division: the index times 10^12 fits into the 64 bits of a long double's mantissa.
-      add(std::to_chars(field.data(), end, record.index * kPsPerSecond / rate, std::chars_format::fixed, 6));
+      text_.Add({field.data(), PutPicoseconds(field.data(), end, record.index, GetRate())});
     } else {
       add(std::to_chars(field.data(), end, record.index));
     }

@@ -227,9 +227,8 @@ TEST(ChannelRecords, KeepNamesWithinTheirAreaAndEveryChannelNamed) {
   info.AddChannel(3, "again", true, 0);
   // A character of two bytes that would be cut in half is left out whole.
   info.AddChannel(4, std::string(30, 'y') + "\xC3\xA9", true, 0);
+  EXPECT_EQ(info.channels[0], MakeChannelRecord(3, std::string(31, 'x'), false, 77));
   EXPECT_EQ(info.channels[0].Name(), std::string(31, 'x'));
-  EXPECT_EQ(info.channels[0].visible, 0);
-  EXPECT_EQ(info.channels[0].kept, 77);
   EXPECT_EQ(info.channels[2].Name(), std::string(30, 'y'));
 
   info.SetChannelName(std::string(300, 'z'), 3);
@@ -242,7 +241,7 @@ TEST(ChannelRecords, KeepNamesWithinTheirAreaAndEveryChannelNamed) {
   ASSERT_EQ(info.channels.size(), 17);
   EXPECT_EQ(info.FindChannel(0)->Name(), "Channel 0");
   EXPECT_EQ(info.FindChannel(15)->Name(), "Channel 15");
-  EXPECT_EQ(info.FindChannel(15)->visible, 1);
+  EXPECT_EQ(*info.FindChannel(15), MakeChannelRecord(15, "Channel 15", true, 0));
   EXPECT_EQ(info.FindChannel(16), nullptr);
 }
 

@@ -78,10 +78,7 @@ TEST_F(LogicFiles, ReadBackWhatTheyHold) {
   EXPECT_EQ(copy.info().channel_count, 8);
   // Every channel gets a record, so that each can be renamed.
   ASSERT_EQ(copy.info().channels.size(), 8);
-  EXPECT_EQ(copy.info().channels[0].Name(), "Strobe");
-  EXPECT_EQ(copy.info().channels[0].channel, 5);
-  EXPECT_EQ(copy.info().channels[0].visible, 0);
-  EXPECT_EQ(copy.info().channels[0].kept, 42);
+  EXPECT_EQ(copy.info().channels[0], MakeChannelRecord(5, "Strobe", false, 42));
   EXPECT_EQ(copy.info().FindChannel(7)->Name(), "Channel 7");
 }
 
@@ -125,8 +122,9 @@ TEST_F(LogicFiles, MendNamesAndFlags) {
   std::fill_n(unterminated.begin() + 12, 255, 'A');
   const Result<LoadedLogicFile> loaded = Load(Header(1000, 8, 1, 0) + unterminated);
   ASSERT_THAT(loaded, Succeeds());
-  EXPECT_EQ(loaded->capture->info().channels[0].Name(), std::string(254, 'A'));
-  EXPECT_EQ(loaded->capture->info().channels[0].visible, 1);
+  LogicChannelRecord mended = MakeChannelRecord(2, "", true, 0);
+  mended.SetName(std::string(254, 'A'));
+  EXPECT_EQ(loaded->capture->info().channels[0], mended);
 }
 
 TEST_F(LogicFiles, ThatAreDamagedAreRefused) {

@@ -8,7 +8,8 @@
 namespace korvane {
 
 #pragma pack(push, 1)
-/// How a capture describes one of its channels: the same 275 bytes in memory and in a `.logic` file.
+/// How a capture describes one of its channels: the same 275 bytes in memory and in a `.logic` file. Its numbers lie
+/// unaligned: read them by value, never bind a reference to them.
 struct LogicChannelRecord {
   /// Bytes of the name area, the terminator included.
   static constexpr std::size_t kNameBytes = 255;
@@ -23,6 +24,7 @@ struct LogicChannelRecord {
   std::uint32_t kept = 0;  ///< Carried for the plot, which writes it back unchanged.
   std::uint32_t reserved_end = 0;
 
+  bool operator==(const LogicChannelRecord&) const = default;
   bool HasTag() const { return tag == LogicChannelRecord().tag; }
   /// Up to the terminator, and never beyond the area.
   std::string_view Name() const;

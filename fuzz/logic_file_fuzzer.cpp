@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint64_t at = 0; at < capture.RecordCount(); ++at) {
     Check(again->capture->Record(at) == capture.Record(at));
   }
-  Check(AdvNLogicFileConver::Convert(capture, {.path = folder / "out.csv", .start_ps = duration / 4, .end_ps = duration})
-            .IsOk());
+  Check(
+      AdvNLogicFileConver::Convert(capture, {.path = folder / "out.csv", .start_ps = duration / 4, .end_ps = duration})
+          .IsOk());
   return 0;
 }

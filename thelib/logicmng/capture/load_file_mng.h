@@ -46,6 +46,7 @@ std::string BoardCapturePrefix(std::uint32_t sample_rate, std::uint64_t requeste
 
 /// An empty capture for a board, named by `BoardCapturePrefix` and a sequence number: one more than the highest among
 /// the open captures whose names start alike, 1 for the first. So two rates that read alike still give two names.
+/// It has no channel records yet: copy those that the user set, then `LogicMemFileInfo::FillMissingChannels`.
 std::unique_ptr<LogicMemFileCp> MakeBoardCapture(const LogicLoadFileMng& open, std::uint32_t sample_rate,
                                                  std::uint16_t channel_count, std::uint64_t requested_count);
 

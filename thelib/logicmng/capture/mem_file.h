@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ class LogicMemFileCp {
   void Append(std::span<const TransitionRecord> records);
   /// Drops an empty block.
   void AddBlock(LogicMemFileBlock block);
-  /// An empty block of `kBlockRecords` in memory that the capture takes in large pieces, which is faster to fill.
+  /// An empty block of `kBlockRecords` in memory that the capture takes in large portions, which is faster to fill.
   LogicMemFileBlock MakeBlock();
 
   /// Of the last record; 0 without one.

@@ -23,9 +23,8 @@ void LogicMemFileInfo::FillMissingChannels() {
 
 const LogicChannelRecord* LogicMemFileInfo::FindChannel(std::uint16_t channel) const {
   // By value: the packed fields must not be bound to references.
-  const auto found = std::ranges::find_if(channels, [&](const LogicChannelRecord& record) {
-    return record.channel == channel;
-  });
+  const auto found =
+      std::ranges::find_if(channels, [&](const LogicChannelRecord& record) { return record.channel == channel; });
   return found == channels.end() ? nullptr : &*found;
 }
 

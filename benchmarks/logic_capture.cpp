@@ -116,7 +116,7 @@ const bool kRegistered = Pair("logic_scan_busy_8bit", 6,
                                   +[] { return BusyBus(16); }, 16),
                               Copy(+[] { return BusyBus(16); })) &&
                          Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), Copy(QuietBus)) &&
-                         Pair("logic_scan_counter", 100, Scan(Counter, 8), Copy(Counter)) &&
+                         Pair("logic_scan_counter", 16, Scan(Counter, 8), Copy(Counter)) &&
                          Pair("logic_paint", 4, Paint(16'000'000), Paint(16'000));
 
 }  // namespace

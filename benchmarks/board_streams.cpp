@@ -67,10 +67,10 @@ class Reader final : public BoardListener {
     };
     command(CommandCode::kPrepare, 0);
     command(CommandCode::kStart, 0);
-    command(CommandCode{130}, stream_.setting);
+    command(CommandCode::kStreamWidth, stream_.setting);
     board_.PushBackCommand({order, stream_.part, kAllChannels, CommandCode::kSampleRate, 4, stream_.rate_hz});
-    board_.StartChunkedRead(list_, stream_.chunk_bytes, stream_.total_bytes);
-    command(CommandCode::kAcquire, stream_.count);
+    board_.PushBackCommand({order, stream_.part, kAllChannels, CommandCode::kAcquire, stream_.count},
+                           {.stream = StreamRead{list_, stream_.chunk_bytes, stream_.total_bytes}});
   }
 
   bool OnChunkProgress(std::uint64_t received_bytes) override {

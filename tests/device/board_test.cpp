@@ -124,7 +124,7 @@ struct WatchedConnection final : UsbConnection {
   std::vector<std::thread::id> readers;
 };
 
-TEST(UsbLink, ABlockReadIsOnTheBusBeforeItsCommandCanBeWritten) {
+TEST(UsbLink, ReadsAreOnTheBusBeforeTheirCommandCanBeWritten) {
   simulator::Bench bench;
   auto connection = std::make_unique<WatchedConnection>();
   WatchedConnection& watched = *connection;
@@ -134,8 +134,10 @@ TEST(UsbLink, ABlockReadIsOnTheBusBeforeItsCommandCanBeWritten) {
                  {[](auto) {}, [] {}});
 
   for (int read = 0; read < 2; ++read) link.TriggerRead(512, [](auto) { ADD_FAILURE() << "The read was cancelled"; });
+  link.StartChunkedRead(4096, 8192, [](auto) { ADD_FAILURE() << "The stream was cancelled"; });
+  const std::vector<std::thread::id> readers = watched.readers;
   link.CancelRead();
-  EXPECT_EQ(watched.readers, std::vector(2, std::this_thread::get_id()));
+  EXPECT_EQ(readers, std::vector(4, std::this_thread::get_id()));
 }
 
 TEST(CommandQueue, IsEmptiedWhenAMuteBoardIsClosedAndRefusesPacketsThen) {
@@ -254,8 +256,7 @@ struct ChunkedRead : testing::Test {
     reader.emplace(rig->DeviceOf(*board), kLogic);
     reader->accepts = accepts;
     board->SetFaults(std::move(faults));
-    reader->device->StartChunkedRead(list, 4096, total);
-    reader->device->PushBackCommand(Command(kLogic, kAcquire, total / 2));
+    reader->device->PushBackCommand(Command(kLogic, kAcquire, total / 2), {.stream = StreamRead{list, 4096, total}});
   }
 
   void ExpectEnd(SampleList::State state) {
@@ -312,14 +313,14 @@ TEST_F(ChunkedRead, EndsWhenTheListenerRefusesAChunk) {
 TEST_F(ChunkedRead, CanBeCancelled) {
   Start(PatientOptions(), {.stall_stream_at = 0}, 10'000);
   EXPECT_TRUE(WaitFor([this] { return CodesSentTo(*board) == std::vector{2}; }));
-  reader->device->CancelChunkedRead();
+  reader->device->CancelChunkedRead(list);
   ExpectEnd(SampleList::State::kComplete);
   ExpectStop();
 }
 
-TEST_F(ChunkedRead, CountsAsTimedOutWhenTheCableIsPulled) {
+TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulled) {
   Start(PatientOptions(), {.unplug_stream_at = 6000}, 10'000);
-  ExpectEnd(SampleList::State::kTimedOut);
+  ExpectEnd(SampleList::State::kLost);
   EXPECT_FALSE(board->IsPlugged());
   // The first chunk is whole, if the news of it came before that of the loss; the second never is.
   if (const auto chunk = list->TakeChunk()) {
@@ -402,15 +403,15 @@ TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {
       devinfo{.interface_type = InterfaceType::kUsb, .hardware_id = std::string(kHardwareId5661)}, played.Opener(),
       PatientOptions(), [](auto&&...) {});
   Listener recorder(device, kRecorder);
-  // A barrier: once a refused read has ended, the board's thread has dealt with everything before it.
+  // A barrier: once a cancelled list has ended, the board's thread has dealt with everything before it.
   const auto settled = [&] {
-    const auto refused = std::make_shared<SampleList>();
-    device->StartChunkedRead(refused, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return refused->state() == SampleList::State::kComplete; }));
+    const auto cancelled = std::make_shared<SampleList>();
+    device->CancelChunkedRead(cancelled);
+    EXPECT_TRUE(WaitFor([&] { return cancelled->state() == SampleList::State::kComplete; }));
   };
 
-  device->StartChunkedRead(list, 4, 8);
-  for (const CommandCode code : {kAcquire, kPrepare, kStop}) device->PushBackCommand(Command(kRecorder, code));
+  device->PushBackCommand(Command(kRecorder, kAcquire), {.stream = StreamRead{list, 4, 8}});
+  for (const CommandCode code : {kPrepare, kStop}) device->PushBackCommand(Command(kRecorder, code));
   played.Chunk(SampleBufferInfo{Bytes(4), 0});
   EXPECT_THAT(played.Codes(2), ElementsAre(2, 18)) << "The stream answers the acquire command";
   played.Chunk(std::nullopt);
@@ -420,12 +421,13 @@ TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {
   played.Reply({4, 255, 18, 0});
   EXPECT_THAT(played.Codes(3), ElementsAre(2, 18, 16));
 
-  // A read that is refused at once ends the stream that an acquire command waits for.
+  // A stream that asks for nothing ends at once, and so answers its acquire command.
   played.Reply({4, 255, 16, 1});
-  for (const CommandCode code : {kAcquire, kStop}) device->PushBackCommand(Command(kRecorder, code));
-  played.Codes(4);
-  settled();
+  const auto empty = std::make_shared<SampleList>();
+  device->PushBackCommand(Command(kRecorder, kAcquire), {.stream = StreamRead{empty, 4096, 0}});
+  device->PushBackCommand(Command(kRecorder, kStop));
   EXPECT_THAT(played.Codes(5), ElementsAre(2, 18, 16, 2, 16));
+  EXPECT_EQ(empty->state(), SampleList::State::kComplete);
 }
 
 }  // namespace

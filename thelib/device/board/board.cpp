@@ -160,7 +160,7 @@ void BasicUsbDev::CloseIfUnused() {
   });
 }
 
-void BasicUsbDev::Close(std::unique_lock<std::mutex> lock) {
+void BasicUsbDev::Close(std::unique_lock<std::mutex> lock, SampleList::State stream_end) {
   phase_ = Phase::kClosing;
   ++opening_;
   queue_.clear();
@@ -174,7 +174,7 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock) {
   identification_.reset();
   awaited_ = Awaited::kNothing;
   ++read_number_;
-  if (stream_) std::exchange(stream_, nullptr)->End(SampleList::State::kTimedOut);
+  if (stream_) std::exchange(stream_, nullptr)->End(stream_end);
 
   lock.lock();
   phase_ = Phase::kClosed;
@@ -184,7 +184,7 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock) {
 void BasicUsbDev::Lose() {
   std::unique_lock lock(mutex_);
   if (std::exchange(lost_, true)) return;
-  Close(std::move(lock));
+  Close(std::move(lock), SampleList::State::kLost);
   listeners_.Broadcast([this](BoardListener& listener) {
     listeners_.SetUse(listener, DevCallBackMng::Use::kIdle);
     listener.OnBoardLost();

@@ -23,10 +23,19 @@
 
 namespace korvane {
 
-/// The read that goes with an acquire command.
+/// A stream of samples in chunks, into `list`.
+struct StreamRead {
+  std::shared_ptr<SampleList> list;
+  std::size_t chunk_bytes = 0;
+  std::uint64_t total_bytes = 0;
+};
+
+/// The read that goes with an acquire command. It is on the bus before the command leaves.
 struct BlockRequest {
   std::size_t bytes = 0;              ///< 0 on a serial board, whose samples come as a reply.
   std::chrono::milliseconds pause{};  ///< Lets the front end settle before the command goes out.
+  /// In place of one block. A stream that asks for nothing ends at once, as complete.
+  std::optional<StreamRead> stream{};
 };
 
 /// One plugged-in board, shared by the device manager and the sources that drive it.
@@ -52,6 +61,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   ~BasicUsbDev();
 
   const devinfo& identity() const { return identity_; }
+  const BoardTiming& timing() const { return options_.timing; }
   /// The latest identification. It never changes: the next one makes a new record.
   std::shared_ptr<const BasicDev> info() const;
   std::string GetDisplayName() const { return info()->GetDisplayName(); }
@@ -86,9 +96,9 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   /// Drops the waiting packets of one part.
   void RemoveBoard(BoardPart part);
 
-  /// Streams `total_bytes` from the sample pipe into `list`. However the read ends, the next packet may then leave.
-  void StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes, std::uint64_t total_bytes);
-  void CancelChunkedRead();
+  /// Ends the stream into `list` as complete, if it is under way. The list ends in any case, also when its acquire
+  /// command has been dropped from the queue before it left.
+  void CancelChunkedRead(std::shared_ptr<SampleList> list);
 
   /// For listeners: holds up the board's thread while the hardware settles.
   void Pause(std::chrono::milliseconds duration) const;
@@ -125,11 +135,14 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void DispatchSamples(const DevCallBackMng::Call& call) const;
 
   void TriggerRead(std::size_t bytes);
+  /// However the stream ends, the next packet may then leave, unless one has left since its acquire command.
+  void StartChunkedRead(const StreamRead& stream, BoardPart part);
   void OnChunk(std::optional<SampleBufferInfo> chunk);
   void EndRead(SampleList::State state);
 
   void CloseIfUnused();
-  void Close(std::unique_lock<std::mutex> lock);
+  /// A stream that is under way ends in `stream_end`.
+  void Close(std::unique_lock<std::mutex> lock, SampleList::State stream_end = SampleList::State::kTimedOut);
   void Lose();
 
   const devinfo identity_;
@@ -160,6 +173,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   std::vector<std::uint8_t> serial_bytes_;
   std::uint64_t read_number_ = 0;  // Tells the pending read from cancelled ones.
   std::shared_ptr<SampleList> stream_;
+  BoardPart stream_part_{};
   std::uint64_t stream_received_ = 0;
   std::uint64_t stream_total_ = 0;
 

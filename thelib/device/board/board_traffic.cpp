@@ -46,8 +46,13 @@ void BasicUsbDev::SendNext() {
     listeners_.Dispatch(MaskOf(last_part_), [code = packet.code()](auto& listener) { listener.OnCommandSent(code); });
     Pause(request.pause);
     // Some boards buffer next to nothing, so the read has to be there before the command.
-    if (request.bytes > 0) TriggerRead(request.bytes);
+    if (request.stream) {
+      StartChunkedRead(*request.stream, packet.part());
+    } else if (request.bytes > 0) {
+      TriggerRead(request.bytes);
+    }
     Write(packet);
+    if (request.stream && !stream_) ReleaseAwaitedSamples();
   } else {
     lock.unlock();
   }
@@ -119,22 +124,16 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
   });
 }
 
-void BasicUsbDev::StartChunkedRead(std::shared_ptr<SampleList> list, std::size_t chunk_bytes,
-                                   std::uint64_t total_bytes) {
-  worker_.Post([this, list = std::move(list), chunk_bytes, total_bytes] {
-    if (chunk_bytes == 0 || total_bytes == 0) {
-      list->End(SampleList::State::kComplete);
-      return ReleaseAwaitedSamples();
-    }
-    if (phase() != Phase::kOpen) return list->End(SampleList::State::kTimedOut);
-    EndRead(SampleList::State::kComplete);
-    stream_ = list;
-    stream_received_ = 0;
-    stream_total_ = total_bytes;
-    link().StartChunkedRead(chunk_bytes, total_bytes, [this, read = read_number_](auto chunk) {
-      worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
-        if (read == read_number_) OnChunk(std::move(chunk));
-      });
+void BasicUsbDev::StartChunkedRead(const StreamRead& stream, BoardPart part) {
+  EndRead(SampleList::State::kComplete);
+  if (stream.chunk_bytes == 0 || stream.total_bytes == 0) return stream.list->End(SampleList::State::kComplete);
+  stream_ = stream.list;
+  stream_part_ = part;
+  stream_received_ = 0;
+  stream_total_ = stream.total_bytes;
+  link().StartChunkedRead(stream.chunk_bytes, stream.total_bytes, [this, read = read_number_](auto chunk) {
+    worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
+      if (read == read_number_) OnChunk(std::move(chunk));
     });
   });
 }
@@ -149,16 +148,22 @@ void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
     EndRead(SampleList::State::kTimedOut);
   }
   bool wanted = true;
-  DispatchSamples([&](BoardListener& listener) { wanted = listener.OnChunkProgress(stream_received_); });
+  listeners_.Dispatch(MaskOf(stream_part_),
+                      [&](BoardListener& listener) { wanted = listener.OnChunkProgress(stream_received_); });
   if (!wanted) EndRead(SampleList::State::kComplete);
   ReleaseAwaitedSamples();
 }
 
-void BasicUsbDev::CancelChunkedRead() {
-  worker_.Post([this] {
-    if (!stream_) return;
-    EndRead(SampleList::State::kComplete);
-    ReleaseAwaitedSamples();
+void BasicUsbDev::CancelChunkedRead(std::shared_ptr<SampleList> list) {
+  worker_.Post([this, list = std::move(list)] {
+    if (stream_ == list) {
+      // The stop that waits at the front leaves before the consumer can hear of the end and start anew.
+      ++read_number_;
+      link().CancelRead();
+      stream_ = nullptr;
+      ReleaseAwaitedSamples();
+    }
+    list->End(SampleList::State::kComplete);
   });
 }
 

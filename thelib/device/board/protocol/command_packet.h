@@ -53,6 +53,7 @@ enum class CommandCode : std::uint8_t {
   kSweepDutyCycle = 70,
   kAmplitude = 71,
   kBias = 72,
+  kStreamWidth = 130,  ///< Of each step of a stream: the recorder's channel count, the logic analyser's bits.
 };
 
 /// One packet for a board: a command, or a step of the identification.

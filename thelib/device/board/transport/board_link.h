@@ -36,7 +36,8 @@ class BoardLink {
   [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> packet) = 0;
 
   /// Reads one block without a time limit. The read is on the bus when this returns. Replies that the board sent ahead
-  /// of it are reported ahead of it.
+  /// of it are reported ahead of it. A chunked read is on the bus as well when it returns, and ends when a chunk is
+  /// late; an unplugged board is reported as lost.
   /// The callback comes by value because a link that reads keeps it; one without a sample pipe drops it.
   // NOLINTBEGIN(performance-unnecessary-value-param)
   virtual void TriggerRead(std::size_t /*bytes*/, BlockCallback) {}

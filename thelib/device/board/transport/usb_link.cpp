@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 namespace korvane {
 namespace {
@@ -100,9 +101,13 @@ void WinUsbDev::TriggerRead(std::size_t bytes, BlockCallback on_block) {
 
 void WinUsbDev::StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) {
   CancelRead();
+  const std::size_t packets = (std::min(chunk_bytes, kLongestStreamRead) + kBusPacketBytes - 1) / kBusPacketBytes;
+  auto reads = std::make_shared<ReadRing>(*connection_, pipes_.samples, kStreamReads, packets * kBusPacketBytes);
+  reads->Fill(total_bytes);
   reading_ = true;
-  sample_reader_.Post(
-      [=, this, stop = read_stop_.get_token()] { ReadChunks(chunk_bytes, total_bytes, on_chunk, stop); });
+  sample_reader_.Post([=, this, reads = std::move(reads), stop = read_stop_.get_token()] {
+    ReadChunks(*reads, chunk_bytes, total_bytes, on_chunk, stop);
+  });
 }
 
 void WinUsbDev::CancelRead() {
@@ -159,10 +164,8 @@ void WinUsbDev::ReadBlock(const std::stop_token& stop) {
   on_block_(block_.first(received));
 }
 
-void WinUsbDev::ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
-                           const std::stop_token& stop) {
-  const std::size_t packets = (std::min(chunk_bytes, kLongestStreamRead) + kBusPacketBytes - 1) / kBusPacketBytes;
-  ReadRing reads(*connection_, pipes_.samples, kStreamReads, packets * kBusPacketBytes);
+void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes,
+                           const ChunkCallback& on_chunk, const std::stop_token& stop) {
   ChunkCutter cutter(chunk_bytes, total_bytes);
   Clock::time_point due = Clock::now() + timing_.chunk_limit;
   while (cutter.missing() > 0) {
@@ -170,7 +173,12 @@ void WinUsbDev::ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, c
     const UsbResult result =
         reads.Oldest().Wait(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), stop);
     if (stop.stop_requested()) return;
-    if (cutter.Add(reads.Retire(result), on_chunk)) due = Clock::now() + timing_.chunk_limit;
+    if (result.outcome == UsbOutcome::kUnplugged) return events_.on_lost();
+    try {
+      if (cutter.Add(reads.Retire(result), on_chunk)) due = Clock::now() + timing_.chunk_limit;
+    } catch (const std::bad_alloc&) {
+      return on_chunk(std::nullopt);
+    }
     if (!result.Completed() && cutter.missing() > 0) return on_chunk(std::nullopt);
   }
 }

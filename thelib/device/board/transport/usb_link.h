@@ -40,7 +40,7 @@ class WinUsbDev final : public BoardLink {
   bool AwaitEarlierReplies(const std::stop_token& stop);
   void SubmitBlockPart(std::size_t offset);
   void ReadBlock(const std::stop_token& stop);
-  void ReadChunks(std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
+  void ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
                   const std::stop_token& stop);
 
   const std::unique_ptr<UsbConnection> connection_;

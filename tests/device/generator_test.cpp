@@ -76,6 +76,20 @@ TEST(Generator, OnlyTheBuiltInModelsHaveAnOutputStage) {
   EXPECT_FALSE(built_in.generator->IsOmbe205X());
 }
 
+TEST(Generator, OfASweepIsTheBuiltInOneOnEveryGeneratorBoard) {
+  Rig rig;
+  simulator::Board& board = rig.Ready("Ombe2062B");
+  EXPECT_FALSE(CreateHsfUsbWave(rig.DeviceOf(board))->GetZoomRange()) << "The oscilloscope's choice";
+  const auto generator = CreateHsfUsbWaveGrendaVer7(rig.DeviceOf(board));
+  EXPECT_EQ(generator->GetZoom(), 1597);
+  ASSERT_TRUE(generator->StartSweep({0, 50, 100, 900, 50, 2}));
+  EXPECT_TRUE(WaitFor([&] { return board.Commands().size() >= 5; }));
+  EXPECT_THAT(board.Commands(),
+              ElementsAre(Whole(18), Output(64, 1), Output(68, 50), Output(67, 16, {1000, 9000, 500, 2}), Whole(1, 1)));
+  EXPECT_TRUE(WaitFor([&] { return board.Generator().sweeping; }));
+  EXPECT_FALSE(CreateHsfUsbWaveGrendaVer7(rig.DeviceOf(rig.Ready("Ombe205"))));
+}
+
 TEST(Generator, EndsInTheStateAskedForLastHoweverQuicklyItIsSwitched) {
   for (const char* model : {"Tamr110", "Tamr620", "Ombe210B"}) {
     GeneratorRig rig(model);

@@ -30,6 +30,12 @@ constexpr ScopeModel kUsbScopeModels[] = {
     {"Kelv-LA3", MakeScope<SbqUsbWaveKelv3>},
 };
 
+bool HasGenerator(const BasicUsbDev* device) {
+  if (!device) return false;
+  const std::shared_ptr<const BasicDev> info = device->info();
+  return info->generator && !info->generator->waves.empty();
+}
+
 }  // namespace
 
 std::unique_ptr<BasicSbqUsbWave> CreateSbqUsbWave(std::shared_ptr<BasicUsbDev> device, WaveUpdateCallback sink) {
@@ -47,15 +53,19 @@ std::unique_ptr<BasicSbqUsbWave> CreateSbqUsbWave(std::shared_ptr<BasicUsbDev> d
 }
 
 std::unique_ptr<BasicHsfUsbWave> CreateHsfUsbWave(std::shared_ptr<BasicUsbDev> device) {
-  if (!device) return nullptr;
+  if (!HasGenerator(device.get())) return nullptr;
   const std::shared_ptr<const BasicDev> info = device->info();
-  if (!info->generator || info->generator->waves.empty()) return nullptr;
-
   if (info->IsModel("Tamr1")) return std::make_unique<CompleteSource<HsfUsbWaveTamr110>>(std::move(device), info);
   for (const std::string_view prefix : {"Ombe220B", "Ombe205B", "Ombe205X", "Ombe210B"}) {
     if (info->IsModel(prefix)) return std::make_unique<CompleteSource<HsfUsbWaveGrendaVer7>>(std::move(device), info);
   }
   return std::make_unique<CompleteSource<HsfUsbWaveTamr620>>(std::move(device), info);
+}
+
+std::unique_ptr<BasicHsfUsbWave> CreateHsfUsbWaveGrendaVer7(std::shared_ptr<BasicUsbDev> device) {
+  if (!HasGenerator(device.get())) return nullptr;
+  const std::shared_ptr<const BasicDev> info = device->info();
+  return std::make_unique<CompleteSource<HsfUsbWaveGrendaVer7>>(std::move(device), info);
 }
 
 }  // namespace korvane

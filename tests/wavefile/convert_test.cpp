@@ -120,6 +120,37 @@ TEST_F(Convert, SpectraGetHertzOrIndexAndThreeGiveAnEmptyFile) {
   EXPECT_EQ(exported(SpectrumAbscissa::kHertz), "");
 }
 
+TEST_F(Convert, PointsKeepTheirOwnAbscissasBlockByBlock) {
+  const auto add = [&](const char* name, std::size_t count, double factor) {
+    std::vector<XyPoint> pairs(count);
+    for (std::size_t i = 0; i < count; ++i) pairs[i] = {static_cast<double>(10 * (i + 1)), factor * (i + 1)};
+    store_.AddPointTrack(name, count, {SampleFormat::kDouble, 1, 1});
+    store_.WritePairs(name, pairs);
+  };
+  const auto exported = [&] {
+    progress_.clear();
+    EXPECT_THAT(AdvNSpectrumFileConver::ConvertPairsToSpectrumCsv(store_, csv_, {}, this), Succeeds());
+    return Contents(csv_);
+  };
+  add("Gain", 40'000, 0.5);
+  add("Phase", 2, -1);
+  const std::string both = exported();
+  const std::string_view start =
+      "00000010.000000,0.500000,10.000000,-1.000000\r\n"
+      "20.000000,1.000000,20.000000,-2.000000\r\n30.000000,1.500000,,\r\n";
+  EXPECT_EQ(both.substr(0, start.size()), start);
+  EXPECT_EQ(std::ranges::count(both, '\n'), 40'000);
+  EXPECT_NE(both.find("\r\n327680.000000,16384.000000,,\r\n00327690.000000,16384.500000,,\r\n"), std::string::npos)
+      << "Each block pads its first number";
+  EXPECT_THAT(progress_, ElementsAre(0, 50, 100));
+
+  EXPECT_THAT(AdvNSpectrumFileConver::ConvertPairsToSpectrumCsv(store_, csv_, "Phase"), Succeeds());
+  EXPECT_EQ(Contents(csv_), "00000010.000000,-1.000000\r\n20.000000,-2.000000\r\n");
+  add("Third", 1, 1);
+  EXPECT_EQ(exported(), "");
+  EXPECT_THAT(progress_, ElementsAre(0, 100));
+}
+
 TEST_F(Convert, FilesConvertWholeAndByWindow) {
   std::vector<std::int32_t> codes(2 * 70'000);
   std::iota(codes.begin(), codes.end(), 0);

@@ -167,6 +167,28 @@ TEST(Envelope, LogarithmicAxisPutsDcAtOneHertzAndMergesColumns) {
   EXPECT_FALSE(store.BuildTrackPoints("B", refused));
 }
 
+TEST(Envelope, OfPointsFollowsTheirXOnLinearAndLogarithmicAxesPlainOrInDecibels) {
+  WaveMng store;
+  store.AddPointTrack("A", 5, kDoubles);
+  store.WritePairs("A", std::vector<XyPoint>{{10, 1}, {20, 10}, {30, 0.1}, {100, 100}, {1000, -1}});
+  const auto drawn = [&](plotpoints points) {
+    EXPECT_TRUE(store.BuildTrackPoints("A", points));
+    std::vector<std::tuple<int, double, double>> entries;
+    for (int i = 0; i < points.count; ++i) entries.emplace_back(points.columns[i], points.minima[i], points.maxima[i]);
+    return entries;
+  };
+  using Entry = std::tuple<int, double, double>;
+  EXPECT_THAT(drawn(Request(101, 0, 100)),
+              ElementsAre(Entry{10, 1, 1}, Entry{20, 10, 10}, Entry{30, 0.1, 0.1}, Entry{100, 100, 100}));
+  EXPECT_THAT(drawn(Request(4, 1, 3, true)), ElementsAre(Entry{0, 0.1, 10}, Entry{1, 100, 100}, Entry{3, -1, -1}));
+  plotpoints decibels = Request(3, 1, 3, true);
+  decibels.log_values = true;
+  EXPECT_THAT(drawn(decibels), ElementsAre(Entry{0, -20, 20}, Entry{1, 40, 40}, Entry{2, 0, 0}));
+
+  plotpoints beside = Request(10, 2000, 3000);
+  EXPECT_FALSE(store.BuildTrackPoints("A", beside));
+}
+
 TEST(EnvelopeQueries, SnapInterpolateAndTestTheBoundingBox) {
   const plotpoints points = Drawn({{10, 0, 2}, {20, 4, 8}, {21, -3, -3}});
   EXPECT_EQ(envelope::FindPoint(points, {0, 0.9}), (ColumnPoint{10, 0}));

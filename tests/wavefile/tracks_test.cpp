@@ -201,5 +201,27 @@ TEST(PointTracks, RefuseMoreThanFitsAndStartAtZero) {
   });
 }
 
+TEST(PointTracks, HoldPairsAtXOfTheirOwn) {
+  WaveMng store;
+  store.AddPointTrack("Gain", 3, kDoubles);
+  EXPECT_EQ(store.GetTrackLength("Gain"), 0);
+  EXPECT_EQ(store.GetTrackXRange("Gain"), (TrackRange{0, 0}));
+  EXPECT_EQ(store.GetMaxSampleInterval(7), 7);
+
+  EXPECT_TRUE(store.WritePairs("Gain", std::vector<XyPoint>{{10, 1}, {20, 2}, {70, 3}, {80, 4}}));
+  EXPECT_EQ(store.GetTrackLength("Gain"), 3);
+  EXPECT_EQ(store.GetTrackXRange("Gain"), (TrackRange{10, 70}));
+  EXPECT_EQ(store.GetMaxSampleInterval(7), 20);
+  std::vector<XyPoint> pairs(5);
+  pairs.resize(store.ReadPairs("Gain", pairs, 1));
+  EXPECT_THAT(pairs, ElementsAre(XyPoint{20, 2}, XyPoint{70, 3}));
+  EXPECT_EQ(store.ReadPairs("Gain", pairs, 3), 0);
+
+  store.AddLogTrack("FFT1", 3, kDoubles, 0, 300);
+  EXPECT_FALSE(store.WritePairs("FFT1", pairs));
+  EXPECT_FALSE(store.WritePairs("Phase", pairs));
+  EXPECT_EQ(store.ReadPairs("FFT1", pairs, 0), 0);
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -132,6 +132,49 @@ Status WriteSpectra(const WaveMng& store, const std::filesystem::path& path, Spe
   });
 }
 
+/// The pairs of the named point track, or without a name of the store's one or two; none for more.
+struct PairSnapshot {
+  std::vector<std::vector<double>> abscissas;
+  std::vector<std::vector<double>> values;
+};
+
+PairSnapshot TakePairs(const WaveMng& store, std::string_view name) {
+  PairSnapshot snapshot;
+  store.WithWholeFrame([&] {
+    const std::vector<std::string> names = name.empty() ? store.GetTrackNames() : std::vector{std::string(name)};
+    if (names.size() > kMaxSpectra) return;
+    for (const std::string& each : names) {
+      std::vector<XyPoint> pairs(store.GetTrackLength(each));
+      pairs.resize(store.ReadPairs(each, pairs, 0));
+      auto& abscissas = snapshot.abscissas.emplace_back();
+      auto& values = snapshot.values.emplace_back();
+      for (const XyPoint& pair : pairs) {
+        abscissas.push_back(pair.x);
+        values.push_back(pair.y);
+      }
+    }
+  });
+  return snapshot;
+}
+
+Status WritePairs(const WaveMng& store, const std::filesystem::path& path, std::string_view track,
+                  ProgressTarget* progress) {
+  const PairSnapshot snapshot = TakePairs(store, track);
+  std::size_t longest = 0;
+  for (const auto& values : snapshot.values) longest = std::max(longest, values.size());
+
+  AdvSpectrumCsvFile file;
+  if (Status opened = file.OpenWrite(path, WriteMode::kReplaceOnClose); !opened) return opened;
+  return WriteBlocks(file, longest, kTextBlock, progress, [&](std::size_t first) {
+    std::vector<AdvSpectrumCsvFile::Trace> traces;
+    for (std::size_t i = 0; i < snapshot.values.size(); ++i) {
+      traces.push_back({.values = Slice(snapshot.values[i], first, kTextBlock),
+                        .abscissas = Slice(snapshot.abscissas[i], first, kTextBlock)});
+    }
+    return file.WriteRows(traces);
+  });
+}
+
 }  // namespace
 
 Status AdvNFileConver::ConvertToRef(const WaveMng& store, const std::filesystem::path& path, std::string_view track,
@@ -147,6 +190,11 @@ Status AdvNSpectrumFileConver::ConvertToSpectrumCsv(const WaveMng& store, const 
                                                     SpectrumAbscissa abscissa, std::string_view track,
                                                     ProgressTarget* progress) {
   return Reported(WriteSpectra(store, path, abscissa, track, progress), progress);
+}
+
+Status AdvNSpectrumFileConver::ConvertPairsToSpectrumCsv(const WaveMng& store, const std::filesystem::path& path,
+                                                         std::string_view track, ProgressTarget* progress) {
+  return Reported(WritePairs(store, path, track, progress), progress);
 }
 
 }  // namespace korvane

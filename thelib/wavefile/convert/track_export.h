@@ -38,6 +38,9 @@ class AdvNSpectrumFileConver {
   /// Without a track name: the store's one or two traces, and an empty file for any other number.
   static Status ConvertToSpectrumCsv(const WaveMng& store, const std::filesystem::path& path, SpectrumAbscissa abscissa,
                                      std::string_view track = {}, ProgressTarget* progress = nullptr);
+  /// The same for point tracks, whose pairs give their abscissas.
+  static Status ConvertPairsToSpectrumCsv(const WaveMng& store, const std::filesystem::path& path,
+                                          std::string_view track = {}, ProgressTarget* progress = nullptr);
 };
 
 }  // namespace korvane

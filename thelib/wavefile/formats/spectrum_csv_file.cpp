@@ -17,7 +17,8 @@ Status AdvSpectrumCsvFile::WriteRows(std::span<const Trace> traces) {
         text_.AddComma();
         continue;
       }
-      const double abscissa = static_cast<double>(rows_written_ + row) * trace.step;
+      const double abscissa =
+          row < trace.abscissas.size() ? trace.abscissas[row] : static_cast<double>(rows_written_ + row) * trace.step;
       // Only the very first field of a call is padded.
       row == 0 && index == 0 ? text_.AddPaddedNumber(abscissa) : text_.AddNumber(abscissa);
       text_.AddComma();

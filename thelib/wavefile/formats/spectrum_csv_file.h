@@ -9,10 +9,11 @@ namespace korvane {
 /// through WriteRows only.
 class AdvSpectrumCsvFile : public AdvBasicFile {
  public:
-  /// Row k of the file gets the abscissa k * step.
+  /// Row k of the file gets the abscissa k * step, unless the trace brings one for each value.
   struct Trace {
     std::span<const double> values;
     double step = 1;
+    std::span<const double> abscissas{};
   };
 
   /// Writes the traces side by side. One that has run out leaves its two fields empty.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "wavefile/tracks/envelope_queries.h"
+#include "wavefile/tracks/point_log_track.h"
 #include "wavefile/tracks/wave_2d_track.h"
 #include "wavefile/tracks/wave_log_track.h"
 #include "wavefile/tracks/wave_track.h"
@@ -39,6 +40,10 @@ void WaveMng::AddTrack(std::string name, std::uint64_t block_length, WaveTrackIn
 void WaveMng::AddLogTrack(std::string name, std::size_t point_count, WaveTrackInfo info, double x_start,
                           double x_span) {
   AdoptTrack(std::make_unique<WaveLogTrack>(std::move(name), std::move(info), point_count, x_start, x_span));
+}
+
+void WaveMng::AddPointTrack(std::string name, std::size_t point_count, WaveTrackInfo info) {
+  AdoptTrack(std::make_unique<PointLogTrack>(std::move(name), std::move(info), point_count));
 }
 
 void WaveMng::Add2DTrack(std::size_t point_count, WaveTrackInfo info, TrackRange x_range, TrackRange y_range) {
@@ -196,6 +201,17 @@ bool WaveMng::WriteLisrTrack(std::span<const double> x, std::span<const double> 
 
 std::size_t WaveMng::ReadTrackBlock(std::string_view name, std::span<double> destination, std::uint64_t first) const {
   return WithTrack(name, [&](AbsWaveTrack& track) { return track.ReadBlock(destination, first); });
+}
+
+bool WaveMng::WritePairs(std::string_view name, std::span<const XyPoint> pairs) {
+  return WithTrack<PointLogTrack>(name, [&](PointLogTrack& track) {
+    track.SetPairsRaw(pairs, 0);
+    return true;
+  });
+}
+
+std::size_t WaveMng::ReadPairs(std::string_view name, std::span<XyPoint> destination, std::uint64_t first) const {
+  return WithTrack<PointLogTrack>(name, [&](PointLogTrack& track) { return track.ReadPairs(destination, first); });
 }
 
 bool WaveMng::BuildTrackPoints(std::string_view name, plotpoints& request) const {

@@ -49,6 +49,8 @@ class WaveMng {
                 double time_per_block);
   /// A spectrum.
   void AddLogTrack(std::string name, std::size_t point_count, WaveTrackInfo info, double x_start, double x_span);
+  /// Results at x of their own, such as a sweep's: `point_count` pairs, all (0, 0) until written.
+  void AddPointTrack(std::string name, std::size_t point_count, WaveTrackInfo info);
   /// The X-Y figure, named kLisrTrackName.
   void Add2DTrack(std::size_t point_count, WaveTrackInfo info, TrackRange x_range = {}, TrackRange y_range = {});
   /// A track of any kind. WithTrack reaches the operations of its own.
@@ -109,6 +111,10 @@ class WaveMng {
   bool WriteLisrTrack(std::span<const double> x, std::span<const double> y);
   /// Reads from sample `first` on, without scaling. Returns how many samples there were.
   std::size_t ReadTrackBlock(std::string_view name, std::span<double> destination, std::uint64_t first) const;
+  /// Of a point track, from its first pair on. Pairs beyond its length are dropped.
+  bool WritePairs(std::string_view name, std::span<const XyPoint> pairs);
+  /// Of a point track, from pair `first` on. Returns how many there were.
+  std::size_t ReadPairs(std::string_view name, std::span<XyPoint> destination, std::uint64_t first) const;
 
   // Drawing.
 

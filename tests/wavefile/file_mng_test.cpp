@@ -1,4 +1,5 @@
 #include "wavefile/manager/file_mng.h"
+#include "wavefile/manager/record_name.h"
 
 #include <gmock/gmock.h>
 
@@ -123,6 +124,22 @@ TEST(FileMng, TheTooltipGivesSizeAndCreationDate) {
                                       "\r\nCreate Date 2[0-9]{3}(,[1-9][0-9]?){2}, [12]?[0-9](;[1-5]?[0-9]){2}"));
   }
   EXPECT_EQ(FormatFileInfoText(folder / "missing"), "");
+}
+
+TEST(RecordName, TellsTheStartAndTheNumberAndNeverTakesAnExistingFile) {
+  const std::tm start{.tm_sec = 7, .tm_min = 5, .tm_hour = 9, .tm_mday = 3, .tm_mon = 0};
+  EXPECT_EQ(RecordFileName(start), "1-3+9-5-7.osc");
+  EXPECT_EQ(RecordFileName(start, SeriesNumber{1, 100}), "1-3+9-5-7+001.osc");
+  EXPECT_EQ(RecordFileName(start, SeriesNumber{10, 10}), "1-3+9-5-7+10.osc");
+  EXPECT_EQ(RecordFileName(start, SeriesNumber{1, 1}), "1-3+9-5-7+1.osc");
+
+  const TempFolder folder;
+  EXPECT_EQ(NewRecordPath(folder.Path(), start), folder / "1-3+9-5-7.osc");
+  folder.Write("1-3+9-5-7.osc", "older");
+  EXPECT_EQ(NewRecordPath(folder.Path(), start), folder / "1-3+9-5-7(2).osc");
+  folder.Write("1-3+9-5-7(2).osc", "");
+  EXPECT_EQ(NewRecordPath(folder.Path(), start), folder / "1-3+9-5-7(3).osc");
+  EXPECT_EQ(Contents(folder / "1-3+9-5-7.osc"), "older");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "wavefile/formats/osc_file.h"
+#include "wavefile/manager/record_name.h"
 
 namespace korvane {
 
@@ -41,9 +42,7 @@ bool CSbqRecordMng::RecordFrame(const WaveUpdateMsg& frame) {
 }
 
 std::filesystem::path CSbqRecordMng::NextPath() const {
-  const std::tm& time = start_time_;
-  return folder_ / fmt::format("{}-{}+{}-{}-{}+{:0{}}.osc", time.tm_mon + 1, time.tm_mday, time.tm_hour, time.tm_min,
-                               time.tm_sec, next_number_, fmt::formatted_size("{}", frame_count_));
+  return folder_ / RecordFileName(start_time_, SeriesNumber{next_number_, frame_count_});
 }
 
 Status CSbqRecordMng::WriteFile(const WaveUpdateMsg& frame) const {

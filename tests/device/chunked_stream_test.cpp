@@ -81,55 +81,70 @@ class Consumer final : public ChunkConsumer {
   std::set<std::thread::id> threads_;
 };
 
-/// Whether the chunks hold the board's counting pattern from its start on, without a gap.
-void ExpectCountingPattern(const std::vector<Consumer::Chunk>& chunks) {
-  std::uint32_t expected = 0;
-  std::uint64_t position = 0;
-  for (std::size_t i = 0; i < chunks.size(); ++i) {
-    ASSERT_EQ(chunks[i].index, i);
-    ASSERT_EQ(chunks[i].first_byte, position);
-    position += chunks[i].bytes.size();
-    std::vector<std::uint32_t> words(chunks[i].bytes.size() / 4);
-    std::memcpy(words.data(), chunks[i].bytes.data(), words.size() * 4);
-    for (const std::uint32_t word : words) ASSERT_EQ(word, expected++);
-  }
-}
-
 struct StreamingPart {
   std::string model;
   BoardPart part;
   AnswerLayout answers;
+  std::uint32_t width;            ///< The value of code 130: channels, or bits.
+  std::size_t bytes_per_count;    ///< What the board sends for each count of code 2.
+  std::uint64_t stale_bytes = 0;  ///< At the start of a logic stream, and counted in it.
 };
 
 const StreamingPart kParts[] = {
-    {"Ombe205", BoardPart::kRecorder, AnswerLayout::kCodeAndStatus},
-    {"Kelv3", BoardPart::kRecorder, AnswerLayout::kStatusOnly},
-    {"Ombe205B", BoardPart::kLogic, AnswerLayout::kCodeAndStatus},
-    {"Kelv-LA3", BoardPart::kLogic, AnswerLayout::kStatusOnly},
+    {"Ombe205", BoardPart::kRecorder, AnswerLayout::kCodeAndStatus, 1, 1},
+    {"Kelv3", BoardPart::kRecorder, AnswerLayout::kStatusOnly, 1, 2},
+    {"Ombe205B", BoardPart::kLogic, AnswerLayout::kCodeAndStatus, 8, 1, 2048},
+    {"Kelv-LA3", BoardPart::kLogic, AnswerLayout::kStatusOnly, 16, 2},
 };
+
+/// Whether the chunks lie end to end from the stream's start, and a logic part's counter goes on without a gap behind
+/// its stale bytes.
+void ExpectWholeStream(const StreamingPart& streaming, const std::vector<Consumer::Chunk>& chunks) {
+  std::uint64_t position = 0;
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    ASSERT_EQ(chunks[i].index, i);
+    ASSERT_EQ(chunks[i].first_byte, position);
+    Bytes bytes = chunks[i].bytes;
+    const StreamChunk::Kept kept = StreamChunk{.bytes = bytes, .first_byte = position}.After(streaming.stale_bytes);
+    position += bytes.size();
+    if (streaming.part != BoardPart::kLogic) continue;
+    const std::uint32_t mask = (1U << streaming.width) - 1;
+    for (std::size_t at = 0; at + streaming.bytes_per_count <= kept.bytes.size(); at += streaming.bytes_per_count) {
+      std::uint32_t sample = kept.bytes[at];
+      if (streaming.bytes_per_count == 2) sample |= std::uint32_t{kept.bytes[at + 1]} << 8;
+      ASSERT_EQ(sample, count++ & mask) << "chunk " << i << ", byte " << at;
+    }
+  }
+}
 
 /// One simulated board and a stream from one of its parts.
 struct StreamRig {
   explicit StreamRig(const StreamingPart& streaming, const BoardOptions& options = PatientOptions())
-      : rig(options),
+      : part(streaming),
+        rig(options),
         board(rig.Ready(streaming.model)),
-        source(rig.DeviceOf(board), {.part = streaming.part, .answers = streaming.answers}, consumer) {}
+        source(rig.DeviceOf(board), {.part = streaming.part, .answers = streaming.answers}, consumer) {
+    board.SetLogicPattern({.counter = true});
+  }
 
-  StreamPlan Plan(std::uint32_t bytes) const {
-    return {.setup = {source.Command(kAllChannels, kStart, 0), source.Command(kAllChannels, kStreamWidth, 1),
+  /// A stream of that many bytes, in chunks of that size.
+  StreamPlan Plan(std::uint64_t bytes, std::size_t chunk_bytes = kChunkBytes) const {
+    return {.setup = {source.Command(kAllChannels, kStart, 0), source.Command(kAllChannels, kStreamWidth, part.width),
                       source.PayloadCommand(kAllChannels, kSampleRate, std::uint32_t{1'000'000})},
-            .acquire_value = bytes,
-            .chunk_bytes = kChunkBytes,
+            .acquire_value = static_cast<std::uint32_t>(bytes / part.bytes_per_count),
+            .chunk_bytes = chunk_bytes,
             .total_bytes = bytes};
   }
 
   /// A stream that has delivered its first chunk and then waits for the board, which sends no more.
   void StartStalled() {
-    board.SetFaults({.stall_after_bytes = kChunkBytes});
+    board.SetFaults({.stall_stream_at = kChunkBytes});
     ASSERT_TRUE(source.Start(Plan(100'000)));
     consumer.Chunks(1);
   }
 
+  const StreamingPart part;
   Consumer consumer;
   Rig rig;
   Board& board;
@@ -156,13 +171,21 @@ TEST_P(ChunkedStream, DeliversEveryChunkInOrderOffTheCallersThreadThenStopsTheBo
   const auto chunks = stream.consumer.Chunks();
   ASSERT_EQ(chunks.size(), 3);
   EXPECT_EQ(chunks.back().bytes.size(), 10'000 - 2 * kChunkBytes);
-  ExpectCountingPattern(chunks);
+  ExpectWholeStream(GetParam(), chunks);
   EXPECT_FALSE(stream.consumer.Threads().contains(std::this_thread::get_id()));
   EXPECT_FALSE(stream.source.IsRunning());
 
   ASSERT_TRUE(StoppedAndReleased(stream.board));
   EXPECT_THAT(CodesSentTo(stream.board), ElementsAre(18, 1, 130, 8, 2, 16));
   EXPECT_EQ(stream.board.Commands()[3].payload, std::vector<std::uint32_t>{1'000'000});
+}
+
+TEST(ChunkedStreamChunks, CarryALeadInThatIsLongerThanTheFirst) {
+  StreamRig stream(kParts[2]);
+  ASSERT_TRUE(stream.source.Start(stream.Plan(5000, 1000)));
+  EXPECT_THAT(stream.consumer.Ends(1), ElementsAre(Consumer::End{StreamEnd::kComplete, 5000}));
+  ASSERT_EQ(stream.consumer.Chunks().size(), 5);
+  ExpectWholeStream(stream.part, stream.consumer.Chunks());
 }
 
 TEST_P(ChunkedStream, StoppedEarlyKeepsWhatCameAndReleasesTheBoard) {
@@ -181,7 +204,7 @@ TEST_P(ChunkedStream, ThatStallsEndsWithTheChunksSoFarAndReleasesTheBoard) {
   stream.StartStalled();
   EXPECT_THAT(stream.consumer.Ends(1), ElementsAre(Consumer::End{StreamEnd::kTimedOut, kChunkBytes}));
   EXPECT_TRUE(StoppedAndReleased(stream.board));
-  ExpectCountingPattern(stream.consumer.Chunks());
+  ExpectWholeStream(GetParam(), stream.consumer.Chunks());
 }
 
 TEST_P(ChunkedStream, EndsOnceWhenTheBoardIsUnplugged) {
@@ -205,7 +228,7 @@ TEST_P(ChunkedStream, StartedAgainRightAfterAStopFinishesTheFirstStreamFirst) {
               ElementsAre(Consumer::End{StreamEnd::kStopped, kChunkBytes}, Consumer::End{StreamEnd::kComplete, 5000}));
   EXPECT_THAT(stream.consumer.Order(), ElementsAre(0, -1, 0, 1, -1));
   const auto chunks = stream.consumer.Chunks();
-  ExpectCountingPattern({chunks.begin() + 1, chunks.end()});
+  ExpectWholeStream(GetParam(), {chunks.begin() + 1, chunks.end()});
   ASSERT_TRUE(StoppedAndReleased(stream.board));
   // However quick the restart, the first stream's stop leaves before the second begins.
   const std::vector<int> codes = CodesSentTo(stream.board);
@@ -305,7 +328,7 @@ TEST(ChunkedStreamStop, IsSentAgainUntilTheBoardAcknowledgesIt) {
   options.timing.close_limit = std::chrono::milliseconds(100);
   StreamRig stream(kParts[1], options);
   stream.StartStalled();
-  stream.board.SetFaults({.silent = true, .stall_after_bytes = 0});
+  stream.board.ChangeFaults([](simulator::Faults& faults) { faults.silent = true; });
   stream.board.ClearLogs();
   stream.source.Stop();
   const auto stops = [&] {

@@ -93,8 +93,8 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   // These are refused unless the board is open and identified.
   bool PushBackCommand(const usb_sendbuffer& packet, const BlockRequest& request = {});
   bool PushFrontCommand(const usb_sendbuffer& packet);
-  /// Drops the waiting packets of one part.
-  void RemoveBoard(BoardPart part);
+  /// Drops the waiting packets of one part, its stops too unless they are to be kept.
+  void RemoveBoard(BoardPart part, bool keep_stops = false);
 
   /// Ends the stream into `list` as complete, if it is under way. The list ends in any case, also when its acquire
   /// command has been dropped from the queue before it left.

@@ -19,9 +19,11 @@ bool BasicUsbDev::Push(const Command& command, bool front) {
   return true;
 }
 
-void BasicUsbDev::RemoveBoard(BoardPart part) {
+void BasicUsbDev::RemoveBoard(BoardPart part, bool keep_stops) {
   const std::lock_guard lock(mutex_);
-  std::erase_if(queue_, [part](const Command& command) { return command.packet.part() == part; });
+  std::erase_if(queue_, [part, keep_stops](const Command& command) {
+    return command.packet.part() == part && !(keep_stops && command.packet.code() == CommandCode::kStop);
+  });
 }
 
 void BasicUsbDev::ReleaseQueue() {

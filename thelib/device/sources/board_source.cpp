@@ -16,7 +16,7 @@ bool BasicHsfSbqUsbWave0::StartWhenReady(std::function<void()> start) {
   }
   waiting_start_ = nullptr;
   answer_state_.reset();
-  DropWaitingCommands();
+  DropCommandsBeforeStart();
   SendCommand(kAllChannels, CommandCode::kPrepare);
   start();
   return true;

@@ -37,7 +37,8 @@ class BasicHsfSbqUsbWave0 : protected BoardListener {
   void Detach() { device_->Detach(*this); }
 
   /// Claims the board and calls `start`: at once, or later on the board's thread. Waiting packets of the part are
-  /// dropped first, and the prepare command is queued. False when the board cannot be opened.
+  /// dropped first (`DropCommandsBeforeStart`), and the prepare command is queued. False when the board cannot be
+  /// opened.
   bool StartWhenReady(std::function<void()> start);
   bool IsStartWaiting() const { return waiting_start_ != nullptr; }
   /// Withdraws a start that waits, and gives up the claim on the board.
@@ -61,6 +62,8 @@ class BasicHsfSbqUsbWave0 : protected BoardListener {
   void SendStop(int channel) { device_->PushFrontCommand(MakeCommand(channel, CommandCode::kStop, 0)); }
   /// For before a final stop, which would otherwise overtake the start that it is meant to end.
   void DropWaitingCommands() { device_->RemoveBoard(part_); }
+  /// What a start does to the part's waiting packets before its prepare command: by default it drops them all.
+  virtual void DropCommandsBeforeStart() { DropWaitingCommands(); }
 
   /// The command written last, for boards whose replies do not say what they answer.
   std::optional<CommandCode> answer_state() const { return answer_state_; }

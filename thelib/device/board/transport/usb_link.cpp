@@ -138,7 +138,8 @@ void WinUsbDev::ReadReplies(const std::stop_token& stop) {
   }
 }
 
-// The trigger position of a block travels on the other pipe, just ahead of it.
+// The trigger position of a block travels on the other pipe, just ahead of it, and so may the answer to a stream's
+// acquire command.
 bool WinUsbDev::AwaitEarlierReplies(const std::stop_token& stop) {
   std::unique_lock lock(replies_mutex_);
   return reply_reported_.wait(lock, stop, [this] { return !replies_.Oldest().IsOver(); });
@@ -174,6 +175,8 @@ void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64
         reads.Oldest().Wait(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), stop);
     if (stop.stop_requested()) return;
     if (result.outcome == UsbOutcome::kUnplugged) return events_.on_lost();
+    // Some boards answer the acquire command too, before the stream: the answer must not look like that of a later one.
+    if (!AwaitEarlierReplies(stop)) return;
     try {
       if (cutter.Add(reads.Retire(result), on_chunk)) due = Clock::now() + timing_.chunk_limit;
     } catch (const std::bad_alloc&) {

@@ -49,10 +49,16 @@ bool ChunkedStreamSource::Start(StreamPlan plan) {
   return true;
 }
 
+void ChunkedStreamSource::DropCommandsBeforeStart() {
+  // The stop of the stream before leaves ahead of the prepare command. That stream may even have ended so recently
+  // that the board's thread has yet to hear of it, and the stop is still to be sent.
+  device().RemoveBoard(options_.part, true);
+  if (std::exchange(unstopped_, nullptr)) SendStop(kAllChannels);
+}
+
 void ChunkedStreamSource::SendRun(const StreamPlan& plan) {
   phase_ = Phase::kStreaming;
-  // The start has dropped the waiting packets, the stop of the stream before among them.
-  if (stop_waiting_) SendStop(kAllChannels);
+  unstopped_ = runs_.back().list;
   for (const usb_sendbuffer& command : plan.setup) device().PushBackCommand(command);
   device().PushBackCommand(
       MakeCommand(kAllChannels, CommandCode::kAcquire, plan.acquire_value),
@@ -73,7 +79,7 @@ void ChunkedStreamSource::EndRun() {
     // The set-up and the acquire command may still wait; sent after the stop, they would start the board again.
     DropWaitingCommands();
     SendStopCommand();
-    device().CancelChunkedRead(runs_.back().list);
+    device().CancelChunkedRead(std::exchange(unstopped_, nullptr));
   } else {
     return;
   }
@@ -82,7 +88,6 @@ void ChunkedStreamSource::EndRun() {
 
 void ChunkedStreamSource::SendStopCommand() {
   SendStop(kAllChannels);
-  stop_waiting_ = true;
   stop_answer_due_ = true;
   ++stop_attempts_;
 }
@@ -99,17 +104,15 @@ void ChunkedStreamSource::Shutdown() {
   Detach();
 }
 
-void ChunkedStreamSource::NoteCommandSent(CommandCode code) {
-  if (code == CommandCode::kStop) stop_waiting_ = false;
-}
-
 bool ChunkedStreamSource::OnChunkProgress(std::uint64_t /*received_bytes*/) {
   const Lock lock(mutex_);
-  if (phase_ != Phase::kStreaming) return false;
-  // The read has ended by itself, complete or late: stopped, the board lets go of the sample pipe.
-  if (runs_.back().list->state() != SampleList::State::kReading) {
+  if (!unstopped_) return false;
+  // The read has ended by itself, complete or late: stopped, the board lets go of the sample pipe. The consumer may
+  // have heard of the end already.
+  if (unstopped_->state() != SampleList::State::kReading) {
     SendStopCommand();
-    phase_ = Phase::kEnding;
+    unstopped_ = nullptr;
+    if (phase_ == Phase::kStreaming) phase_ = Phase::kEnding;
   }
   return true;
 }
@@ -150,7 +153,8 @@ void ChunkedStreamSource::OnBoardLost() {
   // A stream whose acquire command never left has no read to end it.
   for (const Run& run : runs_) run.list->End(SampleList::State::kLost);
   if (phase_ != Phase::kIdle) phase_ = Phase::kEnding;
-  stop_waiting_ = stop_answer_due_ = false;
+  unstopped_ = nullptr;
+  stop_answer_due_ = false;
   RequestClose();
   changed_.notify_all();
 }

@@ -127,13 +127,13 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
   };
 
   void Shutdown() override;
+  void DropCommandsBeforeStart() override;
   void SendRun(const StreamPlan& plan);
   void EndRun();
   void SendStopCommand();
   void AwaitStopAnswer(const std::stop_token& stop);
   Answer ReadAnswer(std::span<const std::uint8_t> reply) const;
 
-  void NoteCommandSent(CommandCode code) override;
   bool OnResponse(std::span<std::uint8_t> reply) override;
   bool OnChunkProgress(std::uint64_t received_bytes) override;
   void OnBoardLost() override;
@@ -146,8 +146,9 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
 
   // Guarded by the mutex.
   Phase phase_ = Phase::kIdle;
-  std::deque<Run> runs_;       ///< The last is the current one.
-  bool stop_waiting_ = false;  ///< A stop has been queued and has not left yet.
+  std::deque<Run> runs_;  ///< The last is the current one.
+  /// The list of the stream whose acquire command has been queued, until the board is told to stop it.
+  std::shared_ptr<SampleList> unstopped_;
   bool stop_answer_due_ = false;
   int stop_attempts_ = 0;
   std::condition_variable_any changed_;

@@ -202,7 +202,8 @@ StreamEnd ChunkedStreamSource::Drain(const Run& run, std::uint64_t& received, co
 // A board that does not answer its stop is released all the same, so that it is not held for ever.
 void ChunkedStreamSource::AwaitStopAnswer(const std::stop_token& stop) {
   Lock lock(mutex_);
-  const auto answered = [this] { return !stop_answer_due_ || !runs_.empty(); };
+  // The board's thread may have yet to hear that the stream has ended, and to send the stop.
+  const auto answered = [this] { return (!stop_answer_due_ && !unstopped_) || !runs_.empty(); };
   if (changed_.wait_for(lock, stop, device().timing().close_limit, answered) || stop.stop_requested()) return;
   stop_answer_due_ = false;
   RequestClose();

@@ -39,8 +39,13 @@ CMainFrame::CMainFrame(CHalvardApp& app)
   CreatePanes();
   HandleCaptureCommands();
   HandleDialogCommands();
-  SetStatusPane(
-      new BoardStatus(app.Devices(), [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); }));
+  auto* status = new BoardStatus(
+      app.Devices(),
+      {.usable = [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); },
+       .board_in_use =
+           [this] { return hub_.device_source() ? hub_.device_source()->GetDevDisplayName() : std::string(); }});
+  SetStatusPane(status);
+  board_selections_ = hub_.OnSourceChanged([status] { status->BoardInUseChanged(); });
 }
 
 CMainFrame::~CMainFrame() { DeleteViews(); }

@@ -57,6 +57,7 @@ class CMainFrame : public MdiMainWindow {
   QDockWidget* first_pane_ = nullptr;
   CoalescedCall show_history_position_{[this] { ShowHistoryPosition(); }};
   Subscription history_changes_;
+  Subscription board_selections_;
 };
 
 }  // namespace korvane::halvard

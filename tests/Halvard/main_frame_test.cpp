@@ -9,6 +9,7 @@
 #include "Halvard/app/commands.h"
 #include "Halvard/views/spectrum_view.h"
 #include "Halvard/views/waveform_view.h"
+#include "boardui/board_selector.h"
 #include "panes/qt_text.h"
 #include "panes/voltage_pane.h"
 #include "scopeui/play_dialog.h"
@@ -77,25 +78,45 @@ TEST(MainFrame, EveryCommandIsReachableAndExplained) {
   EXPECT_EQ(std::ranges::count_if(bars, &QWidget::isVisible), 1) << "only the history's has no toggle";
 }
 
-TEST(MainFrame, StatusFollowsTheLastNoticeOfAnyBoard) {
+TEST(MainFrame, StatusNamesTheBoardOfTheSourceOrElseOfTheLastNotice) {
   HalvardProgram program;
   const auto says = [&](const QString& text) { return WaitFor([&] { return program.BoardStatus() == text; }); };
+  const auto connected = [](const simulator::Board& board) { return ToQString(board.DisplayName()) + "Connected"; };
   EXPECT_EQ(program.BoardStatus(), "Not Connected");
 
   simulator::Board& busy = program.Bench().Add(simulator::ModelNamed("Ombe210B"));
   busy.SetHeld(true);
   busy.Plug();
   EXPECT_TRUE(says("Other Software Using Device"));
-  busy.SetHeld(false);
-  EXPECT_TRUE(says(ToQString(busy.DisplayName()) + "Connected"));
-  EXPECT_TRUE(WaitFor([&] { return !busy.IsOpen(); })) << "an idle board is free for other programs";
-
   const simulator::Board& ignored = program.Bench().Plug("Pard-R");
   simulator::BoardModel generator_only = simulator::ModelNamed("Ombe210B");
   generator_only.oscilloscope.reset();
   program.Bench().Plug(generator_only);
   EXPECT_TRUE(says("Not Connected"));
   EXPECT_TRUE(ignored.Packets().empty());
+
+  busy.SetHeld(false);
+  EXPECT_TRUE(says(connected(busy)));
+  EXPECT_TRUE(WaitFor([&] { return !busy.IsOpen(); })) << "an idle board is free for other programs";
+
+  // The newest board takes over the idle source; the user goes back to the first.
+  simulator::Board& newest = program.Bench().Plug("Ombe2062");
+  EXPECT_TRUE(says(connected(newest)));
+  auto& selector = Find<BoardSelector>(program.Pane("Properties Set"));
+  Choose(selector, ToQString(busy.DisplayName()));
+  EXPECT_TRUE(says(connected(busy)));
+
+  newest.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !program.Hub().devices().FindDeviceByName(newest.DisplayName()); }));
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(program.BoardStatus(), connected(busy)) << "the source's board is still there";
+
+  busy.Unplug();
+  EXPECT_TRUE(says("Not Connected"));
+  EXPECT_EQ(program.Hub().device_source(), nullptr);
+  EXPECT_TRUE(says(connected(program.Bench().Plug("Vask2"))));
+  Choose(selector, "Emulation Mode");
+  EXPECT_TRUE(says("Not Connected")) << "the demo uses no board";
 }
 
 TEST(MainFrame, SpacePausesTheBoardExceptInATextFieldOrOnACheckBox) {

@@ -1,9 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include <QSettings>
@@ -15,6 +11,7 @@
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"
+#include "tests/support/read_only_tree.h"
 #include "wavefile/convert/file_load.h"
 
 namespace korvane::halvard {
@@ -77,38 +74,6 @@ TEST(Abuse, RandomUserWithALooseCable) {
   ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() == nullptr; }));
   ExpectStillWorks(program);
 }
-
-/// Lets this thread, and those that it starts, write where the permissions allow, even as root.
-void OverridePermissions(bool allowed) {
-  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
-  std::array<__user_cap_data_struct, 2> data{};
-  ASSERT_EQ(syscall(SYS_capget, &header, data.data()), 0);
-  constexpr unsigned kBit = 1U << CAP_DAC_OVERRIDE;
-  data[0].effective = allowed ? data[0].effective | (data[0].permitted & kBit) : data[0].effective & ~kBit;
-  ASSERT_EQ(syscall(SYS_capset, &header, data.data()), 0);
-}
-
-/// Takes the write permission from a folder tree while it lives.
-class ReadOnlyTree {
- public:
-  explicit ReadOnlyTree(std::filesystem::path root) : root_(std::move(root)) {
-    Change(std::filesystem::perm_options::remove);
-    OverridePermissions(false);
-  }
-  ~ReadOnlyTree() {
-    OverridePermissions(true);
-    Change(std::filesystem::perm_options::add);
-  }
-
- private:
-  void Change(std::filesystem::perm_options change) const {
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_write, change);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
-      std::filesystem::permissions(entry, std::filesystem::perms::owner_write, change);
-    }
-  }
-  std::filesystem::path root_;
-};
 
 TEST(Abuse, RandomUserRecordingIntoAReadOnlyFolder) {
   SaveFilter();

@@ -6,8 +6,10 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 
+#include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "shell/help.h"
 #include "shell/product.h"
@@ -15,6 +17,7 @@
 #include "tests/support/qt/desktop_opener.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
+#include "tests/support/read_only_tree.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -125,6 +128,34 @@ TEST(MainWindow, DamagedLayoutGivesTheDefaults) {
   EXPECT_EQ(program.CurrentSkin(), Skin::kSilver);
   ASSERT_EQ(program.frame->Views().size(), 1U);
   EXPECT_FALSE(program.frame->ActiveView()->visibleRegion().isEmpty());
+}
+
+TEST(MainWindow, OverlongSettingsAndAFailedSaveAreReported) {
+  const std::filesystem::path file = ConfigDirectory() / "Halvard.ini";
+  {
+    IniSettings settings(file);
+    settings.SetInt("ApplicationLook", 302);
+  }
+  std::filesystem::resize_file(file, std::uint64_t{2} << 30);
+  DialogScript dialogs;
+  std::optional<ReadOnlyTree> read_only;
+  {
+    SampleProgram program;
+    const QStringList messages = dialogs.TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QString("The settings file \"%1\" is 2147483648 bytes long").arg(PathText(file))));
+    EXPECT_EQ(program.CurrentSkin(), Skin::kSilver);
+    Trigger(*program.frame, "Black Style");
+    read_only.emplace(ConfigDirectory());
+  }
+  read_only.reset();
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre(QString("The settings could not be saved, and the next start finds those that were saved "
+                                  "before.\nCannot write \"%1\": Permission denied")
+                              .arg(PathText(file))));
+  EXPECT_EQ(std::filesystem::file_size(ConfigDirectory() / "Halvard.ini.too-long"), std::uint64_t{2} << 30);
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(MainWindow, HelpCommandsSayWhatFailed) {

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 
 #include "panes/icons.h"
+#include "panes/message_box.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "shell/main_window.h"
@@ -58,7 +59,13 @@ Application::Application(ProgramInfo info)
 
 Application::~Application() {
   // While the program still counts as running: the next start must find these settings.
-  settings_.Flush();
+  const Status saved = settings_.Flush();
+  if (!saved && started_ && QApplication::instance() != nullptr) {
+    ShowWarning(nullptr, QCoreApplication::translate("Application",
+                                                     "The settings could not be saved, and the next start finds those "
+                                                     "that were saved before.\n%1")
+                             .arg(ToQString(saved.Message())));
+  }
 }
 
 std::unique_ptr<MainWindow> Application::Start() {
@@ -70,6 +77,7 @@ std::unique_ptr<MainWindow> Application::Start() {
   NameProgram(info_);
   QApplication::setWindowIcon(Icon(info_.name.toLower()));
   ApplySkin(CurrentSkin());
+  if (const Status& loaded = settings_.LoadProblem(); !loaded) ShowWarning(nullptr, ToQString(loaded.Message()));
 
   std::unique_ptr<MainWindow> frame = CreateMainFrame();
   QObject::connect(&presence_, &Presence::ShowRequested, frame.get(), &MainWindow::BringToFront);

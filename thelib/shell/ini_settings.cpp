@@ -1,24 +1,65 @@
 #include "shell/ini_settings.h"
 
-#include <QSettings>
+#include <fmt/format.h>
 
-#include "panes/qt_text.h"
+#include "platform/file.h"
+#include "shell/ini_format.h"
 
 namespace korvane {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr char kSection[] = "Settings";
+constexpr int kMaxAsideNames = 100;
+
+/// A missing file has no values. A file that exists but cannot be read, or is too long, is a failure.
+Result<IniValues> ReadSection(const fs::path& file) {
+  std::error_code error;
+  if (!fs::exists(file, error) && !error) return IniValues{};
+  const auto bytes = ReadWholeFile(file, kMaxSettingsFileBytes);
+  if (!bytes) return bytes.GetStatus();
+  return ParseIniSection(*bytes, kSection);
+}
+
+bool IsTooLong(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::is_regular_file(file, error) ? fs::file_size(file, error) : 0;
+  return !error && size > kMaxSettingsFileBytes;
+}
+
+/// Renames a file that is too long to be read to a free name beside it, for the user to look into.
+Status PutAside(const fs::path& file) {
+  const std::uintmax_t size = fs::file_size(file);
+  const std::string what =
+      fmt::format("The settings file \"{}\" is {} bytes long, far longer than settings can be", file.string(), size);
+  for (int n = 1; n <= kMaxAsideNames; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? std::string(".too-long") : fmt::format(".too-long-{}", n);
+    std::error_code error;
+    if (fs::exists(aside, error) || error) continue;
+    if (const Status renamed = RenameFile(file, aside); !renamed) {
+      return Status::Failure(
+          fmt::format("{}. It could not be put aside ({}); it stays as it is, and the settings are those of a first "
+                      "start.",
+                      what, renamed.Message()));
+    }
+    return Status::Failure(fmt::format("{}. It was put aside as \"{}\", and the settings are those of a first start.",
+                                       what, aside.string()));
+  }
+  return Status::Failure(fmt::format("{}. It stays as it is, and the settings are those of a first start.", what));
+}
 
 }  // namespace
 
-IniSettings::IniSettings(std::filesystem::path file) : file_(std::move(file)) {
-  QSettings ini(PathText(file_), QSettings::IniFormat);
-  ini.beginGroup(kSection);
-  for (const QString& key : ini.allKeys()) {
-    std::vector<std::string> texts;
-    for (const QString& text : ini.value(key).toStringList()) texts.push_back(text.toStdString());
-    MemorySettings::Write(key.toStdString(), texts);
+IniSettings::IniSettings(fs::path file) : file_(std::move(file)) {
+  if (IsTooLong(file_)) {
+    load_problem_ = PutAside(file_);
+    return;
   }
+  const auto values = ReadSection(file_);
+  if (!values) return;  // an unreadable file gives the defaults; saving reports it
+  for (const auto& [name, texts] : *values) MemorySettings::Write(name, texts);
 }
 
 void IniSettings::Write(std::string_view name, const std::vector<std::string>& texts) {
@@ -29,22 +70,25 @@ void IniSettings::Write(std::string_view name, const std::vector<std::string>& t
   flush_.Request();
 }
 
-void IniSettings::Flush() {
+Status IniSettings::Flush() {
   const std::lock_guard lock(mutex_);
-  if (changed_.empty()) return;
-  QSettings ini(PathText(file_), QSettings::IniFormat);
-  ini.beginGroup(kSection);
+  if (changed_.empty()) return {};
+  // What another instance has saved in the meantime stays.
+  auto values = ReadSection(file_);
+  if (!values) return values.GetStatus();
   for (const std::string& name : changed_) {
-    QStringList texts;
-    for (const std::string& text : Read(name)) texts << ToQString(text);
-    if (texts.isEmpty()) {
-      ini.remove(ToQString(name));
+    if (std::vector<std::string> texts = Read(name); texts.empty()) {
+      values->erase(name);
     } else {
-      ini.setValue(ToQString(name), texts.size() == 1 ? QVariant(texts.first()) : QVariant(texts));
+      (*values)[name] = std::move(texts);
     }
   }
-  ini.sync();
-  if (ini.status() != QSettings::AccessError) changed_.clear();
+  std::error_code error;
+  fs::create_directories(file_.parent_path(), error);
+  if (error) return FileFailure("write", file_, error.message());
+  Status written = WriteWholeFile(file_, FormatIniSection(kSection, *values));
+  if (written) changed_.clear();
+  return written;
 }
 
 void SetBytes(Settings& settings, std::string_view name, const QByteArray& bytes) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 #include "panes/icons.h"
 
@@ -17,7 +19,39 @@ QColor FrameColour(const QStyleOption& option) {
                           : Blend(option.palette.window().color(), option.palette.windowText().color(), 0.12F);
 }
 
+/// Lends an option, for one call, the palette of the same colours that earlier calls were given. A style receives its
+/// options as const, but each is its caller's own, made for this call.
+class LentPalette {
+ public:
+  LentPalette(const QStyleOption* option, SharedPalettes& palettes) : option_(const_cast<QStyleOption*>(option)) {
+    if (option_ != nullptr) saved_ = std::exchange(option_->palette, palettes.Find(option_->palette));
+  }
+  LentPalette(const LentPalette&) = delete;
+  LentPalette& operator=(const LentPalette&) = delete;
+  ~LentPalette() {
+    if (option_ != nullptr) option_->palette = saved_;
+  }
+
+ private:
+  QStyleOption* option_;
+  QPalette saved_;
+};
+
 }  // namespace
+
+QPalette SharedPalettes::Find(const QPalette& palette) {
+  const auto same = std::ranges::find_if(known_, [&](const QPalette& known) {
+    return known.isCopyOf(palette) || (known == palette && known.resolveMask() == palette.resolveMask());
+  });
+  if (same == known_.end()) {
+    if (known_.size() == kMaxPalettes) known_.pop_back();
+    known_.push_front(palette);
+    return palette;
+  }
+  QPalette shared = *same;
+  shared.setCurrentColorGroup(palette.currentColorGroup());  // which is no part of the identity
+  return shared;
+}
 
 QColor Blend(const QColor& from, const QColor& to, float share) {
   return QColor::fromRgbF(std::lerp(from.redF(), to.redF(), share), std::lerp(from.greenF(), to.greenF(), share),
@@ -26,6 +60,7 @@ QColor Blend(const QColor& from, const QColor& to, float share) {
 
 void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+  const LentPalette shared(option, palettes_);
   if (element == PE_FrameWindow) return painter->fillRect(option->rect, FrameColour(*option));
   if (element == PE_IndicatorToolBarSeparator) {
     const QRect& rect = option->rect;
@@ -49,7 +84,10 @@ void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     // Fusion outlines these with a darker window colour, which a dark skin swallows.
     QStyleOptionButton outlined = button != nullptr ? *button : QStyleOptionButton();
     outlined.QStyleOption::operator=(*option);
-    if (option->palette.window().color().lightness() < 128) outlined.palette.setColor(QPalette::Window, Qt::lightGray);
+    if (option->palette.window().color().lightness() < 128) {
+      outlined.palette.setColor(QPalette::Window, Qt::lightGray);
+      outlined.palette = palettes_.Find(outlined.palette);
+    }
     return QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -61,12 +99,14 @@ void SuiteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 
 void SuiteStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
+  const LentPalette shared(option, palettes_);
   if (element == CE_ToolBar) return painter->fillRect(option->rect, option->palette.window());
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void SuiteStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                     const QWidget* widget) const {
+  const LentPalette shared(option, palettes_);
   const auto* bar = control == CC_TitleBar ? qstyleoption_cast<const QStyleOptionTitleBar*>(option) : nullptr;
   if (bar != nullptr) return DrawTitleBar(*bar, *painter, widget);
   QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <malloc.h>
+
+#include <array>
 
 #include "boardui/board_selector.h"
 #include "panes/qt_text.h"
@@ -101,6 +104,28 @@ TEST_F(SourcePaneTest, BoardTakesOverAnIdleSourceAndItsLossReturnsToTheDemo) {
   ASSERT_TRUE(Selects(kDemo));
   EXPECT_EQ(hub_.device_source(), nullptr);
   EXPECT_TRUE(User().Shows("wave"));
+}
+
+TEST_F(SourcePaneTest, ChangingTheSourceAgainAndAgainTakesNoMoreMemory) {
+  const QString board = ToQString(Plug("Ombe210B").DisplayName());
+  const auto change = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      Choose(selector_, std::array{QString(kDemo), QString(kSerial), board}[i % 3]);
+      program_.Frame().grab();  // the pane is painted, as on the screen
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  };
+  const auto heap_bytes = [] {
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+  };
+  change(30);  // until all that is kept for good is there
+  const std::size_t settled = heap_bytes();
+  change(100);
+  // What the heap holds wavers by some 100 kB; a change that kept what it shows would add megabytes.
+  const std::size_t now = heap_bytes();
+  EXPECT_LT(now, settled + 1'000'000) << "each change keeps " << (now - settled) / 100 << " bytes";
 }
 
 TEST_F(SourcePaneTest, FailedStartSaysSoAndUnticksTheBox) {

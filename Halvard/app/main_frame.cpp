@@ -157,7 +157,7 @@ void CMainFrame::HandleCaptureCommands() {
 void CMainFrame::HandleDialogCommands() {
   Handle(kMeasure, [this] { CMeasuresPropertySheet(hub_.views(), this).exec(); });
   Handle(kReference, [this] {
-    if (reference_dialog_ == nullptr) reference_dialog_ = new RefWaveSettingDlg(hub_.views(), this);
+    if (reference_dialog_ == nullptr) reference_dialog_ = new RefWaveSettingDlg(hub_.views(), hub_.wave_files(), this);
     reference_dialog_->show();
   });
   Handle(

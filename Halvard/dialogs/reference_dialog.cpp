@@ -9,6 +9,7 @@
 #include "scope/views/reference_steps.h"
 #include "scope/views/views_mng.h"
 #include "shell/file_dialogs.h"
+#include "wavefile/manager/file_mng.h"
 
 namespace korvane::halvard {
 namespace {
@@ -19,7 +20,8 @@ constexpr int kStepCharacters = 7;
 
 }  // namespace
 
-RefWaveSettingDlg::RefWaveSettingDlg(CSbqViewsMng& views, QWidget* parent) : QDialog(parent), views_(views) {
+RefWaveSettingDlg::RefWaveSettingDlg(CSbqViewsMng& views, const CBasicFileMng& files, QWidget* parent)
+    : QDialog(parent), views_(views), files_(files) {
   setWindowTitle(tr("Reference Wave"));
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
@@ -99,7 +101,8 @@ void RefWaveSettingDlg::OnReference(bool on) {
 }
 
 void RefWaveSettingDlg::OnLoadReference() {
-  if (const auto path = AskOpenPath(this, {.filters = {tr("Ref Files (*.ref)")}})) {
+  if (const auto path =
+          AskOpenPath(this, {.filters = {tr("Ref Files (*.ref)")}, .folder = files_.GetMainDirectory()})) {
     views_.SetRefFileName(*path);
     ShowReferenceState();
   }

@@ -8,6 +8,7 @@ class QBoxLayout;
 class QComboBox;
 
 namespace korvane {
+class CBasicFileMng;
 class CSbqViewsMng;
 }  // namespace korvane
 
@@ -18,7 +19,8 @@ class RefWaveSettingDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit RefWaveSettingDlg(CSbqViewsMng& views, QWidget* parent = nullptr);
+  /// Files are looked for in `files`' main folder first.
+  RefWaveSettingDlg(CSbqViewsMng& views, const CBasicFileMng& files, QWidget* parent = nullptr);
 
   void setVisible(bool visible) override;
 
@@ -31,6 +33,7 @@ class RefWaveSettingDlg : public QDialog {
   void OnLoadReference();
 
   CSbqViewsMng& views_;
+  const CBasicFileMng& files_;
   QAbstractButton* reference_ = nullptr;
   QAbstractButton* save_ = nullptr;
   QWidget* time_group_ = nullptr;

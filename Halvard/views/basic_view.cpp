@@ -128,9 +128,8 @@ void CSbqBasicView::PublishGeometry() {
 
 void CSbqBasicView::Save() {
   const Subscription pause = hub().PauseForNow();
-  FileRequest request{.filters = ListImageEncoderTypes()};
+  FileRequest request{.filters = ListImageEncoderTypes(), .folder = hub().wave_files().GetMainDirectory()};
   if (table_.write && !model_->store().IsEmpty()) request.filters << tr("Excel Files (*.csv)");
-  if (table_.folder) request.folder = table_.folder();
   const auto path = AskSavePath(this, request);
   if (!path) return;
 

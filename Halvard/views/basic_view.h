@@ -50,8 +50,6 @@ class CSbqBasicView : public QWidget, public CommandTarget {
   /// How a window saves its traces as a table.
   struct TableExport {
     std::function<void(const std::filesystem::path&)> write;
-    /// Where the dialog starts; by default where the last one ended.
-    std::function<std::filesystem::path()> folder{};
   };
 
   CSbqBasicView(const ViewContext& context, const QString& title, const QString& icon);

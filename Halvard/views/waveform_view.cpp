@@ -62,8 +62,7 @@ void CSbqBoxingView::HandleFileCommands() {
   Handle(
       command::kSaveSelectArea, [this] { SaveSelectedArea(); },
       [this] { return CommandState{.enabled = plot_.HasSelection()}; });
-  OfferTable({.write = [this](const std::filesystem::path& path) { ExportTable(std::nullopt, path); },
-              .folder = [this] { return hub().wave_files().GetMainDirectory(); }});
+  OfferTable({.write = [this](const std::filesystem::path& path) { ExportTable(std::nullopt, path); }});
 }
 
 void CSbqBoxingView::UpdateRequests() {
@@ -132,21 +131,25 @@ void CSbqBoxingView::ShiftReference(double ns) {
 }
 
 void CSbqBoxingView::ExportReference() {
-  if (const auto path = AskSavePath(this, {.filters = {tr("Ref Files (*.ref)")}})) {
+  const FileRequest request{.filters = {tr("Ref Files (*.ref)")}, .folder = hub().wave_files().GetMainDirectory()};
+  if (const auto path = AskSavePath(this, request)) {
     hub().converter().ExportRef(store(), *path);
   }
 }
 
 void CSbqBoxingView::ShowPassFailDialog() {
   if (!pass_fail_dialog_) {
-    pass_fail_dialog_ = std::make_unique<CPassFailDlg>(pass_fail(), plot_, this);
+    pass_fail_dialog_ = std::make_unique<CPassFailDlg>(
+        pass_fail(), plot_, [this] { return hub().wave_files().GetMainDirectory(); }, this);
     connect(pass_fail_dialog_.get(), &CPassFailDlg::Started, this, [this] { hub().SetPaused(false); });
   }
   pass_fail_dialog_->ShowOverPlot();
 }
 
 void CSbqBoxingView::Open() {
-  if (const auto path = AskOpenPath(this, {.filters = {tr("Osc Files (*.osc)"), tr("Excel Files (*.csv)")}})) {
+  const FileRequest request{.filters = {tr("Osc Files (*.osc)"), tr("Excel Files (*.csv)")},
+                            .folder = hub().wave_files().GetMainDirectory()};
+  if (const auto path = AskOpenPath(this, request)) {
     hub().OpenWaveFileForAnalysis(*path, this);
   }
 }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kToleranceStep = 0.01;
 
-FileRequest SettingsFile() { return {.filters = {CPassFailDlg::tr("PassFail Files (*.pff)")}}; }
+FileRequest SettingsFile(const std::filesystem::path& folder) {
+  return {.filters = {CPassFailDlg::tr("PassFail Files (*.pff)")}, .folder = folder};
+}
 
 /// Like AddField, with a unit after the field.
 template <typename Field>
@@ -50,8 +52,9 @@ void AddButtons(QFormLayout& form, std::initializer_list<QPushButton*> buttons) 
 
 }  // namespace
 
-CPassFailDlg::CPassFailDlg(SbqPassFailInfo& test, ClrMngPlot& plot, QWidget* parent)
-    : QDialog(parent), test_(test), plot_(plot) {
+CPassFailDlg::CPassFailDlg(SbqPassFailInfo& test, ClrMngPlot& plot, std::function<std::filesystem::path()> folder,
+                           QWidget* parent)
+    : QDialog(parent), test_(test), plot_(plot), folder_(std::move(folder)) {
   setWindowTitle(tr("Pass/Fail"));
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
@@ -144,13 +147,13 @@ void CPassFailDlg::OnCreateMask() {
 }
 
 void CPassFailDlg::OnSaveMask() {
-  if (const auto path = AskSavePath(this, SettingsFile())) {
+  if (const auto path = AskSavePath(this, SettingsFile(folder_()))) {
     ReportFailure(this, SavePassFailFile(*path, test_.GetSettings()));
   }
 }
 
 void CPassFailDlg::OnLoadMask() {
-  const auto path = AskOpenPath(this, SettingsFile());
+  const auto path = AskOpenPath(this, SettingsFile(folder_()));
   if (!path) return;
   const Result<PassFailSettings> loaded = LoadPassFailFile(*path, test_.GetSettings());
   if (!ReportFailure(this, loaded.GetStatus())) return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
+#include <functional>
 
 #include "panes/ui_thread.h"
 #include "platform/subscription.h"
@@ -22,8 +24,9 @@ class CPassFailDlg : public QDialog {
   Q_OBJECT
 
  public:
-  /// `test` and `plot` outlive the dialog.
-  CPassFailDlg(SbqPassFailInfo& test, ClrMngPlot& plot, QWidget* parent = nullptr);
+  /// `test` and `plot` outlive the dialog. The file dialogs begin in the folder that `folder` names.
+  CPassFailDlg(SbqPassFailInfo& test, ClrMngPlot& plot, std::function<std::filesystem::path()> folder,
+               QWidget* parent = nullptr);
 
   /// Opens it centred over the plot.
   void ShowOverPlot();
@@ -52,6 +55,7 @@ class CPassFailDlg : public QDialog {
 
   SbqPassFailInfo& test_;
   ClrMngPlot& plot_;
+  std::function<std::filesystem::path()> folder_;
   QComboBox* source_ = nullptr;
   QComboBox* output_ = nullptr;
   QCheckBox* stop_when_output_ = nullptr;

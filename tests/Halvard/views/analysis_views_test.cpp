@@ -1,8 +1,11 @@
 #include <QFileDialog>
 
+#include "Halvard/dialogs/reference_dialog.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
+#include "panes/qt_text.h"
+#include "scopeui/pass_fail_dialog.h"
 #include "tests/Halvard/views/views_fixture.h"
 
 namespace korvane::test {
@@ -89,6 +92,42 @@ TEST_F(AnalysisViews, TheFigureIsMadeOfDotsAndNamesBothFrequencies) {
     EXPECT_FALSE(dynamic_cast<QFileDialog&>(dialog).nameFilters().join(' ').contains("csv"));
   });
   Trigger(Frame(), "save");
+}
+
+TEST_F(AnalysisViews, EveryFileDialogBeginsInTheWaveFolder) {
+  QStringList folders;
+  const auto next_dialog = [&] {
+    dialogs_.Then([&](QDialog& dialog) { folders << dynamic_cast<QFileDialog&>(dialog).directory().absolutePath(); });
+  };
+  Hub().demo_source().StartChannel(kChannel1);
+  ASSERT_TRUE(Shows(First(), {"CH1"}));
+  Trigger(Frame(), "reference");
+  auto& reference = Find<halvard::RefWaveSettingDlg>(Frame());
+  ASSERT_TRUE(WaitFor([&] { return FindButton(reference, "Save As Reference File").isEnabled(); }));
+  for (const char* button : {"Save As Reference File", "Load Reference File"}) {
+    next_dialog();
+    Click(FindButton(reference, button));
+  }
+  reference.close();
+  Trigger(Frame(), "pass_fail");
+  for (const char* button : {"Save", "Load"}) {
+    next_dialog();
+    Click(Find<CPassFailDlg>(First()), button);
+  }
+  Find<CPassFailDlg>(First()).close();
+  StopDemo();
+  next_dialog();
+  Trigger(Frame(), "open");
+
+  QWidget* views[] = {&First<CSbqFenxiView>(), &Open<CSbqLisaruView>("Lissajous View"),
+                      &Open<CSbqCorrelationView>("Correlation View"), &First()};
+  for (QWidget* view : views) {
+    Frame().ActivateView(view);
+    next_dialog();
+    Trigger(Frame(), "save");
+  }
+  const QString wave_folder = PathText(DefaultAppDirectory() / "Oscilloscope");
+  EXPECT_EQ(folders, QStringList(9, wave_folder));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace korvane {
@@ -64,6 +66,18 @@ ScaledUnit FrequencyPrefixFor(double frequency_hz) {
   return {};
 }
 
+ScaledUnit FrequencyPrefixFor(double frequency_hz, int decimals) {
+  constexpr std::array kPrefixes{kMega, kKilo, ScaledUnit{}};
+  for (std::size_t i = 0; i + 1 < kPrefixes.size(); ++i) {
+    const ScaledUnit smaller = kPrefixes[i + 1];
+    const std::string printed = fmt::format("{:.{}f}", std::abs(frequency_hz) / smaller.size, decimals);
+    double value = 0;
+    std::from_chars(printed.data(), printed.data() + printed.size(), value);
+    if (value >= kPrefixes[i].size / smaller.size) return kPrefixes[i];
+  }
+  return {};
+}
+
 QString FormatFixed(double value, int decimals) {
   const std::string text = fmt::format("{:.{}f}", value, decimals);
   const bool negative_zero = text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos;
@@ -89,7 +103,7 @@ QString FormatAxisValue(double value, TimeAxisType type, int decimals) {
     case TimeAxisType::kNumber: return FormatFixed(value, decimals);
     case TimeAxisType::kTime: return FormatTimeText(value, decimals);
     case TimeAxisType::kFrequency:
-    case TimeAxisType::kLogFrequency: return FormatHertz(value, decimals, FrequencyPrefixFor(value));
+    case TimeAxisType::kLogFrequency: return FormatHertz(value, decimals, FrequencyPrefixFor(value, decimals));
     case TimeAxisType::kVolts: return FormatValueWithUnit(value, decimals, PlotUnitType::kVolts);
   }
   return {};
@@ -101,7 +115,7 @@ QString FormatTimeText(double time_ns, int decimals) {
 }
 
 QString FormatFrequency(double frequency_hz) {
-  return FormatHertz(frequency_hz, kFineDecimals, FrequencyPrefixFor(std::nextafter(frequency_hz, 0)));
+  return FormatHertz(frequency_hz, kFineDecimals, FrequencyPrefixFor(frequency_hz, kFineDecimals));
 }
 
 QString FormatFrequencyFromPeriod(double period_ns) {
@@ -111,7 +125,7 @@ QString FormatFrequencyFromPeriod(double period_ns) {
 QString FormatFrequencyField(double frequency_hz) {
   constexpr int kDecimals = 4;
   if (frequency_hz == 0) return "********         ";
-  const ScaledUnit prefix = FrequencyPrefixFor(std::max(frequency_hz, 0.0));
+  const ScaledUnit prefix = FrequencyPrefixFor(std::max(frequency_hz, 0.0), kDecimals);
   return FormatHertz(frequency_hz, kDecimals, prefix) + (prefix.size == 1 ? "   " : "  ");
 }
 
@@ -125,7 +139,7 @@ QString FormatFreqCounterReadout(bool count_available, double frequency_hz) {
   constexpr int kDecimals = 6;
   const QString label = QCoreApplication::translate("plot", "Freq Counter");
   if (!count_available || frequency_hz < kLowestCountedHz) return label + " F < 5 Hz";
-  return label + " F = " + FormatHertz(frequency_hz, kDecimals, FrequencyPrefixFor(frequency_hz));
+  return label + " F = " + FormatHertz(frequency_hz, kDecimals, FrequencyPrefixFor(frequency_hz, kDecimals));
 }
 
 QString FormatFrequencyRatio(double x_frequency_hz, double y_frequency_hz) {

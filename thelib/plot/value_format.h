@@ -33,8 +33,11 @@ struct ScaledUnit {
 
 /// "ns", "us", "ms" or "s", whichever suits a time of that magnitude.
 ScaledUnit TimeUnitFor(double time_ns);
-/// "", "K" or "M".
+/// "", "K" or "M", the largest that the value reaches.
 ScaledUnit FrequencyPrefixFor(double frequency_hz);
+/// The same for the value as it is printed with `decimals` in the smaller unit: 999.9996 Hz would print "1000.000 Hz"
+/// with 3 decimals, so it takes "K". Each printed value then has one form.
+ScaledUnit FrequencyPrefixFor(double frequency_hz, int decimals);
 
 /// The bare number. One that rounds to zero has no sign.
 QString FormatFixed(double value, int decimals);
@@ -53,7 +56,7 @@ QString FormatAxisValue(double value, TimeAxisType type, int decimals = kAxisVal
 QString FormatTimeText(double time_ns, int decimals);
 inline QString FormatTimeTextAligned(double time_ns) { return FormatTimeText(time_ns, 0); }
 
-/// "1.001 MHz". The larger unit is taken only beyond its threshold: 1e6 reads "1000.000 KHz".
+/// "1.001 MHz", "1.000 KHz" for 1000 Hz.
 QString FormatFrequency(double frequency_hz);
 QString FormatFrequencyFromPeriod(double period_ns);
 /// Four decimals and padded for tables; stars for 0.

@@ -32,7 +32,7 @@ TEST_F(WaveformView, FitsTheDemoSignalAndKeepsItsAxesOverARestart) {
   EXPECT_THAT(Plot().GetTimeAxisRange(), Spans(-5e6, 5e6));
   EXPECT_EQ(Plot().GetStatusText(), "Run");
   EXPECT_THAT(Plot().trace_axes()[0]->trace().readouts.cells().join('|').toStdString(),
-              testing::ContainsRegex("F= (999\\.[0-9]{3} Hz|1000\\.000 Hz|1\\.000 KHz)"));
+              testing::ContainsRegex("F= (999\\.[0-9]{3} Hz|1\\.000 KHz)"));
 
   StopDemo();
   EXPECT_EQ(Plot().GetStatusText(), "Stop");

@@ -64,6 +64,10 @@ void CMainFrame::RegisterViews() {
   connect(this, &MdiMainWindow::ActiveViewChanged, this, [this](const QWidget* active) {
     for (CSbqBasicView* view : Views<CSbqBasicView>()) view->SetActive(view == active);
   });
+  // A click that brings a window to the front is not also meant for its plot.
+  connect(this, &MdiMainWindow::ViewActivatedByPress, this, [](QWidget* view) {
+    if (auto* analysis = qobject_cast<CSbqBasicView*>(view)) analysis->plot().IgnorePressUnderWay();
+  });
 }
 
 void CMainFrame::CreateMenus() {

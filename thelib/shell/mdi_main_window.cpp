@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <cmath>
 
@@ -31,6 +32,11 @@ MdiMainWindow::MdiMainWindow(Application& application) : MainWindow(application)
   // Queued: the area announces a frame from inside Qt's show, focus and activation handling, which goes on to use
   // the windows and widgets of that moment, while the views' listeners hide, replace and delete widgets.
   connect(area_, &QMdiArea::subWindowActivated, this, &MdiMainWindow::FollowActiveFrame, Qt::QueuedConnection);
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](const QMdiSubWindow* frame) {
+    if (frame != nullptr && frame->widget() != nullptr && QApplication::mouseButtons() != Qt::NoButton) {
+      emit ViewActivatedByPress(frame->widget());
+    }
+  });
 
   const auto with_views = [this] { return CommandState{.enabled = active_view_ != nullptr}; };
   AddCommand(

@@ -40,6 +40,9 @@ class MdiMainWindow : public MainWindow {
  signals:
   /// Null when the last view has closed. A view that closes is still whole when its successor is announced.
   void ActiveViewChanged(QWidget* view);
+  /// A press of a mouse button is bringing this view's frame to the front, and the press has not yet reached the
+  /// widget under the pointer. Comes before ActiveViewChanged.
+  void ViewActivatedByPress(QWidget* view);
 
  protected:
   /// `kind` names these views in the saved layout.

@@ -130,5 +130,27 @@ TEST_F(AnalysisViews, EveryFileDialogBeginsInTheWaveFolder) {
   EXPECT_EQ(folders, QStringList(9, wave_folder));
 }
 
+TEST_F(AnalysisViews, AClickThatBringsAWindowToTheFrontLeavesItsPlotAlone) {
+  auto& spectrum = First<CSbqFenxiView>();
+  auto& wave = First();
+  ASSERT_EQ(Frame().ActiveView(), &wave);
+  const auto click = [](halvard::CSbqBasicView& view, Qt::MouseButton button) {
+    QTest::mouseClick(&view.plot(), button, {}, view.plot().rect().center());
+  };
+  const double spectrum_span = spectrum.plot().GetTimeAxisRange().span();
+  click(spectrum, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return Frame().ActiveView() == &spectrum; }));
+  EXPECT_EQ(spectrum.plot().GetTimeAxisRange().span(), spectrum_span);
+  click(spectrum, Qt::LeftButton);
+  EXPECT_EQ(spectrum.plot().GetTimeAxisRange().span(), spectrum_span / 2);
+
+  const double wave_span = wave.plot().GetTimeAxisRange().span();
+  click(wave, Qt::RightButton);
+  EXPECT_TRUE(WaitFor([&] { return Frame().ActiveView() == &wave; }));
+  EXPECT_EQ(wave.plot().GetTimeAxisRange().span(), wave_span);
+  click(wave, Qt::RightButton);
+  EXPECT_EQ(wave.plot().GetTimeAxisRange().span(), wave_span * 2);
+}
+
 }  // namespace
 }  // namespace korvane::test

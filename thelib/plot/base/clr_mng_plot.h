@@ -136,6 +136,10 @@ class ClrMngPlot : public QWidget {
   /// Replaces the open and the closed hand, shown over what can be dragged and while it is.
   void LoadCursorIcons(const QCursor& hover, const QCursor& drag);
 
+  /// For the window that holds the plot, when a press of a mouse button that is under way has made it the active one:
+  /// if that press is on the plot, it only gives the plot the focus, and does not click, drag or zoom.
+  void IgnorePressUnderWay() { activating_press_ = ActivatingPress::kExpected; }
+
   /// Builds a pass/fail mask from the present trace. False in a plot that has none.
   virtual bool CreateMask() { return false; }
 
@@ -260,6 +264,9 @@ class ClrMngPlot : public QWidget {
   QImage backdrop_;
   bool backdrop_stale_ = true;
   QImage frame_;
+
+  enum class ActivatingPress { kNone, kExpected, kHeld };
+  ActivatingPress activating_press_ = ActivatingPress::kNone;
 };
 
 }  // namespace korvane

@@ -22,7 +22,23 @@ std::optional<QCursor> ClrMngPlot::PointerAt(QPoint point) const {
 }
 
 bool ClrMngPlot::event(QEvent* event) {
-  if (event->type() == QEvent::MouseMove && !static_cast<QMouseEvent*>(event)->buttons()) CancelDrags();
+  using enum ActivatingPress;
+  const QEvent::Type type = event->type();
+  const bool drags = type == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+  if (activating_press_ == kExpected && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    activating_press_ = kHeld;
+    return true;
+  }
+  if (activating_press_ == kHeld && (type == QEvent::MouseButtonRelease || drags)) {
+    if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+      activating_press_ = kNone;
+    }
+    return true;
+  }
+  if (type == QEvent::MouseMove && !drags) {
+    activating_press_ = kNone;  // a press that went elsewhere, such as to the window's title
+    CancelDrags();
+  }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
     const QCursor pointer = PointerAt(static_cast<QMouseEvent*>(event)->pos()).value_or(Qt::ArrowCursor);

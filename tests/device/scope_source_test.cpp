@@ -223,6 +223,25 @@ TEST(ScopeSource, SinglePausesAfterTheTriggeredFrameUntilResumedOrClosed) {
   }
 }
 
+TEST(ScopeSource, AnotherModeEndsThePauseOfASingleShotButNotThatOfTheUser) {
+  ScopeRig rig("Ombe210");
+  rig.scope->SetTriggerMode(TriggerMode::kSingle);
+  rig.Open({1});
+  EXPECT_EQ(rig.sink.Next().frame_number, 1U);
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+  rig.sink.Release();
+  rig.scope->SetTriggerMode(TriggerMode::kNormal);
+  EXPECT_FALSE(rig.scope->IsPaused());
+  const WaveUpdateMsg frame = rig.sink.Next();
+  EXPECT_EQ(std::tuple(frame.frame_number, frame.trigger.mode), std::tuple(2U, TriggerMode::kNormal));
+
+  rig.scope->TogglePause();
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+  rig.sink.Release();
+  rig.scope->SetTriggerMode(TriggerMode::kAuto);
+  EXPECT_TRUE(rig.scope->IsPaused());
+}
+
 TEST(ScopeSource, PausingHoldsBackTheNextFrame) {
   ScopeRig rig("Vask3");
   rig.scope->TogglePause();

@@ -144,7 +144,7 @@ void BasicSbqUsbWave::PublishFrame(Lock& lock, WaveUpdateMsg& frame) {
   ++frame_counter_;
   // An automatic setup that began meanwhile has left the mode "Single".
   if (!single_done || auto_setup_on_) return UpdateTimebase(frame_counter_ == 2);
-  paused_ = acquire_pending_ = true;
+  paused_ = single_shot_ = acquire_pending_ = true;
   EmitForOpenChannels(lock, ChannelStatus::kSingleDone);
 }
 

@@ -129,6 +129,7 @@ void BasicSbqUsbWave::TogglePause() {
 void BasicSbqUsbWave::Pause(bool paused) {
   if (!running_) return;
   paused_ = paused;
+  single_shot_ = false;
   if (!paused && std::exchange(acquire_pending_, false)) RequestCapture();
 }
 
@@ -184,6 +185,8 @@ void BasicSbqUsbWave::SetTriggerMode(TriggerMode mode) {
   const Lock lock(mutex_);
   SourceWave::SetTriggerMode(mode);
   if (IsTriggerLive()) SendTriggerMode();
+  // A pause that the user chose stays.
+  if (single_shot_ && mode != TriggerMode::kSingle) Pause(false);
 }
 
 void BasicSbqUsbWave::SetTriggerStyle(TriggerStyle style) {

@@ -47,7 +47,8 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   /// Whether the board has been started, which may be a moment after a channel went on.
   bool IsRunning() const { return Read(running_); }
 
-  /// Holds frames back, as a "Single" trigger also does. Only a running source can be paused.
+  /// Holds frames back, as a "Single" trigger also does until another mode is chosen. Only a running source can be
+  /// paused.
   void SetPaused(bool paused);
   void TogglePause();
   bool IsPaused() const { return Read(paused_); }
@@ -261,6 +262,7 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   std::uint32_t interpolation_frequency_;
   bool auto_reacquire_ = true;
   bool paused_ = false;
+  bool single_shot_ = false;      ///< The pause is that of a "Single" trigger, which another mode ends.
   bool acquire_pending_ = false;  ///< A capture is to be asked for when the pause ends.
   int auto_setup_pass_ = 0;
   bool settings_changed_ = false;

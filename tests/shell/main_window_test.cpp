@@ -167,9 +167,11 @@ TEST(MainWindow, HelpCommandsSayWhatFailed) {
   });
   Trigger(*program.frame, "about");
   Trigger(*program.frame, "User Guide");
+  OpenUserGuide(program.frame.get(), {});
   OpenWebPage(program.frame.get(), {});
   EXPECT_THAT(dialogs.TakeMessages(),
               ElementsAre(QString("Open file failed ") + (ProgramDirectory() / "User Guide/Missing.pdf").c_str(),
+                          QString((ProgramDirectory() / "User Guide").c_str()) + " Open specify directory failed!",
                           "Open Web Page Failed"));
   EXPECT_EQ(StartProgram("missing"), std::errc::no_such_file_or_directory);
 }

@@ -57,8 +57,8 @@ CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent)
 }
 
 void OpenUserGuide(QWidget* parent, const QString& name) {
-  const QString folder = PathText(ProgramDirectory() / "");
-  const QString path = folder + "User Guide/" + name;
+  const QString folder = PathText(ProgramDirectory() / "User Guide");
+  const QString path = name.isEmpty() ? folder : folder + '/' + name;
   const QString failure = name.isEmpty() ? folder + ' ' + CAboutDlg::tr("Open specify directory failed!")
                                          : CAboutDlg::tr("Open file failed") + ' ' + path;
   if (!QFileInfo::exists(path)) return ShowWarning(parent, failure);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -62,6 +63,24 @@ TEST(MainFrame, FirstStartTilesSpectrumAndWaveAndLaterOnesRestoreTheWindows) {
   EXPECT_EQ(program.Frame().ActiveView()->windowTitle(), "Spectrum");
   EXPECT_TRUE(Find<QDockWidget>(program.Frame(), "Filter").isHidden());
   EXPECT_TRUE(program.AnalysisGrid().Shows("Window Feature View")) << "a restored window is announced to the pane";
+}
+
+TEST(MainFrame, PanesThatASmallWindowLeftNarrowTakeBackTheWidthOfTheirTabs) {
+  const auto tabs_are_whole = [](const QMainWindow& frame) {
+    const QList<QTabBar*> bars = frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
+    return std::ranges::count_if(bars, [](const QTabBar* bar) {
+             return bar->isVisible() && bar->width() >= bar->sizeHint().width();
+           }) == 1;
+  };
+  {
+    HalvardProgram program;
+    ASSERT_TRUE(WaitFor([&] { return tabs_are_whole(program.Frame()); }));
+    program.Frame().resize(450, 500);
+    ASSERT_TRUE(WaitFor([&] { return !tabs_are_whole(program.Frame()); })) << "no room for them";
+  }
+  HalvardProgram program;
+  program.Frame().resize(1300, 700);
+  EXPECT_TRUE(WaitFor([&] { return tabs_are_whole(program.Frame()); }));
 }
 
 TEST(MainFrame, EveryCommandIsReachableAndExplained) {

@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 #include "panes/icons.h"
 #include "panes/qt_text.h"
@@ -238,6 +240,31 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (status_pane_ != nullptr) status_pane_->setFixedWidth(width() / 3);
+  // A smaller window has squeezed the panes, or a layout saved from one has brought them back narrow. The window
+  // gives extra width to its middle, so they would stay so.
+  if (event->size().width() > event->oldSize().width() && !std::exchange(widening_due_, true)) {
+    QTimer::singleShot(0, this, &MainWindow::WidenSqueezedPanes);
+  }
+}
+
+void MainWindow::WidenSqueezedPanes() {
+  widening_due_ = false;
+  QList<QDockWidget*> panes;
+  QList<int> widths;
+  for (const QTabBar* tabs : findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+    const int missing = tabs->sizeHint().width() - tabs->width();
+    if (!tabs->isVisible() || missing <= 0) continue;
+    for (QDockWidget* pane : findChildren<QDockWidget*>()) {
+      const Qt::DockWidgetArea area = dockWidgetArea(pane);
+      if (pane->isVisible() && !pane->isFloating() && pane->x() == tabs->x() &&
+          (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)) {
+        panes << pane;
+        widths << pane->width() + missing;
+        break;
+      }
+    }
+  }
+  if (!panes.isEmpty()) resizeDocks(panes, widths, Qt::Horizontal);
 }
 
 }  // namespace korvane

@@ -81,11 +81,14 @@ class MainWindow : public QMainWindow, public CommandTarget {
   void AddStandardCommands();
   const Handler* Route(CommandId id) const;
   void Run(CommandId id);
+  /// Gives the side panes whose tabs are cut the width that the tabs need, as far as the window has room.
+  void WidenSqueezedPanes();
 
   Application& application_;
   std::vector<Command> commands_;
   QLabel* status_pane_ = nullptr;
   bool open_ = false;
+  bool widening_due_ = false;
 };
 
 }  // namespace korvane

@@ -20,7 +20,7 @@ using namespace test;
 
 // In the source pane, with the window at its first size.
 constexpr QPoint kSelector(1100, 82);
-constexpr QPoint kRowName(1040, 236);
+constexpr QPoint kGroupName(1040, 156);  // "Channel Control": a click on a list row would open the list
 
 class RealProgram : public testing::Test {
  protected:
@@ -79,7 +79,7 @@ class RealProgram : public testing::Test {
       return Contents(ConfigDirectory() / "Halvard.ini").find("Ombe210B") != std::string::npos;
     }));
     ClickAndPress(kSelector, "End Return");
-    ClickAndPress(kRowName, "Home Down Down space");  // "CH1"
+    ClickAndPress(kGroupName, "Home Down Down space");  // "CH1"
 
     // A click into the grid could open an editor, which would take the keys. And keys that arrive while the menu is
     // still opening go to the window beneath it, so "Capture" waits for the menu.

@@ -41,6 +41,7 @@ class GridUser {
   void ClickBox(const QString& path) const { ClickAt(tree_.CheckBoxRect(Revealed(path))); }
   void ClickButton(const QString& path) const { ClickAt(tree_.ButtonRect(Revealed(path))); }
   void ClickValue(const QString& path) const { ClickAt(tree_.CellRect(Revealed(path), PropertyTree::kValueColumn)); }
+  void ClickName(const QString& path) const { ClickAt(tree_.CellRect(Revealed(path), PropertyTree::kNameColumn)); }
 
   /// Replaces the value by typing, and ends with `last_key`.
   void Type(const QString& path, const QString& text, Qt::Key last_key = Qt::Key_Return) const {

@@ -111,6 +111,12 @@ TEST_F(PropertyGridTest, ListIsRefilledOnOpeningAndTellsEqualTextsApart) {
   const QPointer editor(&dynamic_cast<QComboBox&>(user_.OpenEditor("Filter")));
   QApplication::processEvents();
   EXPECT_TRUE(editor && editor->view()->isVisible()) << "the list closed on taking the focus";
+  Add<TextProp>("Name", QString("x"));
+  user_.ClickName("Name");
+  EXPECT_EQ(grid_.Tree().Editor(), nullptr) << "a text row is edited from its value";
+  user_.ClickName("Filter");
+  const auto* by_name = qobject_cast<QComboBox*>(grid_.Tree().Editor());
+  EXPECT_TRUE(by_name && by_name->view()->isVisible()) << "one click on the name of a list row opens the list";
 
   QStringList picked;
   list.OnComboSelect([&](const ListOption& option) { picked << option.data.toString(); });

@@ -63,6 +63,8 @@ class PropertyItem : public std::enable_shared_from_this<PropertyItem> {
   virtual bool OnUpdateValue(const QString& /*text*/) { return true; }
   /// Whether a "..." button stands at the right end of the row.
   virtual bool HasButton() const { return false; }
+  /// Whether the editor is a list to choose from, which a click anywhere on the row opens.
+  virtual bool IsList() const { return false; }
   /// The row's button or check box was operated.
   virtual void Activate() {}
 

@@ -108,6 +108,7 @@ class CComboBoxProp : public ValueItem<ListOption> {
  protected:
   QWidget* CreateEditor(QWidget* parent) override;
   bool OnUpdateValue(const QString& text) override;
+  bool IsList() const override { return !editable_; }
 
  private:
   class Editor;

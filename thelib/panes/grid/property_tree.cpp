@@ -201,7 +201,7 @@ void PropertyTree::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (CheckBoxRect(*item).contains(point) || ButtonRect(*item).contains(point)) {
     Activate(*item);
-  } else if (CellRect(*item, kValueColumn).contains(point)) {
+  } else if (CellRect(*item, kValueColumn).contains(point) || item->IsList()) {
     OpenEditor(*item);
   }
 }

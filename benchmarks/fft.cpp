@@ -8,6 +8,8 @@
 namespace korvane::benchmarks {
 namespace {
 
+constexpr double kFftTarget = 0.8;
+
 bool PairFft(int length) {
   const auto ours = [length](benchmark::State& state) {
     const std::vector<double> samples = Noise(length);
@@ -16,10 +18,15 @@ bool PairFft(int length) {
     engine.Forward(samples, re, im, length);
     for (auto _ : state) engine.Forward(samples, re, im, length);
   };
-  return Pair("fft_" + std::to_string(length), 2.0, ours, LibraryFft(length));
+  return Pair("fft_" + std::to_string(length), kFftTarget, ours, {"FFTW, measured plan", LibraryFft(length)});
 }
 
-const bool kFfts = PairFft(65536) && PairFft(262144) && PairFft(1048576);
+bool PairFfts() {
+  for (int length = 1024; length <= (1 << 20); length *= 2) PairFft(length);
+  return true;
+}
+
+const bool kFfts = PairFfts();
 
 void DolphChebyshevWindow(benchmark::State& state) {
   std::vector<double> window(state.range());

@@ -56,7 +56,7 @@ void BareTree(benchmark::State& state) {
   });
 }
 
-const bool kRebuild = Pair("file_pane_5000", 4.0, OurPane, BareTree);
+const bool kRebuild = Pair("file_pane_5000", 1.5, OurPane, {"plain tree widget", BareTree});
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -1,7 +1,10 @@
+#include <fmt/format.h>
+
 #include <vector>
 
-#include "benchmarks/library_fft.h"
+#include "benchmarks/paired.h"
 #include "dsp/pipeline/calculation_manager.h"
+#include "tests/support/signals.h"
 #include "wave/source_wave.h"
 
 namespace korvane::benchmarks {
@@ -10,7 +13,17 @@ namespace {
 using test::Signal;
 
 constexpr std::size_t kPairs = 524288;
-constexpr int kYardstickLength = 1 << 20;
+constexpr SampleFormat kFormat = SampleFormat::kUint8;
+
+/// What USB 2.0 carries of a board's samples in a second. A host that takes longer than this over a frame falls
+/// behind the board.
+constexpr double kCableBytesPerSecond = 40e6;
+constexpr double kFrameRoadTarget = 0.3;
+
+Yardstick CableTime() {
+  const double bytes = static_cast<double>(kPairs * 2 * BytesPerSample(kFormat));
+  return {fmt::format("cable, {:.0f} KiB at 40 MB/s", bytes / 1024), {}, bytes / kCableBytesPerSecond * 1e3};
+}
 
 // The plateaus of the first hundred periods are searched sample by sample, so a slow signal costs more than a fast one.
 constexpr double kUsualPeriod = 1000;
@@ -21,10 +34,9 @@ class LargestFrame {
  public:
   explicit LargestFrame(double period)
       : bytes_(test::Encoded(
-            SampleFormat::kUint8,
-            test::Interleaved(Signal{Signal::Shape::kSine, period, 100, 128, 0, 0.5, 3}.Samples(kPairs),
-                              Signal{Signal::Shape::kPulse, period, 80, 128, 0, 0.5, 3}.Samples(kPairs)))),
-        frame_({.sample_rate = 100'000'000, .channel_count = 2}, SampleFormat::kUint8, std::span(bytes_)) {
+            kFormat, test::Interleaved(Signal{Signal::Shape::kSine, period, 100, 128, 0, 0.5, 3}.Samples(kPairs),
+                                       Signal{Signal::Shape::kPulse, period, 80, 128, 0, 0.5, 3}.Samples(kPairs)))),
+        frame_({.sample_rate = 100'000'000, .channel_count = 2}, kFormat, std::span(bytes_)) {
     for (const int id : {kChannel1, kChannel2}) frame_.AddScaledChannel(ChannelStatus::kNextFrame, id, 0.01, -1.28);
   }
 
@@ -66,9 +78,9 @@ void FrameRoad(benchmark::State& state) {
   for (auto _ : state) travel();
 }
 
-const bool kFrames = Pair("measure_frame", 1.5, MeasureFrame(kUsualPeriod), LibraryFft(kYardstickLength)) &&
-                     Pair("measure_slow_frame", 1.5, MeasureFrame(kSlowPeriod), LibraryFft(kYardstickLength)) &&
-                     Pair("frame_road", 4, FrameRoad, LibraryFft(kYardstickLength));
+const bool kFrames = Pair("measure_frame", kFrameRoadTarget, MeasureFrame(kUsualPeriod), CableTime()) &&
+                     Pair("measure_slow_frame", kFrameRoadTarget, MeasureFrame(kSlowPeriod), CableTime()) &&
+                     Pair("frame_road", kFrameRoadTarget, FrameRoad, CableTime());
 
 }  // namespace
 }  // namespace korvane::benchmarks

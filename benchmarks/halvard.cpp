@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "Halvard/app/halvard_app.h"
 #include "Halvard/app/main_frame.h"
@@ -24,7 +27,6 @@ namespace {
 
 using namespace halvard;
 
-constexpr double kLeastFramesPerSecond = 30;
 constexpr double kLongestStallMs = 50;
 constexpr double kLongestStartMs = 500;
 
@@ -74,13 +76,89 @@ class ShownFrames : public QObject {
   int count_ = 0;
 };
 
-void LiveFrames(benchmark::State& state) {
-  constexpr std::size_t kPairs = 524'288;
+/// Processor time of each thread of this process, by name, in ms.
+std::map<std::string, double> ThreadTimes() {
+  std::map<std::string, double> times;
+  const double ms_per_tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name, stat;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    // The name in the line may hold blanks and brackets; the fields after it are numbers.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+      if (number == 14) user = std::stod(field);
+      if (number == 15) system = std::stod(field);
+    }
+    times[name] += (user + system) * ms_per_tick;
+  }
+  return times;
+}
+
+// The simulated board's own threads, which are not the program's work.
+bool IsBoardThread(const std::string& name) { return name == "simulated board" || name == "second channel"; }
+
+/// What the program's threads and its calculation thread spent over a stretch, in ms.
+struct ProgramTime {
+  double all_ms = 0;
+  double calculation_ms = 0;
+
+  static ProgramTime Now() {
+    ProgramTime time;
+    for (const auto& [name, ms] : ThreadTimes()) {
+      if (!IsBoardThread(name)) time.all_ms += ms;
+      if (name == "calculation") time.calculation_ms += ms;
+    }
+    return time;
+  }
+  ProgramTime operator-(const ProgramTime& before) const {
+    return {all_ms - before.all_ms, calculation_ms - before.calculation_ms};
+  }
+};
+
+constexpr double kMostCoreShare = 0.25;
+constexpr double kMostCalculationShare = 0.45;
+
+struct LiveFigures {
+  double shown_per_second = 0;
+  double calculated_per_second = 0;
+  double cpu_ms_per_frame = 0;
+  double core_share = 0;
+  double calculation_share = 0;
+  double stall_ms = 0;
+  double memory_mib = 0;
+};
+
+LiveFigures WatchFrames(QWidget& plot, const std::atomic<int>& calculated) {
   constexpr int kMeasuredMs = 5000;
-  simulator::BoardModel model = simulator::ModelNamed("Ombe210");
-  model.oscilloscope->buffer_kib = kPairs / 1024;
-  simulator::Bench bench;
-  bench.Plug(model);
+  const ShownFrames shown(plot, calculated);
+  const int calculated_before = calculated;
+  const double memory_before = ResidentMib();
+  const ProgramTime time_before = ProgramTime::Now();
+  QElapsedTimer clock;
+  clock.start();
+  LiveFigures figures;
+  figures.stall_ms = RunUntil([&] { return clock.hasExpired(kMeasuredMs); });
+  const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+  const ProgramTime spent = ProgramTime::Now() - time_before;
+  const int frames = calculated - calculated_before;
+  figures.shown_per_second = shown.count() / seconds;
+  figures.calculated_per_second = frames / seconds;
+  figures.cpu_ms_per_frame = spent.all_ms / std::max(frames, 1);
+  figures.core_share = spent.all_ms / (seconds * 1000);
+  figures.calculation_share = spent.calculation_ms / (seconds * 1000);
+  figures.memory_mib = ResidentMib() - memory_before;
+  return figures;
+}
+
+/// Both channels of an Ombe2062 at its highest rate, with their waveforms and both spectra, the board paced as the
+/// simulator paces it under the real libusb: a capture takes as long as its samples would, after the settle pause
+/// that the host asks for. Measured with the usual FFT length, and then with the longest.
+void LiveFrames(benchmark::State& state) {
+  simulator::Bench bench(simulator::Pace::kRealTime);
+  bench.Plug("Ombe2062");
 
   CHalvardApp app(bench.buses());
   const std::unique_ptr<MainWindow> window = app.Start();
@@ -96,26 +174,38 @@ void LiveFrames(benchmark::State& state) {
   const Subscription counter = app.Hub().calculation().AddFilterConsumer(
       {SourceKey::Device(kChannel1)}, [&](ResultCode, const BoxingFilterInfo&) { ++calculated; });
   BasicSbqUsbWave& source = *app.Hub().device_source();
-  source.SetManualRate(source.GetHighestRate());
+  const std::uint32_t rate = source.GetHighestRate();
+  source.SetManualRate(rate);
   source.SetRateFixed(true);
   if (!source.OpenChannel(kChannel1) || !source.OpenChannel(kChannel2)) return state.SkipWithError("no start");
   RunUntil([&] { return calculated > 2 * static_cast<int>(WaveHistoryMng::kCapacity); });
 
   ProfessionalPlot& plot = frame.Views<CSbqBoxingView>().at(0)->plot();
-  if (plot.wave_mng()->GetTrackLength("CH2") != kPairs) return state.SkipWithError("frames of another size");
+  const std::size_t pairs = plot.wave_mng()->GetTrackLength("CH2");
   plot.FitAxisToRange("CH1", {-1.2, 1.2});
   plot.FitAxisToRange("CH2", {-1.2, 1.2});
+  // The board needs the settle pause and the capture itself for each frame, and nothing more.
+  const double board_ms = source.AcquireDelayMs(rate) + static_cast<double>(pairs) * 1000 / rate;
+  const double board_pace = 1000 / board_ms;
+
   for (auto _ : state) {
-    const ShownFrames shown(plot, calculated);
-    const double memory_before = ResidentMib();
-    QElapsedTimer clock;
-    clock.start();
-    const double stall_ms = RunUntil([&] { return clock.hasExpired(kMeasuredMs); });
-    const double rate = shown.count() * 1000.0 / kMeasuredMs;
-    state.SetLabel(
-        fmt::format("{:.0f} frames/s shown (target {}: {}), longest stall {:.0f} ms (target {}: {}), {:+.1f} MiB", rate,
-                    kLeastFramesPerSecond, Verdict(rate >= kLeastFramesPerSecond), stall_ms, kLongestStallMs,
-                    Verdict(stall_ms <= kLongestStallMs), ResidentMib() - memory_before));
+    const LiveFigures usual = WatchFrames(plot, calculated);
+    for (const FftTrace trace : {FftTrace::kFft1, FftTrace::kFft2}) spectrum.SetFftLength(trace, kMaxTransformLength);
+    const int calculated_before = calculated;
+    RunUntil([&] { return calculated > calculated_before + 10; });
+    const LiveFigures longest = WatchFrames(plot, calculated);
+    state.SetLabel(fmt::format(
+        "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace, {:.1f} "
+        "calculated | CPU {:.2f} ms a frame, {:.0f} % of a core (target {:.0f}: {}) | calculation thread {:.0f} %, "
+        "at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall {:.0f} ms (target {}: {}) | "
+        "{:+.1f} MiB",
+        pairs, rate / 1e6, board_pace, usual.shown_per_second, usual.shown_per_second / board_pace,
+        usual.calculated_per_second, usual.cpu_ms_per_frame, 100 * usual.core_share, 100 * kMostCoreShare,
+        Verdict(usual.core_share <= kMostCoreShare), 100 * usual.calculation_share, kMaxTransformLength,
+        100 * longest.calculation_share, 100 * kMostCalculationShare,
+        Verdict(longest.calculation_share <= kMostCalculationShare), longest.shown_per_second,
+        std::max(usual.stall_ms, longest.stall_ms), kLongestStallMs,
+        Verdict(std::max(usual.stall_ms, longest.stall_ms) <= kLongestStallMs), usual.memory_mib));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <map>
 #include <vector>
 
 #include "benchmarks/paired.h"
@@ -11,18 +12,42 @@ namespace korvane::benchmarks {
 
 inline std::vector<double> Noise(std::size_t count) { return test::Signal{.amplitude = 0, .noise = 1}.Samples(count); }
 
-/// The yardstick of all work on samples: FFTW's transform of `length` real points.
+/// FFTW's transform of `length` real points, with the plan that FFTW finds fastest by trying them on this machine.
+/// Each length is planned once, afresh, without what the plans of other lengths taught.
+class PlannedFft {
+ public:
+  static PlannedFft& OfLength(int length) {
+    static std::map<int, PlannedFft> plans;
+    return plans.try_emplace(length, length).first->second;
+  }
+
+  explicit PlannedFft(int length) : samples_(fftw_alloc_real(length)), bins_(fftw_alloc_complex(length / 2 + 1)) {
+    fftw_forget_wisdom();
+    plan_ = fftw_plan_dft_r2c_1d(length, samples_, bins_, FFTW_MEASURE);
+    std::ranges::copy(Noise(length), samples_);
+  }
+  PlannedFft(const PlannedFft&) = delete;
+  PlannedFft& operator=(const PlannedFft&) = delete;
+  ~PlannedFft() {
+    fftw_destroy_plan(plan_);
+    fftw_free(bins_);
+    fftw_free(samples_);
+  }
+
+  void Run() { fftw_execute(plan_); }
+
+ private:
+  double* samples_;
+  fftw_complex* bins_;
+  fftw_plan plan_;
+};
+
+/// The yardstick of our transform. The plan is made before the clock starts.
 inline Body LibraryFft(int length) {
   return [length](benchmark::State& state) {
-    double* const samples = fftw_alloc_real(length);
-    fftw_complex* const bins = fftw_alloc_complex(length / 2 + 1);
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(length, samples, bins, FFTW_ESTIMATE);
-    std::ranges::copy(Noise(length), samples);
-    fftw_execute(plan);
-    for (auto _ : state) fftw_execute(plan);
-    fftw_destroy_plan(plan);
-    fftw_free(bins);
-    fftw_free(samples);
+    PlannedFft& fft = PlannedFft::OfLength(length);
+    fft.Run();
+    for (auto _ : state) fft.Run();
   };
 }
 

@@ -13,6 +13,8 @@ namespace {
 struct PairedCase {
   std::string name;
   double target;
+  std::string yardstick;
+  double fixed_ms;
 };
 
 std::vector<PairedCase>& PairedCases() {
@@ -37,13 +39,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void Finalize() override {
-    fmt::print("\n| case | ours, ms | yardstick, ms | ratio | target | |\n|---|---:|---:|---:|---:|---|\n");
-    for (const auto& [name, target] : PairedCases()) {
+    fmt::print(
+        "\n| case | ours, ms | yardstick | yardstick, ms | ratio | target | |\n"
+        "|---|---:|---|---:|---:|---:|---|\n");
+    for (const auto& [name, target, what, fixed_ms] : PairedCases()) {
       const auto ours = best_ms_.find(name + "/ours");
       const auto yardstick = best_ms_.find(name + "/yardstick");
-      if (ours == best_ms_.end() || yardstick == best_ms_.end()) continue;
-      const double ratio = ours->second / yardstick->second;
-      fmt::print("| `{}` | {:.3f} | {:.3f} | {:.2f} | {} | {} |\n", name, ours->second, yardstick->second, ratio,
+      if (ours == best_ms_.end() || (fixed_ms <= 0 && yardstick == best_ms_.end())) continue;
+      const double yardstick_ms = fixed_ms > 0 ? fixed_ms : yardstick->second;
+      const double ratio = ours->second / yardstick_ms;
+      fmt::print("| `{}` | {:.3f} | {} | {:.3f} | {:.2f} | {} | {} |\n", name, ours->second, what, yardstick_ms, ratio,
                  target, ratio <= target ? "met" : "**missed**");
     }
   }
@@ -54,15 +59,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-bool Pair(const std::string& name, double target, Body ours, Body yardstick) {
+bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick) {
   const auto add = [&](const char* side, Body body) {
     benchmark::RegisterBenchmark((name + side).c_str(), std::move(body))
         ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMillisecond);
   };
+  const double fixed_ms = yardstick.body ? 0 : yardstick.fixed_ms;
   add("/ours", std::move(ours));
-  add("/yardstick", std::move(yardstick));
-  PairedCases().push_back({name, target});
+  if (yardstick.body) add("/yardstick", std::move(yardstick.body));
+  PairedCases().push_back({name, target, std::move(yardstick.what), fixed_ms});
   return true;
 }
 

@@ -9,10 +9,18 @@ namespace korvane::benchmarks {
 
 using Body = std::function<void(benchmark::State&)>;
 
-/// Registers `<name>/ours` and `<name>/yardstick`. After the run their ratio is printed beside `target`, the most that
-/// ours may cost in yardsticks. Returns true, to initialise a constant at namespace scope:
+/// What ours is measured against: work timed in the same run, or a time that is known beforehand, such as how long
+/// the cable takes. `what` says which, in a few words, in the table after the run.
+struct Yardstick {
+  std::string what;
+  Body body;
+  double fixed_ms = 0;  ///< Used when there is no body.
+};
+
+/// Registers `<name>/ours` and, for a timed yardstick, `<name>/yardstick`. After the run their ratio is printed beside
+/// `target`, the most that ours may cost in yardsticks. Returns true, to initialise a constant at namespace scope:
 ///
-///     const bool kFft = Pair("fft_65536", 2.0, OurFft, LibraryFft);
-bool Pair(const std::string& name, double target, Body ours, Body yardstick);
+///     const bool kFft = Pair("fft_65536", 0.8, OurFft, {"FFTW, measured plan", LibraryFft(65536)});
+bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick);
 
 }  // namespace korvane::benchmarks

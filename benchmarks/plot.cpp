@@ -50,27 +50,33 @@ void TimeRepaints(benchmark::State& state, ClrMngPlot& plot, const std::function
   }
 }
 
-void DrawBarePolylines(benchmark::State& state) {
-  WaveMng store;
-  std::vector<QPolygon> lines;
-  for (int channel = 0; channel < 2; ++channel) {
-    store.AddTrack(kChannels[channel], kSamples, kDoubles, 0, kFrameNs);
-    store.WriteTrack(kChannels[channel], ChannelSamples(channel));
-    plotpoints envelope(kScreen.width());
-    envelope.x_to = kFrameNs;
-    store.BuildTrackPoints(kChannels[channel], envelope);
-    QPolygon& line = lines.emplace_back();
-    for (int i = 0; i < envelope.count; ++i) {
-      for (const double volts : {envelope.minima[i], envelope.maxima[i]}) {
-        line << QPoint(envelope.columns[i], static_cast<int>(kScreen.height() * (10 - volts) / 20));
-      }
-    }
-  }
+/// Rows for values from `low` at the bottom of the screen to `high` at its top.
+struct Rows {
+  double low, high;
+  int operator()(double value) const { return static_cast<int>(kScreen.height() * (high - value) / (high - low)); }
+};
+
+/// The floor of a repaint after new data, which a sceptic would draw by hand: build each trace's envelope anew, and
+/// fill one span a column for it. No grid, labels, position bar or readings.
+void FillColumns(benchmark::State& state, const WaveMng& store, AxisRange window, bool log_x, Rows rows,
+                 const std::function<void()>& new_frame) {
+  const std::vector<std::string> names = store.GetTrackNames();
   QImage image(kScreen, QImage::Format_RGB32);
   QPainter painter(&image);
-  painter.setPen(Qt::yellow);
+  plotpoints envelope(kScreen.width(), log_x);
   for (auto _ : state) {
-    for (const QPolygon& line : lines) painter.drawPolyline(line);
+    state.PauseTiming();
+    new_frame();
+    state.ResumeTiming();
+    for (const std::string& name : names) {
+      envelope.x_from = window.low;
+      envelope.x_to = window.high;
+      if (!store.BuildTrackPoints(name, envelope)) continue;
+      for (int i = 0; i < envelope.count; ++i) {
+        const int top = rows(envelope.maxima[i]), bottom = rows(envelope.minima[i]);
+        painter.fillRect(envelope.columns[i], top, 1, bottom - top + 1, Qt::yellow);
+      }
+    }
   }
 }
 
@@ -81,76 +87,145 @@ struct WaveformCase {
   bool dragged = false;  ///< The axes move in every frame, so grid and labels are drawn anew too.
 };
 
+/// Two noisy channels of a frame, written anew for each repaint.
+class WaveformFrames {
+ public:
+  WaveformFrames() : samples_{ChannelSamples(0), ChannelSamples(1)} {
+    for (const char* name : kChannels) store_.AddTrack(name, kSamples, kDoubles, 0, kFrameNs);
+  }
+
+  WaveMng& store() { return store_; }
+  void Next() {
+    for (int channel = 0; channel < 2; ++channel) {
+      store_.WriteTrackTriggered(kChannels[channel], samples_[channel], kSamples / 2);
+    }
+  }
+
+ private:
+  WaveMng store_;
+  std::array<std::vector<double>, 2> samples_;
+};
+
 void PaintWaveform(benchmark::State& state, const WaveformCase& setup) {
   PlotClrMng colors;
-  WaveMng store;
+  WaveformFrames frames;
   const TriggerParaInfo trigger;
   const ReadoutSwitches switches;
   const HardFreqInfo counter{true, true, kChannel1, 953.67};
   const MeasureShowFlags flags = DefaultMeasureShowFlags();
   const ViewMeasureInfo measures{.status = ChannelStatus::kNextFrame, .minimum = -9, .maximum = 9};
-  const std::array samples{ChannelSamples(0), ChannelSamples(1)};
 
   ProfessionalDsoPlot plot(colors, {&trigger, &switches, &counter});
   for (const char* name : kChannels) {
-    store.AddTrack(name, kSamples, kDoubles, 0, kFrameNs);
     plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kVolts, name, name, MeasureReadouts(flags, measures));
     plot.axes().back()->trace().pen_width = setup.pen_width;
   }
   plot.SetTimeAxisRange({-setup.span_ns / 2, setup.span_ns / 2});
-  plot.SetWaveMng(&store);
+  plot.SetWaveMng(&frames.store());
   plot.SetDrawStyle(setup.style);
   int direction = 1;
   TimeRepaints(state, plot, [&] {
-    for (int channel = 0; channel < 2; ++channel) {
-      store.WriteTrackTriggered(kChannels[channel], samples[channel], kSamples / 2);
-    }
+    frames.Next();
     if (setup.dragged) plot.ScrollTimeAxis(direction = -direction);
   });
+}
+
+void FillWaveformColumns(benchmark::State& state, const WaveformCase& setup) {
+  WaveformFrames frames;
+  FillColumns(state, frames.store(), {-setup.span_ns / 2, setup.span_ns / 2}, false, {-10, 10}, [&] { frames.Next(); });
+}
+
+const std::vector<double>& SpectrumBins() {
+  static const std::vector<double> bins = NoisySine(kBins, 1, 2, 1.7);
+  return bins;
+}
+
+WaveMng& AddSpectra(WaveMng& store) {
+  for (const char* name : {"FFT1", "FFT2"}) {
+    store.AddLogTrack(name, kBins, kDoubles, 0, kRateHz / 2);
+    store.WriteTrack(name, SpectrumBins());
+  }
+  return store;
+}
+
+void WriteSpectra(WaveMng& store) {
+  for (const char* name : {"FFT1", "FFT2"}) store.WriteTrack(name, SpectrumBins());
 }
 
 void PaintSpectrum(benchmark::State& state) {
   PlotClrMng colors;
   WaveMng store;
-  const std::vector<double> bins = NoisySine(kBins, 1, 2, 1.7);
   const FftShowFlags flags{{true, true, true, true, true, true, true}};
   const ViewHarmonicInfo harmonics;
 
   ProfessionalSpectrumLogPlot plot(colors);
-  plot.SetWaveMng(&store);
+  plot.SetWaveMng(&AddSpectra(store));
   for (const char* name : {"FFT1", "FFT2"}) {
-    store.AddLogTrack(name, kBins, kDoubles, 0, kRateHz / 2);
-    store.WriteTrack(name, bins);
     plot.AddTrace(colors.GetTraceColor(name), PlotUnitType::kDbV, name, name, HarmonicReadouts(flags, harmonics));
   }
   plot.SetLogFrequencyAxis(true);
-  TimeRepaints(state, plot, [&] {
-    for (const char* name : {"FFT1", "FFT2"}) store.WriteTrack(name, bins);
-  });
+  TimeRepaints(state, plot, [&] { WriteSpectra(store); });
 }
+
+void FillSpectrumColumns(benchmark::State& state) {
+  WaveMng store;
+  AddSpectra(store);
+  FillColumns(state, store, {0, std::log10(kRateHz / 2.0)}, true, {-10, 10}, [&] { WriteSpectra(store); });
+}
+
+struct LissajousPairs {
+  std::vector<double> x = NoisySine(kPairs, 30, 7, 0.5);
+  std::vector<double> y = NoisySine(kPairs, 70, 7, 0.5);
+};
 
 void PaintLissajous(benchmark::State& state) {
   PlotClrMng colors;
   WaveMng store;
-  const std::vector<double> x = NoisySine(kPairs, 30, 7, 0.5);
-  const std::vector<double> y = NoisySine(kPairs, 70, 7, 0.5);
+  const LissajousPairs pairs;
   store.Add2DTrack(kPairs, kDoubles);
 
   ProfessionalLisaruPlot plot(colors);
   plot.SetWaveMng(&store);
   plot.AddTrace(colors.GetTraceColor("Lisr"), PlotUnitType::kVolts, "Lisr", "Lisr");
-  TimeRepaints(state, plot, [&] { store.WriteLisrTrack(x, y); });
+  TimeRepaints(state, plot, [&] { store.WriteLisrTrack(pairs.x, pairs.y); });
 }
+
+/// An X-Y trace has no columns: its floor takes the points and writes one pixel for each.
+void SetLissajousPixels(benchmark::State& state) {
+  WaveMng store;
+  const LissajousPairs pairs;
+  store.Add2DTrack(kPairs, kDoubles);
+  QImage image(kScreen, QImage::Format_RGB32);
+  plot2dpoints points;
+  const Rows rows{-10, 10};
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.WriteLisrTrack(pairs.x, pairs.y);
+    state.ResumeTiming();
+    if (!store.BuildTrack2DPoints("Lisr", points)) continue;
+    auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const auto width = static_cast<std::size_t>(kScreen.width());
+    for (const XyPoint& point : points.points) {
+      const int row = rows(point.y), column = kScreen.width() * (point.x + 10) / 20;
+      if (row >= 0 && row < kScreen.height() && column >= 0 && column < kScreen.width()) {
+        pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)] = qRgb(255, 255, 0);
+      }
+    }
+  }
+}
+
+const char* const kColumnFill = "column fill, envelopes built";
 
 bool PairWaveform(const std::string& name, double target, const WaveformCase& setup) {
-  return Pair(
-      name, target, [setup](benchmark::State& state) { PaintWaveform(state, setup); }, DrawBarePolylines);
+  return Pair(name, target, [setup](benchmark::State& state) { PaintWaveform(state, setup); },
+              {kColumnFill, [setup](benchmark::State& state) { FillWaveformColumns(state, setup); }});
 }
 
-// No zoom, pen width, trace style or pixel ratio may make a repaint slower than this many times its usual target.
-constexpr double kWorstFactor = 5;
-constexpr double kWaveformTarget = 0.5;
-constexpr double kWorst = kWorstFactor * kWaveformTarget;
+// The floor itself is the target of a repaint at the usual zoom. No zoom, pen width, trace style or pixel ratio may
+// make it slower than this many times that.
+constexpr double kWorstFactor = 2.5;
+constexpr double kPaintTarget = 1;
+constexpr double kWorst = kWorstFactor * kPaintTarget;
 
 // Cases are registered before there is an application to ask for its pixel ratio.
 double AtThisPixelRatio(double target) {
@@ -158,9 +233,9 @@ double AtThisPixelRatio(double target) {
 }
 
 const bool kRegistered[] = {
-    PairWaveform("paint_waveform", AtThisPixelRatio(kWaveformTarget), {}),
-    Pair("paint_spectrum", AtThisPixelRatio(1), PaintSpectrum, DrawBarePolylines),
-    Pair("paint_lissajous", AtThisPixelRatio(1), PaintLissajous, DrawBarePolylines),
+    PairWaveform("paint_waveform", AtThisPixelRatio(kPaintTarget), {}),
+    Pair("paint_spectrum", AtThisPixelRatio(kPaintTarget), PaintSpectrum, {kColumnFill, FillSpectrumColumns}),
+    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, {"a pixel a point", SetLissajousPixels}),
     PairWaveform("paint_waveform_255_per_column", kWorst, {.span_ns = kFrameNs * 0.8}),
     PairWaveform("paint_waveform_1_per_column", kWorst, {.span_ns = 17'000}),
     PairWaveform("paint_waveform_200_samples", kWorst, {.span_ns = 2000}),

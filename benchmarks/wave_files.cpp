@@ -150,15 +150,17 @@ Body Envelope(std::size_t length, TrackStorage storage) {
 
 const bool kRegistered =
     Pair("csv_write", 1.5, OnFile(CsvBlock, kCsvRows, WriteOurs<AdvCsvFile>),
-         OnFile(CsvBlock, kCsvRows, WritePlainCsv)) &&
+         {"to_chars and write", OnFile(CsvBlock, kCsvRows, WritePlainCsv)}) &&
     Pair("csv_read", 1.5, OnFile(CsvBlock, kCsvRows, ReadOurs<AdvCsvFile>, WriteOurs<AdvCsvFile>),
-         OnFile(CsvBlock, kCsvRows, ReadPlainCsv, WriteOurs<AdvCsvFile>)) &&
+         {"read and from_chars", OnFile(CsvBlock, kCsvRows, ReadPlainCsv, WriteOurs<AdvCsvFile>)}) &&
     Pair("osc_write", 1.5, OnFile(OscBlock, kOscSamples, WriteOurs<AdvOscFile>),
-         OnFile(OscBlock, kOscSamples, WritePlain)) &&
+         {"plain write", OnFile(OscBlock, kOscSamples, WritePlain)}) &&
     Pair("osc_read", 1.5, OnFile(OscBlock, kOscSamples, ReadOurs<AdvOscFile>, WriteOurs<AdvOscFile>),
-         OnFile(OscBlock, kOscSamples, ReadPlain, WriteOurs<AdvOscFile>)) &&
-    Pair("envelope", 3, Envelope(100'000'000, TrackStorage::kMemory), Envelope(1'000'000, TrackStorage::kMemory)) &&
-    Pair("envelope_disk", 3, Envelope(100'000'000, TrackStorage::kDisk), Envelope(1'000'000, TrackStorage::kDisk));
+         {"plain read", OnFile(OscBlock, kOscSamples, ReadPlain, WriteOurs<AdvOscFile>)}) &&
+    Pair("envelope", 3, Envelope(100'000'000, TrackStorage::kMemory),
+         {"track of 1/100 the length", Envelope(1'000'000, TrackStorage::kMemory)}) &&
+    Pair("envelope_disk", 3, Envelope(100'000'000, TrackStorage::kDisk),
+         {"track of 1/100 the length", Envelope(1'000'000, TrackStorage::kDisk)});
 
 }  // namespace
 }  // namespace korvane::benchmarks

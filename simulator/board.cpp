@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/worker.h"
 #include "simulator/firmware/firmware.h"
 #include "simulator/pseudo_terminal.h"
 
@@ -245,6 +246,7 @@ void Board::CancelRead(const void* key) {
 }
 
 void Board::Run(const std::stop_token& stop) {
+  NameThisThread("simulated board");
   std::unique_lock lock(mutex_);
   const auto rescheduled = [this] { return reschedule_; };
   while (!stop.stop_requested()) {

@@ -169,6 +169,35 @@ TEST(SectionCascade, FindsConjugatesAnywhere) {
   EXPECT_FALSE(SectionCascade::FromZpk({.zeros = {1i, -0.9i}, .poles = {0.1, 0.2}}));
 }
 
+// Each sample through every section in turn, as the difference equations read: the cascade may take the work in any
+// order, but must give these very numbers.
+Values SampleBySample(const SectionCascade& cascade, Values samples) {
+  std::vector<std::array<double, 2>> states(cascade.sections().size());
+  for (double& sample : samples) {
+    double x = sample;
+    for (std::size_t k = 0; k < states.size(); ++k) {
+      const auto& [b0, b1, b2, a1, a2] = cascade.sections()[k];
+      auto& [next, after_next] = states[k];
+      const double y = b0 * x + next;
+      next = b1 * x + after_next - a1 * y;
+      after_next = b2 * x - a2 * y;
+      x = y;
+    }
+    sample = x;
+  }
+  return samples;
+}
+
+TEST(SectionCascade, GivesTheNumbersOfOneSampleAtATime) {
+  for (const int order : {1, 2, 4, 6, 8, 10, 18, 23}) {
+    const SectionCascade cascade = SectionCascade::FromZpk(butter(order, BandType::kLowPass, {0.3}).value()).value();
+    Values samples = GaussianNoise(1000);
+    const Values expected = SampleBySample(cascade, samples);
+    cascade.Filter(samples);
+    EXPECT_EQ(samples, expected) << order;
+  }
+}
+
 TEST(SectionCascade, ComesToRestInSilence) {
   for (const BandType band : {BandType::kLowPass, BandType::kHighPass}) {
     Values samples = GaussianNoise(100);

@@ -151,20 +151,57 @@ std::optional<SectionCascade> SectionCascade::FromZpk(const Zpk& filter) {
   return cascade;
 }
 
-void SectionCascade::Filter(std::span<double> samples) const {
-  std::array<SectionState, kMaxIirPoles / 2> states{};
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (i % kSamplesBetweenFlushes == 0) FlushSubnormals(std::span(states).first(sections_.size()));
-    double x = samples[i];
-    auto state = states.begin();
-    for (const Section& section : sections_) {
-      auto& [next, after_next] = *state++;
+namespace {
+
+/// Sections run over a stretch of samples in groups, their states in registers. Each section does what it would do
+/// alone, in the same order, so how the chain is cut changes no result. Measured here, a section costs least in a group
+/// of three, and a chain of up to five least as one group.
+constexpr std::size_t kLargestGroup = 5;
+constexpr std::size_t kUsualGroup = 3;
+
+std::size_t NextGroup(std::size_t remaining) { return remaining > kLargestGroup ? kUsualGroup : remaining; }
+
+template <std::size_t kSections>
+void FilterGroup(std::span<double> samples, const SectionCascade::Section* sections, SectionState* states) {
+  std::array<SectionState, kSections> state;
+  std::copy_n(states, kSections, state.begin());
+  for (double& sample : samples) {
+    double x = sample;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < kSections; ++k) {
+      const SectionCascade::Section& section = sections[k];
+      auto& [next, after_next] = state[k];
       const double y = section.b0 * x + next;
       next = section.b1 * x + after_next - section.a1 * y;
       after_next = section.b2 * x - section.a2 * y;
       x = y;
     }
-    samples[i] = x;
+    sample = x;
+  }
+  std::copy_n(state.begin(), kSections, states);
+}
+
+}  // namespace
+
+// The samples go through in stretches, each through the whole chain a group at a time, while they are in the cache.
+void SectionCascade::Filter(std::span<double> samples) const {
+  std::array<SectionState, kMaxIirPoles / 2> states{};
+  const std::span<SectionState> used = std::span(states).first(sections_.size());
+  for (std::size_t start = 0; start < samples.size(); start += kSamplesBetweenFlushes) {
+    const std::span<double> stretch = samples.subspan(start, std::min(kSamplesBetweenFlushes, samples.size() - start));
+    FlushSubnormals(used);
+    for (std::size_t first = 0, size = 0; first < sections_.size(); first += size) {
+      size = NextGroup(sections_.size() - first);
+      const Section* const group = &sections_[first];
+      SectionState* const state = &states[first];
+      switch (size) {
+        case 1: FilterGroup<1>(stretch, group, state); break;
+        case 2: FilterGroup<2>(stretch, group, state); break;
+        case 3: FilterGroup<3>(stretch, group, state); break;
+        case 4: FilterGroup<4>(stretch, group, state); break;
+        default: FilterGroup<kLargestGroup>(stretch, group, state); break;
+      }
+    }
   }
 }
 

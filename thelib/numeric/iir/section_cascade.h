@@ -21,12 +21,13 @@ class SectionCascade {
   /// Filters in place, starting from rest. Allocates nothing.
   void Filter(std::span<double> samples) const;
 
- private:
   /// (b0 + b1 / z + b2 / z^2) / (1 + a1 / z + a2 / z^2)
   struct Section {
     double b0, b1, b2, a1, a2;
   };
+  std::span<const Section> sections() const { return sections_; }
 
+ private:
   std::vector<Section> sections_;
 };
 

@@ -1,6 +1,7 @@
 #include "numeric/convol/convol.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "numeric/fft/fft_engine.h"
@@ -44,11 +45,45 @@ class Convolver {
   }
 
   void Sum(std::span<const double> taps, std::span<double> out) const {
-    std::ranges::fill(out, 0.0);
-    const double* delayed = block_.data() + taps.size();
-    for (const double tap : taps) {
-      --delayed;
-      for (std::size_t i = 0; i < out.size(); ++i) out[i] += tap * delayed[i];
+#if defined(__x86_64__)
+    static const bool kWide = __builtin_cpu_supports("avx2");
+    if (kWide) return SumWide(taps, out, block_.data());
+#endif
+    SumInLanes(taps, out, block_.data());
+  }
+
+#if defined(__x86_64__)
+  // Without fused multiply-adds, whose rounding would differ from that of the plain sum.
+  [[gnu::target("avx2")]] static void SumWide(std::span<const double> taps, std::span<double> out,
+                                              const double* block) {
+    SumInLanes(taps, out, block);
+  }
+#endif
+
+  /// out[i] = sum of taps[k] * x[i - k], added up in the order of the taps for every output. Eight outputs at a time
+  /// stay in registers while the taps go by.
+  [[gnu::always_inline]] static void SumInLanes(std::span<const double> taps, std::span<double> out,
+                                                const double* block) {
+    using Lane = double __attribute__((vector_size(4 * sizeof(double))));
+    const std::size_t last_tap = taps.size() - 1;
+    std::size_t i = 0;
+    for (; i + 8 <= out.size(); i += 8) {
+      Lane low{}, high{};
+      for (std::size_t k = 0; k < taps.size(); ++k) {
+        const double* const delayed = block + last_tap - k + i;
+        Lane x_low, x_high;
+        std::memcpy(&x_low, delayed, sizeof x_low);
+        std::memcpy(&x_high, delayed + 4, sizeof x_high);
+        low += taps[k] * x_low;
+        high += taps[k] * x_high;
+      }
+      std::memcpy(&out[i], &low, sizeof low);
+      std::memcpy(&out[i + 4], &high, sizeof high);
+    }
+    for (; i < out.size(); ++i) {
+      double sum = 0;
+      for (std::size_t k = 0; k < taps.size(); ++k) sum += taps[k] * block[last_tap - k + i];
+      out[i] = sum;
     }
   }
 

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <vector>
 
 #include "benchmarks/library_fft.h"
@@ -21,9 +23,24 @@ bool PairFft(int length) {
   return Pair("fft_" + std::to_string(length), kFftTarget, ours, {"FFTW, measured plan", LibraryFft(length)});
 }
 
+/// A spectrum of a short record, padded with zeros to a long transform, against FFTW's transform of the padded record.
+bool PairPaddedFft(int length, int record) {
+  const auto ours = [length, record](benchmark::State& state) {
+    std::vector<double> samples = Noise(length);
+    std::fill(samples.begin() + record, samples.end(), 0.0);
+    std::vector<double> re(length / 2 + 1), im(re.size());
+    FftEngine engine;
+    engine.Forward(samples, re, im, record, record);
+    for (auto _ : state) engine.Forward(samples, re, im, record, record);
+  };
+  return Pair(fmt::format("fft_{}_of_{}", length, record), kFftTarget, ours,
+              {"FFTW, measured plan", LibraryFft(length)});
+}
+
 bool PairFfts() {
   for (int length = 1024; length <= (1 << 20); length *= 2) PairFft(length);
-  return true;
+  // The spectra of an Ombe2062's frames, at the usual length and the longest.
+  return PairPaddedFft(262144, 32768) && PairPaddedFft(1 << 20, 32768);
 }
 
 const bool kFfts = PairFfts();

@@ -91,11 +91,31 @@ TEST(Fft, PortableVectorsGiveTheSameBins) {
   for (const std::size_t n : {64, 128, 4096, 8192}) {
     Parts fastest{GaussianNoise(n), Values(n)};
     const Parts x = fastest;
-    RealTransform::MakeFastest(n)->Run(x.re.data(), fastest.re.data(), fastest.im.data(), 0.5);
+    RealTransform::MakeFastest(n)->Run(x.re.data(), fastest.re.data(), fastest.im.data(), 0.5, n);
     const auto portable = [n](auto& re, auto& im) {
-      RealTransform::MakePortable(n)->Run(re.data(), re.data(), im.data(), 0.5);
+      RealTransform::MakePortable(n)->Run(re.data(), re.data(), im.data(), 0.5, n);
     };
     EXPECT_TRUE(Turns(portable, x, fastest)) << n;
+  }
+}
+
+// Every way of padding: rows of the vectors filled in part, records that leave only the first stage to skip or all of
+// it, lengths that are powers of four and those that are not.
+TEST(Fft, SkippingKnownZerosGivesTheSameBins) {
+  for (const std::size_t n : {64, 128, 1024, 8192, 32768}) {
+    for (const std::size_t filled : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{9},
+                                     n / 64, n / 32 + 5, n / 8, n / 4 - 1, n / 2, n - 1, n}) {
+      Values samples = GaussianNoise(n);
+      std::fill(samples.begin() + static_cast<std::ptrdiff_t>(filled), samples.end(), 0.0);
+      for (const bool portable : {false, true}) {
+        const auto transform = portable ? RealTransform::MakePortable(n) : RealTransform::MakeFastest(n);
+        Values whole_re(n / 2 + 1), whole_im(n / 2 + 1), skipped_re(n / 2 + 1), skipped_im(n / 2 + 1);
+        transform->Run(samples.data(), whole_re.data(), whole_im.data(), 1, n);
+        transform->Run(samples.data(), skipped_re.data(), skipped_im.data(), 1, filled);
+        EXPECT_EQ(skipped_re, whole_re) << n << " " << filled << " " << portable;
+        EXPECT_EQ(skipped_im, whole_im) << n << " " << filled << " " << portable;
+      }
+    }
   }
 }
 

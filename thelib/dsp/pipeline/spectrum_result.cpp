@@ -50,7 +50,7 @@ void PinyuInfo::Update() {
   if (!record.has_samples()) return;
 
   const double window_sum = LoadWindowed();
-  engine_.Forward(re_, re_, im_, window_sum);
+  engine_.Forward(re_, re_, im_, window_sum, window_->values.size());
   for (std::size_t bin = 0; bin < magnitudes_.size(); ++bin) {
     magnitudes_[bin] = std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2);
   }

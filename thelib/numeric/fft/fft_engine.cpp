@@ -41,7 +41,8 @@ FftEngine::FftEngine(FftEngine&&) noexcept = default;
 FftEngine& FftEngine::operator=(FftEngine&&) noexcept = default;
 FftEngine::~FftEngine() = default;
 
-void FftEngine::Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale) {
+void FftEngine::Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale,
+                        std::size_t zeros_from) {
   const std::size_t length = samples.size();
   if (!CheckLengths(length, re, im)) return;
   if (length < RealTransform::kShortest) return ForwardShort(samples, re, im, scale);
@@ -49,7 +50,7 @@ void FftEngine::Forward(std::span<const double> samples, std::span<double> re, s
     transform_ = RealTransform::MakeFastest(length);
     length_ = length;
   }
-  transform_->Run(samples.data(), re.data(), im.data(), 1 / scale);
+  transform_->Run(samples.data(), re.data(), im.data(), 1 / scale, std::min(zeros_from, length));
   im[0] = im[length / 2] = 0;  // Not -0, whose angle with a negative real part is -pi.
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -22,7 +23,11 @@ class FftEngine {
 
   /// Bins 0 to N/2 of the N = `samples.size()` samples, each divided by `scale`. `re` and `im` hold at least N/2 + 1
   /// values; either may be the array of the samples. This is all that a spectrum needs.
-  void Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale = 1);
+  ///
+  /// The samples from `zeros_from` on must be zero; the work that they would take is skipped, with the same result.
+  /// A record padded with zeros to a longer transform is thus cheaper than a full one.
+  void Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale = 1,
+               std::size_t zeros_from = SIZE_MAX);
 
   /// In place, with all N bins: `re` holds the samples on entry, `im` is as long and need not be cleared.
   void Transform(std::span<double> re, std::span<double> im, double scale = 1);

@@ -1,6 +1,7 @@
 #include "numeric/fft/real_transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <numbers>
 #include <vector>
 
@@ -41,6 +42,7 @@ class RowTransform : public RealTransform {
     const std::size_t leaves = rows_ / leaf_size_;
     for (std::size_t row = 0; row < leaves; ++row) leaf_places_.push_back(ReverseDigits<4>(row, leaves) * leaf_size_);
     for (std::size_t size = 4 * leaf_size_; size <= rows_; size *= 4) {
+      twiddles_below_.push_back(join_twiddles_.size());
       for (std::size_t k = 0; k < size / 4; ++k) {
         join_twiddles_.push_back({Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)});
       }
@@ -53,9 +55,18 @@ class RowTransform : public RealTransform {
   }
 
  protected:
-  [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor) {
-    leaf_size_ == 4 ? TransformLeaves<4>(samples) : TransformLeaves<8>(samples);
-    JoinLeaves();
+  [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor,
+                                        std::size_t zeros_from) {
+    const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
+    std::size_t done = leaf_size_;
+    while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
+    if (done * filled_rows <= rows_) {
+      SpreadLoneRows(samples, done, filled_rows);
+    } else {
+      leaf_size_ == 4 ? TransformLeaves<4>(samples) : TransformLeaves<8>(samples);
+      done = leaf_size_;
+    }
+    JoinLeaves(4 * done);
     work_[rows_] = work_[0];
     // The middle row is one more than fits the lanes, so the last step overlaps the one before.
     const std::size_t last = rows_ / 2 + 1 - kLanes;
@@ -86,11 +97,24 @@ class RowTransform : public RealTransform {
     }
   }
 
-  /// The radix-4 stages, depth first: a block is joined as soon as its quarters are done and still in the cache.
-  [[gnu::always_inline]] void JoinLeaves() {
-    const std::size_t smallest = 4 * leaf_size_;
+  /// When the rows from `filled_rows` on are zero, each transform of `size` rows that are rows_ / size apart holds at
+  /// most its first row, and all its bins are that row.
+  [[gnu::always_inline]] void SpreadLoneRows(const double* samples, std::size_t size, std::size_t filled_rows) {
+    for (std::size_t row = 0; row < rows_ / size; ++row) {
+      Row value{};
+      if (row < filled_rows) Row::Load(samples + row * kColumns, samples + row * kColumns + kLanes).Store(value);
+      Row* const block = &work_[leaf_places_[row]];
+      for (std::size_t i = 0; i < size; ++i) value.Store(block[i]);
+    }
+  }
+
+  /// The radix-4 stages from blocks of `smallest` rows up, depth first: a block is joined as soon as its quarters are
+  /// done and still in the cache.
+  [[gnu::always_inline]] void JoinLeaves(std::size_t smallest) {
+    if (smallest > rows_) return;
+    const std::size_t first_twiddle = twiddles_below_[std::countr_zero(smallest / (4 * leaf_size_)) / 2];
     for (std::size_t done = smallest; done <= rows_; done += smallest) {
-      const Twiddles* w = join_twiddles_.data();
+      const Twiddles* w = join_twiddles_.data() + first_twiddle;
       for (std::size_t size = smallest; (done & (size - 1)) == 0; size *= 4) {
         const std::size_t quarter = size / 4;
         Row* z = &work_[done - size];
@@ -133,6 +157,7 @@ class RowTransform : public RealTransform {
   std::size_t leaf_size_;
   std::vector<std::size_t> leaf_places_;       ///< Where in `work_` the leaf that starts at each row goes.
   std::vector<Twiddles> join_twiddles_;        ///< For blocks of 4, 16, ... leaves in turn.
+  std::vector<std::size_t> twiddles_below_;    ///< Where those of each size begin.
   std::vector<double> column_re_, column_im_;  ///< exp(-2 pi j k / N) for k up to M/2.
   std::vector<Row> work_;                      ///< M rows and the first one again.
 };
@@ -140,8 +165,8 @@ class RowTransform : public RealTransform {
 class PortableTransform final : public RowTransform<2> {
  public:
   using RowTransform::RowTransform;
-  void Run(const double* samples, double* re, double* im, double factor) override {
-    RunPasses(samples, re, im, factor);
+  void Run(const double* samples, double* re, double* im, double factor, std::size_t zeros_from) override {
+    RunPasses(samples, re, im, factor, zeros_from);
   }
 };
 
@@ -149,11 +174,14 @@ class PortableTransform final : public RowTransform<2> {
 class Avx2Transform final : public RowTransform<4> {
  public:
   using RowTransform::RowTransform;
-  void Run(const double* samples, double* re, double* im, double factor) override { RunWide(samples, re, im, factor); }
+  void Run(const double* samples, double* re, double* im, double factor, std::size_t zeros_from) override {
+    RunWide(samples, re, im, factor, zeros_from);
+  }
 
  private:
-  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, double* re, double* im, double factor) {
-    RunPasses(samples, re, im, factor);
+  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, double* re, double* im, double factor,
+                                           std::size_t zeros_from) {
+    RunPasses(samples, re, im, factor, zeros_from);
   }
 };
 #endif

@@ -111,7 +111,10 @@ TEST(Fft, SkippingKnownZerosGivesTheSameBins) {
         const auto transform = portable ? RealTransform::MakePortable(n) : RealTransform::MakeFastest(n);
         Values whole_re(n / 2 + 1), whole_im(n / 2 + 1), skipped_re(n / 2 + 1), skipped_im(n / 2 + 1);
         transform->Run(samples.data(), whole_re.data(), whole_im.data(), 1, n);
-        transform->Run(samples.data(), skipped_re.data(), skipped_im.data(), 1, filled);
+        // What lies beyond the record is not read.
+        Values unfilled = samples;
+        std::fill(unfilled.begin() + static_cast<std::ptrdiff_t>(filled), unfilled.end(), NAN);
+        transform->Run(unfilled.data(), skipped_re.data(), skipped_im.data(), 1, filled);
         EXPECT_EQ(skipped_re, whole_re) << n << " " << filled << " " << portable;
         EXPECT_EQ(skipped_im, whole_im) << n << " " << filled << " " << portable;
       }

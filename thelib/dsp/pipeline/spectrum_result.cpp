@@ -40,8 +40,8 @@ double PinyuInfo::LoadWindowed() {
       lobe_half_width_ = kRectangleLobe;
     }
   }
-  const auto end = std::ranges::transform(window_->values, samples, re_.begin(), std::multiplies{}).out;
-  std::fill(end, re_.end(), 0.0);
+  // The transform takes the rest for zeros.
+  std::ranges::transform(window_->values, samples, re_.begin(), std::multiplies{});
   return window_->mean * static_cast<double>(count);
 }
 

@@ -16,8 +16,8 @@ bool CheckLengths(std::size_t length, std::span<const double> re, std::span<cons
 }
 
 /// For lengths that do not fill the vector lanes.
-void ForwardShort(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale) {
-  const std::size_t length = samples.size();
+void ForwardShort(std::span<const double> samples, std::size_t length, std::span<double> re, std::span<double> im,
+                  double scale) {
   std::array<double, RealTransform::kShortest> all_re{}, all_im{};
   std::ranges::copy(samples, all_re.begin());
   fft_forward({all_re.data(), length}, {all_im.data(), length}, scale);
@@ -45,7 +45,7 @@ void FftEngine::Forward(std::span<const double> samples, std::span<double> re, s
                         std::size_t zeros_from) {
   const std::size_t length = samples.size();
   if (!CheckLengths(length, re, im)) return;
-  if (length < RealTransform::kShortest) return ForwardShort(samples, re, im, scale);
+  if (length < RealTransform::kShortest) return ForwardShort(samples.first(std::min(zeros_from, length)), length, re, im, scale);
   if (!transform_ || length != length_) {
     transform_ = RealTransform::MakeFastest(length);
     length_ = length;

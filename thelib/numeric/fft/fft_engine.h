@@ -24,8 +24,8 @@ class FftEngine {
   /// Bins 0 to N/2 of the N = `samples.size()` samples, each divided by `scale`. `re` and `im` hold at least N/2 + 1
   /// values; either may be the array of the samples. This is all that a spectrum needs.
   ///
-  /// The samples from `zeros_from` on must be zero; the work that they would take is skipped, with the same result.
-  /// A record padded with zeros to a longer transform is thus cheaper than a full one.
+  /// The samples from `zeros_from` on are taken as zero and not read, and the work that they would take is skipped.
+  /// A record padded with zeros to a longer transform is thus cheaper than a full one, and need not be filled up.
   void Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale = 1,
                std::size_t zeros_from = SIZE_MAX);
 

@@ -58,12 +58,17 @@ class RowTransform : public RealTransform {
   [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor,
                                         std::size_t zeros_from) {
     const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
+    // The row that the zeros begin in is read from a copy, so that nothing from `zeros_from` on is read.
+    if (zeros_from % kColumns != 0) {
+      std::fill(std::copy_n(samples + zeros_from / kColumns * kColumns, zeros_from % kColumns, last_row_.begin()),
+                last_row_.end(), 0.0);
+    }
     std::size_t done = leaf_size_;
     while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
     if (done * filled_rows <= rows_) {
-      SpreadLoneRows(samples, done, filled_rows);
+      SpreadLoneRows(samples, done, filled_rows, zeros_from);
     } else {
-      leaf_size_ == 4 ? TransformLeaves<4>(samples) : TransformLeaves<8>(samples);
+      leaf_size_ == 4 ? TransformLeaves<4>(samples, zeros_from) : TransformLeaves<8>(samples, zeros_from);
       done = leaf_size_;
     }
     JoinLeaves(4 * done);
@@ -80,29 +85,54 @@ class RowTransform : public RealTransform {
 
   static constexpr std::size_t kColumns = 2 * kLanes;
 
+  /// Where the samples of `row` are read from.
+  [[gnu::always_inline]] const double* RowStart(const double* samples, std::size_t row, std::size_t zeros_from) const {
+    return row == zeros_from / kColumns && zeros_from % kColumns != 0 ? last_row_.data() : samples + row * kColumns;
+  }
+
   /// The first stage: short transforms of far-apart rows, read in the order of the samples.
   template <std::size_t kLeafSize>
-  [[gnu::always_inline]] void TransformLeaves(const double* samples) {
-    const std::size_t stride = rows_ / kLeafSize * kColumns;
+  [[gnu::always_inline]] void TransformLeaves(const double* samples, std::size_t zeros_from) {
+    zeros_from == rows_ * kColumns ? TransformLeaves<kLeafSize, false>(samples, zeros_from)
+                                   : TransformLeaves<kLeafSize, true>(samples, zeros_from);
+  }
+
+  template <std::size_t kLeafSize, bool kPadded>
+  [[gnu::always_inline]] void TransformLeaves(const double* samples, std::size_t zeros_from) {
+    const std::size_t stride = rows_ / kLeafSize;
+    const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
     Row* const work = work_.data();
-    for (const std::size_t place : leaf_places_) {
+    for (std::size_t leaf = 0; leaf < leaf_places_.size(); ++leaf) {
       std::array<Row, kLeafSize> z;
 #pragma GCC unroll 8
-      for (std::size_t i = 0; i < kLeafSize; ++i)
-        Row::Load(samples + i * stride, samples + i * stride + kLanes).Store(z[i]);
+      for (std::size_t i = 0; i < kLeafSize; ++i) {
+        const std::size_t row = leaf + i * stride;
+        if (!kPadded || row + 1 < filled_rows) {
+          Row::Load(samples + row * kColumns, samples + row * kColumns + kLanes).Store(z[i]);
+        } else if (row < filled_rows) {
+          const double* const start = RowStart(samples, row, zeros_from);
+          Row::Load(start, start + kLanes).Store(z[i]);
+        } else {
+          Row{}.Store(z[i]);
+        }
+      }
       const auto bins = Dft(z);
+      const std::size_t place = leaf_places_[leaf];
 #pragma GCC unroll 8
       for (std::size_t i = 0; i < kLeafSize; ++i) bins[i].Store(work[place + i]);
-      samples += kColumns;
     }
   }
 
   /// When the rows from `filled_rows` on are zero, each transform of `size` rows that are rows_ / size apart holds at
   /// most its first row, and all its bins are that row.
-  [[gnu::always_inline]] void SpreadLoneRows(const double* samples, std::size_t size, std::size_t filled_rows) {
+  [[gnu::always_inline]] void SpreadLoneRows(const double* samples, std::size_t size, std::size_t filled_rows,
+                                             std::size_t zeros_from) {
     for (std::size_t row = 0; row < rows_ / size; ++row) {
       Row value{};
-      if (row < filled_rows) Row::Load(samples + row * kColumns, samples + row * kColumns + kLanes).Store(value);
+      if (row < filled_rows) {
+        const double* const start = RowStart(samples, row, zeros_from);
+        Row::Load(start, start + kLanes).Store(value);
+      }
       Row* const block = &work_[leaf_places_[row]];
       for (std::size_t i = 0; i < size; ++i) value.Store(block[i]);
     }
@@ -160,6 +190,7 @@ class RowTransform : public RealTransform {
   std::vector<std::size_t> twiddles_below_;    ///< Where those of each size begin.
   std::vector<double> column_re_, column_im_;  ///< exp(-2 pi j k / N) for k up to M/2.
   std::vector<Row> work_;                      ///< M rows and the first one again.
+  std::array<double, kColumns> last_row_{};    ///< The row in which the zeros begin, filled up with them.
 };
 
 class PortableTransform final : public RowTransform<2> {

@@ -171,7 +171,6 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
 #pragma omp simd
     for (std::size_t i = 0; i < window.size(); ++i) re[i] = (run[i] - mean) * window[i];
   });
-  std::ranges::fill(re.subspan(window.size()), 0.0);
   engine_.Forward(re_, re_, im_, 1, window.size());
 
   std::size_t peak_bin = 0;

@@ -46,7 +46,9 @@ void TimeRepaints(benchmark::State& state, ClrMngPlot& plot, const std::function
     state.PauseTiming();
     new_frame();
     state.ResumeTiming();
-    plot.repaint();
+    // As a view does after new data; the repaint is done before the events are.
+    plot.ShowNewData();
+    QApplication::processEvents();
   }
 }
 

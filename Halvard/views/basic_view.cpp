@@ -114,7 +114,7 @@ void CSbqBasicView::Refresh() {
     PublishGeometry();
   }
   ShowReadouts();
-  plot_->update();
+  plot_->ShowNewData();
 }
 
 void CSbqBasicView::ApplyAxisChange(const AxisChange& change) {

@@ -21,6 +21,8 @@ class ProfessionalZeroPole2DPlot : public ProfessionalStepPlot {
 
  protected:
   bool ShowsTrackValues() const override { return false; }
+  // The circle and the marks are drawn with the painter, all over the plot area.
+  QRegion PainterZone() const override { return QRect({0, 0}, client_size()); }
   void PlaceExtraControls() override;
   void DrawGrid(QPainter& painter) override;
 

@@ -124,6 +124,26 @@ TEST_F(Painting, TheKeptBackdropNeverShowsAnEarlierState) {
   }
 }
 
+// A new frame copies back only what the one before changed; nothing of that one may stay.
+TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
+  const std::function<void()> frames[] = {
+      [&] { WriteTrack(store, "CH1", [](double time) { return 9 - time / 1000; }); },
+      [&] { WriteTrack(store, "CH2", [](double time) { return std::sin(time / 300) * 4; }); },
+      [&] { plot.ShowTimeCursors(true); },
+      [&] { WriteTrack(store, "CH1", [](double /*time*/) { return 0; }); },
+      [&] { plot.HideCursors(); },
+      [&] { WriteTrack(store, "CH2", [](double time) { return time < 5000 ? -9 : 9; }); },
+  };
+  for (const auto& next : frames) {
+    next();
+    plot.ShowNewData();
+    QApplication::processEvents();
+    const QImage shown = plot.RenderPicture();
+    plot.LayoutPlot();
+    EXPECT_EQ(plot.RenderPicture(), shown);
+  }
+}
+
 TEST_F(Painting, ABroadcastReachesTracesAndControlsButNotTheCurrentSet) {
   AddVoltTrace(plot, "Ref");
   const QImage on_screen = plot.grab().toImage();

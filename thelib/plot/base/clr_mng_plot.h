@@ -46,6 +46,9 @@ class ClrMngPlot : public QWidget {
 
   /// The store outlives the plot or is taken away first. Without one, neither traces nor cursors are drawn.
   void SetWaveMng(const WaveMng* store);
+  /// Repaints after new data, copying only what changed: the frame is drawn at once, and only the squares that it or
+  /// the one before it changed go to the screen. A repaint that something else asks for meanwhile draws anew.
+  void ShowNewData();
   const WaveMng* wave_mng() const { return store_; }
 
   /// Places everything anew. Resizing, adding and removing traces do this; the owner calls it when show flags changed.
@@ -175,6 +178,9 @@ class ClrMngPlot : public QWidget {
   virtual void PaintFrame(PlotCanvas& canvas) = 0;
   /// Runs first in every repaint.
   virtual void PrepareFrame() {}
+  /// Where PaintFrame may draw with the painter, in logical pixels; what traces write into the image themselves is
+  /// known without it. Everything, unless a plot knows better.
+  virtual QRegion PainterZone() const { return QRect({0, 0}, client_size_); }
   virtual void OnColorsChanged() {}
   /// The mouse pointer to show at this point; none for the arrow.
   virtual std::optional<QCursor> PointerAt(QPoint point) const;
@@ -232,6 +238,7 @@ class ClrMngPlot : public QWidget {
   void PublishGeometry();
   void FollowSize();
   const QImage& RenderFrame();
+  void DrawAhead();
   std::optional<TraceHit> HitTrace(QPoint point) const;
 
   std::optional<double> TrackValueAt(const PlotCursor& cursor) const;
@@ -264,6 +271,10 @@ class ClrMngPlot : public QWidget {
   QImage backdrop_;
   bool backdrop_stale_ = true;
   QImage frame_;
+  DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
+  QRegion changed_;   ///< What the last drawing changed in the frame, in device pixels.
+  bool drawing_ahead_ = false;
+  std::optional<QRegion> drawn_ahead_;  ///< What ShowNewData asked to put on the screen, in logical pixels.
 
   enum class ActivatingPress { kNone, kExpected, kHeld };
   ActivatingPress activating_press_ = ActivatingPress::kNone;

@@ -18,6 +18,16 @@ bool Reshape(QImage& image, QSize size, double ratio) {
   return true;
 }
 
+QRect ToDevice(const QRect& logical, double ratio) {
+  const QPoint corner(qFloor(logical.left() * ratio), qFloor(logical.top() * ratio));
+  return {corner, QPoint(qCeil((logical.right() + 1) * ratio) - 1, qCeil((logical.bottom() + 1) * ratio) - 1)};
+}
+
+QRect ToLogical(const QRect& device, double ratio) {
+  const QPoint corner(qFloor(device.left() / ratio), qFloor(device.top() / ratio));
+  return {corner, QPoint(qCeil((device.right() + 1) / ratio) - 1, qCeil((device.bottom() + 1) / ratio) - 1)};
+}
+
 }  // namespace
 
 void ClrMngPlot::InvalidateBackdrop() {
@@ -25,30 +35,66 @@ void ClrMngPlot::InvalidateBackdrop() {
   update();
 }
 
+// Only what the frame before changed is copied back from the backdrop, unless the backdrop or the size is new.
 const QImage& ClrMngPlot::RenderFrame() {
   // A hidden widget hears of its new size only when it is shown.
   FollowSize();
   PrepareFrame();
-  Reshape(frame_, client_size_, devicePixelRatioF());
-  if (Reshape(backdrop_, client_size_, devicePixelRatioF())) backdrop_stale_ = true;
+  const double ratio = devicePixelRatioF();
+  bool whole = Reshape(frame_, client_size_, ratio);
+  if (Reshape(backdrop_, client_size_, ratio)) backdrop_stale_ = true;
   if (frame_.isNull() || backdrop_.isNull()) return frame_;
 
   if (std::exchange(backdrop_stale_, false)) {
     backdrop_.fill(palette_.out_background);
     QPainter painter(&backdrop_);
     PaintBackdrop(painter);
+    whole = true;
   }
-  std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
-  PlotCanvas canvas(frame_);
-  PaintFrame(canvas);
+  if (whole || dirty_.size() != frame_.size()) {
+    std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
+    changed_ = frame_.rect();
+  } else {
+    dirty_.Copy(backdrop_, frame_);
+    changed_ = dirty_.Region();
+  }
+  dirty_.Reset(frame_.size());
+  {
+    PlotCanvas canvas(frame_, &dirty_);
+    PaintFrame(canvas);
+  }
+  for (const QRect& rect : PainterZone()) dirty_.Mark(ToDevice(rect, ratio));
+  changed_ += dirty_.Region();
   return frame_;
 }
 
-void ClrMngPlot::paintEvent(QPaintEvent* /*event*/) {
-  const QImage& frame = RenderFrame();
+// Data may come several times before the event loop gets to a repaint; the frame is drawn once for all of them.
+void ClrMngPlot::ShowNewData() {
+  if (std::exchange(drawing_ahead_, true)) return;
+  QMetaObject::invokeMethod(this, &ClrMngPlot::DrawAhead, Qt::QueuedConnection);
+}
+
+void ClrMngPlot::DrawAhead() {
+  drawing_ahead_ = false;
+  if (!isVisible()) return update();
+  RenderFrame();
+  QRegion region;
+  for (const QRect& rect : changed_) region += ToLogical(rect, devicePixelRatioF());
+  drawn_ahead_ = drawn_ahead_.value_or(QRegion()) + region;
+  update(region);
+}
+
+void ClrMngPlot::paintEvent(QPaintEvent* event) {
+  const bool drawn = std::exchange(drawn_ahead_, std::nullopt) == event->region();
+  const QImage& frame = drawn ? frame_ : RenderFrame();
   QPainter painter(this);
   if (size() != client_size_) painter.fillRect(rect(), palette_.out_background);
-  painter.drawImage(0, 0, frame);
+  // Rectangle by rectangle: under a clip of many, the painter would blend the image pixel by pixel.
+  const double ratio = frame.devicePixelRatio();
+  for (const QRect& rect : event->region()) {
+    painter.drawImage(rect, frame,
+                      QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+  }
 }
 
 QImage ClrMngPlot::RenderPicture() {

@@ -37,8 +37,11 @@ QRgb Blend(QRgb under, QRgb over, int alpha) {
 }  // namespace
 
 PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
-    : ratio_(canvas.image().devicePixelRatio()), stride_(canvas.image().bytesPerLine() / qsizetype{sizeof(QRgb)}) {
+    : ratio_(canvas.image().devicePixelRatio()),
+      stride_(canvas.image().bytesPerLine() / qsizetype{sizeof(QRgb)}),
+      dirty_(canvas.dirty()) {
   const QPoint corner(ToDevice(rect.x(), ratio_), ToDevice(rect.y(), ratio_));
+  corner_ = corner;
   const QSize size(ToDevice(rect.width(), ratio_), ToDevice(rect.height(), ratio_));
   if (!canvas.image().rect().contains(corner) || size.isEmpty()) {
     size_ = {0, 0};
@@ -52,6 +55,7 @@ void PixelWindow::FillSquare(int x, int y, int size, QRgb color) const {
   const int side = std::max(1, ToDevice(size, ratio_));
   const int left = ToDevice(x - size / 2, ratio_);
   const int top = ToDevice(y - size / 2, ratio_);
+  Touch({left, top, side, side});
   for (int row = std::max(top, 0); row < std::min(top + side, height()); ++row) {
     for (int column = std::max(left, 0); column < std::min(left + side, width()); ++column) at(column, row) = color;
   }
@@ -147,6 +151,13 @@ TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
 // Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows.
 void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) const {
   const int right = std::min(left + kBandWidth, window.width());
+  const auto first = tops_.begin() + std::ptrdiff_t{left} * kSlices,
+             end = tops_.begin() + std::ptrdiff_t{right} * kSlices;
+  const int top = ToRow(*std::min_element(first, end));
+  const int bottom = ToRow(std::ceil(
+      *std::max_element(bottoms_.begin() + (first - tops_.begin()), bottoms_.begin() + (end - tops_.begin()))));
+  if (top >= bottom) return;
+  window.Touch({left, top, right - left, bottom - top});
   const Rows shared = SolidRows(left, right);
   for (int y = shared.first; y < shared.end; ++y) std::fill_n(&window.at(left, y), right - left, color);
 

@@ -31,12 +31,18 @@ class PixelWindow {
 
   /// A square of `size` logical pixels around logical pixel (x, y); an even one reaches further up and left.
   void FillSquare(int x, int y, int size, QRgb color) const;
+  /// Notes that the pixels of `rect`, in device pixels of the window, are about to change.
+  void Touch(const QRect& rect) const {
+    if (dirty_) dirty_->Mark(rect.translated(corner_));
+  }
 
  private:
   double ratio_;
   QSize size_;
   QRgb* origin_ = nullptr;
   std::ptrdiff_t stride_;
+  QPoint corner_;
+  DirtyTiles* dirty_;
 };
 
 /// Draws the line through a trace's columns, anti-aliased, at a cost that follows the pixels it covers.

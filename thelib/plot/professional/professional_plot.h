@@ -135,6 +135,9 @@ class ProfessionalPlot : public ClrMngPlot {
   void Arrange() override;
   void PaintBackdrop(QPainter& painter) override;
   void PaintFrame(PlotCanvas& canvas) override;
+  QRegion PainterZone() const override;
+  /// Whether the overlay draws inside the plot area at present, as the traces do.
+  virtual bool DrawsOverTraces() const { return false; }
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;

@@ -36,6 +36,14 @@ void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
   DrawOverlay(canvas);
 }
 
+// Pointers and markers at the edge of the plot area may reach a few pixels into it.
+QRegion ProfessionalPlot::PainterZone() const {
+  constexpr int kEdge = 4;
+  const QRect everything({0, 0}, client_size());
+  if (!AreCursorsOff() || selection_ || DrawsOverTraces()) return everything;
+  return QRegion(everything) - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+}
+
 void ProfessionalPlot::DrawBackground(QPainter& painter) {
   FillBackground(painter, colors().background);
   if (IsLogFrequencyAxis()) DrawPlotFrame(painter);

@@ -40,7 +40,7 @@ void ProfessionalDsoPlot::SetRunState(ChannelStatus state, int frame_counter) {
   // No further frame may come to repaint the tag after the next tick.
   if (frame_counter == 0) OnBlinkTick();
   if (IsPinned()) SettleTimeAxis();
-  update();
+  ShowNewData();
 }
 
 void ProfessionalDsoPlot::OnBlinkTick() {
@@ -140,7 +140,7 @@ std::optional<WavePosBar> ProfessionalDsoPlot::GetPosBar() const {
 void ProfessionalDsoPlot::SetTriggerLevel(double volts) {
   if (level_drag_row_ || unreported_level_ || !std::isfinite(volts)) return;
   trigger_level_ = volts;
-  update();
+  ShowNewData();
 }
 
 const professionalaxis* ProfessionalDsoPlot::GetTriggerAxis() const {

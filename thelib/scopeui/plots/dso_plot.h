@@ -59,6 +59,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   int CountTableRows() const override;
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
+  bool DrawsOverTraces() const override { return level_drag_row_.has_value(); }
   QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;

@@ -22,7 +22,7 @@ ProfessionalLisaruPlot::ProfessionalLisaruPlot(PlotClrMng& color_mng, QWidget* p
 void ProfessionalLisaruPlot::SetFrequencies(double x_hz, double y_hz) {
   x_frequency_hz_ = x_hz;
   y_frequency_hz_ = y_hz;
-  update();
+  ShowNewData();
 }
 
 // Dashes across each division line at its fifths; those that meet on the two centre lines are twice as long.

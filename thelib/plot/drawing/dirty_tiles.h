@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <vector>
+
+namespace korvane {
+
+/// Which squares of an image a drawing has changed, so that only they are copied: back from the cached backdrop
+/// before the next drawing, and onto the screen after this one. Coordinates are device pixels.
+class DirtyTiles {
+ public:
+  static constexpr int kSide = 32;
+
+  /// Forgets all marks and fits the grid to an image of `size`.
+  void Reset(QSize size);
+  /// Marks the tiles that `rect` reaches into; what lies outside the image is ignored.
+  void Mark(const QRect& rect);
+
+  bool any() const { return any_; }
+  QSize size() const { return size_; }
+  /// The marked tiles, cut to the image.
+  QRegion Region() const;
+  /// Copies the marked tiles from `source` into `target`, two images of the grid's size and format.
+  void Copy(const QImage& source, QImage& target) const;
+
+ private:
+  QSize size_;
+  int columns_ = 0;
+  int rows_ = 0;
+  bool any_ = false;
+  std::vector<char> marks_;
+};
+
+}  // namespace korvane

@@ -35,7 +35,7 @@ class RecordingPane : public CAbsFileProperty {
   void LoadFile(const fs::path& path) override { loaded.push_back(path); }
   bool CanConvert(const fs::path& path) const override { return path.extension() == ".osc"; }
   bool MayDelete(const fs::path& path) override { return path != in_use; }
-  void OnFilesListed(const std::vector<fs::path>& paths) override { listed = paths; }
+  void OnTreeRebuilt() override { listed = FileTree::ListedFiles(Files()); }
 };
 
 class FilePaneTest : public testing::Test {

@@ -90,6 +90,19 @@ TEST(Paths, TreesAndExtensions) {
   EXPECT_TRUE(HasExtension("a.FDD", "fdd"));
 }
 
+TEST(Paths, FileNamesAreThoseOfRegularFilesAndTheirLinksSorted) {
+  const TempFolder folder;
+  folder.Write("b.osc", "");
+  folder.Write("a.osc", "");
+  fs::create_directory(folder / "c.osc");
+  fs::create_symlink(folder / "a.osc", folder / "d.osc");
+  fs::create_symlink(folder / "missing", folder / "e.osc");
+  fs::create_symlink(folder / "c.osc", folder / "f.osc");
+  mkfifo((folder / "g.osc").c_str(), S_IRWXU);
+  EXPECT_THAT(ListFileNames(folder.Path()), ::testing::ElementsAre("a.osc", "b.osc", "d.osc"));
+  EXPECT_THAT(ListFileNames(folder / "missing"), ::testing::IsEmpty());
+}
+
 TEST(TempFileMng, KeysAndProgramsKeepTheirFilesApart) {
   TempFileMng recorder;
   const fs::path first = recorder.GetFileName("CH1");

@@ -78,10 +78,10 @@ CAbsFileProperty::CAbsFileProperty(const QString& title, CBasicFileMng& files, F
   // Both can end in a rebuild, so they wait until the tree is done with its item.
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* item) {
     const TreeItemData& data = FileTree::DataOf(*item);
-    if (data.IsFile() && IsOpenable(data.path)) PostToUi(this, [this, path = data.path] { LoadFile(path); });
+    if (data.IsFile() && IsOpenable(data.path())) PostToUi(this, [this, path = data.path()] { LoadFile(path); });
   });
   connect(tree_, &FileTree::LabelEdited, this, [this](const QTreeWidgetItem* item, const QString& label) {
-    PostToUi(this, [this, path = FileTree::DataOf(*item).path, label] { Rename(path, label); });
+    PostToUi(this, [this, path = FileTree::DataOf(*item).path(), label] { Rename(path, label); });
   });
   main_folder_changes_ = files_.OnMainDirectoryChanged([this] { RebuildTree(); });
 }
@@ -105,7 +105,10 @@ void CAbsFileProperty::BuildToolBar() {
   refresh->setStatusTip(tr("Refresh the tree display"));
 }
 
-void CAbsFileProperty::RebuildTree() { OnFilesListed(tree_->Fill(files_, kind_ == FileKind::kRecording)); }
+void CAbsFileProperty::RebuildTree() {
+  tree_->Fill(files_, kind_ == FileKind::kRecording);
+  OnTreeRebuilt();
+}
 
 void CAbsFileProperty::Rescan() {
   files_.RescanAll();
@@ -123,12 +126,12 @@ void CAbsFileProperty::ShowContextMenu(QPoint position) {
   if (selection.size() > 1) {
     Paths files;
     for (const TreeItemData& item : selection) {
-      if (item.IsFile()) files.push_back(item.path);
+      if (item.IsFile()) files.push_back(item.path());
     }
     AddDeleteCommand(*menu, tr("&Delete Selected Files"), files);
     AddCopyCommand(*menu, files);
   } else if (selection.front().IsFile()) {
-    FillFileMenu(*menu, selection.front().path);
+    FillFileMenu(*menu, selection.front().path());
   } else {
     FillFolderMenu(*menu, selection.front());
   }
@@ -153,7 +156,7 @@ void CAbsFileProperty::AddDeleteCommand(QMenu& menu, const QString& text, const 
 }
 
 void CAbsFileProperty::FillFolderMenu(QMenu& menu, const TreeItemData& folder) {
-  const fs::path& path = folder.path;
+  const fs::path path = folder.path();
   AddCommand(menu, tr("Open &Folder"), tr("Open the folder"), [this, path] { OpenFolder(path); });
   AddCommand(menu, tr("&Paste"), tr("Insert Clipboard contents"), [this, path] { PasteFiles(path); });
   if (folder.in_main_folder) return;

@@ -52,8 +52,8 @@ class CAbsFileProperty : public QDockWidget {
   virtual void ConvertFile(const std::filesystem::path& /*path*/) {}
   /// Asked for each file about to be deleted. A pane that refuses, because the file is in use, tells the user.
   virtual bool MayDelete(const std::filesystem::path& /*path*/) { return true; }
-  /// After every rebuild, with all listed files in tree order.
-  virtual void OnFilesListed(const std::vector<std::filesystem::path>& /*paths*/) {}
+  /// After every rebuild. FileTree::ListedFiles(Files()) are the files that the tree shows.
+  virtual void OnTreeRebuilt() {}
 
   CBasicFileMng& Files() const { return files_; }
   /// For a file that has just been written: a loose-file folder is never scanned, so it has to be told.

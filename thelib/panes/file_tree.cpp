@@ -2,6 +2,7 @@
 
 #include "panes/icons.h"
 #include "panes/qt_text.h"
+#include "platform/paths.h"
 #include "wavefile/manager/file_mng.h"
 
 namespace korvane {
@@ -19,7 +20,7 @@ class FileTreeItem : public QTreeWidgetItem {
   // Made on demand: a file's tip asks the disk.
   QVariant data(int column, int role) const override {
     if (role != Qt::ToolTipRole) return QTreeWidgetItem::data(column, role);
-    return data_.IsFile() ? ToQString(FormatFileInfoText(data_.path)) : PathText(data_.path);
+    return data_.IsFile() ? ToQString(FormatFileInfoText(data_.path())) : PathText(data_.path());
   }
 
  private:
@@ -33,7 +34,7 @@ FileTree::FileTree(QWidget* parent) : CTipTreeCtrl(parent) {
   connect(this, &QTreeWidget::itemCollapsed, this, &FileTree::FollowExpansion);
 }
 
-std::vector<std::filesystem::path> FileTree::Fill(const CBasicFileMng& files, bool renamable) {
+void FileTree::Fill(const CBasicFileMng& files, bool renamable) {
   using enum TreeItemData::Kind;
   const QIcon open_folder = Icon("open");
   const QIcon document = Icon("document");
@@ -41,23 +42,24 @@ std::vector<std::filesystem::path> FileTree::Fill(const CBasicFileMng& files, bo
   bold.setBold(true);
 
   // Built apart from the view and inserted at once, which keeps thousands of files quick.
-  std::vector<std::filesystem::path> listed;
   QList<QTreeWidgetItem*> folders;
   for (const FileTreeInfo& tree : files.trees()) {
-    auto* folder =
-        new FileTreeItem({kFolder, tree.is_main, tree.directory}, ToQString(tree.display_name()), open_folder);
+    const auto directory = std::make_shared<const std::filesystem::path>(tree.directory);
+    auto* folder = new FileTreeItem({kFolder, tree.is_main, directory}, ToQString(tree.display_name()), open_folder);
     folder->setFont(0, bold);
     folders.append(folder);
     for (const FileTypeInfo& type : tree.types) {
       auto* group =
-          new FileTreeItem({kTypeGroup, tree.is_main, tree.directory}, ToQString(type.display_name()), open_folder);
-      folder->addChild(group);
+          new FileTreeItem({kTypeGroup, tree.is_main, directory}, ToQString(type.display_name()), open_folder);
+      QList<QTreeWidgetItem*> children;
+      children.reserve(static_cast<qsizetype>(type.file_names.size()));
       for (const std::string& name : type.file_names) {
-        auto* file = new FileTreeItem({kFile, tree.is_main, listed.emplace_back(tree.directory / name)}, PathText(name),
-                                      document);
+        auto* file = new FileTreeItem({kFile, tree.is_main, directory, name}, PathText(name), document);
         if (renamable) file->setFlags(file->flags() | Qt::ItemIsEditable);
-        group->addChild(file);
+        children.append(file);
       }
+      group->addChildren(children);
+      folder->addChild(group);
     }
   }
 
@@ -65,6 +67,15 @@ std::vector<std::filesystem::path> FileTree::Fill(const CBasicFileMng& files, bo
   clear();
   addTopLevelItems(folders);
   expandToDepth(1);
+}
+
+std::vector<std::filesystem::path> FileTree::ListedFiles(const CBasicFileMng& files) {
+  std::vector<std::filesystem::path> listed;
+  for (const FileTreeInfo& tree : files.trees()) {
+    for (const FileTypeInfo& type : tree.types) {
+      for (const std::string& name : type.file_names) listed.push_back(tree.directory / name);
+    }
+  }
   return listed;
 }
 
@@ -74,7 +85,11 @@ const TreeItemData& FileTree::DataOf(const QTreeWidgetItem& item) {
 
 QTreeWidgetItem* FileTree::FindFile(const std::filesystem::path& path) {
   QTreeWidgetItemIterator item(this);
-  while (*item && DataOf(**item).path != path) ++item;
+  const std::string name = GetFileNameFromPath(path);
+  const auto is_it = [&](const TreeItemData& data) {
+    return data.IsFile() && data.file_name == name && *data.folder == path.parent_path();
+  };
+  while (*item && !is_it(DataOf(**item))) ++item;
   return *item;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "panes/controls/multi_select_tree.h"
@@ -15,9 +17,13 @@ struct TreeItemData {
 
   Kind kind = Kind::kFolder;
   bool in_main_folder = false;
-  std::filesystem::path path;  ///< Of the file, or else of the folder.
+  /// Shared by all items of a folder: a path for each of thousands of files would cost more than the tree.
+  std::shared_ptr<const std::filesystem::path> folder;
+  std::string file_name;  ///< Empty but for a file.
 
   bool IsFile() const { return kind == Kind::kFile; }
+  /// Of the file, or else of the folder.
+  std::filesystem::path path() const { return IsFile() ? *folder / file_name : *folder; }
 };
 
 /// A file manager's folders, the file types in each and the files of each type.
@@ -27,8 +33,10 @@ class FileTree : public CTipTreeCtrl {
  public:
   explicit FileTree(QWidget* parent = nullptr);
 
-  /// Replaces all items; everything is expanded and nothing selected afterwards. Returns the files in tree order.
-  std::vector<std::filesystem::path> Fill(const CBasicFileMng& files, bool renamable);
+  /// Replaces all items; everything is expanded and nothing selected afterwards.
+  void Fill(const CBasicFileMng& files, bool renamable);
+  /// The files that Fill shows, in tree order.
+  static std::vector<std::filesystem::path> ListedFiles(const CBasicFileMng& files);
 
   static const TreeItemData& DataOf(const QTreeWidgetItem& item);
   /// Null when the file is not listed.

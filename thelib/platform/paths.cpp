@@ -1,7 +1,10 @@
 #include "platform/paths.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +76,24 @@ std::vector<fs::directory_entry> ListDirectory(const fs::path& directory) {
   std::ranges::sort(
       entries, {}, [](const fs::directory_entry& entry) -> auto& { return entry.path().native(); });
   return entries;
+}
+
+std::vector<std::string> ListFileNames(const fs::path& directory) {
+  std::vector<std::string> names;
+  DIR* const folder = opendir(directory.c_str());
+  if (folder == nullptr) return names;
+  while (const dirent* entry = readdir(folder)) {
+    bool regular = entry->d_type == DT_REG;
+    // The kind is not known, or that of the link and not of its target.
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat status {};
+      regular = fstatat(dirfd(folder), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    }
+    if (regular) names.emplace_back(entry->d_name);
+  }
+  closedir(folder);
+  std::ranges::sort(names);
+  return names;
 }
 
 bool IsSameFile(const fs::path& a, const fs::path& b) {

@@ -32,6 +32,10 @@ bool DeleteDirectoryTree(const std::filesystem::path& directory);
 /// The entries of a folder, sorted by name; none when it cannot be read.
 std::vector<std::filesystem::directory_entry> ListDirectory(const std::filesystem::path& directory);
 
+/// The names of the regular files in a folder, and of links to them, sorted; none when it cannot be read. Cheaper than
+/// ListDirectory for a folder of thousands.
+std::vector<std::string> ListFileNames(const std::filesystem::path& directory);
+
 /// Whether both paths lead to one existing file, however they are spelt or linked.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -28,8 +28,8 @@ void CSbqFilterFileProperty::AddFilterFile(const std::filesystem::path& path) {
   Rescan();
 }
 
-void CSbqFilterFileProperty::OnFilesListed(const std::vector<std::filesystem::path>& paths) {
-  filters_.Reload(paths);
+void CSbqFilterFileProperty::OnTreeRebuilt() {
+  filters_.Reload(FileTree::ListedFiles(Files()));
   FillGrid();  // the file that it shows may have changed
 }
 
@@ -39,7 +39,7 @@ void CSbqFilterFileProperty::ShowSelectedFilter() {
   const TreeItemData& selected = FileTree::DataOf(*item);
   if (!selected.IsFile()) return grid_->hide();
 
-  clicked_file_ = selected.path;
+  clicked_file_ = selected.path();
   if (!FillGrid()) return;
   grid_->show();
   widget()->layout()->activate();

@@ -21,7 +21,7 @@ class CSbqFilterFileProperty : public CAbsFileProperty {
   void AddFilterFile(const std::filesystem::path& path);
 
  private:
-  void OnFilesListed(const std::vector<std::filesystem::path>& paths) override;
+  void OnTreeRebuilt() override;
 
   void ShowSelectedFilter();
   /// False, with the grid empty, when the file holds no filter.

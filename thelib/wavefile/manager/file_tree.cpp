@@ -28,10 +28,12 @@ std::string SizeText(std::uint64_t bytes) {
 /// Fills all of `types` from one listing of their folder.
 void Scan(const std::filesystem::path& directory, std::span<FileTypeInfo> types) {
   for (FileTypeInfo& type : types) type.file_names.clear();
-  std::error_code ignored;
-  for (const auto& entry : ListDirectory(directory)) {
-    const auto type = std::ranges::find(types, TypeOf(entry), &FileTypeInfo::extension);
-    if (type != types.end() && entry.is_regular_file(ignored)) type->file_names.push_back(GetFileNameFromPath(entry));
+  for (std::string& name : ListFileNames(directory)) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension =
+        dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1);
+    const auto type = std::ranges::find(types, extension, &FileTypeInfo::extension);
+    if (type != types.end()) type->file_names.push_back(std::move(name));
   }
 }
 

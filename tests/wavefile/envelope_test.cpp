@@ -189,6 +189,46 @@ TEST(Envelope, OfPointsFollowsTheirXOnLinearAndLogarithmicAxesPlainOrInDecibels)
   EXPECT_FALSE(store.BuildTrackPoints("A", beside));
 }
 
+// Every point in turn goes to the column of its position, DC at 1 Hz.
+plotpoints PointByPoint(const std::vector<double>& values, double span, plotpoints request) {
+  request.Clear();
+  request.samples_per_column = 0;
+  const double step = span / static_cast<double>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = i == 0 ? 0 : std::log10(static_cast<double>(i) * step);
+    if (!(request.first_x <= x && x <= request.last_x)) continue;
+    const auto column =
+        static_cast<int>((x - request.x_from) * (request.capacity() - 1) / (request.x_to - request.x_from));
+    if (request.Add(column, values[i], values[i])) request.samples_per_column = 1;
+  }
+  request.UpdateOverallRange();
+  return request;
+}
+
+TEST(Envelope, LogarithmicColumnsHoldWhatEachPointInTurnWouldGive) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise;
+  std::vector<double> values(5000);
+  for (double& value : values) value = noise(random);
+  // Points coarser and finer than 1 Hz, so that DC lies left or right of the next point; few columns and many; all of
+  // the spectrum and a part of it.
+  for (const double span : {3e6, 400.0}) {
+    for (const int columns : {3, 1920}) {
+      for (const auto& [from, to] : {std::pair{-1.0, 7.0}, std::pair{0.5, 2.1}}) {
+        WaveMng store;
+        store.AddLogTrack("A", values.size(), kDoubles, 0, span);
+        store.WriteTrack("A", values);
+        const plotpoints points = Envelope(store, columns, from, to, true);
+        const plotpoints expected = PointByPoint(values, span, points);
+        EXPECT_EQ(Columns(points), Columns(expected)) << span << " " << columns << " " << from;
+        EXPECT_EQ(points.minima, expected.minima);
+        EXPECT_EQ(points.maxima, expected.maxima);
+        EXPECT_EQ(points.samples_per_column, expected.samples_per_column);
+      }
+    }
+  }
+}
+
 TEST(EnvelopeQueries, SnapInterpolateAndTestTheBoundingBox) {
   const plotpoints points = Drawn({{10, 0, 2}, {20, 4, 8}, {21, -3, -3}});
   EXPECT_EQ(envelope::FindPoint(points, {0, 0.9}), (ColumnPoint{10, 0}));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "wavefile/tracks/column_map.h"
 
@@ -47,15 +48,36 @@ void WaveLogTrack::Fill(plotpoints& request) {
   map.Add(std::span<const double>(values_).subspan(map.first(), map.end() - map.first()), map.first(), 1);
 }
 
+// From point 1 on the positions ascend, so the points of the window, and those of each column, lie side by side: a
+// column takes one search for its end and a plain pass for its extremes, not a division for every point.
 void WaveLogTrack::FillLogarithmic(plotpoints& request) const {
   const double last_column = request.capacity() - 1;
   const double window = request.x_to - request.x_from;
   request.samples_per_column = 0;
-  for (std::size_t i = 0; i < values_.size(); ++i) {
-    const double x = log_positions_[i];
-    if (!(request.first_x <= x && x <= request.last_x)) continue;
-    const auto column = static_cast<int>((x - request.x_from) * last_column / window);
-    if (request.Add(column, values_[i], values_[i])) request.samples_per_column = 1;
+  const auto column_of = [&](double x) { return static_cast<int>((x - request.x_from) * last_column / window); };
+  const auto add = [&](int column, double minimum, double maximum, bool several) {
+    const int before = request.count;
+    if (request.Add(column, minimum, maximum) || (several && request.count > before)) request.samples_per_column = 1;
+  };
+  if (values_.empty() || log_positions_.empty()) return;
+  const auto shown = [&](double x) { return request.first_x <= x && x <= request.last_x; };
+  if (shown(log_positions_[0])) add(column_of(log_positions_[0]), values_[0], values_[0], false);
+
+  const auto positions = std::span(log_positions_).subspan(1);
+  auto point = std::ranges::lower_bound(positions, request.first_x);
+  const auto end = std::ranges::upper_bound(positions, request.last_x);
+  while (point < end) {
+    const int column = column_of(*point);
+    const auto column_end = std::partition_point(point, end, [&](double x) { return column_of(x) <= column; });
+    const auto first = static_cast<std::size_t>(point - positions.begin()) + 1;
+    const auto count = static_cast<std::size_t>(column_end - point);
+    double minimum = values_[first], maximum = values_[first];
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+      minimum = std::min(minimum, values_[i]);
+      maximum = std::max(maximum, values_[i]);
+    }
+    add(column, minimum, maximum, count > 1);
+    point = column_end;
   }
 }
 

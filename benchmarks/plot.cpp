@@ -192,7 +192,8 @@ void PaintLissajous(benchmark::State& state) {
   TimeRepaints(state, plot, [&] { store.WriteLisrTrack(pairs.x, pairs.y); });
 }
 
-/// An X-Y trace has no columns: its floor takes the points and writes one pixel for each.
+/// An X-Y trace has no columns: its floor takes the points and writes for each the square of two by two pixels that
+/// the plot draws.
 void SetLissajousPixels(benchmark::State& state) {
   WaveMng store;
   const LissajousPairs pairs;
@@ -208,9 +209,10 @@ void SetLissajousPixels(benchmark::State& state) {
     auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto width = static_cast<std::size_t>(kScreen.width());
     for (const XyPoint& point : points.points) {
-      const int row = rows(point.y), column = kScreen.width() * (point.x + 10) / 20;
-      if (row >= 0 && row < kScreen.height() && column >= 0 && column < kScreen.width()) {
-        pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)] = qRgb(255, 255, 0);
+      const int row = rows(point.y), column = static_cast<int>(kScreen.width() * (point.x + 10) / 20);
+      if (row >= 1 && row < kScreen.height() && column >= 1 && column < kScreen.width()) {
+        QRgb* const corner = pixels + static_cast<std::size_t>(row - 1) * width + static_cast<std::size_t>(column - 1);
+        corner[0] = corner[1] = corner[width] = corner[width + 1] = qRgb(255, 255, 0);
       }
     }
   }
@@ -237,7 +239,7 @@ double AtThisPixelRatio(double target) {
 const bool kRegistered[] = {
     PairWaveform("paint_waveform", AtThisPixelRatio(kPaintTarget), {}),
     Pair("paint_spectrum", AtThisPixelRatio(kPaintTarget), PaintSpectrum, {kColumnFill, FillSpectrumColumns}),
-    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, {"a pixel a point", SetLissajousPixels}),
+    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, {"a square a point", SetLissajousPixels}),
     PairWaveform("paint_waveform_255_per_column", kWorst, {.span_ns = kFrameNs * 0.8}),
     PairWaveform("paint_waveform_1_per_column", kWorst, {.span_ns = 17'000}),
     PairWaveform("paint_waveform_200_samples", kWorst, {.span_ns = 2000}),

@@ -17,6 +17,13 @@ class DirtyTiles {
   void Reset(QSize size);
   /// Marks the tiles that `rect` reaches into; what lies outside the image is ignored.
   void Mark(const QRect& rect);
+  /// The same for the pixels from (left, top) to (right, bottom), which lie in the image: cheap enough for every dot.
+  void MarkInside(int left, int top, int right, int bottom) {
+    for (int row = top / kSide; row <= bottom / kSide; ++row) {
+      for (int column = left / kSide; column <= right / kSide; ++column) marks_[row * columns_ + column] = 1;
+    }
+    any_ = true;
+  }
 
   bool any() const { return any_; }
   QSize size() const { return size_; }

@@ -52,12 +52,20 @@ PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
 }
 
 void PixelWindow::FillSquare(int x, int y, int size, QRgb color) const {
-  const int side = std::max(1, ToDevice(size, ratio_));
-  const int left = ToDevice(x - size / 2, ratio_);
-  const int top = ToDevice(y - size / 2, ratio_);
-  Touch({left, top, side, side});
-  for (int row = std::max(top, 0); row < std::min(top + side, height()); ++row) {
-    for (int column = std::max(left, 0); column < std::min(left + side, width()); ++column) at(column, row) = color;
+  // Without a scale, which is the usual case, the arithmetic of device pixels is left out for the many dots.
+  const bool plain = ratio_ == 1;
+  const int side = plain ? std::max(1, size) : std::max(1, ToDevice(size, ratio_));
+  const int left = plain ? x - size / 2 : ToDevice(x - size / 2, ratio_);
+  const int top = plain ? y - size / 2 : ToDevice(y - size / 2, ratio_);
+  const int first_row = std::max(top, 0), end_row = std::min(top + side, height());
+  const int first_column = std::max(left, 0), end_column = std::min(left + side, width());
+  if (first_row >= end_row || first_column >= end_column) return;
+  if (dirty_) {
+    dirty_->MarkInside(corner_.x() + first_column, corner_.y() + first_row, corner_.x() + end_column - 1,
+                       corner_.y() + end_row - 1);
+  }
+  for (int row = first_row; row < end_row; ++row) {
+    for (int column = first_column; column < end_column; ++column) at(column, row) = color;
   }
 }
 

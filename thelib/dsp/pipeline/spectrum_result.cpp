@@ -51,14 +51,16 @@ void PinyuInfo::Update() {
 
   const double window_sum = LoadWindowed();
   engine_.Forward(re_, re_, im_, window_sum, window_->values.size());
-  for (std::size_t bin = 0; bin < magnitudes_.size(); ++bin) {
-    magnitudes_[bin] = std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2);
+  const auto rms = [this](std::size_t bin) { return std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2); };
+  // Every bin but DC has a mirror image, and DC is its own RMS value. The phases are cut off by the RMS of one image.
+  if (phase_on_) {
+    for (std::size_t bin = 0; bin < magnitudes_.size(); ++bin) magnitudes_[bin] = rms(bin);
+    spectrum_phase(re_, im_, magnitudes_, key_.phase_unit, phases_);
+    ScaleSamples(std::span(magnitudes_).subspan(1), 2);
+  } else {
+    for (std::size_t bin = 1; bin < magnitudes_.size(); ++bin) magnitudes_[bin] = rms(bin) * 2;
   }
-  if (phase_on_) spectrum_phase(re_, im_, magnitudes_, key_.phase_unit, phases_);
-
-  // Every bin but DC has a mirror image, and DC is its own RMS value.
   magnitudes_.front() = std::abs(re_.front());
-  ScaleSamples(std::span(magnitudes_).subspan(1), 2);
 
   // A record shorter than the transform has a wider lobe in its bins.
   const double lobe_half_width =

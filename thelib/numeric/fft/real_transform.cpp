@@ -65,7 +65,11 @@ class RowTransform : public RealTransform {
     }
     std::size_t done = leaf_size_;
     while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
-    if (done * filled_rows <= rows_) {
+    if (done * filled_rows <= rows_ && 4 * done <= rows_) {
+      // The blocks of lone rows are joined as they are read, rather than written out first.
+      JoinLoneRows(samples, done, filled_rows, zeros_from);
+      done *= 4;
+    } else if (done * filled_rows <= rows_) {
       SpreadLoneRows(samples, done, filled_rows, zeros_from);
     } else {
       leaf_size_ == 4 ? TransformLeaves<4>(samples, zeros_from) : TransformLeaves<8>(samples, zeros_from);
@@ -93,8 +97,8 @@ class RowTransform : public RealTransform {
   /// The first stage: short transforms of far-apart rows, read in the order of the samples.
   template <std::size_t kLeafSize>
   [[gnu::always_inline]] void TransformLeaves(const double* samples, std::size_t zeros_from) {
-    zeros_from == rows_ * kColumns ? TransformLeaves<kLeafSize, false>(samples, zeros_from)
-                                   : TransformLeaves<kLeafSize, true>(samples, zeros_from);
+    zeros_from == rows_* kColumns ? TransformLeaves<kLeafSize, false>(samples, zeros_from)
+                                  : TransformLeaves<kLeafSize, true>(samples, zeros_from);
   }
 
   template <std::size_t kLeafSize, bool kPadded>
@@ -135,6 +139,35 @@ class RowTransform : public RealTransform {
       }
       Row* const block = &work_[leaf_places_[row]];
       for (std::size_t i = 0; i < size; ++i) value.Store(block[i]);
+    }
+  }
+
+  /// The first radix-4 stage over blocks of lone rows, each spread over `size` rows: the stage of 4 * size rows reads
+  /// one row for each quarter of its blocks.
+  [[gnu::always_inline]] void JoinLoneRows(const double* samples, std::size_t size, std::size_t filled_rows,
+                                           std::size_t zeros_from) {
+    // Which row each block of `size` rows holds, by the order of the blocks in `work_`.
+    lone_rows_.resize(rows_ / size);
+    for (std::size_t row = 0; row < lone_rows_.size(); ++row) lone_rows_[leaf_places_[row] / size] = row;
+    const Twiddles* const twiddles = join_twiddles_.data() + twiddles_below_[std::countr_zero(size / leaf_size_) / 2];
+    for (std::size_t block = 0; block < lone_rows_.size() / 4; ++block) {
+      std::array<Row, 4> lone;
+#pragma GCC unroll 4
+      for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t row = lone_rows_[4 * block + i];
+        Row{}.Store(lone[i]);
+        if (row < filled_rows) {
+          const double* const start = RowStart(samples, row, zeros_from);
+          Row::Load(start, start + kLanes).Store(lone[i]);
+        }
+      }
+      Row* const z = &work_[4 * block * size];
+      for (std::size_t k = 0; k < size; ++k) {
+        const Twiddles& w = twiddles[k];
+        const auto bins = Dft(std::array{lone[0], lone[1] * w[0], lone[2] * w[1], lone[3] * w[2]});
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * size]);
+      }
     }
   }
 
@@ -191,6 +224,7 @@ class RowTransform : public RealTransform {
   std::vector<double> column_re_, column_im_;  ///< exp(-2 pi j k / N) for k up to M/2.
   std::vector<Row> work_;                      ///< M rows and the first one again.
   std::array<double, kColumns> last_row_{};    ///< The row in which the zeros begin, filled up with them.
+  std::vector<std::size_t> lone_rows_;         ///< For JoinLoneRows; kept for its capacity.
 };
 
 class PortableTransform final : public RowTransform<2> {

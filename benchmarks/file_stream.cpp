@@ -79,7 +79,7 @@ void ReadPlainly(benchmark::State& state) {
   }
 }
 
-const bool kStream = Pair("load_summarise_osc", 2, LoadAndSummarise, ReadPlainly);
+const bool kStream = Pair("load_summarise_osc", 2, LoadAndSummarise, {"plain read", ReadPlainly});
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -110,14 +110,14 @@ Body Paint(std::uint32_t records) {
 const bool kRegistered = Pair("logic_scan_busy_8bit", 6,
                               Scan(
                                   +[] { return BusyBus(8); }, 8),
-                              Copy(+[] { return BusyBus(8); })) &&
+                              {"copy of the samples", Copy(+[] { return BusyBus(8); })}) &&
                          Pair("logic_scan_busy_16bit", 6,
                               Scan(
                                   +[] { return BusyBus(16); }, 16),
-                              Copy(+[] { return BusyBus(16); })) &&
-                         Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), Copy(QuietBus)) &&
-                         Pair("logic_scan_counter", 16, Scan(Counter, 8), Copy(Counter)) &&
-                         Pair("logic_paint", 4, Paint(16'000'000), Paint(16'000));
+                              {"copy of the samples", Copy(+[] { return BusyBus(16); })}) &&
+                         Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), {"copy of the samples", Copy(QuietBus)}) &&
+                         Pair("logic_scan_counter", 16, Scan(Counter, 8), {"copy of the samples", Copy(Counter)}) &&
+                         Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 
+#include "benchmarks/paired.h"
 #include "device/board/device_manager.h"
 #include "tests/support/temp_folder.h"
 
@@ -19,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kReportVariable[] = "KORVANE_STREAM_REPORT";
 constexpr double kLeastMegabytesPerSecond = 200;
-constexpr double kUsb2MegabytesPerSecond = 40;  // What a high-speed cable carries in bulk transfers.
 constexpr std::chrono::seconds kPatience{300};
 constexpr std::size_t kStaleBytes = 2048;
 

@@ -152,7 +152,8 @@ void PlainChunkedRead(benchmark::State& state) {
   }
 }
 
-const bool kStream = Pair("chunked_stream_256MiB", 1.2, ThroughTheSource, PlainChunkedRead);
+const bool kStream =
+    Pair("chunked_stream_256MiB", 1.2, ThroughTheSource, {"the board's own chunked read", PlainChunkedRead});
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -15,14 +15,13 @@ using test::Signal;
 constexpr std::size_t kPairs = 524288;
 constexpr SampleFormat kFormat = SampleFormat::kUint8;
 
-/// What USB 2.0 carries of a board's samples in a second. A host that takes longer than this over a frame falls
-/// behind the board.
-constexpr double kCableBytesPerSecond = 40e6;
 constexpr double kFrameRoadTarget = 0.3;
 
 Yardstick CableTime() {
   const double bytes = static_cast<double>(kPairs * 2 * BytesPerSample(kFormat));
-  return {fmt::format("cable, {:.0f} KiB at 40 MB/s", bytes / 1024), {}, bytes / kCableBytesPerSecond * 1e3};
+  return {fmt::format("cable, {:.0f} KiB at {:.0f} MB/s", bytes / 1024, kUsb2MegabytesPerSecond),
+          {},
+          bytes / kUsb2MegabytesPerSecond / 1e3};
 }
 
 // The plateaus of the first hundred periods are searched sample by sample, so a slow signal costs more than a fast one.

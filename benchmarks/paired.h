@@ -9,6 +9,10 @@ namespace korvane::benchmarks {
 
 using Body = std::function<void(benchmark::State&)>;
 
+/// What a USB 2.0 cable carries of a board's bulk transfers in a second. A host that takes longer than this over the
+/// samples falls behind the board.
+inline constexpr double kUsb2MegabytesPerSecond = 40;
+
 /// What ours is measured against: work timed in the same run, or a time that is known beforehand, such as how long
 /// the cable takes. `what` says which, in a few words, in the table after the run.
 struct Yardstick {

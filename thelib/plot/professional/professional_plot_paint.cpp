@@ -26,6 +26,8 @@ void ProfessionalPlot::PaintBackdrop(QPainter& painter) {
   DrawGrid(painter);
   DrawAxisLabels(painter);
   if (!layout_.table.isEmpty()) FillButtonFace(painter, layout_.table, colors().background, kTableBevel);
+  // The frame draws its bar on this face first, so the face is the same in every frame.
+  if (layout_settings_.pos_bar) DrawPosBarFace(painter);
 }
 
 void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
@@ -179,7 +181,6 @@ void ProfessionalPlot::DrawPosBarFace(QPainter& painter) const {
 }
 
 void ProfessionalPlot::DrawPosBar(PlotCanvas& canvas) {
-  DrawPosBarFace(canvas);
   const std::optional<WavePosBar> position = GetPosBar();
   if (!position) return;
   const PixelRect& bar = layout_.pos_bar;

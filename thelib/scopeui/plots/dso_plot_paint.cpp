@@ -71,7 +71,6 @@ class TagRow {
 void ProfessionalDsoPlot::DrawPosBar(PlotCanvas& canvas) {
   const PixelRect& bar = plot_layout().pos_bar;
   if (roll_mode_) {
-    DrawPosBarFace(canvas);
     DrawLabel(canvas, ToQRect(bar), Qt::AlignCenter, tr("Roll Mode"), fonts().Points(PlotFonts::kNominalHeight),
               colors().pos_bar_text);
     return;

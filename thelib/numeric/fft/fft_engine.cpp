@@ -45,7 +45,8 @@ void FftEngine::Forward(std::span<const double> samples, std::span<double> re, s
                         std::size_t zeros_from) {
   const std::size_t length = samples.size();
   if (!CheckLengths(length, re, im)) return;
-  if (length < RealTransform::kShortest) return ForwardShort(samples.first(std::min(zeros_from, length)), length, re, im, scale);
+  if (length < RealTransform::kShortest)
+    return ForwardShort(samples.first(std::min(zeros_from, length)), length, re, im, scale);
   if (!transform_ || length != length_) {
     transform_ = RealTransform::MakeFastest(length);
     length_ = length;

@@ -71,6 +71,8 @@ class Capture {
 
   Bytes Stop() { return host_.Ask(host_.Command(kLogic, 255, 16, 0)); }
 
+  bool SamplesWaiting() { return host_.SamplesWaiting(); }
+
  private:
   WireHost host_;
   Profile profile_;
@@ -129,7 +131,9 @@ TEST_P(LogicPart, StreamsExactlyTheCountOfItsPatternAndAnswersEachCommandOnce) {
 TEST_P(LogicPart, DropsWhatIsUnsentWhenStoppedAndBeginsAgainAfterTheNextIdentification) {
   auto capture = Prepared();
   EXPECT_EQ(capture->Take(2'000'000'000, 2 * kPieceBytes).size(), 2 * kPieceBytes);
+  EXPECT_TRUE(capture->SamplesWaiting());
   EXPECT_EQ(capture->Stop(), Answer(profile, 16));
+  EXPECT_FALSE(capture->SamplesWaiting());
 
   capture.reset();
   capture = Prepared();

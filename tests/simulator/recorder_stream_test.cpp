@@ -80,6 +80,8 @@ class Recording {
 
   void Stop() { Expect(host_.Command(kRecorder, 255, 16, 0), 16); }
 
+  bool SamplesWaiting() { return host_.SamplesWaiting(); }
+
  private:
   void Expect(const Bytes& command, std::uint8_t code) { EXPECT_EQ(host_.Ask(command), Answer(profile_, code)); }
 
@@ -152,7 +154,9 @@ TEST_P(RecorderPart, StreamsWithoutEndUntilStoppedAndBeginsAgainAfterTheNextIden
   constexpr std::size_t kMuch = 1 << 20;
   const auto endless = recording->Take(0xFFFFFFFF, kMuch);
   EXPECT_GE(endless.front().size(), kMuch / profile.channels);
+  EXPECT_TRUE(recording->SamplesWaiting());
   recording->Stop();
+  EXPECT_FALSE(recording->SamplesWaiting());
 
   recording.reset();
   recording = std::make_unique<Recording>(*bench.buses().usb, profile);

@@ -55,6 +55,12 @@ class WireHost {
     return Reply();
   }
 
+  /// Whether samples wait on the sample pipe. Only in process, where a read that they can fill is over at once.
+  bool SamplesWaiting() {
+    Bytes bytes(512);
+    return connection_->SubmitRead(kSampleEndpoint, bytes)->IsOver();
+  }
+
   /// Returns the information block.
   Bytes Identify() {
     const Bytes pattern(kDefaultIdentifyPattern.begin(), kDefaultIdentifyPattern.end());

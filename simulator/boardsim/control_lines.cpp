@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 namespace korvane::simulator {
 namespace {
@@ -24,11 +26,15 @@ std::vector<std::string_view> Split(std::string_view line) {
   return words;
 }
 
+// A number of volts, hertz or seconds is finite: "nan" and "inf" are no numbers here.
 template <typename Number>
 std::optional<Number> Parse(std::string_view word) {
   Number value{};
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (!std::isfinite(value)) return std::nullopt;
+  }
   return value;
 }
 
@@ -135,7 +141,7 @@ bool Obey(Board& board, std::string_view verb, Words words) {
   } else if (verb == "pace") {
     const auto pace = words.empty() ? kPaces.end() : kPaces.find(words[0]);
     const auto burst = ParseOr(words, 1, 0.0);
-    if (pace == kPaces.end() || !burst || words.size() > 2) return false;
+    if (pace == kPaces.end() || !burst || words.size() > 2 || (words.size() == 2 && *burst <= 0)) return false;
     board.SetStreamPace(pace->second, *burst);
   } else if (verb == "input") {
     return Input(board, words);

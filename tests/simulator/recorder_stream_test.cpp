@@ -50,7 +50,7 @@ class Recording {
   Recording(UsbBus& bus, const Profile& profile) : host_(bus), profile_(profile) {}
 
   void Prepare() {
-    host_.Identify();
+    block_ = host_.Identify();
     for (const std::uint8_t code : {18, 1}) Expect(host_.Command(kRecorder, 255, code, 0), code);
     if (profile_.ombe205) Expect(host_.Command(kRecorder, 255, 130, profile_.channels), 130);
     Expect(host_.Command(kRecorder, 255, 8, 4, {{profile_.rate_hz}}), 8);
@@ -82,12 +82,82 @@ class Recording {
 
   bool SamplesWaiting() { return host_.SamplesWaiting(); }
 
+  const Bytes& block() const { return block_; }
+
  private:
   void Expect(const Bytes& command, std::uint8_t code) { EXPECT_EQ(host_.Ask(command), Answer(profile_, code)); }
 
   WireHost host_;
   Profile profile_;
+  Bytes block_;
 };
+
+/// The fields of a big-endian information block, one after the other.
+class BlockReader {
+ public:
+  BlockReader(const Bytes& block, std::size_t at) : block_(block), at_(at) {}
+
+  std::uint32_t Unsigned(int bytes) {
+    std::uint32_t value = 0;
+    while (bytes-- > 0) value = value << 8 | block_.at(at_++);
+    return value;
+  }
+  double Millivolts() { return static_cast<std::int32_t>(Unsigned(4)) / 1000.0; }
+  void Skip(std::size_t bytes) { at_ += bytes; }
+  /// A count of one byte and as many fields.
+  void SkipCounted(std::size_t field_bytes) { Skip(Unsigned(1) * field_bytes); }
+
+ private:
+  const Bytes& block_;
+  std::size_t at_;
+};
+
+/// What the recorder's section of a board of product 0x5660 below version 4 says of the converter: its span, and each
+/// channel's offset entry at a gain, read as volts.
+struct OlderRecorderSection {
+  double low_volts = 0;
+  double high_volts = 0;
+  std::array<double, 2> offset_volts{};
+};
+
+OlderRecorderSection ReadOlderRecorderSection(const Bytes& block, std::uint16_t gain) {
+  const int version = block.at(0);
+  BlockReader in(block, 37);
+  OlderRecorderSection section;
+  // Below version 3 one offset for each channel and then the gains; from 3 on each gain with its two offsets.
+  const auto calibration = [&](bool keep) {
+    const auto offsets = [&](bool wanted) {
+      for (double& offset : section.offset_volts) {
+        const double volts = in.Millivolts();
+        if (wanted) offset = volts;
+      }
+    };
+    if (version < 3) {
+      offsets(keep);
+      in.SkipCounted(2);
+      return;
+    }
+    for (std::uint32_t entries = in.Unsigned(1); entries > 0; --entries) offsets(in.Unsigned(2) == gain && keep);
+  };
+  // The oscilloscope's: 2, channels, rates, bits and spare, span, one range and spare, calibration, buffer size and
+  // spare, default span, spare, trigger.
+  EXPECT_EQ(in.Unsigned(1), 2U);
+  in.SkipCounted(1);
+  in.SkipCounted(4);
+  in.Skip(2 + 8 + 2 + 2);
+  calibration(false);
+  in.Skip(2 + 2 + 8 + 1 + 4);
+  // The recorder's: 4, channels, rates, sample width and spare, span, one range and spare, calibration.
+  EXPECT_EQ(in.Unsigned(1), 4U);
+  in.SkipCounted(1);
+  in.SkipCounted(4);
+  in.Skip(2);
+  section.low_volts = in.Millivolts();
+  section.high_volts = in.Millivolts();
+  in.Skip(2 + 2);
+  calibration(true);
+  return section;
+}
 
 // The amplitude and phase of `hertz` in a whole number of its periods.
 std::complex<double> Tone(const Bytes& codes, std::size_t samples_per_period) {
@@ -140,7 +210,18 @@ TEST_P(RecorderPart, StreamsTheCodesOfItsInputsAndAnswersEachCommandOnce) {
   recording.Prepare();
   EXPECT_EQ(board.Recorder().rate_hz, profile.rate_hz);
   EXPECT_EQ(board.Recorder().channel_count, profile.channels);
-  ExpectInputs(profile, recording.Take(kCount, SIZE_MAX));
+  const auto channels = recording.Take(kCount, SIZE_MAX);
+  ExpectInputs(profile, channels);
+  if (!profile.ombe205) {
+    // The steady input gives one code, the one of the line with the offset that the block declares for CH2.
+    const Channel& steady = profile.inputs[1];
+    const OlderRecorderSection section = ReadOlderRecorderSection(recording.block(), steady.gain);
+    const double offset = section.offset_volts[1] / 100;
+    const double volts_per_code = std::trunc(section.high_volts - section.low_volts) / 255;
+    const double code = (kSteadyVolts / steady.Attenuation() - section.low_volts - offset) / volts_per_code;
+    EXPECT_NEAR(channels[1][0], code, 0.5);
+    EXPECT_NE(std::lround(code), std::lround(code + offset / volts_per_code)) << "an offset that no code would show";
+  }
   recording.Stop();
 }
 

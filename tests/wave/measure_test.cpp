@@ -165,7 +165,6 @@ TEST(Measure, IsNotMisledByNoiseAtTheStartOfTheFrame) {
   }
 }
 
-// The frame begins just above its mean, so the first rise crosses the upper threshold only.
 /// The simulated board's sine of 1 V on its unsigned 8-bit converter: 60 codes, with 4 mV of noise, a quarter code.
 /// Each frame begins at a phase of its own.
 std::vector<double> NoisySineFrame(std::uint32_t rate, double hz, std::size_t count, unsigned frame) {
@@ -208,6 +207,7 @@ TEST(Frequency, HoldsStillOnANoisySineFrameAfterFrame) {
   }
 }
 
+// The frame begins just above its mean, so the first rise crosses the upper threshold only.
 TEST(Frequency, FollowsTheChosenDetector) {
   std::vector<double> codes;
   const auto hold = [&](double level, std::size_t count) { codes.insert(codes.end(), count, level); };

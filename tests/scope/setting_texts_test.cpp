@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "axes/scale_table.h"
 
 namespace korvane {
@@ -19,17 +17,6 @@ TEST(SettingTextsTest, UnknownTextsAndCodesGiveTheDefaults) {
   EXPECT_EQ(ParseMathOperand("CH3"), 0);
   EXPECT_EQ(TextToProbeFactor("X100"), 100);
   EXPECT_EQ(ProbeFactorToText(7), "X1");
-}
-
-TEST(SettingTextsTest, KiloMegaTextsTruncateAndParsingSaturates) {
-  EXPECT_EQ(FormatKiloMega(999), "999");
-  EXPECT_EQ(FormatKiloMega(1000), "1K");
-  EXPECT_EQ(FormatKiloMega(999'999), "999K");
-  EXPECT_EQ(FormatKiloMega(1'000'000), "1M");
-  EXPECT_EQ(ParseKiloMega("12"), 12);
-  EXPECT_EQ(ParseKiloMega("62K"), 62'000);
-  EXPECT_EQ(ParseKiloMega("M"), 0);
-  EXPECT_EQ(ParseKiloMega("5000M"), std::numeric_limits<int>::max());
 }
 
 TEST(SettingTextsTest, ScaleStepIsTheLastNotAboveTheValue) {

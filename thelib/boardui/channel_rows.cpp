@@ -1,6 +1,5 @@
 #include "boardui/channel_rows.h"
 
-#include "device/rate_texts.h"
 #include "device/stored_values.h"
 #include "panes/grid/rows.h"
 #include "platform/numbers.h"
@@ -43,7 +42,5 @@ PropertyItem& ChannelRows::AddCalibration(PropertyItem& channel_group, const Cha
   group.SetExpanded(false);
   return group;
 }
-
-ListOption ChannelRows::RateOption(std::uint32_t hz) { return {ToQString(FormatKiloMega(hz)), hz}; }
 
 }  // namespace korvane

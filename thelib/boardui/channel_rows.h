@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <cstdint>
 #include <functional>
 
 #include "panes/grid/property_kinds.h"
@@ -27,9 +26,6 @@ class ChannelRows {
   static PropertyItem& AddCalibration(PropertyItem& channel_group, const ChannelAdjustment& adjustment,
                                       std::function<void(double)> bias_changed,
                                       std::function<void(double)> zoom_changed);
-
-  /// A rate in a list of rates: its short text, with the exact rate as the data.
-  static ListOption RateOption(std::uint32_t hz);
 };
 
 }  // namespace korvane

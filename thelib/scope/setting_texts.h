@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "device/rate_texts.h"
 #include "dsp/pipeline/spectrum_result.h"
 #include "numeric/fft/spectrum.h"
 #include "scope/passfail/pass_fail_settings.h"
 #include "wave/channel_adjustment.h"
+#include "wave/rate_texts.h"
 #include "wave/trigger.h"
 
 // The texts under which settings are shown, and the way back. Comparisons are exact. The trigger's tables are in

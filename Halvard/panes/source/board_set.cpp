@@ -100,8 +100,8 @@ void CSbqUsbProperty::AddManualControl() {
   AddCheckBox(group, tr("Fixed Sample"), panel_.IsRateFixed(), tr("Enalbe or not Fixed Sample"),
               [this](bool fixed) { panel_.SetRateFixed(fixed); });
   std::vector<ListOption> rates;
-  for (const std::uint32_t hz : panel_.GetRateTable()) rates.push_back(ChannelRows::RateOption(hz));
-  group.Add<CComboBoxProp>(tr("Sample"), ChannelRows::RateOption(panel_.manual_rate()), rates, tr("Select Sample"))
+  for (const std::uint32_t hz : panel_.GetRateTable()) rates.push_back(RateOption(hz));
+  group.Add<CComboBoxProp>(tr("Sample"), RateOption(panel_.manual_rate()), rates, tr("Select Sample"))
       .OnPropertyChanged([this](const ListOption& rate) { panel_.SetManualRate(rate.data.toUInt()); });
   manual.SetExpanded(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iterator>
 
 #include "panes/grid/property_kinds.h"
@@ -15,6 +16,13 @@ CCheckBoxProp& AddCheckBox(PropertyItem& group, const QString& name, bool ticked
 /// A bounded integer with spin arrows.
 CSimBoundedNumberSubProp& AddSpinNumber(PropertyItem& group, const QString& name, int value, IntRange range,
                                         const QString& description, CSimBoundedNumberSubProp::Handler changed);
+
+/// A rate in a list of rates: its text (see `FormatKiloMega`), with the exact rate as the data.
+ListOption RateOption(std::uint64_t hz, int decimals = 0);
+/// A length in samples as the list of lengths shows it, "4000M" for "4G", with the exact length as the data.
+ListOption SampleLengthOption(std::uint64_t samples);
+/// The lengths of `kSampleLengths` up to `longest`, each with its exact length as the data.
+std::vector<ListOption> SampleLengthOptions(std::uint64_t longest);
 
 /// How an option carries an enumerator or number.
 template <class Code>

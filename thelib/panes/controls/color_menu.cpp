@@ -27,7 +27,7 @@ ColorMenu::ColorMenu(const QColor& current, QWidget* parent) : QMenu(parent) {
   auto* swatches = new QWidgetAction(this);
   swatches->setDefaultWidget(CreateSwatches());
   addAction(swatches);
-  addAction(tr("Other"), this, [this] {
+  other_ = addAction(tr("Other"), this, [this] {
     const QColor color = QColorDialog::getColor(current_, parentWidget());
     if (color.isValid()) emit ColorChosen(color);
   });

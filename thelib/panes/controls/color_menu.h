@@ -14,6 +14,8 @@ class ColorMenu : public QMenu {
   const QColor& Current() const { return current_; }
   /// The colour that is marked in the table, and at which "Other" starts.
   void SetCurrent(const QColor& color);
+  /// The entry that opens the choice of any colour.
+  QAction* Other() const { return other_; }
 
  signals:
   void ColorChosen(const QColor& color);
@@ -22,6 +24,7 @@ class ColorMenu : public QMenu {
   QWidget* CreateSwatches();
 
   QColor current_;
+  QAction* other_;
 };
 
 /// A framed patch of `color`, sharp on the screen of `shown_on`.

@@ -1,15 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <thread>
 
 #include "panes/controls/colored_list.h"
+#include "panes/controls/level_control.h"
 #include "panes/controls/multi_select_tree.h"
 #include "panes/controls/texture.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/voltage_pane.h"
-#include "tests/support/qt/widgets.h"
+#include "tests/support/qt/forms.h"
 
 namespace korvane::test {
 namespace {
@@ -136,6 +138,24 @@ TEST(ToolbarPartsTest, SplitButtonRepeatsTheLastChoice) {
   button.click();
   EXPECT_EQ(run, "abb");
   EXPECT_TRUE(button.menu()->actions().back()->isChecked());
+}
+
+TEST(LevelControlTest, ArrowsStepByTheChosenStepWithinTheLimits) {
+  LevelControl level;
+  std::vector<int> codes;
+  QObject::connect(&level, &LevelControl::Changed, [&](int code) { codes.push_back(code); });
+  level.SetLevel({2040, 1428, 2668});
+  Show(level);
+  EXPECT_THAT(Entries(Find<QComboBox>(level)), testing::ElementsAre("1", "2", "5", "10", "20", "50"));
+  Click(level, "Up");
+  Choose(Find<QComboBox>(level), "50");
+  Click(level, "Down");
+  level.SetLevel({2660, 1428, 2668});
+  Click(level, "Up");
+  Click(level, "Up");
+  EXPECT_THAT(codes, testing::ElementsAre(2050, 2000, 2668));
+  EXPECT_EQ(level.Code(), 2668);
+  EXPECT_EQ(Find<QLabel>(level).text(), "2668");
 }
 
 }  // namespace

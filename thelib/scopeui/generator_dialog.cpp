@@ -5,12 +5,12 @@
 #include <QHideEvent>
 
 #include "panes/controls/dialog_parts.h"
+#include "panes/controls/level_control.h"
 #include "panes/controls/numeric_edit.h"
 #include "panes/message_box.h"
 #include "panes/ui_thread.h"
 #include "platform/numbers.h"
 #include "scope/setting_texts.h"
-#include "scopeui/level_control.h"
 
 namespace korvane {
 namespace {
@@ -22,6 +22,10 @@ constexpr NumericEdit::Format kUnsigned{0, std::numeric_limits<std::uint32_t>::m
 constexpr int kWaveNameCharacters = 14;
 
 NumericEdit::Format FormatOf(CodeRange range) { return {.minimum = double(range.low), .maximum = double(range.high)}; }
+
+LevelSetting LevelOf(const GeneratorFormState::Level& level) {
+  return {level.value, level.range.low, level.range.high};
+}
 
 QComboBox* CreateWaveList() {
   auto* list = new QComboBox;
@@ -110,8 +114,8 @@ void CHsfDialog::RefreshFromSource() {
   step_->SetValue(state.sweep.step_hz);
   step_time_->SetValue(state.sweep.step_time);
 
-  amplitude_->SetLevel(state.amplitude);
-  bias_->SetLevel(state.bias);
+  amplitude_->SetLevel(LevelOf(state.amplitude));
+  bias_->SetLevel(LevelOf(state.bias));
   ShowMode();
 }
 

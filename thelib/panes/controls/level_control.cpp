@@ -1,29 +1,28 @@
-#include "scopeui/level_control.h"
+#include "panes/controls/level_control.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
+#include <algorithm>
 
 #include "panes/controls/dialog_parts.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kSteps[] = {1, 2, 5, 10, 20, 50};
-constexpr int kDefaultStep = 10;
 constexpr int kPageStep = 100;
 constexpr int kArrowSide = 9;
 
 }  // namespace
 
-LevelControl::LevelControl(QWidget* parent)
+LevelControl::LevelControl(std::span<const int> steps, int first_step, QWidget* parent)
     : QWidget(parent), slider_(new QSlider(Qt::Horizontal)), code_(new QLabel), step_(new QComboBox) {
   slider_->setPageStep(kPageStep);
   code_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   code_->setMinimumWidth(fontMetrics().horizontalAdvance("88888"));
-  for (const int step : kSteps) step_->addItem(QString::number(step), step);
-  SelectCode(*step_, kDefaultStep);
+  for (const int step : steps) step_->addItem(QString::number(step), step);
+  SelectCode(*step_, first_step);
   step_->setToolTip(tr("How far the arrows step"));
 
   auto* arrows = new QVBoxLayout;
@@ -56,11 +55,13 @@ QWidget* LevelControl::CreateArrow(Qt::ArrowType arrow, const QString& name, int
   return button;
 }
 
-void LevelControl::SetLevel(const GeneratorFormState::Level& level) {
+void LevelControl::SetLevel(const LevelSetting& level) {
   const QSignalBlocker quiet(slider_);
-  slider_->setRange(level.range.low, level.range.high);
-  slider_->setValue(level.value);
-  code_->setNum(level.value);
+  slider_->setRange(level.lowest, std::max(level.lowest, level.highest));
+  slider_->setValue(level.code);
+  code_->setNum(slider_->value());
 }
+
+int LevelControl::Code() const { return slider_->value(); }
 
 }  // namespace korvane

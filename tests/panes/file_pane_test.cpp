@@ -34,7 +34,7 @@ class RecordingPane : public CAbsFileProperty {
  protected:
   void LoadFile(const fs::path& path) override { loaded.push_back(path); }
   bool CanConvert(const fs::path& path) const override { return path.extension() == ".osc"; }
-  bool MayDelete(const fs::path& path) override { return path != in_use; }
+  bool IsInUse(const fs::path& path) const override { return path == in_use; }
   void OnTreeRebuilt() override { listed = FileTree::ListedFiles(Files()); }
 };
 
@@ -148,7 +148,26 @@ TEST_F(FilePaneTest, DeleteAsksSparesFilesInUseAndReportsFailure) {
   dialogs_.Answer(QMessageBox::Ok);
   user_.Run("a.osc", "Delete Selected Files");
   EXPECT_THAT(pane_.listed, ElementsAre(temp_ / "main/b.osc"));
-  EXPECT_TRUE(dialogs_.TakeMessages().value(1).contains("c.wav"));
+  const QStringList told = dialogs_.TakeMessages();
+  EXPECT_EQ(told.value(1), QString((temp_ / "main/b.osc").c_str()) + " File had loaded,can`t delete!");
+  EXPECT_TRUE(told.value(2).contains("c.wav"));
+}
+
+TEST_F(FilePaneTest, AFileInUseIsNeitherRenamedNorPastedOver) {
+  pane_.in_use = temp_ / "main/a.osc";
+  user_.Rename("a.osc", "y");
+  PutOnClipboard({temp_ / "other/a.osc", temp_ / "other/d.osc"});
+  user_.Run("main", "Paste");
+  EXPECT_THAT(dialogs_.TakeMessages(),
+              ElementsAre(QString((temp_ / "main/a.osc").c_str()) + " File had loaded,can`t rename!",
+                          QString((temp_ / "main/a.osc").c_str()) + " File had loaded,can`t overwrite!"));
+  EXPECT_EQ(Contents(temp_ / "main/a.osc"), "main/a.osc");
+  EXPECT_FALSE(fs::exists(temp_ / "main/y.osc"));
+  EXPECT_TRUE(fs::exists(temp_ / "main/d.osc")) << "the other file is pasted";
+
+  pane_.in_use = temp_ / "main/b.osc";
+  user_.Rename("a.osc", "y");
+  EXPECT_EQ(Contents(temp_ / "main/y.osc"), "main/a.osc");
 }
 
 TEST_F(FilePaneTest, RenameKeepsTheExtensionTheFolderAndOtherFiles) {

@@ -196,6 +196,12 @@ bool CAbsFileProperty::IsOpenable(const fs::path& path) const {
   return files_.IsListedType(extension) && files_.IsOpenableType(extension);
 }
 
+bool CAbsFileProperty::RefuseInUse(const fs::path& path, const QString& refusal) {
+  if (!IsInUse(path)) return false;
+  ShowMessage(this, QString("%1 %2").arg(PathText(path), refusal));
+  return true;
+}
+
 void CAbsFileProperty::BrowseAndAddDirectory() {
   const QString folder = QFileDialog::getExistingDirectory(this, tr("Add Directory"));
   if (folder.isEmpty()) return;
@@ -235,7 +241,9 @@ void CAbsFileProperty::PasteFiles(const fs::path& folder) {
     std::error_code error;
     if (!fs::equivalent(source, target, error)) {
       const QString question = tr("%1 the file exists, to overwrite ?").arg(PathText(source.filename()));
-      if (fs::exists(fs::symlink_status(target, error)) && !AskYesNo(this, question)) continue;
+      if (fs::exists(fs::symlink_status(target, error))) {
+        if (RefuseInUse(target, tr("File had loaded,can`t overwrite!")) || !AskYesNo(this, question)) continue;
+      }
       if (!ReportFailure(this, CopyFile(source, target))) continue;
     }
     KeepListed(target);
@@ -249,7 +257,7 @@ void CAbsFileProperty::DeleteFiles(const Paths& paths) {
   std::set<fs::path> folders;
   Status first_failure;
   for (const fs::path& path : paths) {
-    if (!MayDelete(path)) continue;
+    if (RefuseInUse(path, tr("File had loaded,can`t delete!"))) continue;
     const Status status = DeleteFile(path);
     if (first_failure.IsOk()) first_failure = status;
     folders.insert(path.parent_path());
@@ -266,7 +274,7 @@ void CAbsFileProperty::Rename(const fs::path& path, const QString& label) {
   const QString extension = ExtensionOf(PathText(path.filename()));
   const fs::path target =
       path.parent_path() / ToPath(ExtensionOf(label) == extension ? label : label + '.' + extension);
-  if (target == path) return;
+  if (target == path || RefuseInUse(path, tr("File had loaded,can`t rename!"))) return;
   if (ReportFailure(this, RenameFile(path, target))) KeepListed(target);
   Rescan();
 }

@@ -50,8 +50,9 @@ class CAbsFileProperty : public QDockWidget {
   /// Whether "Format Conver" is enabled.
   virtual bool CanConvert(const std::filesystem::path& /*path*/) const { return false; }
   virtual void ConvertFile(const std::filesystem::path& /*path*/) {}
-  /// Asked for each file about to be deleted. A pane that refuses, because the file is in use, tells the user.
-  virtual bool MayDelete(const std::filesystem::path& /*path*/) { return true; }
+  /// Whether a file is shown or being written. Such a file is neither deleted, renamed nor pasted over, and the user
+  /// is told.
+  virtual bool IsInUse(const std::filesystem::path& /*path*/) const { return false; }
   /// After every rebuild. FileTree::ListedFiles(Files()) are the files that the tree shows.
   virtual void OnTreeRebuilt() {}
 
@@ -76,6 +77,8 @@ class CAbsFileProperty : public QDockWidget {
   void AddDeleteCommand(QMenu& menu, const QString& text, const Paths& paths);
 
   bool IsOpenable(const std::filesystem::path& path) const;
+  /// Tells the user when the file is in use, and then answers true.
+  bool RefuseInUse(const std::filesystem::path& path, const QString& refusal);
   void BrowseAndAddDirectory();
   void OpenFolder(const std::filesystem::path& folder);
   void PasteFiles(const std::filesystem::path& folder);

@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "shell/help.h"
+#include "shell/presence.h"
 #include "shell/product.h"
 #include "tests/shell/sample_program.h"
 #include "tests/support/qt/desktop_opener.h"
@@ -117,6 +120,77 @@ TEST(MainWindow, LayoutAndSkinSurviveARestart) {
   EXPECT_EQ(QApplication::palette().window(), SkinPalette(Skin::kBlack).window());
 }
 
+TEST(MainWindow, TabsKeepTheirOrderAndTheActiveOneAndNeverClose) {
+  using Layout = MdiMainWindow::ViewLayout;
+  const auto tabs = [](const SampleFrame& frame) {
+    const QTabBar& bar = Find<QTabBar>(frame);
+    QStringList texts;
+    for (int index = 0; index < bar.count(); ++index) texts << bar.tabText(index);
+    return texts;
+  };
+  {
+    SampleProgram program(ProgramInfo::Instances::kAny, Layout::kTabs);
+    SampleFrame& frame = *program.frame;
+    frame.OpenView("One");
+    QWidget* other = frame.OpenView("Other kind");
+    frame.OpenView("One");
+    EXPECT_TRUE(frame.views_menu->menuAction()->isVisible());
+    frame.ActivateView(other);
+    EXPECT_FALSE(frame.views_menu->menuAction()->isVisible()) << "a menu of another kind of view";
+    EXPECT_EQ(frame.windowTitle(), "Other kind - Sample");
+    other->parentWidget()->close();
+    QTest::keySequence(&frame, QKeySequence::Close);
+    EXPECT_EQ(frame.Views().size(), 3U);
+    EXPECT_EQ(frame.ActiveView(), other);
+    EXPECT_FALSE(FindAction(frame, "cascade").isEnabled());
+    Trigger(frame, "Exit");
+  }
+  SampleProgram program(ProgramInfo::Instances::kAny, Layout::kTabs);
+  SampleFrame& frame = *program.frame;
+  EXPECT_THAT(tabs(frame), ElementsAre("One", "Other kind", "One"));
+  ASSERT_NE(frame.ActiveView(), nullptr);
+  EXPECT_EQ(frame.ActiveView(), frame.Views()[1]);
+  EXPECT_EQ(Find<QTabBar>(frame).currentIndex(), 1);
+  EXPECT_FALSE(frame.views_menu->menuAction()->isVisible());
+  frame.ActivateView(frame.Views()[2]);
+  EXPECT_TRUE(frame.views_menu->menuAction()->isVisible());
+}
+
+/// A program that lives elsewhere, such as in the tray, and counts the requests to show itself.
+struct HiddenFrame : MainWindow {
+  explicit HiddenFrame(Application& application) : MainWindow(application) {
+    KeepHidden();
+    AddCommand({"count", "Count"}, [this] { ++counted; });
+  }
+  void BringToFront() override { ++shown; }
+  int counted = 0;
+  int shown = 0;
+};
+
+struct HiddenProgram : Application {
+  HiddenProgram() : Application({.name = "Brasko", .title = "Hidden", .window_class = "CHiddenFrame"}) {}
+  std::unique_ptr<MainWindow> CreateMainFrame() override { return std::make_unique<HiddenFrame>(*this); }
+};
+
+TEST(MainWindow, AHiddenWindowStaysHiddenAndShowsItselfItsOwnWay) {
+  HiddenProgram program;
+  const std::unique_ptr<MainWindow> window = program.Start();
+  auto& frame = static_cast<HiddenFrame&>(*window);
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_TRUE(frame.IsKeptHidden());
+  Trigger(frame, "Count");
+  EXPECT_EQ(frame.counted, 1);
+
+  EXPECT_TRUE(Presence::RequestShow("CHiddenFrame"));
+  EXPECT_TRUE(WaitFor([&] { return frame.shown == 1; }));
+  EXPECT_FALSE(frame.isVisible());
+  bool closed = false;
+  QObject::connect(&frame, &MainWindow::Closed, [&] { closed = true; });
+  Trigger(frame, "Exit");
+  EXPECT_TRUE(closed);
+}
+
 TEST(MainWindow, DamagedLayoutGivesTheDefaults) {
   {
     IniSettings settings(ConfigDirectory() / "Halvard.ini");
@@ -174,6 +248,10 @@ TEST(MainWindow, HelpCommandsSayWhatFailed) {
                           QString((ProgramDirectory() / "User Guide").c_str()) + " Open specify directory failed!",
                           "Open Web Page Failed"));
   EXPECT_EQ(StartProgram("missing"), std::errc::no_such_file_or_directory);
+
+  OpenUserGuide(program.frame.get(), {}, false);
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre(QString("Open specify directory failed! ") + (ProgramDirectory() / "User Guide").c_str()));
 }
 
 TEST(MainWindow, WebPagesThatTheDesktopCannotOpenAreReported) {

@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -20,11 +21,15 @@ struct CountingView : QWidget, CommandTarget {
   int count = 0;
 };
 
+/// Views of two kinds, and a menu only for the first.
 struct SampleFrame : MdiMainWindow {
-  explicit SampleFrame(Application& application) : MdiMainWindow(application) {
+  explicit SampleFrame(Application& application, ViewLayout layout = ViewLayout::kFrames)
+      : MdiMainWindow(application, layout) {
     for (const QString kind : {"One", "Other kind"}) RegisterViewKind(kind, [kind] { return new CountingView(kind); });
     AddCommand({"count", "Count"});
     AddToggle({"tools", "Tools"}, tools = AddToolBar("Tools", {"count"}));
+    ShowMenuOnlyFor(views_menu = menuBar()->addMenu("Ones"), {"One"});
+    Fill(views_menu, {"count"});
     pane->setObjectName("Pane");
     addDockWidget(Qt::RightDockWidgetArea, pane);
     FillSkinMenu(menuBar()->addMenu("Skin"));
@@ -40,13 +45,15 @@ struct SampleFrame : MdiMainWindow {
   }
 
   QToolBar* tools;
+  QMenu* views_menu;
   QDockWidget* pane = new QDockWidget("Pane");
   QLabel* status = new QLabel("status");
 };
 
 /// The least program on the shell, started.
 struct SampleProgram : Application {
-  explicit SampleProgram(ProgramInfo::Instances instances = ProgramInfo::Instances::kAny)
+  explicit SampleProgram(ProgramInfo::Instances instances = ProgramInfo::Instances::kAny,
+                         MdiMainWindow::ViewLayout layout = MdiMainWindow::ViewLayout::kFrames)
       : Application({.name = "Halvard",
                      .title = "Sample",
                      .window_class = "CSampleFrame",
@@ -56,9 +63,11 @@ struct SampleProgram : Application {
                      .about_caption = "About Sample",
                      .version_format = "%1<%2>",
                      .guide = "Missing.pdf"}),
+        layout(layout),
         frame(static_cast<SampleFrame*>(Start().release())) {}
-  std::unique_ptr<MainWindow> CreateMainFrame() override { return std::make_unique<SampleFrame>(*this); }
+  std::unique_ptr<MainWindow> CreateMainFrame() override { return std::make_unique<SampleFrame>(*this, layout); }
 
+  MdiMainWindow::ViewLayout layout;
   std::unique_ptr<SampleFrame> frame;
 };
 

@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 
 #include <QCommandLineParser>
+#include <vector>
 
 #include "panes/icons.h"
 #include "panes/message_box.h"
@@ -34,14 +35,16 @@ void ProcessCommandLine(const ProgramInfo& info) {
   parser.process(*QCoreApplication::instance());
 }
 
-/// Why the program cannot show its windows, in one line; empty when it can. Qt would abort with a page of advice.
-std::string DisplayProblem(const ProgramInfo& info) {
+/// Why the program cannot show its windows on `platform`, in one line; empty when it can. Qt would abort with a page
+/// of advice.
+std::string DisplayProblem(const ProgramInfo& info, const QByteArray& platform) {
   const std::string name = info.name.toStdString();
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const QByteArray display = qgetenv("DISPLAY");
   if (!platform.isEmpty() && !platform.startsWith("xcb")) return {};
   if (display.isEmpty()) {
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return {};
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty() && wayland) return {};
+    if (wayland) return fmt::format("{} needs an X display, as XWayland gives one, and DISPLAY is not set.", name);
     return fmt::format("{} needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.", name);
   }
   xcb_connection_t* x11 = xcb_connect(nullptr, nullptr);
@@ -51,6 +54,12 @@ std::string DisplayProblem(const ProgramInfo& info) {
 }
 
 }  // namespace
+
+QByteArray ChosenQtPlatform(const ProgramInfo& info) {
+  const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+  if (info.qt_platform.isEmpty() || !(chosen.isEmpty() || chosen.startsWith("wayland"))) return {};
+  return info.qt_platform.toUtf8();
+}
 
 Application::Application(ProgramInfo info)
     : info_(std::move(info)),
@@ -112,20 +121,30 @@ void Application::ShowOptions(QWidget* parent, int page) {
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, std::unique_ptr<Application> (*create)()) {
   NameProgram(info);
-  if (const std::string problem = DisplayProblem(info); !problem.empty()) {
+  QByteArray platform = ChosenQtPlatform(info);
+  if (const std::string problem = DisplayProblem(info, platform.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : platform);
+      !problem.empty()) {
     const QCoreApplication console(argc, argv);
     ProcessCommandLine(info);
     fmt::print(stderr, "{}\n", problem);
     return EXIT_FAILURE;
   }
 
-  const QApplication qt(argc, argv);
+  // As an argument, so that the programs that this one starts make their own choice.
+  std::vector<char*> arguments(argv, argv + argc);
+  QByteArray platform_option = "-platform";
+  if (!platform.isEmpty()) arguments.insert(arguments.begin() + 1, {platform_option.data(), platform.data()});
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  const QApplication qt(count, arguments.data());
   ProcessCommandLine(info);
   // Before the application object, so that a signal while it saves its settings at the end does not cut that short.
   const QuitSignals quit_signals;
   const std::unique_ptr<Application> application = create();
   const std::unique_ptr<MainWindow> frame = application->Start();
   if (!frame) return EXIT_SUCCESS;
+  // Its own windows come and go; it ends with its main window.
+  if (frame->IsKeptHidden()) QGuiApplication::setQuitOnLastWindowClosed(false);
   // The end of a session, or `kill`, closes the program as its window's close button does.
   QObject::connect(&quit_signals, &QuitSignals::QuitRequested, frame.get(), &MainWindow::CloseWithDialogs);
   // Floating panes and modeless dialogs must not keep the program alive.

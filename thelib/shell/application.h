@@ -56,6 +56,10 @@ class Application {
   bool started_ = false;
 };
 
+/// The Qt platform that `RunProgram` asks for, from `ProgramInfo::qt_platform` and QT_QPA_PLATFORM; empty to leave Qt
+/// its choice.
+QByteArray ChosenQtPlatform(const ProgramInfo& info);
+
 /// The whole of a program's `main`: the command line, the application object, the event loop.
 int RunProgram(int argc, char** argv, const ProgramInfo& info, std::unique_ptr<Application> (*create)());
 

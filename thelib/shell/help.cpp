@@ -56,11 +56,12 @@ CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent)
   layout->addWidget(buttons, 1, 0, 1, 2);
 }
 
-void OpenUserGuide(QWidget* parent, const QString& name) {
+void OpenUserGuide(QWidget* parent, const QString& name, bool folder_first) {
   const QString folder = PathText(ProgramDirectory() / "User Guide");
   const QString path = name.isEmpty() ? folder : folder + '/' + name;
-  const QString failure = name.isEmpty() ? folder + ' ' + CAboutDlg::tr("Open specify directory failed!")
-                                         : CAboutDlg::tr("Open file failed") + ' ' + path;
+  const QString folder_failure = CAboutDlg::tr("Open specify directory failed!");
+  QString failure = CAboutDlg::tr("Open file failed") + ' ' + path;
+  if (name.isEmpty()) failure = folder_first ? folder + ' ' + folder_failure : folder_failure + ' ' + folder;
   if (!QFileInfo::exists(path)) return ShowWarning(parent, failure);
   OpenOnDesktop(parent, path, failure, ShowWarning);
 }

@@ -15,8 +15,9 @@ class CAboutDlg : public QDialog {
   CAboutDlg(const ProgramInfo& info, QWidget* parent);
 };
 
-/// Opens a file of the folder "User Guide" beside the program, or with no name the folder. Reports a failure.
-void OpenUserGuide(QWidget* parent, const QString& name);
+/// Opens a file of the folder "User Guide" beside the program, or with no name the folder. Reports a failure, which
+/// names a folder first unless `folder_first` is false.
+void OpenUserGuide(QWidget* parent, const QString& name, bool folder_first = true);
 /// Reports a failure, which includes an address that the build did not set.
 void OpenWebPage(QWidget* parent, const QString& address);
 

@@ -53,7 +53,7 @@ void MainWindow::AddStandardCommands() {
   AddCommand({command::kAbout, info.about_command, "about", tr("Show the program's name and version"), {}, tr("About")},
              [this] { CAboutDlg(application_.Info(), this).exec(); });
   AddCommand({command::kUserGuide, tr("User Guide"), "guide", tr("Open the user guide"), Qt::Key_F1},
-             [this] { OpenUserGuide(this, application_.Info().guide); });
+             [this] { OpenUserGuide(this, application_.Info().guide, application_.Info().guide_folder_first); });
   AddCommand({command::kUpdate, tr("Update"), "update", tr("Open the download page")},
              [this] { OpenWebPage(this, product::kUpdateUrl); });
   AddCommand({command::kOption, tr("Option"), "option", tr("Change the program's options")},
@@ -196,6 +196,8 @@ void MainWindow::Open() {
     });
   }
   RestoreLayout();
+  open_ = true;
+  if (kept_hidden_) return UpdateActions();
   // A floating pane that appears before the main window would end up beneath it.
   QList<QDockWidget*> floating;
   for (QDockWidget* pane : findChildren<QDockWidget*>()) {
@@ -204,7 +206,6 @@ void MainWindow::Open() {
   for (QDockWidget* pane : floating) pane->hide();
   show();
   for (QDockWidget* pane : floating) pane->show();
-  open_ = true;
   UpdateActions();
 }
 

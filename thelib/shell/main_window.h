@@ -23,9 +23,12 @@ class MainWindow : public QMainWindow, public CommandTarget {
   explicit MainWindow(Application& application);
   ~MainWindow() override;
 
-  /// Restores the saved layout and shows the window.
+  /// Restores the saved layout and shows the window, unless it is kept hidden.
   void Open();
-  void BringToFront();
+  /// What a second start of the program, or another program, asks for. A window that is kept hidden shows what
+  /// stands for it instead.
+  virtual void BringToFront();
+  bool IsKeptHidden() const { return kept_hidden_; }
   /// Cancels open dialogs, then closes.
   void CloseWithDialogs();
 
@@ -60,6 +63,9 @@ class MainWindow : public QMainWindow, public CommandTarget {
   void AddLockIndicators();
   /// Puts a document's name before the program's in the title bar.
   void SetDocumentTitle(const QString& title);
+  /// For a program that lives elsewhere, such as in the tray: the window is never shown, yet its commands work, and
+  /// closing it ends the program. To be called before `Open`.
+  void KeepHidden() { kept_hidden_ = true; }
 
   /// Where the window goes when no place is saved, given the desktop's work area.
   virtual QRect DefaultGeometry(const QRect& work_area) const;
@@ -89,6 +95,7 @@ class MainWindow : public QMainWindow, public CommandTarget {
   QLabel* status_pane_ = nullptr;
   bool open_ = false;
   bool widening_due_ = false;
+  bool kept_hidden_ = false;
 };
 
 }  // namespace korvane

@@ -14,8 +14,10 @@
 namespace korvane {
 namespace {
 
-// Each entry is "state x y width height kind"; the active view is the last.
+// Each entry is "state x y width height kind". Frames keep the active view last, tabs their order and the active one's
+// place in the list.
 constexpr char kViewsKey[] = "Views";
+constexpr char kActiveViewKey[] = "ActiveView";
 constexpr int kFieldsBeforeKind = 5;
 constexpr std::size_t kMostRestoredViews = 64;
 
@@ -27,7 +29,9 @@ bool IsUsablePlace(const QRectF& place) {
 
 }  // namespace
 
-MdiMainWindow::MdiMainWindow(Application& application) : MainWindow(application), area_(new ViewArea) {
+MdiMainWindow::MdiMainWindow(Application& application, ViewLayout layout)
+    : MainWindow(application), layout_(layout), area_(new ViewArea) {
+  if (layout_ == ViewLayout::kTabs) area_->ShowTabs();
   setCentralWidget(area_);
   // Queued: the area announces a frame from inside Qt's show, focus and activation handling, which goes on to use
   // the windows and widgets of that moment, while the views' listeners hide, replace and delete widgets.
@@ -38,7 +42,9 @@ MdiMainWindow::MdiMainWindow(Application& application) : MainWindow(application)
     }
   });
 
-  const auto with_views = [this] { return CommandState{.enabled = active_view_ != nullptr}; };
+  const auto with_views = [this] {
+    return CommandState{.enabled = active_view_ != nullptr && layout_ == ViewLayout::kFrames};
+  };
   AddCommand(
       {command::kCascade, tr("&Cascade"), "cascade", tr("Arrange the windows so that they overlap")},
       [this] { area_->Cascade(); }, with_views);
@@ -120,14 +126,27 @@ void MdiMainWindow::SetActiveView(QWidget* view) {
   if (view == active_view_) return;
   active_view_ = view;
   UpdateTitle();
+  ShowMenusOfActiveView();
   emit ActiveViewChanged(view);
   UpdateActions();
 }
 
 void MdiMainWindow::UpdateTitle() {
-  // A maximised frame adds its name to the title by itself.
-  const bool named = active_view_ && !active_view_->parentWidget()->isMaximized();
+  // A maximised frame adds its name to the title by itself, but not on a tab.
+  const bool named = active_view_ && (layout_ == ViewLayout::kTabs || !active_view_->parentWidget()->isMaximized());
   SetDocumentTitle(named ? active_view_->windowTitle() : QString());
+}
+
+void MdiMainWindow::ShowMenuOnlyFor(QMenu* menu, const QStringList& kinds) {
+  view_menus_.emplace_back(menu, kinds);
+  ShowMenusOfActiveView();
+}
+
+void MdiMainWindow::ShowMenusOfActiveView() {
+  const QString kind = active_view_ ? static_cast<const ViewFrame*>(active_view_->parentWidget())->Kind() : QString();
+  for (const auto& [menu, kinds] : view_menus_) {
+    if (menu) menu->menuAction()->setVisible(!kind.isEmpty() && kinds.contains(kind));
+  }
 }
 
 void MdiMainWindow::DeleteViews() {
@@ -158,7 +177,12 @@ void MdiMainWindow::FillWindowMenu(QMenu* menu) {
 
 void MdiMainWindow::SaveViews() {
   QList<ViewFrame*> frames = area_->Frames();
-  std::ranges::stable_partition(frames, [this](const ViewFrame* frame) { return frame->widget() != active_view_; });
+  if (layout_ == ViewLayout::kTabs) {
+    const auto active = std::ranges::find(frames, active_view_.data(), &ViewFrame::widget);
+    GetApplication().GetSettings().SetInt(kActiveViewKey, active - frames.begin());
+  } else {
+    std::ranges::stable_partition(frames, [this](const ViewFrame* frame) { return frame->widget() != active_view_; });
+  }
   std::vector<std::string> entries;
   for (const ViewFrame* frame : frames) {
     const QRectF place = frame->Place();
@@ -180,6 +204,11 @@ bool MdiMainWindow::RestoreViews() {
     if (IsUsablePlace(place)) frame->SetPlace(place);
     if (fields[0] == "minimised") frame->showMinimized();
     if (fields[0] == "maximised") frame->showMaximized();
+  }
+  const QList<ViewFrame*> frames = area_->Frames();
+  if (layout_ == ViewLayout::kTabs && !frames.isEmpty()) {
+    const int active = GetApplication().GetSettings().GetInt(kActiveViewKey, 0, 0, static_cast<int>(frames.size()) - 1);
+    ActivateView(frames[active]->widget());
   }
   return active_view_ != nullptr;
 }

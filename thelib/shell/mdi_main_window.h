@@ -10,12 +10,19 @@ namespace korvane {
 class ViewArea;
 class ViewFrame;
 
-/// A main window with several views, each in a frame of its own. A view's window title and icon are its frame's.
+/// A main window with several views, each in a frame of its own or on a tab of its own. A view's window title and
+/// icon are its frame's or its tab's.
 class MdiMainWindow : public MainWindow {
   Q_OBJECT
 
  public:
-  explicit MdiMainWindow(Application& application);
+  enum class ViewLayout {
+    kFrames,
+    /// Tabs that the user cannot close, and no arrangements.
+    kTabs,
+  };
+
+  explicit MdiMainWindow(Application& application, ViewLayout layout = ViewLayout::kFrames);
   ~MdiMainWindow() override;
 
   /// Opens a view of a registered kind and makes it the active one. Closing its frame deletes it.
@@ -49,9 +56,11 @@ class MdiMainWindow : public MainWindow {
   void RegisterViewKind(const QString& kind, std::function<QWidget*()> create);
   /// Adds the four arrangements to a menu, and below them the open views.
   void FillWindowMenu(QMenu* menu);
+  /// The menu bar shows `menu` only while a view of one of `kinds` is the active one.
+  void ShowMenuOnlyFor(QMenu* menu, const QStringList& kinds);
 
-  /// For a program whose views survive a restart, to be called from its `SaveLayout` and `RestoreLayout`. Restoring
-  /// returns whether a view was opened.
+  /// For a program whose views survive a restart, to be called from its `SaveLayout` and `RestoreLayout`: which
+  /// views are open, in which order, where, and which is the active one. Restoring returns whether a view was opened.
   void SaveViews();
   bool RestoreViews();
   /// For the destructor of a window whose members the views use. Announces that no view is active.
@@ -63,9 +72,12 @@ class MdiMainWindow : public MainWindow {
   void FollowActiveFrame();
   void SetActiveView(QWidget* view);
   void UpdateTitle();
+  void ShowMenusOfActiveView();
 
+  ViewLayout layout_;
   ViewArea* area_;
   std::map<QString, std::function<QWidget*()>> kinds_;
+  std::vector<std::pair<QPointer<QMenu>, QStringList>> view_menus_;
   QPointer<QWidget> active_view_;
 };
 

@@ -34,6 +34,12 @@ struct ProgramInfo {
   QString version_format = "%1(%2)";
   /// The file that "User Guide" opens, within the folder of that name. Empty for the folder itself.
   QString guide;
+  /// Whether the message that the guide's folder cannot be shown names the folder before the failure, or after it.
+  bool guide_folder_first = true;
+
+  /// The Qt platform that the program needs, such as "xcb" for one that places and moves its own windows. It takes the
+  /// place of a desktop's "wayland", but not of a platform chosen on purpose, such as "offscreen". Empty: Qt's choice.
+  QString qt_platform;
 };
 
 }  // namespace korvane

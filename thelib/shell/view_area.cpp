@@ -60,6 +60,7 @@ void ViewFrame::changeEvent(QEvent* event) {
 }
 
 void ViewFrame::closeEvent(QCloseEvent* event) {
+  if (!closable_) return event->ignore();
   QMdiSubWindow::closeEvent(event);
   if (event->isAccepted()) emit Closing();
 }
@@ -67,6 +68,13 @@ void ViewFrame::closeEvent(QCloseEvent* event) {
 ViewArea::ViewArea() {
   setBackground(palette().dark());
   setActivationOrder(ActivationHistoryOrder);  // closing a view returns to the one used before
+}
+
+void ViewArea::ShowTabs() {
+  setViewMode(TabbedView);
+  setTabsClosable(false);
+  setTabsMovable(false);
+  setDocumentMode(true);
 }
 
 QList<ViewFrame*> ViewArea::Frames() const {
@@ -80,6 +88,7 @@ QList<ViewFrame*> ViewArea::Frames() const {
 
 void ViewArea::Add(ViewFrame* frame) {
   const QRectF place = CascadePlace(Frames().size());
+  frame->SetClosable(!ShowsTabs());
   addSubWindow(frame);
   frame->SetPlace(place);
   frame->show();

@@ -13,6 +13,8 @@ class ViewFrame : public QMdiSubWindow {
   explicit ViewFrame(QString kind) : kind_(std::move(kind)) { setAttribute(Qt::WA_DeleteOnClose); }
 
   const QString& Kind() const { return kind_; }
+  /// A frame that is not closable refuses to close; deleting it still ends it.
+  void SetClosable(bool closable) { closable_ = closable; }
   /// Where the frame is when it is neither minimised nor maximised; (0, 0, 1, 1) is the whole area.
   const QRectF& Place() const { return place_; }
   void SetPlace(const QRectF& place);
@@ -38,6 +40,7 @@ class ViewFrame : public QMdiSubWindow {
 
   QString kind_;
   QRectF place_;
+  bool closable_ = true;
 };
 
 /// The area that holds the views, and its arrangements.
@@ -47,7 +50,11 @@ class ViewArea : public QMdiArea {
  public:
   ViewArea();
 
-  /// In the order of their opening.
+  /// Shows one frame at a time, each under a tab that cannot be closed.
+  void ShowTabs();
+  bool ShowsTabs() const { return viewMode() == TabbedView; }
+
+  /// In the order of their opening, which is also that of the tabs.
   QList<ViewFrame*> Frames() const;
   /// Shows a new frame, offset from the one before.
   void Add(ViewFrame* frame);

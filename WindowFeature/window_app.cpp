@@ -1,13 +1,14 @@
 #include "WindowFeature/window_app.h"
 
 #include "WindowFeature/main_frame.h"
+#include "shell/suite_programs.h"
 
 namespace korvane::window {
 
 ProgramInfo CWindowApp::Describe() {
   return {.name = "window",
           .title = CMainFrame::tr("Window Feature"),
-          .window_class = "CKorvaneWindowFrame",
+          .window_class = SuiteWindowClass("window"),
           .about_command = CMainFrame::tr("&About Window Feature"),
           .about_caption = CMainFrame::tr("About Window Feature")};
 }

@@ -4,6 +4,7 @@
 #include "scopeui/algorithm_page.h"
 #include "shell/options/color_page.h"
 #include "shell/options/directory_page.h"
+#include "shell/suite_programs.h"
 
 namespace korvane::halvard {
 
@@ -11,7 +12,7 @@ ProgramInfo CHalvardApp::Describe() {
   const QString title = CMainFrame::tr("Oscilloscope/Spectrum Analyzer(Professional)");
   return {.name = "Halvard",
           .title = title,
-          .window_class = "CKorvaneHalvardFrame",
+          .window_class = SuiteWindowClass("Halvard"),
           .instances = ProgramInfo::Instances::kOneUnlessAllowed,
           .first_skin_id = 216,
           .about_command = CMainFrame::tr("&About %1").arg(title),

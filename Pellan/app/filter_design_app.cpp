@@ -2,6 +2,7 @@
 
 #include "Pellan/app/main_frame.h"
 #include "shell/product.h"
+#include "shell/suite_programs.h"
 
 namespace korvane::pellan {
 namespace {
@@ -14,7 +15,7 @@ constexpr int kOfferedSkins = 4;
 ProgramInfo CFilterDesignApp::Describe() {
   return {.name = "Pellan",
           .title = "Pellan",
-          .window_class = "CKorvanePellanFrame",
+          .window_class = SuiteWindowClass("Pellan"),
           .skin_count = kOfferedSkins,
           .default_skin = Skin::kSilver,
           .about_command = CMainFrame::tr("&About Pellan"),

@@ -53,4 +53,9 @@ void MemorySettings::Write(std::string_view name, const std::vector<std::string>
   values_.insert_or_assign(std::string(name), texts);
 }
 
+void MemorySettings::Clear() {
+  const std::lock_guard lock(mutex_);
+  values_.clear();
+}
+
 }  // namespace korvane

@@ -55,6 +55,8 @@ class MemorySettings : public Settings {
  protected:
   std::vector<std::string> Read(std::string_view name) const override;
   void Write(std::string_view name, const std::vector<std::string>& texts) override;
+  /// Removes every value.
+  void Clear();
 
  private:
   mutable std::mutex mutex_;

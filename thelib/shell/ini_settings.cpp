@@ -91,6 +91,12 @@ Status IniSettings::Flush() {
   return written;
 }
 
+void IniSettings::Forget() {
+  const std::lock_guard lock(mutex_);
+  Clear();
+  changed_.clear();
+}
+
 void SetBytes(Settings& settings, std::string_view name, const QByteArray& bytes) {
   settings.SetList(name, {bytes.toBase64().toStdString(), std::to_string(qChecksum(bytes))});
 }

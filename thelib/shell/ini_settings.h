@@ -31,6 +31,9 @@ class IniSettings : public MemorySettings {
   const Status& LoadProblem() const { return load_problem_; }
   /// Writes the changes; the failure names the file and the reason.
   Status Flush();
+  /// Forgets every value, as when the file has been deleted; what is written afterwards reaches the file.
+  void Forget();
+  const std::filesystem::path& File() const { return file_; }
 
  protected:
   void Write(std::string_view name, const std::vector<std::string>& texts) override;

@@ -8,7 +8,8 @@ LogicMemFileBlock::LogicMemFileBlock(std::size_t capacity)
     : LogicMemFileBlock(std::shared_ptr<TransitionRecord[]>(new TransitionRecord[capacity]), capacity) {}
 
 LogicMemFileBlock::LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity)
-    : records_(std::move(storage)),
+    : storage_(std::move(storage)),
+      records_(storage_.get()),
       groups_(std::make_unique<Bits[]>((capacity + kGroupRecords - 1) / kGroupRecords)),
       capacity_(capacity) {}
 

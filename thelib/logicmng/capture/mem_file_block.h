@@ -27,7 +27,7 @@ class LogicMemFileBlock {
 
   const TransitionRecord& operator[](std::size_t position) const { return records_[position]; }
   const TransitionRecord& back() const { return records_[size_ - 1]; }
-  std::span<const TransitionRecord> records() const { return {records_.get(), size_}; }
+  std::span<const TransitionRecord> records() const { return {records_, size_}; }
 
   /// Only into a block that is not full.
   void Append(TransitionRecord record) {
@@ -64,7 +64,8 @@ class LogicMemFileBlock {
   Bits BitsOf(std::size_t first, std::size_t end) const;
 
  private:
-  std::shared_ptr<TransitionRecord[]> records_;
+  std::shared_ptr<TransitionRecord[]> storage_;
+  TransitionRecord* records_;  ///< In `storage_`.
   std::unique_ptr<Bits[]> groups_;
   std::size_t capacity_;
   std::size_t size_ = 0;

@@ -23,7 +23,7 @@ StreamChunk::Kept StreamChunk::After(std::uint64_t lead_in_bytes) const {
   return {bytes.subspan(size), first_byte + size - std::min(lead_in_bytes, first_byte + size)};
 }
 
-ChunkedStreamSource::ChunkedStreamSource(std::shared_ptr<BasicUsbDev> device, const StreamOptions& options,
+ChunkedStreamSource::ChunkedStreamSource(const std::shared_ptr<BasicUsbDev>& device, const StreamOptions& options,
                                          ChunkConsumer& consumer)
     : BasicHsfSbqUsbWave0(device, device->info(), options.part),
       options_(options),

@@ -83,7 +83,8 @@ struct StreamPlan {
 class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
  public:
   /// `consumer` outlives the source.
-  ChunkedStreamSource(std::shared_ptr<BasicUsbDev> device, const StreamOptions& options, ChunkConsumer& consumer);
+  ChunkedStreamSource(const std::shared_ptr<BasicUsbDev>& device, const StreamOptions& options,
+                      ChunkConsumer& consumer);
   ~ChunkedStreamSource() override { Shutdown(); }
 
   /// A command of the source's part, in the board's byte order, for the set-up.

@@ -1,11 +1,60 @@
 #!/usr/bin/env bash
 # Lists every #include that points against the floor plan of cmake/folders.txt, and fails if there is one. A folder may
 # include itself, the folders that it uses and what those use in turn; the ground, the wings and the folders aside no
-# Qt. Where the plan gives a folder's subfolders an order, each subfolder may include only those before it. It also
+# Qt. The plan itself must keep its floors: neither the ground nor the base uses a wing, and no folder uses itself. Where the plan gives a folder's subfolders an order, each subfolder may include only those before it. It also
 # fails where the table of docs/architecture.md no longer tells the plan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
+
+# The plan itself: each use names a folder of the plan on a floor that the user's floor may stand on, and no folder
+# comes back to itself through its uses.
+awk '
+BEGIN {
+  may["ground"] = " ground "
+  may["wing"] = " ground wing "
+  may["base"] = " ground base "
+  may["ui"] = " ground wing base ui "
+  may["program"] = " ground wing base ui "
+  may["aside"] = " ground "
+}
+{
+  sub(/#.*/, "")
+  sub(/\|.*/, "")
+  if (NF < 2) next
+  floor[$2] = $1
+  first = $1 == "program" ? 4 : 3
+  uses[$2] = ""
+  for (i = first; i <= NF; i++) uses[$2] = uses[$2] " " $i
+}
+function visit(folder, road,    names, n, i) {
+  if (state[folder] == "done") return
+  if (state[folder] == "open") {
+    print "cmake/folders.txt: the uses go round: " road > "/dev/stderr"; wrong = 1
+    return
+  }
+  state[folder] = "open"
+  n = split(uses[folder], names, " ")
+  for (i = 1; i <= n; i++) if (names[i] in floor) visit(names[i], road " -> " names[i])
+  state[folder] = "done"
+}
+END {
+  for (folder in floor) {
+    if (!(floor[folder] in may)) { print "cmake/folders.txt: " folder " stands on no floor" > "/dev/stderr"; wrong = 1 }
+    n = split(uses[folder], names, " ")
+    for (i = 1; i <= n; i++) {
+      if (!(names[i] in floor)) {
+        print "cmake/folders.txt: " folder " uses " names[i] ", which it has no line for" > "/dev/stderr"; wrong = 1
+      } else if (floor[folder] in may && !index(may[floor[folder]], " " floor[names[i]] " ")) {
+        print "cmake/folders.txt: " folder " (" floor[folder] ") may not use " names[i] " (" floor[names[i]] ")" > "/dev/stderr"
+        wrong = 1
+      }
+    }
+  }
+  for (folder in floor) visit(folder, folder)
+  exit wrong
+}
+' cmake/folders.txt
 
 mapfile -t folders < <(source_folders)
 find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 |

@@ -62,9 +62,12 @@ class Installed : public testing::Test {
 struct Program {
   const char* command;
   const char* file;
+  const char* guide;  ///< Empty for a program without one.
 };
-constexpr std::array kPrograms{Program{"korvane-halvard", "Halvard"}, Program{"korvane-pellan", "Pellan"},
-                               Program{"korvane-window", "window"}};
+/// Every program of cmake/folders.txt.
+constexpr Program kPrograms[] = {
+#include "programs.inc"
+};
 
 TEST_F(Installed, EachCommandIsALinkToItsProgramBesideTheOthersAndTheGuides) {
   for (const Program& program : kPrograms) {
@@ -74,9 +77,10 @@ TEST_F(Installed, EachCommandIsALinkToItsProgramBesideTheOthersAndTheGuides) {
     const fs::path target = fs::canonical(link);
     EXPECT_EQ(target, fs::canonical(Path("lib/korvane") / program.file));
     // The programs look for each other and for their guides in the folder of the file that runs.
-    for (const char* sibling : {"Halvard", "Pellan", "window"}) EXPECT_TRUE(fs::exists(target.parent_path() / sibling));
-    for (const char* guide : {"Halvard User Guide.pdf", "Pellan User Guide.pdf", "Window.pdf"}) {
-      EXPECT_EQ(Contents(target.parent_path() / "User Guide" / guide).substr(0, 5), "%PDF-") << guide;
+    for (const Program& sibling : kPrograms) {
+      EXPECT_TRUE(fs::exists(target.parent_path() / sibling.file)) << sibling.file;
+      if (*sibling.guide == '\0') continue;
+      EXPECT_EQ(Contents(target.parent_path() / "User Guide" / sibling.guide).substr(0, 5), "%PDF-") << sibling.guide;
     }
     // A sanitized build's program would report the caches of the libraries it loads.
     const auto version = Output("LSAN_OPTIONS=detect_leaks=0 " + Quoted(link) + " --version");

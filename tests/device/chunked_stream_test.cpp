@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <new>
 #include <set>
 
@@ -58,6 +59,8 @@ class Consumer final : public ChunkConsumer {
   }
 
   std::atomic<bool> out_of_memory = false;
+  /// Called after each end has been logged.
+  std::function<void()> after_end;
 
  private:
   void OnChunk(const StreamChunk& chunk) override {
@@ -68,10 +71,13 @@ class Consumer final : public ChunkConsumer {
     threads_.insert(std::this_thread::get_id());
   }
   void OnStreamEnd(StreamEnd end, std::uint64_t received_bytes) override {
-    const std::lock_guard lock(mutex_);
-    ends_.push_back({end, received_bytes});
-    order_.push_back(-1);
-    threads_.insert(std::this_thread::get_id());
+    {
+      const std::lock_guard lock(mutex_);
+      ends_.push_back({end, received_bytes});
+      order_.push_back(-1);
+      threads_.insert(std::this_thread::get_id());
+    }
+    if (after_end) after_end();
   }
 
   mutable std::mutex mutex_;
@@ -284,6 +290,26 @@ TEST(ChunkedStreamStart, RightAfterAStopCannotDropThatStop) {
   ASSERT_TRUE(StoppedAndReleased(stream.board));
   const std::vector<int> codes = CodesSentTo(stream.board);
   EXPECT_THAT(std::vector(codes.begin() + 5, codes.end()), ElementsAre(16, 18, 1, 130, 8, 2, 16));
+}
+
+TEST_P(ChunkedStream, StartedAgainFromTheConsumersEndCallStopsEachStreamBeforeTheNext) {
+  // The consumer may call the source from inside its calls, and may hear of a stream's end before the board's thread
+  // has told the board to stop.
+  constexpr int kStreams = 10;
+  StreamRig stream(GetParam());
+  int started = 1;
+  stream.consumer.after_end = [&] {
+    if (started == kStreams) return;
+    ++started;
+    EXPECT_TRUE(stream.source.Start(stream.Plan(kChunkBytes)));
+  };
+  ASSERT_TRUE(stream.source.Start(stream.Plan(kChunkBytes)));
+  const auto ends = stream.consumer.Ends(kStreams);
+  EXPECT_EQ(std::ranges::count(ends, Consumer::End{StreamEnd::kComplete, kChunkBytes}), kStreams);
+  ASSERT_TRUE(StoppedAndReleased(stream.board));
+  std::vector<int> expected;
+  for (int i = 0; i < kStreams; ++i) expected.insert(expected.end(), {18, 1, 130, 8, 2, 16});
+  EXPECT_EQ(CodesSentTo(stream.board), expected);
 }
 
 TEST_P(ChunkedStream, ThatTheConsumerCannotTakeInStopsTheBoard) {

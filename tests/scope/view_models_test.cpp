@@ -84,6 +84,27 @@ TEST_F(WaveformModelTest, AFirstFrameKeepsAllItFeedsAndDropsTheRest) {
   EXPECT_EQ(model_.GetReadouts().run_state, ChannelStatus::kStopped);
 }
 
+TEST_F(ViewModels, AnEditionChoosesWhatAOneChannelStartDrops) {
+  const auto tracks_after_single_start = [this](const WaveformHooks& hooks) {
+    WaveformModel model(manager_, ignore_, hooks);
+    for (const WaveTrace trace : kMeasuredTraces) {
+      model.SetSource(trace, trace == WaveTrace::kMath ? kSum : trace == WaveTrace::kCh1 ? kCh1 : kCh2);
+    }
+    Run(Frame(Sine(), Sine()));
+    Run(AsFirst(Frame(Sine())));
+    return model.store().GetTrackNames();
+  };
+  EXPECT_THAT(tracks_after_single_start({}), ElementsAre("CH1"));
+  EXPECT_THAT(tracks_after_single_start({.drops_at_single_start = IsChannelTrace}), ElementsAre("CH1", "Math"));
+
+  const FilteredSource reference{SourceKey::Device(kReferenceChannel)};
+  const FilteredSource difference{{SbqSourceKind::kDifference, kChannel2, kChannel2}};
+  EXPECT_FALSE(IsChannelTrace(WaveTrace::kRef, reference, kReferenceChannel));
+  EXPECT_FALSE(IsChannelTrace(WaveTrace::kMath, difference, kChannel2));
+  EXPECT_TRUE(NeedsChannel(WaveTrace::kMath, difference, kChannel2));
+  EXPECT_FALSE(NeedsChannel(WaveTrace::kCh1, kCh1, kChannel2));
+}
+
 TEST_F(ViewModels, AnExportBegunInTheMiddleOfAFrameHasBothChannelsOfThatFrame) {
   const test::TempFolder folder;
   std::future<Status> exported;
@@ -214,6 +235,33 @@ TEST_F(ViewModels, ASpectrumIsFittedOnceAndGoesWithItsHistory) {
   model.ResetHistory(FftTrace::kFft2);
   EXPECT_FALSE(model.store().HasTrack("FFT2"));
   EXPECT_EQ(model.GetHarmonics()[FftTrace::kFft2], ViewHarmonicInfo{});
+}
+
+TEST_F(ViewModels, AnEditionChoosesHowASpectrumIsFitted) {
+  std::vector<std::pair<ChannelStatus, bool>> asked;
+  SpectrumHooks hooks{.fit_value_axis =
+                          [](SharedAxes& axes, std::string_view trace, std::span<const double> /*values*/) {
+                            axes.Change(ValueAxisFit{std::string(trace), {0, 1}});
+                          },
+                      .fit_frequency_axis =
+                          [&asked](SharedAxes& axes, const SbqCalMsg& record, bool pending) {
+                            asked.emplace_back(record.status, pending);
+                            // Keeps the width of half the rate at every frame, as after a start.
+                            axes.Change(TimeAxisFit{{0, record.header.sample_rate / 2.0}});
+                            return record.status == ChannelStatus::kFirstFrame;
+                          }};
+  SpectrumModel model(manager_, ignore_, hooks);
+  model.SetRequest(FftTrace::kFft1, FftRequest{.spectrum = {.input = kCh1, .length = 1024}});
+  Run(Frame(Sine(1, 64)));
+  Run(AsFirst(Frame(Sine(1, 64))));
+  Run(Frame(Sine(1, 64)));
+  using enum ChannelStatus;
+  EXPECT_THAT(asked,
+              ElementsAre(std::pair(kNextFrame, true), std::pair(kFirstFrame, true), std::pair(kNextFrame, false)));
+  const auto changes = model.TakeAxisChanges();
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_EQ(std::get<ValueAxisFit>(changes[0]).range, (AxisRange{0, 1})) << "once, for the first spectrum";
+  EXPECT_EQ(std::get<TimeAxisFit>(changes[3]).range, (AxisRange{0, 500'000}));
 }
 
 TEST_F(ViewModels, ACorrelationPeaksAtTheTrueLag) {

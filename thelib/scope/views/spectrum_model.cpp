@@ -19,6 +19,16 @@ ViewHarmonicInfo ToReadout(const HarmonicInfo& info) {
 
 }  // namespace
 
+void FitValueAxisToSpectrum(SharedAxes& axes, std::string_view trace, std::span<const double> values) {
+  const auto [minimum, maximum] = SampleMinMax(values);
+  axes.Change(ValueAxisFit{std::string(trace), {minimum, maximum}});
+}
+
+bool ShowWholeSpectrum(SharedAxes& axes, const SbqCalMsg& record, bool pending) {
+  if (pending) axes.Change(TimeAxisFit{{0, static_cast<double>(record.header.sample_rate / 2)}});
+  return pending;
+}
+
 void SpectrumModel::SetRequest(FftTrace trace, const std::optional<FftRequest>& request) {
   if (std::exchange(requests_[trace], request) == request) return;
   consumers_[trace].Reset();
@@ -74,11 +84,8 @@ void SpectrumModel::ShowSpectrum(FftTrace trace, std::span<const double> values,
     }
     store_.WriteTrack(name, values);
   }
-  if (std::exchange(value_fit_pending_[trace], false)) {
-    const auto [minimum, maximum] = SampleMinMax(values);
-    axes_.Change(ValueAxisFit{name, {minimum, maximum}});
-  }
-  if (std::exchange(frequency_fit_pending_, false)) axes_.Change(TimeAxisFit{{0, static_cast<double>(nyquist_hz)}});
+  if (std::exchange(value_fit_pending_[trace], false)) hooks_.fit_value_axis(axes_, name, values);
+  if (hooks_.fit_frequency_axis(axes_, record, frequency_fit_pending_)) frequency_fit_pending_ = false;
 }
 
 }  // namespace korvane

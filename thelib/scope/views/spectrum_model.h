@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "scope/readouts.h"
 #include "scope/views/trace_names.h"
@@ -8,11 +11,26 @@
 
 namespace korvane {
 
+/// Fits the trace's value axis to the lowest and highest value of its spectrum.
+void FitValueAxisToSpectrum(SharedAxes& axes, std::string_view trace, std::span<const double> values);
+/// Shows the whole spectrum, from 0 to half the rate, once a fit is pending.
+bool ShowWholeSpectrum(SharedAxes& axes, const SbqCalMsg& record, bool pending);
+
+/// Where the editions differ. Both run on the calculation thread, under the model's lock, for a spectrum just written.
+struct SpectrumHooks {
+  /// Once a fit of the trace's axis is pending.
+  std::function<void(SharedAxes&, std::string_view trace, std::span<const double>)> fit_value_axis =
+      FitValueAxisToSpectrum;
+  /// For every spectrum. `pending` says whether a fit is asked for; the answer whether one was made, which ends that.
+  std::function<bool(SharedAxes&, const SbqCalMsg&, bool pending)> fit_frequency_axis = ShowWholeSpectrum;
+};
+
 /// Feeds the tracks "FFT1" and "FFT2", in hertz, and keeps their harmonic analyses. It fits each axis to the first
 /// spectrum, and again whenever the source has changed its settings.
 class SpectrumModel : public ViewModel {
  public:
-  using ViewModel::ViewModel;
+  SpectrumModel(SbqCalCenterMng& calculation, std::function<void()> on_changed, SpectrumHooks hooks = {})
+      : ViewModel(calculation, std::move(on_changed)), hooks_(std::move(hooks)) {}
 
   /// Sets what a trace shows; nothing takes it off. A change removes its track until the next frame.
   void SetRequest(FftTrace trace, const std::optional<FftRequest>& request);
@@ -30,6 +48,7 @@ class SpectrumModel : public ViewModel {
   void OnFftResult(FftTrace trace, bool phase_on, ResultCode code, const PinyuInfoEx& result);
   void ShowSpectrum(FftTrace trace, std::span<const double> values, const SbqCalMsg& record);
 
+  const SpectrumHooks hooks_;
   PerFftTrace<ViewHarmonicInfo> harmonics_{};
   PerFftTrace<bool> value_fit_pending_{{true, true}};
   bool frequency_fit_pending_ = true;

@@ -40,6 +40,14 @@ ViewMeasureInfo MeasureInfoOf(const BoxingFilterInfo& result) {
 
 }  // namespace
 
+bool NeedsChannel(WaveTrace /*trace*/, const FilteredSource& input, int absent_channel) {
+  return input.source.channel == absent_channel || input.source.operand == absent_channel;
+}
+
+bool IsChannelTrace(WaveTrace trace, const FilteredSource& input, int absent_channel) {
+  return IsChannel(trace) && !input.source.is_math() && input.source.channel == absent_channel;
+}
+
 WaveformModel::WaveformModel(SbqCalCenterMng& calculation, std::function<void()> on_changed, WaveformHooks hooks)
     : ViewModel(calculation, std::move(on_changed)), hooks_(std::move(hooks)) {
   display_range_ = calculation_.RegisterView([this](DisplayRange& range) { return OnDisplayRange(range); });
@@ -107,9 +115,7 @@ void WaveformModel::DropTracesOfOtherChannel(WaveTrace running) {
   const int absent = running == WaveTrace::kCh1 ? kChannel2 : kChannel1;
   for (const WaveTrace trace : kMeasuredTraces) {
     const auto& input = sources_[trace];
-    if (input && (input->source.channel == absent || input->source.operand == absent)) {
-      Drop(trace, ChannelStatus::kStopped);
-    }
+    if (input && hooks_.drops_at_single_start(trace, *input, absent)) Drop(trace, ChannelStatus::kStopped);
   }
 }
 

@@ -21,10 +21,18 @@ struct WaveformReadouts {
   PerMeasuredTrace<ViewMeasureInfo> measures{};
 };
 
+/// Whether a start on one channel takes a trace off the screen, given what feeds the trace and which channel does not
+/// run. The professional edition drops whatever needs the other channel, math too.
+bool NeedsChannel(WaveTrace trace, const FilteredSource& input, int absent_channel);
+/// The knob edition drops the other channel's trace and keeps math.
+bool IsChannelTrace(WaveTrace trace, const FilteredSource& input, int absent_channel);
+
 /// Where the editions differ. All run on the calculation thread, under the model's lock.
 struct WaveformHooks {
   /// The pass/fail test has met its stop condition.
   std::function<void()> on_test_stop;
+  /// For each trace that is shown when a frame starts one channel alone.
+  std::function<bool(WaveTrace, const FilteredSource&, int absent_channel)> drops_at_single_start = NeedsChannel;
   /// For each channel of a frame whose settings have changed.
   std::function<void(SharedAxes&, WaveTrace, const BoxingFilterInfo&)> fit_channel_axis = FitChannelAxis;
   /// For each result of such a frame.

@@ -11,7 +11,6 @@
 namespace korvane {
 namespace {
 
-constexpr std::uint32_t kDecibelBit = 0x10000000;
 constexpr double kMillivoltsPerVolt = 1e3;
 constexpr double kNanosecondsPerSecond = 1e9;
 constexpr double kLowestCountedHz = 5;
@@ -40,17 +39,6 @@ QString FormatHertz(double frequency_hz, int decimals, ScaledUnit prefix) {
 }
 
 }  // namespace
-
-bool IsDecibelUnit(PlotUnitType unit) { return (static_cast<std::uint32_t>(unit) & kDecibelBit) != 0; }
-
-PlotUnitType SpectrumRefToUnitType(std::uint32_t amplitude_unit) {
-  switch (amplitude_unit) {
-    case 2: return PlotUnitType::kDbV;
-    case 4: return PlotUnitType::kDbmV;
-    case 8: return PlotUnitType::kDbmW;
-    default: return PlotUnitType::kVolts;
-  }
-}
 
 ScaledUnit TimeUnitFor(double time_ns) {
   for (const ScaledUnit unit : {ScaledUnit{kNanosecondsPerSecond, "s"}, {1e6, "ms"}, {1e3, "us"}}) {

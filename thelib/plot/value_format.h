@@ -3,27 +3,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "axes/plot_unit.h"
 #include "axes/time_window.h"
 
 // The fixed forms in which plots print numbers. They do not follow the locale.
 
 namespace korvane {
-
-/// The unit of a trace's values.
-enum class PlotUnitType : std::uint32_t {
-  kNumber = 1,
-  kVolts = 2,
-  kRadians = 8,
-  kDegrees = 16,
-  kDecibel = 0x10000004,
-  kDbV = 0x10000010,
-  kDbmV = 0x10000020,
-  kDbmW = 0x10000040,
-};
-
-bool IsDecibelUnit(PlotUnitType unit);
-/// From the code of a spectrum's magnitude unit; volts for an unknown one.
-PlotUnitType SpectrumRefToUnitType(std::uint32_t amplitude_unit);
 
 /// A unit with its size in the base unit.
 struct ScaledUnit {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "axes/plot_unit.h"
 #include "dsp/pipeline/spectrum_result.h"
 #include "platform/settings.h"
 #include "scope/views/trace_names.h"
@@ -27,5 +28,11 @@ struct FFTParaInfo {
 
   bool operator==(const FFTParaInfo&) const = default;
 };
+
+/// What a trace's values are in: the phase in its unit, or else the magnitude's.
+constexpr PlotUnitType FftTraceUnit(const FFTParaInfo& fft) {
+  if (!fft.phase_on) return SpectrumRefToUnitType(static_cast<std::uint32_t>(fft.magnitude_unit));
+  return fft.phase_unit == PhaseUnit::kDegrees ? PlotUnitType::kDegrees : PlotUnitType::kRadians;
+}
 
 }  // namespace korvane

@@ -53,7 +53,9 @@ bool ClrMngPlot::HasTracks() const { return store_ && !store_->GetFirstTrackName
 
 void ClrMngPlot::LayoutPlot() {
   if (IsWorthLayingOut(size())) client_size_ = size();
+  const PixelRect old_area = area_.rect;
   Arrange();
+  if (selection_) selection_->Rescale(old_area, area_.rect);
   cursors_.FollowAxes();
   InvalidateBackdrop();
   PublishGeometry();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "axes/area_selection.h"
 #include "platform/status.h"
 #include "plot/base/plot_cursors.h"
 #include "plot/base/trace_painter.h"
@@ -94,6 +95,8 @@ class ClrMngPlot : public QWidget {
   int ValueToPixelByName(std::string_view name, double value) const;
   /// In hertz also on a logarithmic axis.
   AxisRange GetTimeAxisRange() const { return Geometry().GetTimeAxisRange(); }
+  /// In hertz also on a logarithmic axis. A family may keep the window to its data.
+  virtual void SetTimeAxisRange(AxisRange range, RangeFit fit = RangeFit::kExact) = 0;
 
   /// Among the traces whose envelope, as last drawn, surrounds the point: the nearest one's name, or "".
   std::string FindNearestTrace(QPoint point) const;
@@ -145,6 +148,25 @@ class ClrMngPlot : public QWidget {
 
   /// Builds a pass/fail mask from the present trace. False in a plot that has none.
   virtual bool CreateMask() { return false; }
+
+  // Area selection.
+
+  virtual bool CanSelectArea() const { return true; }
+  /// Switching it on hides the cursors and forgets the last selection.
+  void SetAreaSelection(bool on);
+  bool IsAreaSelection() const { return selection_mode_; }
+  /// Whether a band is selected and there are tracks.
+  bool HasSelection() const;
+  /// The band in axis units, cut to the data.
+  AxisRange GetSelectionRange() const;
+  /// "T1= ...", "T2= ..." and "|T1-T2|= ...", as drawn on the band.
+  QStringList GetSelectionTexts() const;
+  /// Shows the band across the whole area.
+  void ZoomToSelection();
+
+  /// "Measure Display": whether the table of read-outs is given room.
+  bool IsTableShown() const { return table_shown_; }
+  void ShowTable(bool shown);
 
   // Painting.
 
@@ -205,6 +227,17 @@ class ClrMngPlot : public QWidget {
   const QCursor& drag_pointer() const { return drag_pointer_; }
   /// Whether the wave store holds any track.
   bool HasTracks() const;
+  /// What the tracks span, in their own units; nothing without tracks.
+  virtual std::optional<AxisRange> GetDataTimeRange() const;
+  /// Sets the window in axis units, as exactly as the family's axis can, and without keeping it to the data.
+  virtual void SetTimeWindow(AxisRange range) = 0;
+
+  const std::optional<AreaSelection>& selection() const { return selection_; }
+  /// A press in the area while the selection is on.
+  void BeginSelection(int column);
+  void DragSelectionTo(int column);
+  /// The family's press or drag in progress no longer applies, since the selection was switched.
+  virtual void ForgetGesture() {}
 
   void AddAxis(std::unique_ptr<basicaxis_value> axis);
   void RemoveAxis(std::string_view name);
@@ -261,6 +294,9 @@ class ClrMngPlot : public QWidget {
   ValueAxes axes_;
   PlotCursors cursors_;
   unsigned draw_style_ = kDrawVectors;
+  bool selection_mode_ = false;
+  std::optional<AreaSelection> selection_;
+  bool table_shown_ = true;
   QCursor hover_pointer_{Qt::OpenHandCursor};
   QCursor drag_pointer_{Qt::ClosedHandCursor};
 

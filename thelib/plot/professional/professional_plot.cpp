@@ -118,11 +118,6 @@ void ProfessionalPlot::SetLogFrequencyAxis(bool on) {
   DeactivateCursors();
 }
 
-std::optional<AxisRange> ProfessionalPlot::GetDataTimeRange() const {
-  const std::optional<TrackRange> range = wave_mng() ? wave_mng()->GetXRange() : std::nullopt;
-  return range ? std::optional(AxisRange{range->start, range->end}) : std::nullopt;
-}
-
 AxisRange ProfessionalPlot::GetDataRangeOrLimits() const {
   return time_axis().window().ToAxisUnits(GetDataTimeRange().value_or(time_axis().limits()));
 }
@@ -147,23 +142,11 @@ void ProfessionalPlot::SettleTimeAxis(std::optional<AxisRange> fallback) {
 std::optional<WavePosBar> ProfessionalPlot::GetPosBar() const {
   const std::optional<AxisRange> tracks = layout_settings_.pos_bar ? GetDataTimeRange() : std::nullopt;
   if (!tracks) return std::nullopt;
-  const AxisRange data = time_axis().window().ToAxisUnits(*tracks);
-  const AxisRange shown = time_axis().GetRange();
-  const AxisRange whole{std::min(data.low, shown.low), std::max(data.high, shown.high)};
-  const PixelRect& bar = layout_.pos_bar;
-  const double pixels_per_unit = bar.width() / whole.span();
-  const int left = std::min(ToPixel(bar.left + (shown.low - whole.low) * pixels_per_unit), bar.right - 1);
-  const int right = ToPixel(bar.left + (shown.high - whole.low) * pixels_per_unit);
-  return WavePosBar{whole, {left, bar.top, right, bar.bottom}};
+  return PlacePosBar(time_axis().window().ToAxisUnits(*tracks), time_axis().GetRange(), layout_.pos_bar);
 }
 
 void ProfessionalPlot::SetLayoutSettings(const LayoutSettings& settings) {
   layout_settings_ = settings;
-  LayoutPlot();
-}
-
-void ProfessionalPlot::ShowTable(bool shown) {
-  table_shown_ = shown;
   LayoutPlot();
 }
 
@@ -174,11 +157,10 @@ int ProfessionalPlot::CountRows(int columns, const std::function<int(const Trace
 }
 
 void ProfessionalPlot::Arrange() {
-  const PixelRect old_area = area().rect;
   const std::vector<professionalaxis*> traces = trace_axes();
   ChooseFonts([&] {
     layout_ = ComputePlotLayout(client_size(), fonts().height(), layout_settings_, static_cast<int>(traces.size()),
-                                table_shown_ ? CountTableRows() : 0);
+                                IsTableShown() ? CountTableRows() : 0);
     return layout_.area;
   });
   const PixelRect& rect = layout_.area;
@@ -186,12 +168,6 @@ void ProfessionalPlot::Arrange() {
   time_axis().SetStrip({rect.left, rect.bottom, rect.right, client_size().height()});
   for (std::size_t i = 0; i < traces.size(); ++i) traces[i]->Place(layout_.columns[i]);
   pos_bar_buttons_.Place(layout_.pos_bar_adjust, layout_.pos_bar_reset);
-
-  if (selection_) {
-    for (int* column : {&selection_->anchor, &selection_->edge}) {
-      *column = rect.left + qRound(static_cast<double>(*column - old_area.left) * rect.width() / old_area.width());
-    }
-  }
   PlaceExtraControls();
 }
 

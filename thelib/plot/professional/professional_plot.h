@@ -5,18 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "axes/position_bar.h"
 #include "plot/axes/professional_time_axes.h"
 #include "plot/axes/ticks.h"
 #include "plot/base/clr_mng_plot.h"
 #include "plot/professional/professional_axis.h"
 
 namespace korvane {
-
-/// Where the shown window lies in the whole record.
-struct WavePosBar {
-  AxisRange whole;   ///< The data and the window together, in axis units.
-  PixelRect window;  ///< The part of the bar that stands for the window; it may be less than a pixel wide.
-};
 
 /// A plot with a label column for each trace, an optional position bar, and zooming and dragging with the mouse.
 class ProfessionalPlot : public ClrMngPlot {
@@ -45,7 +40,7 @@ class ProfessionalPlot : public ClrMngPlot {
   /// Call UpdateTimeCursorPixels after changing it directly.
   professionalbasictimeaxis& time_axis() const { return static_cast<professionalbasictimeaxis&>(base_time_axis()); }
   /// In hertz also on a logarithmic axis. The window is then kept to the data; see UpdatePosBar.
-  virtual void SetTimeAxisRange(AxisRange range, RangeFit fit = RangeFit::kExact);
+  void SetTimeAxisRange(AxisRange range, RangeFit fit = RangeFit::kExact) override;
   /// Moves the window by a distance in axis units.
   void ShiftTimeAxis(double distance);
   /// Positive pixels move the picture to the left.
@@ -56,28 +51,11 @@ class ProfessionalPlot : public ClrMngPlot {
   void SetLogFrequencyAxis(bool on);
   bool IsLogFrequencyAxis() const { return time_axis().window().is_logarithmic(); }
 
-  // Area selection.
-
-  virtual bool CanSelectArea() const { return true; }
-  /// Switching it on hides the cursors and forgets the last selection.
-  void SetAreaSelection(bool on);
-  bool IsAreaSelection() const { return selection_mode_; }
-  /// Whether a band is selected and there are tracks.
-  bool HasSelection() const;
-  /// The band in axis units, cut to the data.
-  AxisRange GetSelectionRange() const;
-  /// "T1= ...", "T2= ..." and "|T1-T2|= ...", as drawn on the band.
-  QStringList GetSelectionTexts() const;
-  void ZoomToSelection();
-
   // Layout.
 
   const PlotLayout& plot_layout() const { return layout_; }
   const LayoutSettings& layout_settings() const { return layout_settings_; }
   void SetLayoutSettings(const LayoutSettings& settings);
-  /// "Measure Display": whether the table of read-outs is given room.
-  bool IsTableShown() const { return table_shown_; }
-  void ShowTable(bool shown);
   /// Nothing without the bar or without data.
   virtual std::optional<WavePosBar> GetPosBar() const;
   const AxisButtons& pos_bar_buttons() const { return pos_bar_buttons_; }
@@ -93,9 +71,7 @@ class ProfessionalPlot : public ClrMngPlot {
   virtual int GetMinScaleIndex() const { return kVoltScales.lowest; }
   virtual int GetMaxScaleIndex() const { return kVoltScales.highest; }
 
-  /// What the tracks span, in their own units; nothing without tracks.
-  virtual std::optional<AxisRange> GetDataTimeRange() const;
-  /// That in axis units, with the axis' limits standing in when there is no data.
+  /// GetDataTimeRange in axis units, with the axis' limits standing in when there is no data.
   AxisRange GetDataRangeOrLimits() const;
   /// The step of which zooming in leaves at least ten.
   virtual double GetMinTimeStep() const;
@@ -132,6 +108,8 @@ class ProfessionalPlot : public ClrMngPlot {
   /// where it would reach a label column or the edge of the window.
   QRect TimeLabelRect(int column, int line, QSize size) const;
 
+  void SetTimeWindow(AxisRange range) override { time_axis().SetRange(range, RangeFit::kExact); }
+  void ForgetGesture() override { gesture_.reset(); }
   void Arrange() override;
   void PaintBackdrop(QPainter& painter) override;
   void PaintFrame(PlotCanvas& canvas) override;
@@ -163,11 +141,6 @@ class ProfessionalPlot : public ClrMngPlot {
     bool moved = false;
   };
 
-  struct Selection {
-    int anchor;  ///< Pixel columns.
-    int edge;
-  };
-
   void ConnectAxisControls(professionalaxis& axis);
   void StepScale(professionalaxis& axis, int steps, int row);
   professionalaxis* FindTraceAxis(std::string_view name) const;
@@ -184,11 +157,8 @@ class ProfessionalPlot : public ClrMngPlot {
   void DrawSelection(QPainter& painter) const;
 
   LayoutSettings layout_settings_;
-  bool table_shown_ = true;
   PlotLayout layout_;
   AxisButtons pos_bar_buttons_;
-  bool selection_mode_ = false;
-  std::optional<Selection> selection_;
   std::optional<Gesture> gesture_;
   WheelNotches touch_pad_;
 };

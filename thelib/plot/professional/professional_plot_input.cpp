@@ -7,12 +7,6 @@
 #include "plot/professional/professional_plot.h"
 
 namespace korvane {
-namespace {
-
-// A window that is a mere mark in the position bar can still be caught.
-constexpr int kNarrowestGrip = 6;
-
-}  // namespace
 
 professionalaxis* ProfessionalPlot::AxisAt(QPoint point, QRect LabelColumn::*part) const {
   for (professionalaxis* axis : trace_axes()) {
@@ -23,14 +17,12 @@ professionalaxis* ProfessionalPlot::AxisAt(QPoint point, QRect LabelColumn::*par
 
 bool ProfessionalPlot::IsOnPosBarWindow(QPoint point) const {
   const std::optional<WavePosBar> bar = GetPosBar();
-  if (!bar) return false;
-  const int slack = std::max(0, kNarrowestGrip - bar->window.width()) / 2;
-  return ToQRect(bar->window).adjusted(-slack, 0, slack, 0).contains(point);
+  return bar && korvane::IsOnPosBarWindow(*bar, point.x(), point.y());
 }
 
 // Whether the mouse works the axes here, and neither a cursor nor the selection.
 bool ProfessionalPlot::IsAreaFreeAt(QPoint point) const {
-  return Contains(area().rect, point) && !selection_mode_ && !cursors().active() && !cursors().LineAt(point);
+  return Contains(area().rect, point) && !IsAreaSelection() && !cursors().active() && !cursors().LineAt(point);
 }
 
 std::optional<QCursor> ProfessionalPlot::PointerAt(QPoint point) const {
@@ -50,7 +42,7 @@ std::optional<ProfessionalPlot::Gesture> ProfessionalPlot::BeginGesture(QPoint p
     return Gesture{kLabels, button, point, axis->name()};
   }
   if (button != Qt::LeftButton) return std::nullopt;
-  if (selection_mode_ && Contains(area().rect, point)) return Gesture{kSelection, button, point};
+  if (IsAreaSelection() && Contains(area().rect, point)) return Gesture{kSelection, button, point};
   if (IsOnPosBarWindow(point)) return Gesture{kPosBar, button, point};
   return std::nullopt;
 }
@@ -60,10 +52,7 @@ void ProfessionalPlot::mousePressEvent(QMouseEvent* event) {
   // Asked first: the press may move or release a cursor, and is then not meant for the axes too.
   gesture_ = BeginGesture(event->pos(), event->button());
   ClrMngPlot::mousePressEvent(event);
-  if (gesture_ && gesture_->target == Gesture::Target::kSelection) {
-    selection_ = {event->pos().x(), event->pos().x()};
-    update();
-  }
+  if (gesture_ && gesture_->target == Gesture::Target::kSelection) BeginSelection(event->pos().x());
 }
 
 void ProfessionalPlot::mouseMoveEvent(QMouseEvent* event) {
@@ -79,12 +68,9 @@ void ProfessionalPlot::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Target::kLabels:
       if (auto* axis = FindTraceAxis(gesture_->trace)) MoveTraceOffset(*axis, axis->PixelsToValue(moved.y()));
       break;
-    case Gesture::Target::kSelection:
-      selection_->edge = std::clamp(point.x(), area().rect.left, area().rect.right);
-      update();
-      break;
+    case Gesture::Target::kSelection: DragSelectionTo(point.x()); break;
     case Gesture::Target::kPosBar:
-      if (const auto bar = GetPosBar()) ShiftTimeAxis(bar->whole.span() * moved.x() / layout_.pos_bar.width());
+      if (const auto bar = GetPosBar()) ShiftTimeAxis(PosBarDragDistance(*bar, layout_.pos_bar, moved.x()));
       break;
   }
   gesture_->last = point;

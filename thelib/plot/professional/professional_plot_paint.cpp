@@ -42,7 +42,7 @@ void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
 QRegion ProfessionalPlot::PainterZone() const {
   constexpr int kEdge = 4;
   const QRect everything({0, 0}, client_size());
-  if (!AreCursorsOff() || selection_ || DrawsOverTraces()) return everything;
+  if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
   return QRegion(everything) - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
 }
 

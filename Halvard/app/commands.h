@@ -2,23 +2,12 @@
 
 #include <vector>
 
-#include "shell/commands.h"
+#include "scopeui/scope_commands.h"
+#include "shell/plot_commands.h"
 
-/// Halvard's own commands, beside those of the shell.
+/// Halvard's own commands, beside those of the shell, the plots and the oscilloscope.
 namespace korvane::command {
 
-// Handled by the views.
-inline constexpr CommandId kOpen = "open";
-inline constexpr CommandId kSave = "save";
-inline constexpr CommandId kSaveSelectArea = "save_select_area";
-inline constexpr CommandId kCursor = "cursor";
-inline constexpr CommandId kAreaSelection = "area_selection";
-inline constexpr CommandId kAreaZoomIn = "area_zoom_in";
-inline constexpr CommandId kMeasureDisplay = "measure_display";
-inline constexpr CommandId kVectors = "vectors";
-inline constexpr CommandId kDots = "dots";
-inline constexpr CommandId kColorSetting = "color_setting";
-inline constexpr CommandId kPassFail = "pass_fail";
 /// The menu's "Pass/Fail". Nothing handles it: the dialog opens from the toolbar.
 inline constexpr CommandId kPassFailItem = "pass_fail_item";
 
@@ -30,9 +19,6 @@ inline constexpr CommandId kCorrelationView = "correlation_view";
 inline constexpr CommandId kReference = "reference";
 inline constexpr CommandId kMeasure = "measure";
 inline constexpr CommandId kVoltmeter = "voltmeter";
-inline constexpr CommandId kGenerator = "generator";
-inline constexpr CommandId kCapture = "capture";
-inline constexpr CommandId kPlayBack = "play_back";
 inline constexpr CommandId kHistoryFirst = "history_first";
 inline constexpr CommandId kHistoryPrevious = "history_previous";
 inline constexpr CommandId kHistoryNext = "history_next";
@@ -42,7 +28,7 @@ inline constexpr CommandId kHistoryLast = "history_last";
 
 namespace korvane::halvard {
 
-/// The texts, icons and shortcuts of the commands above.
+/// The texts, icons and shortcuts of all commands that the program declares.
 std::vector<CommandInfo> CommandTable();
 
 }  // namespace korvane::halvard

@@ -2,7 +2,6 @@
 
 #include <QDockWidget>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -24,14 +23,19 @@
 #include "panes/qt_text.h"
 #include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
-#include "scopeui/play_dialog.h"
 #include "shell/help.h"
+#include "shell/window_toggle.h"
 
 namespace korvane::halvard {
 using namespace command;
 
 CMainFrame::CMainFrame(CHalvardApp& app)
-    : MdiMainWindow(app), app_(app), hub_(app.Hub()), capture_(hub_.recorder(), app.GetSettings(), this) {
+    : MdiMainWindow(app),
+      app_(app),
+      hub_(app.Hub()),
+      capture_(hub_.recorder(), app.GetSettings(), this),
+      play_back_(
+          hub_, [&hub = hub_](const std::filesystem::path& file) { return hub.OpenFile(file, false); }, this) {
   for (const CommandInfo& info : CommandTable()) AddCommand(info);
   RegisterViews();
   CreateMenus();
@@ -134,14 +138,8 @@ void CMainFrame::CreateToolBars() {
 }
 
 void CMainFrame::HandleCaptureCommands() {
-  Handle(
-      kCapture, [this] { capture_.ToggleRecording(); },
-      [this] { return CommandState{.checked = hub_.recorder().IsRecording()}; });
-  Handle(
-      kPlayBack, [this] { ShowPlayDialog(); },
-      [this] {
-        return CommandState{!hub_.IsLive(), play_dialog_ != nullptr && play_dialog_->isVisible()};
-      });
+  capture_.HandleIn(*this);
+  play_back_.HandleIn(*this);
 
   const std::pair<CommandId, void (WaveHistoryMng::*)()> steps[] = {{kHistoryFirst, &WaveHistoryMng::First},
                                                                     {kHistoryPrevious, &WaveHistoryMng::Previous},
@@ -151,11 +149,7 @@ void CMainFrame::HandleCaptureCommands() {
     Handle(id, std::bind_front(step, &hub_.history()), [this] { return CommandState{!hub_.IsLive()}; });
   }
   history_changes_ = hub_.history().OnPositionChanged([this] { show_history_position_.Request(); });
-
-  // Text fields and the grids' check boxes override this shortcut while they have the focus.
-  auto* pause = new QShortcut(
-      Qt::Key_Space, this, this, [this] { hub_.TogglePause(); }, Qt::ApplicationShortcut);
-  pause->setAutoRepeat(false);
+  AddPauseKey(*this, hub_);
 }
 
 void CMainFrame::HandleDialogCommands() {
@@ -164,25 +158,7 @@ void CMainFrame::HandleDialogCommands() {
     if (reference_dialog_ == nullptr) reference_dialog_ = new RefWaveSettingDlg(hub_.views(), hub_.wave_files(), this);
     reference_dialog_->show();
   });
-  Handle(
-      kGenerator,
-      [this] {
-        if (generator_dialog_ == nullptr) generator_dialog_ = new CHsfDialog(app_.Generator(), this);
-        generator_dialog_->setVisible(!generator_dialog_->isVisible());
-      },
-      [this] { return CommandState{.checked = generator_dialog_ != nullptr && generator_dialog_->isVisible()}; });
-}
-
-void CMainFrame::ShowPlayDialog() {
-  // The dialog may still be open when a source starts. Its files must not mingle with live frames.
-  const auto play = [this](const std::filesystem::path& file) {
-    if (!hub_.IsLive()) return hub_.OpenFile(file, false);
-    ShowWarning(play_dialog_, tr("Stop or pause the running source, then play the files."));
-    return false;
-  };
-  if (play_dialog_ == nullptr) play_dialog_ = new COscPlayDialog(play, this);
-  if (!play_dialog_->isVisible()) play_dialog_->InitList(hub_.wave_files().GetMainDirectory());
-  play_dialog_->show();
+  HandleWindowToggle(*this, kGenerator, [this] { return new CHsfDialog(app_.Generator(), this); });
 }
 
 void CMainFrame::ShowHistoryPosition() {

@@ -3,12 +3,8 @@
 #include "panes/ui_thread.h"
 #include "platform/subscription.h"
 #include "scopeui/capture_controls.h"
+#include "scopeui/scope_commands.h"
 #include "shell/mdi_main_window.h"
-
-namespace korvane {
-class CHsfDialog;
-class COscPlayDialog;
-}  // namespace korvane
 
 namespace korvane::halvard {
 
@@ -40,7 +36,6 @@ class CMainFrame : public MdiMainWindow {
   void CreatePanes();
   void HandleCaptureCommands();
   void HandleDialogCommands();
-  void ShowPlayDialog();
   void ShowHistoryPosition();
   /// Adds a pane to the tabs on the right and its toggle to the "View" menu.
   void AddPane(QDockWidget* pane, const CommandInfo& toggle);
@@ -48,8 +43,7 @@ class CMainFrame : public MdiMainWindow {
   CHalvardApp& app_;
   SbqMngCenter& hub_;
   CaptureControls capture_;
-  COscPlayDialog* play_dialog_ = nullptr;
-  CHsfDialog* generator_dialog_ = nullptr;
+  PlayBackCommand play_back_;
   RefWaveSettingDlg* reference_dialog_ = nullptr;
   QLabel* history_label_ = nullptr;
   QMenu* panes_menu_ = nullptr;

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QWidget>
-#include <filesystem>
-#include <functional>
 
 #include "Halvard/views/view_pane_info.h"
-#include "panes/ui_thread.h"
 #include "platform/subscription.h"
 #include "plot/professional/professional_plot.h"
 #include "scope/views/view_model.h"
+#include "scopeui/views/view_binder.h"
 #include "shell/commands.h"
 
 namespace korvane {
@@ -47,16 +45,11 @@ class CSbqBasicView : public QWidget, public CommandTarget {
   void SetChannelFilter(WaveTrace trace, SharedFilter filter);
 
  protected:
-  /// How a window saves its traces as a table.
-  struct TableExport {
-    std::function<void(const std::filesystem::path&)> write;
-  };
-
   CSbqBasicView(const ViewContext& context, const QString& title, const QString& icon);
 
   void Attach(ViewModel& model, ProfessionalPlot& plot);
   /// For the model: has the UI thread show what is new.
-  std::function<void()> RefreshRequest();
+  std::function<void()> RefreshRequest() { return binder_.RefreshRequest(); }
   /// Lets "Save" offer a table besides the pictures.
   void OfferTable(TableExport table) { table_ = std::move(table); }
 
@@ -64,7 +57,7 @@ class CSbqBasicView : public QWidget, public CommandTarget {
   virtual void UpdateRequests() {}
   /// Copies the model's read-outs to where the plot reads them.
   virtual void ShowReadouts() {}
-  virtual void ApplyAxisChange(const AxisChange& change);
+  virtual void ApplyAxisChange(const AxisChange& change) { korvane::ApplyAxisChange(*plot_, change); }
 
   /// A trace's signal, with the window's filter for it while filtering is on.
   FilteredSource SourceOf(WaveTrace trace) const;
@@ -73,24 +66,14 @@ class CSbqBasicView : public QWidget, public CommandTarget {
   SbqMngCenter& hub() const { return context_.hub; }
   CSbqViewsMng& views() const;
 
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
-  void HandlePlotCommands();
-  void HandleDrawStyle(CommandId command, unsigned style);
   void RebindFilters();
-  void Refresh();
-  void PublishGeometry();
-  void Save();
 
   const ViewContext context_;
-  ViewModel* model_ = nullptr;
+  ViewBinder binder_;
   ProfessionalPlot* plot_ = nullptr;
   ViewFilters filters_;
   TableExport table_;
-  bool applying_axis_changes_ = false;
-  CoalescedCall refresh_{[this] { Refresh(); }};
   Subscription trace_changes_;
   Subscription display_changes_;
   Subscription filter_reloads_;

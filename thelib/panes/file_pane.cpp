@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
@@ -11,6 +10,7 @@
 
 #include "panes/controls/toolbar_parts.h"
 #include "panes/desktop.h"
+#include "panes/file_drops.h"
 #include "panes/icons.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -71,7 +71,10 @@ CAbsFileProperty::CAbsFileProperty(const QString& title, CBasicFileMng& files, F
   BuildToolBar();
   AddBelowTree(tree_);
   setFocusProxy(tree_);
-  setAcceptDrops(true);
+  AcceptFileDrops(*this, [this](const std::vector<fs::path>& paths) {
+    for (const fs::path& path : paths) AddFileToTree(path);
+    RebuildTree();
+  });
 
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, &CAbsFileProperty::ShowContextMenu);
@@ -277,22 +280,6 @@ void CAbsFileProperty::Rename(const fs::path& path, const QString& label) {
   if (target == path || RefuseInUse(path, tr("File had loaded,can`t rename!"))) return;
   if (ReportFailure(this, RenameFile(path, target))) KeepListed(target);
   Rescan();
-}
-
-void CAbsFileProperty::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalFiles(event->mimeData()).empty()) return;
-  event->setDropAction(Qt::CopyAction);  // never a move, after which the file manager would delete the files
-  event->accept();
-}
-
-void CAbsFileProperty::dropEvent(QDropEvent* event) {
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
-  // The program the files come from is blocked until this returns, so messages wait.
-  PostToUi(this, [this, paths = LocalFiles(event->mimeData())] {
-    for (const fs::path& path : paths) AddFileToTree(path);
-    RebuildTree();
-  });
 }
 
 }  // namespace korvane

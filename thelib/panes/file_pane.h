@@ -62,9 +62,6 @@ class CAbsFileProperty : public QDockWidget {
   /// Puts `details` under the tree. While it is visible the two share the height.
   void AddBelowTree(QWidget* details);
 
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   using Paths = std::vector<std::filesystem::path>;
 

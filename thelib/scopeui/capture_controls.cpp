@@ -8,6 +8,7 @@
 #include "panes/ui_thread.h"
 #include "platform/settings.h"
 #include "scope/hub/auto_recorder.h"
+#include "scopeui/scope_commands.h"
 
 namespace korvane {
 namespace {
@@ -59,6 +60,12 @@ void CaptureControls::ToggleRecording() {
   } else {
     recorder_.Start(list_->currentData().toInt());
   }
+}
+
+void CaptureControls::HandleIn(CommandTarget& target) {
+  target.Handle(
+      command::kCapture, [this] { ToggleRecording(); },
+      [this] { return CommandState{.checked = recorder_.IsRecording()}; });
 }
 
 }  // namespace korvane

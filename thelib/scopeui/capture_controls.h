@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "platform/subscription.h"
+#include "shell/commands.h"
 
 class QActionGroup;
 class QComboBox;
@@ -26,6 +27,8 @@ class CaptureControls : public QObject {
   QComboBox* CountList() const { return list_; }
 
   void ToggleRecording();
+  /// "Capture": starts or stops, ticked while recording.
+  void HandleIn(CommandTarget& target);
 
  private:
   void SetCount(int count);

@@ -9,38 +9,16 @@
 #include "shell/file_dialogs.h"
 
 namespace korvane::halvard {
-namespace {
-
-/// An axis range in the settings.
-struct StoredRange {
-  AxisRange Load(const Settings& settings) const {
-    const AxisRange stored{settings.GetDouble(low_name, fallback.low), settings.GetDouble(high_name, fallback.high)};
-    return stored.span() > 0 ? stored : fallback;
-  }
-  void Save(Settings& settings, AxisRange range) const {
-    settings.SetDouble(low_name, range.low);
-    settings.SetDouble(high_name, range.high);
-  }
-
-  std::string_view low_name;
-  std::string_view high_name;
-  AxisRange fallback;
-};
-
-constexpr StoredRange kTimeRange{"BoXing_View_Time_Min", "BoXing_View_Time_Max", {-1e6, 1e6}};
-/// As with a 1:1 probe: a board's probe factor arrives only after the window has opened, and scales the axis then.
-constexpr std::pair<WaveTrace, StoredRange> kChannelRanges[] = {
-    {WaveTrace::kCh1, {"CH1_View_Left_Min", "CH1_View_Left_Max", {-250, 250}}},
-    {WaveTrace::kCh2, {"CH2_View_Right_Min", "CH2_View_Right_Max", {-250, 250}}},
-};
-
-}  // namespace
 
 CSbqBoxingView::CSbqBoxingView(const ViewContext& context)
     : CSbqBasicView(context, tr("Wave"), "view_wave"),
-      model_(hub().calculation(), RefreshRequest(), {.on_test_stop = [&hub = hub()] { hub.SetPaused(true); }}),
+      model_(hub().calculation(), RefreshRequest(), {.on_test_stop = WaveformControl::PauseOnTestStop(hub())}),
       plot_(context.colors, {&readouts_.trigger, &views().GetDisplay().switches, &readouts_.frequency_counter},
-            model_.pass_fail(), this) {
+            model_.pass_fail(), this),
+      control_(hub(), model_.pass_fail(),
+               {.show_level = [&views = views()](double volts) { views.SetViewsTimeValue(volts); },
+                .level_dragged = [&hub = hub()] { hub.notices().source_settings_changed.Notify(); },
+                .probe_of = [&views = views()](WaveTrace channel) { return views.GetProbe(channel); }}) {
   Attach(model_, plot_);
   UpdateRequests();
   LoadAxisRanges();
@@ -48,9 +26,7 @@ CSbqBoxingView::CSbqBoxingView(const ViewContext& context)
   Handle(
       command::kPassFail, [this] { ShowPassFailDialog(); },
       [this] { return CommandState{.checked = pass_fail_dialog_ && pass_fail_dialog_->isVisible()}; });
-  connect(&plot_, &ProfessionalDsoPlot::TriggerLevelChanged, this, &CSbqBoxingView::OnTriggerLevelDragged);
-  source_hold_ =
-      hub().HoldSourceWhile([&test = pass_fail()] { return test.IsTesting() && test.GetSettings().stop_when_output; });
+  connect(&plot_, &ProfessionalDsoPlot::TriggerLevelChanged, this, [this](double volts) { control_.DragLevel(volts); });
   listing_ = views().AddWaveWindow(*this);
 }
 
@@ -89,40 +65,26 @@ void CSbqBoxingView::ShowTrace(WaveTrace trace, bool shown) {
 }
 
 void CSbqBoxingView::LoadAxisRanges() {
-  const Settings& settings = hub().settings();
-  for (const auto& [channel, stored] : kChannelRanges) {
-    const AxisRange range = stored.Load(settings);
-    const int probe = views().GetProbe(channel);
-    plot_.FitAxisToRange(TraceName(channel), {range.low * probe, range.high * probe});
-  }
-  plot_.SetTimeAxisRange(kTimeRange.Load(settings));
+  const WaveformAxes axes = control_.LoadAxes();
+  plot_.FitAxisToRange(TraceName(WaveTrace::kCh1), axes.channels[0]);
+  plot_.FitAxisToRange(TraceName(WaveTrace::kCh2), axes.channels[1]);
+  plot_.SetTimeAxisRange(axes.time);
 }
 
 void CSbqBoxingView::SaveAxisRanges() const {
-  Settings& settings = hub().settings();
-  for (const auto& [channel, stored] : kChannelRanges) {
-    const AxisRange range = plot_.GetAxisRange(TraceName(channel)).value_or(stored.fallback);
-    const int probe = views().GetProbe(channel);
-    stored.Save(settings, {range.low / probe, range.high / probe});
-  }
-  kTimeRange.Save(settings, plot_.GetTimeAxisRange());
+  control_.SaveAxes({plot_.GetAxisRange(TraceName(WaveTrace::kCh1)), plot_.GetAxisRange(TraceName(WaveTrace::kCh2))},
+                    plot_.GetTimeAxisRange());
 }
 
 void CSbqBoxingView::ShowReadouts() {
   readouts_ = model_.GetReadouts();
   plot_.SetRunState(readouts_.run_state, readouts_.frame_counter);
-  // A board's level also changes without the user: it is restored from the settings, and chosen by "Auto".
-  if (const ScopePanel& panel = hub().panel(); panel.HasBoard()) views().SetViewsTimeValue(panel.trigger().level_volts);
+  control_.FollowBoardLevel();
 }
 
 void CSbqBoxingView::ApplyAxisChange(const AxisChange& change) {
   if (const auto* roll = std::get_if<RollModeChange>(&change)) plot_.SetRollMode(roll->rolling);
   CSbqBasicView::ApplyAxisChange(change);
-}
-
-void CSbqBoxingView::OnTriggerLevelDragged(double volts) {
-  views().SetViewsTimeValue(hub().panel().SetTriggerLevel(volts));
-  hub().notices().source_settings_changed.Notify();
 }
 
 void CSbqBoxingView::ShiftReference(double ns) {
@@ -141,7 +103,7 @@ void CSbqBoxingView::ShowPassFailDialog() {
   if (!pass_fail_dialog_) {
     pass_fail_dialog_ = std::make_unique<CPassFailDlg>(
         pass_fail(), plot_, [this] { return hub().wave_files().GetMainDirectory(); }, this);
-    connect(pass_fail_dialog_.get(), &CPassFailDlg::Started, this, [this] { hub().SetPaused(false); });
+    connect(pass_fail_dialog_.get(), &CPassFailDlg::Started, this, [this] { control_.OnTestStarted(); });
   }
   pass_fail_dialog_->ShowOverPlot();
 }

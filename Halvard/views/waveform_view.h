@@ -4,6 +4,7 @@
 
 #include "Halvard/views/basic_view.h"
 #include "scope/views/views_mng.h"
+#include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
 #include "scopeui/plots/pass_fail_plot.h"
 #include "wavefile/convert/sample_stretch.h"
@@ -42,7 +43,6 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   void ShowTrace(WaveTrace trace, bool shown);
   void LoadAxisRanges();
   void SaveAxisRanges() const;
-  void OnTriggerLevelDragged(double volts);
   void ShowPassFailDialog();
   void Open();
   void SaveSelectedArea();
@@ -52,7 +52,7 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   WaveformReadouts readouts_;
   ProfessionalPassFailDsoPlot plot_;
   std::unique_ptr<CPassFailDlg> pass_fail_dialog_;
-  Subscription source_hold_;
+  WaveformControl control_;
   Subscription listing_;
 };
 

@@ -13,6 +13,8 @@ struct WavePosBar {
 
 /// The bar for a window `shown` on `data`, both in axis units, when the bar takes up `bar`.
 WavePosBar PlacePosBar(AxisRange data, AxisRange shown, const PixelRect& bar);
+/// While a window rolls it fills the bar, which then stands for no more than the window.
+inline WavePosBar RollingPosBar(AxisRange shown, const PixelRect& bar) { return {shown, bar}; }
 /// Whether a press there catches the window. One that is a mere mark can still be caught.
 bool IsOnPosBarWindow(const WavePosBar& position, int x, int y);
 /// How far, in axis units, a drag along the bar moves the window.

@@ -51,6 +51,8 @@ class ClrMngPlot : public QWidget {
   /// the one before it changed go to the screen. A repaint that something else asks for meanwhile draws anew.
   void ShowNewData();
   const WaveMng* wave_mng() const { return store_; }
+  /// Whether the wave store holds any track.
+  bool HasTracks() const;
 
   /// Places everything anew. Resizing, adding and removing traces do this; the owner calls it when show flags changed.
   void LayoutPlot();
@@ -225,8 +227,6 @@ class ClrMngPlot : public QWidget {
   basictimeaxis& base_time_axis() const { return *time_axis_; }
   const QCursor& hover_pointer() const { return hover_pointer_; }
   const QCursor& drag_pointer() const { return drag_pointer_; }
-  /// Whether the wave store holds any track.
-  bool HasTracks() const;
   /// What the tracks span, in their own units; nothing without tracks.
   virtual std::optional<AxisRange> GetDataTimeRange() const;
   /// Sets the window in axis units, as exactly as the family's axis can, and without keeping it to the data.

@@ -24,57 +24,33 @@ ProfessionalDsoPlot::ProfessionalDsoPlot(PlotClrMng& color_mng, const DsoReadout
                        parent, options),
       readouts_(readouts) {
   auto* blink_timer = new QTimer(this);
-  connect(blink_timer, &QTimer::timeout, this, &ProfessionalDsoPlot::OnBlinkTick);
+  connect(blink_timer, &QTimer::timeout, this, [this] { blink_.Tick(); });
   blink_timer->start(kBlinkPeriod);
 
   auto* level_timer = new QTimer(this);
   connect(level_timer, &QTimer::timeout, this, [this] {
-    if (const auto level = std::exchange(unreported_level_, std::nullopt)) emit TriggerLevelChanged(*level);
+    if (const auto level = level_.TakeUnreported()) emit TriggerLevelChanged(*level);
   });
   level_timer->start(kLevelReportPeriod);
 }
 
 void ProfessionalDsoPlot::SetRunState(ChannelStatus state, int frame_counter) {
   run_state_ = state;
-  frame_counter_ = frame_counter;
-  // No further frame may come to repaint the tag after the next tick.
-  if (frame_counter == 0) OnBlinkTick();
+  blink_.SetCounter(frame_counter);
   if (IsPinned()) SettleTimeAxis();
   ShowNewData();
 }
 
-void ProfessionalDsoPlot::OnBlinkTick() {
-  const bool changed = std::exchange(counter_at_last_tick_, frame_counter_) != frame_counter_;
-  blink_ = frame_counter_ != 0 && blink_ != changed;
-}
-
 QString ProfessionalDsoPlot::GetStatusText() const {
-  switch (run_state_) {
-    case ChannelStatus::kAutoSetup: return tr("Auto");
-    case ChannelStatus::kFirstFrame:
-    case ChannelStatus::kNextFrame: return tr("Run");
-    case ChannelStatus::kWaitingForTrigger: return tr("Wait");
-    case ChannelStatus::kNone:
-    case ChannelStatus::kSingleDone:
-    case ChannelStatus::kStopped:
-    case ChannelStatus::kCleared: return tr("Stop");
-  }
-  return {};
+  const std::string_view name = RunStateName(run_state_);
+  return name.empty() ? QString() : tr(std::string(name).c_str());
 }
 
 QStringList ProfessionalDsoPlot::GetRateLabels() const {
+  const RateReadings readings = ReadRates(*this, readouts_);
   QStringList labels;
-  if (!readouts_.switches) return labels;
-  if (readouts_.switches->sample_rate) {
-    std::uint64_t rate_hz = 0;
-    for (const auto& axis : axes()) {
-      const auto& rate = axis->trace().readouts.sample_rate_hz;
-      if (const std::optional<std::uint64_t> shown = rate ? rate() : std::nullopt) rate_hz = *shown;
-    }
-    labels << FormatSampleRateLabel(rate_hz);
-  }
-  const HardFreqInfo* counter = readouts_.counter;
-  if (readouts_.switches->hard_freq && counter && counter->valid && HasTracks()) {
+  if (readings.sample_rate_hz) labels << FormatSampleRateLabel(*readings.sample_rate_hz);
+  if (const auto& counter = readings.counter) {
     labels << FormatFreqCounterReadout(counter->count_available, counter->frequency_hz);
   }
   return labels;
@@ -134,13 +110,11 @@ void ProfessionalDsoPlot::DecreaseScale(professionalaxis& axis, int row) {
 std::optional<WavePosBar> ProfessionalDsoPlot::GetPosBar() const {
   if (!roll_mode_) return ProfessionalPlot::GetPosBar();
   if (IsPinned()) return std::nullopt;
-  return WavePosBar{time_axis().GetRange(), plot_layout().pos_bar};
+  return RollingPosBar(time_axis().GetRange(), plot_layout().pos_bar);
 }
 
 void ProfessionalDsoPlot::SetTriggerLevel(double volts) {
-  if (level_drag_row_ || unreported_level_ || !std::isfinite(volts)) return;
-  trigger_level_ = volts;
-  ShowNewData();
+  if (level_.Show(volts)) ShowNewData();
 }
 
 const professionalaxis* ProfessionalDsoPlot::GetTriggerAxis() const {
@@ -157,7 +131,7 @@ std::optional<Pointer> ProfessionalDsoPlot::GetLevelPointer() const {
   const professionalaxis* axis = GetTriggerAxis();
   if (!axis || roll_mode_) return std::nullopt;
   const Direction direction = axis->column().side == Side::kLeft ? Direction::kLeft : Direction::kRight;
-  return PlaceValuePointer(trigger_level_, axis->scale().GetRange(), axis->column().scale_x(), direction, area().rect,
+  return PlaceValuePointer(level_.level(), axis->scale().GetRange(), axis->column().scale_x(), direction, area().rect,
                            fonts().height());
 }
 
@@ -167,25 +141,24 @@ bool ProfessionalDsoPlot::IsOnLevelPointer(QPoint point) const {
 }
 
 std::optional<QCursor> ProfessionalDsoPlot::PointerAt(QPoint point) const {
-  if (level_drag_row_ || IsOnLevelPointer(point)) return Qt::SizeVerCursor;
+  if (level_.IsDragging() || IsOnLevelPointer(point)) return Qt::SizeVerCursor;
   return ProfessionalPlot::PointerAt(point);
 }
 
 void ProfessionalDsoPlot::mousePressEvent(QMouseEvent* event) {
   ProfessionalPlot::mousePressEvent(event);
   if (event->button() != Qt::LeftButton || !IsOnLevelPointer(event->pos())) return;
-  level_drag_row_ = event->pos().y();
+  level_.Begin(event->pos().y());
   update();
 }
 
 void ProfessionalDsoPlot::mouseMoveEvent(QMouseEvent* event) {
-  if (!level_drag_row_) return ProfessionalPlot::mouseMoveEvent(event);
-  const int moved = event->pos().y() - *std::exchange(level_drag_row_, event->pos().y());
+  if (!level_.IsDragging()) return ProfessionalPlot::mouseMoveEvent(event);
   const professionalaxis* axis = GetTriggerAxis();
-  if (!axis) return;
-  trigger_level_ = std::clamp(trigger_level_ - axis->PixelsToValue(moved), axis->scale().GetBottom(), axis->GetTop());
-  unreported_level_ = trigger_level_;
-  update();
+  level_.MoveTo(
+      event->pos().y(), [axis](int pixels) { return axis->PixelsToValue(pixels); },
+      axis ? std::optional(AxisRange{axis->scale().GetBottom(), axis->GetTop()}) : std::nullopt);
+  if (axis) update();
 }
 
 void ProfessionalDsoPlot::mouseReleaseEvent(QMouseEvent* event) {
@@ -195,7 +168,7 @@ void ProfessionalDsoPlot::mouseReleaseEvent(QMouseEvent* event) {
 
 void ProfessionalDsoPlot::CancelDrags() {
   ProfessionalPlot::CancelDrags();
-  if (std::exchange(level_drag_row_, std::nullopt)) update();
+  if (level_.End()) update();
 }
 
 }  // namespace korvane

@@ -1,18 +1,11 @@
 #pragma once
 
 #include "plot/professional/professional_plot.h"
-#include "scope/readouts.h"
-#include "wave/trigger.h"
+#include "scope/level_drag.h"
+#include "scope/run_state.h"
+#include "scopeui/plots/dso_readouts.h"
 
 namespace korvane {
-
-/// The records that an oscilloscope plot shows besides those of its traces. They belong to the view, outlive the plot
-/// and are written on the UI thread only. What is missing is not shown.
-struct DsoReadouts {
-  const TriggerParaInfo* trigger = nullptr;
-  const ReadoutSwitches* switches = nullptr;
-  const HardFreqInfo* counter = nullptr;
-};
 
 /// The oscilloscope screen: time from the trigger point, run state, trigger marks and the table of measurements.
 class ProfessionalDsoPlot : public ProfessionalPlot {
@@ -26,7 +19,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   void SetRunState(ChannelStatus state, int frame_counter);
   /// "Auto", "Run", "Wait" or "Stop".
   QString GetStatusText() const;
-  bool IsBlinkOn() const { return blink_; }
+  bool IsBlinkOn() const { return blink_.on(); }
 
   /// A rolling window ends at time 0, and scrolls only after a single shot.
   void SetRollMode(bool on);
@@ -34,7 +27,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
 
   /// Ignored while the user drags the level: the source's answer to an earlier report would pull it back.
   void SetTriggerLevel(double volts);
-  double GetTriggerLevel() const { return trigger_level_; }
+  double GetTriggerLevel() const { return level_.level(); }
   /// The mark of the trigger time above the plot area.
   Pointer GetTimePointer() const;
   /// The pointer by which the level is dragged; none in roll mode or when the trigger channel has no trace.
@@ -59,7 +52,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   int CountTableRows() const override;
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
-  bool DrawsOverTraces() const override { return level_drag_row_.has_value(); }
+  bool DrawsOverTraces() const override { return level_.IsDragging(); }
   QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;
@@ -73,10 +66,9 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   static constexpr int kCellWidth = 9;
 
   professionaldsotimeaxis& dso_axis() const { return static_cast<professionaldsotimeaxis&>(time_axis()); }
-  bool IsPinned() const { return roll_mode_ && run_state_ != ChannelStatus::kSingleDone; }
+  bool IsPinned() const { return IsRollPinned(roll_mode_, run_state_); }
   const professionalaxis* GetTriggerAxis() const;
   bool IsOnLevelPointer(QPoint point) const;
-  void OnBlinkTick();
 
   /// Returns where the tag went.
   QRect DrawStatusTag(QPainter& painter) const;
@@ -87,13 +79,9 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
 
   DsoReadouts readouts_;
   ChannelStatus run_state_ = ChannelStatus::kNone;
-  int frame_counter_ = 0;
-  int counter_at_last_tick_ = 0;
-  bool blink_ = false;
+  RunBlink blink_;
   bool roll_mode_ = false;
-  double trigger_level_ = 0;
-  std::optional<double> unreported_level_;
-  std::optional<int> level_drag_row_;
+  TriggerLevelDrag level_;
 };
 
 }  // namespace korvane

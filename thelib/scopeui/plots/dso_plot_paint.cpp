@@ -101,8 +101,8 @@ QRect ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) const {
   const QFont font = fonts().Points(kTextPoints);
   const QRect rect({area().rect.left, fonts().Scaled(kTagRow)}, TextSize(font, text) + QSize(2 * kTagMargin, 0));
   // The usual yellow cannot be read on the light face.
-  DrawTag(painter, rect, text, font, blink_ ? Qt::black : colors().text,
-          blink_ ? QColor(kBlinkColor) : colors().background);
+  DrawTag(painter, rect, text, font, blink_.on() ? Qt::black : colors().text,
+          blink_.on() ? QColor(kBlinkColor) : colors().background);
   return rect;
 }
 
@@ -111,7 +111,7 @@ void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter, int left_limit) con
   const QColor color = axis ? axis->color() : colors().text;
   TagRow tags(painter, {area().rect.right, fonts().Scaled(kTagRow)}, left_limit, fonts().Points(kTextPoints), color,
               colors().background);
-  tags.Add(LevelText(trigger_level_));
+  tags.Add(LevelText(level_.level()));
   if (axis) tags.Add(axis->trace().alias);
   if (const std::optional<QRect> cell = tags.AddCell()) {
     DrawPointMarker(painter, *cell, readouts_.trigger->style, color, 2 * fonts().hairline());
@@ -124,12 +124,12 @@ void ProfessionalDsoPlot::DrawTriggerLevel(QPainter& painter) const {
   if (!pointer) return;
   const professionalaxis& axis = *GetTriggerAxis();
   DrawPointer(painter, *pointer, axis.color(), colors().out_background);
-  if (!level_drag_row_ || !axis.scale().GetRange().Contains(trigger_level_)) return;
+  if (!level_.IsDragging() || !axis.scale().GetRange().Contains(level_.level())) return;
 
   const PixelRect& rect = area().rect;
   const int row = pointer->tip.y();
   const QFont font = fonts().Points(professionalaxis::kLabelPoints);
-  const QString text = LevelText(trigger_level_);
+  const QString text = LevelText(level_.level());
   const QSize size = TextSize(font, text);
   const int left = axis.column().side == Side::kLeft ? rect.left + kTagGap : rect.right - kTagGap - size.width();
   const QRect label({left, row - size.height() - 1}, size);

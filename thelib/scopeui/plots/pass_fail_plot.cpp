@@ -1,8 +1,7 @@
 #include "scopeui/plots/pass_fail_plot.h"
 
-#include <algorithm>
-
 #include "scope/passfail/pass_fail_info.h"
+#include "scopeui/plots/mask_fill.h"
 
 namespace korvane {
 namespace {
@@ -37,18 +36,7 @@ void ProfessionalPassFailDsoPlot::PrepareFrame() {
 
 void ProfessionalPassFailDsoPlot::FillBackground(QPainter& painter, const QColor& color) {
   ProfessionalDsoPlot::FillBackground(painter, drawn_mask_ ? QColor(kOutsideMaskColor) : color);
-  if (!drawn_mask_) return;
-  // The outline runs up and down each column, so it fills the band that passes.
-  const std::vector<MaskPoint>& points = *drawn_mask_;
-  const QRect rect = ToQRect(area().rect);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const MaskPoint& low = points[i];
-    const bool paired = i + 1 < points.size() && points[i + 1].column == low.column;
-    const int top = std::max(paired ? points[++i].row : low.row, 0);
-    const int bottom = std::min(low.row, rect.height() - 1);
-    if (top > bottom) continue;
-    painter.fillRect(QRect(rect.x() + low.column, rect.y() + top, 1, bottom - top + 1) & rect, QColor(kMaskColor));
-  }
+  if (drawn_mask_) FillMaskBand(painter, ToQRect(area().rect), *drawn_mask_, QColor(kMaskColor));
 }
 
 }  // namespace korvane

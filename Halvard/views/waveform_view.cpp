@@ -18,14 +18,15 @@ CSbqBoxingView::CSbqBoxingView(const ViewContext& context)
       control_(hub(), model_.pass_fail(),
                {.show_level = [&views = views()](double volts) { views.SetViewsTimeValue(volts); },
                 .level_dragged = [&hub = hub()] { hub.notices().source_settings_changed.Notify(); },
-                .probe_of = [&views = views()](WaveTrace channel) { return views.GetProbe(channel); }}) {
+                .probe_of = [&views = views()](WaveTrace channel) { return views.GetProbe(channel); }}),
+      pass_fail_command_(
+          model_.pass_fail(), plot_, this, [this] { return hub().wave_files().GetMainDirectory(); },
+          [this] { control_.OnTestStarted(); }) {
   Attach(model_, plot_);
   UpdateRequests();
   LoadAxisRanges();
   HandleFileCommands();
-  Handle(
-      command::kPassFail, [this] { ShowPassFailDialog(); },
-      [this] { return CommandState{.checked = pass_fail_dialog_ && pass_fail_dialog_->isVisible()}; });
+  pass_fail_command_.HandleIn(*this);
   connect(&plot_, &ProfessionalDsoPlot::TriggerLevelChanged, this, [this](double volts) { control_.DragLevel(volts); });
   listing_ = views().AddWaveWindow(*this);
 }
@@ -97,15 +98,6 @@ void CSbqBoxingView::ExportReference() {
   if (const auto path = AskSavePath(this, request)) {
     hub().converter().ExportRef(store(), *path);
   }
-}
-
-void CSbqBoxingView::ShowPassFailDialog() {
-  if (!pass_fail_dialog_) {
-    pass_fail_dialog_ = std::make_unique<CPassFailDlg>(
-        pass_fail(), plot_, [this] { return hub().wave_files().GetMainDirectory(); }, this);
-    connect(pass_fail_dialog_.get(), &CPassFailDlg::Started, this, [this] { control_.OnTestStarted(); });
-  }
-  pass_fail_dialog_->ShowOverPlot();
 }
 
 void CSbqBoxingView::Open() {

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "Halvard/views/basic_view.h"
 #include "scope/views/views_mng.h"
 #include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
+#include "scopeui/pass_fail_dialog.h"
 #include "scopeui/plots/pass_fail_plot.h"
 #include "wavefile/convert/sample_stretch.h"
-
-namespace korvane {
-class CPassFailDlg;
-}
 
 namespace korvane::halvard {
 
@@ -43,7 +38,6 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   void ShowTrace(WaveTrace trace, bool shown);
   void LoadAxisRanges();
   void SaveAxisRanges() const;
-  void ShowPassFailDialog();
   void Open();
   void SaveSelectedArea();
   void ExportTable(const ExportWindow& window, const std::filesystem::path& path);
@@ -51,8 +45,8 @@ class CSbqBoxingView : public CSbqBasicView, private WaveWindow {
   WaveformModel model_;
   WaveformReadouts readouts_;
   ProfessionalPassFailDsoPlot plot_;
-  std::unique_ptr<CPassFailDlg> pass_fail_dialog_;
   WaveformControl control_;
+  PassFailCommand pass_fail_command_;
   Subscription listing_;
 };
 

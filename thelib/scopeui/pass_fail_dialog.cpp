@@ -10,6 +10,7 @@
 #include "plot/base/clr_mng_plot.h"
 #include "scope/passfail/pass_fail_info.h"
 #include "scope/setting_texts.h"
+#include "scopeui/scope_commands.h"
 #include "shell/file_dialogs.h"
 
 namespace korvane {
@@ -170,6 +171,26 @@ void CPassFailDlg::OnStart() {
 void CPassFailDlg::OnStop() {
   test_.Stop();
   ShowProgress();
+}
+
+PassFailCommand::PassFailCommand(SbqPassFailInfo& test, ClrMngPlot& plot, QWidget* view,
+                                 std::function<std::filesystem::path()> folder, std::function<void()> started)
+    : test_(test), plot_(plot), view_(view), folder_(std::move(folder)), started_(std::move(started)) {}
+
+PassFailCommand::~PassFailCommand() = default;
+
+void PassFailCommand::HandleIn(CommandTarget& target) {
+  target.Handle(
+      command::kPassFail, [this] { Show(); },
+      [this] { return CommandState{.checked = dialog_ && dialog_->isVisible()}; });
+}
+
+void PassFailCommand::Show() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<CPassFailDlg>(test_, plot_, folder_, view_);
+    QObject::connect(dialog_.get(), &CPassFailDlg::Started, view_, [this] { started_(); });
+  }
+  dialog_->ShowOverPlot();
 }
 
 }  // namespace korvane

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "panes/ui_thread.h"
 #include "platform/subscription.h"
+#include "shell/commands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +69,29 @@ class CPassFailDlg : public QDialog {
   QLabel* total_ = nullptr;
   CoalescedCall show_progress_{[this] { ShowProgress(); }};
   Subscription results_;
+};
+
+/// "Pass/Fail" of a waveform view: the test's dialog, made when the command first runs and shown over the plot, ticked
+/// while it is visible. The view holds it after its plot, so that the dialog goes first.
+class PassFailCommand {
+ public:
+  /// `folder` and `started` are the dialog's: where its file dialogs start, and what runs when a test starts, to run a
+  /// board again that an earlier test has paused.
+  PassFailCommand(SbqPassFailInfo& test, ClrMngPlot& plot, QWidget* view, std::function<std::filesystem::path()> folder,
+                  std::function<void()> started);
+  ~PassFailCommand();
+
+  void HandleIn(CommandTarget& target);
+
+ private:
+  void Show();
+
+  SbqPassFailInfo& test_;
+  ClrMngPlot& plot_;
+  QWidget* view_;
+  const std::function<std::filesystem::path()> folder_;
+  const std::function<void()> started_;
+  std::unique_ptr<CPassFailDlg> dialog_;
 };
 
 }  // namespace korvane

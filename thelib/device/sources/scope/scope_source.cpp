@@ -146,12 +146,21 @@ void BasicSbqUsbWave::SetSampleRate(std::uint32_t hz) {
   if (running_ && hz != 0 && hz != sample_rate_) SendSampleRate(hz);
 }
 
-void BasicSbqUsbWave::Acquire() {
+void BasicSbqUsbWave::Acquire(std::chrono::milliseconds settle) {
   const Lock lock(mutex_);
-  if (running_) RequestCapture();
+  if (running_) RequestCapture(settle);
 }
 
-void BasicSbqUsbWave::RequestCapture() {
+void BasicSbqUsbWave::SetFixedRange(int channel, std::int32_t lower_mv, std::int32_t upper_mv) {
+  const VoltRange window{lower_mv / 1000.0, upper_mv / 1000.0};
+  const int probe = adjustment(channel).probe_factor;
+  const ChannelFrontEnd inputs = front_end(channel);
+  const std::size_t range = inputs.RangeForWindow(window, probe);
+  FixRange(channel, range);
+  FixGain(channel, inputs.GainForWindow(range, window, probe));
+}
+
+void BasicSbqUsbWave::RequestCapture(std::chrono::milliseconds settle) {
   if (capture_state_ != CaptureState::kNone) return;
   if (roll_mode_unsent_) SendRollMode();
   capture_ = PlanCapture();
@@ -160,7 +169,7 @@ void BasicSbqUsbWave::RequestCapture() {
     return MakeCommand(kAllChannels, CommandCode::kAcquire, capture_.value, payload...);
   };
   device().PushBackCommand(capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
-                           {capture_.bytes, std::chrono::milliseconds(AcquireDelayMs(sample_rate_))});
+                           {capture_.bytes, std::max(settle, std::chrono::milliseconds(AcquireDelayMs(sample_rate_)))});
 }
 
 void BasicSbqUsbWave::NoteCommandSent(CommandCode code) {

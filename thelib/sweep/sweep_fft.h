@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "numeric/fft/fft_engine.h"
+#include "sweep/frequency_list.h"
+#include "wave/frame.h"
+
+namespace korvane {
+
+/// Amplitude and phase of one channel of a frame at a sweep point's frequency. The work arrays are kept until the
+/// FFT length changes, so a sweep allocates once per rate.
+class sweepfft {
+ public:
+  /// Writes the channel's amplitude and phase, and the peak frequency, into `row`. False when the frame has no samples
+  /// of the channel; `row` is then untouched.
+  bool MeasureChannel(const WaveUpdateMsg& frame, int channel, sweepitem& row);
+
+ private:
+  void Resize(std::uint32_t length);
+  /// Multiplies the samples by the window of their length and returns the window's mean.
+  double ApplyWindowMean(std::span<double> samples);
+
+  std::vector<double> samples_;
+  std::vector<double> re_;
+  std::vector<double> im_;
+  std::vector<double> window_;
+  double window_mean_ = 1;
+  std::uint32_t length_ = 0;
+  FftEngine engine_;
+};
+
+/// Whether a channel's samples reach the converter's top or bottom code.
+bool IsOverRange(const WaveUpdateMsg& frame, int channel);
+
+}  // namespace korvane

@@ -408,5 +408,25 @@ TEST(ScopeSource, DestructionStopsTheBoardAndTellsTheSink) {
   }
 }
 
+TEST(ScopeSource, AFixedSpanInMillivoltsIsTakenAtTheProbeTip) {
+  const auto fixed = [](std::int32_t span1_mv, std::int32_t span2_mv, int probe2) {
+    ScopeRig rig("Ombe210B");
+    rig.scope->Adjust(2, [&](ChannelAdjustment& input) { input.probe_factor = probe2; });
+    rig.scope->SetFixedRange1(-span1_mv, span1_mv);
+    rig.scope->SetFixedRange2(-span2_mv, span2_mv);
+    rig.Open({1, 2});
+    rig.sink.NextSamples(2);
+    return rig.board.Oscilloscope().channels;
+  };
+  const auto small = fixed(500, 500, 1);
+  const auto probed = fixed(500, 5000, 10);
+  EXPECT_EQ(probed[1].range_index, small[1].range_index);
+  EXPECT_EQ(probed[1].gain_index, small[1].gain_index);
+  // Beyond every range: the largest, like any larger span.
+  const auto huge = fixed(1'000'000, 10'000'000, 1);
+  EXPECT_EQ(huge[0].range_index, huge[1].range_index);
+  EXPECT_NE(huge[0].range_index, small[0].range_index);
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -69,9 +69,10 @@ void LoadAndSummarise(benchmark::State& state) {
   }
 }
 
+/// Into a buffer as aligned as a frame's, without which the copy out of the page cache can take five times as long.
 void ReadPlainly(benchmark::State& state) {
   const auto path = TheRecording().path();
-  std::vector<std::byte> buffer(2 * kBinaryBlock);
+  std::vector<std::byte, LineAligned<std::byte>> buffer(2 * kBinaryBlock);
   for (auto _ : state) {
     const int descriptor = open(path.c_str(), O_RDONLY);
     while (read(descriptor, buffer.data(), buffer.size()) > 0) benchmark::ClobberMemory();

@@ -25,7 +25,7 @@ SampleBlock& SampleBlock::operator=(SampleBlock&& other) noexcept {
 std::span<std::byte> SampleBlock::Resize(std::size_t byte_count) {
   if (bytes_.data() != owned_.data()) {
     const auto kept = bytes_.first(std::min(byte_count, bytes_.size()));
-    owned_ = std::vector<std::byte>(kept.begin(), kept.end());
+    owned_.assign(kept.begin(), kept.end());
   }
   owned_.resize(byte_count);
   bytes_ = owned_;

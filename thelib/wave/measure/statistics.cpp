@@ -31,26 +31,39 @@ struct Ordered<std::uint16_t> {
   using Key = std::int16_t;
   static constexpr Key kFlip = std::numeric_limits<Key>::min();
 };
-
-/// The extremes of two interleaved channels, searched together in whole vectors without gathering: the channels
-/// take the even and the odd places of the vectors.
+/// Processors with AVX2 compare every kind of byte and word.
 template <typename Sample>
+struct Unflipped {
+  using Key = Sample;
+  static constexpr Key kFlip = 0;
+};
+
+/// The extremes of two interleaved channels, searched together in whole vectors of `kBytes` without gathering: the
+/// channels take the even and the odd places of the vectors.
+template <typename Sample, std::size_t kBytes = 16, typename Order = Ordered<Sample>>
 class Interleaved {
  public:
-  /// Of `values` samples from `data`, at least one; the first channel's are at the even places.
-  static std::array<MinMax, 2> Find(const std::byte* data, std::size_t values) {
-    std::array<std::pair<Key, Key>, 2> found{};
+  /// Of `values` samples from `data`, at least one; the first channel's are at the even places. Written out in place:
+  /// a returned pair of them goes through memory, where the processor cannot forward it to its two halves.
+  [[gnu::always_inline]] static void Find(const std::byte* data, std::size_t values, MinMax& first, MinMax& second) {
+    // Kept apart, and not in an array by the place's parity, so that they stay in registers.
+    std::pair<Key, Key> even;
+    std::pair<Key, Key> odd;
     std::size_t at = 0;
     if (values >= 2 * kWidth) {
-      Vector low = VectorAt(data, 0);
+      Vector low;
+      LoadVector(low, data, 0);
       Vector high = low;
-      Vector low_too = VectorAt(data, kWidth);
+      Vector low_too;
+      LoadVector(low_too, data, kWidth);
       Vector high_too = low_too;
       // The last step goes back to end with the data, or one before; what it sees twice changes nothing.
       const std::size_t last = (values - 2 * kWidth) / 2 * 2;
       for (at = std::min<std::size_t>(2 * kWidth, last);; at = std::min(at + 2 * kWidth, last)) {
-        const Vector some = VectorAt(data, at);
-        const Vector more = VectorAt(data, at + kWidth);
+        Vector some;
+        Vector more;
+        LoadVector(some, data, at);
+        LoadVector(more, data, at + kWidth);
         low = some < low ? some : low;
         high = some > high ? some : high;
         low_too = more < low_too ? more : low_too;
@@ -61,42 +74,46 @@ class Interleaved {
       low = low_too < low ? low_too : low;
       high = high_too > high ? high_too : high;
       FoldPairs<kWidth / 2>(low, high, std::make_index_sequence<kWidth>());
-      found = {std::pair{low[0], high[0]}, std::pair{low[1], high[1]}};
+      even = {low[0], high[0]};
+      odd = {low[1], high[1]};
     } else {
       const Key first = KeyAt(data, 0);
       const Key second = values > 1 ? KeyAt(data, 1) : first;
-      found = {std::pair{first, first}, std::pair{second, second}};
+      even = {first, first};
+      odd = {second, second};
     }
-    for (; at < values; ++at) {
-      auto& [low, high] = found[at % 2];
-      const Key key = KeyAt(data, at);
-      low = std::min(low, key);
-      high = std::max(high, key);
+    const auto widen = [](std::pair<Key, Key>& extremes, Key key) {
+      extremes = {std::min(extremes.first, key), std::max(extremes.second, key)};
+    };
+    for (; at + 1 < values; at += 2) {
+      widen(even, KeyAt(data, at));
+      widen(odd, KeyAt(data, at + 1));
     }
-    return {Extremes(found[0]), Extremes(found[1])};
+    if (at < values) widen(even, KeyAt(data, at));
+    first = Extremes(even);
+    second = Extremes(odd);
   }
 
  private:
-  using Order = Ordered<Sample>;
   using Key = typename Order::Key;
-  typedef Key Vector __attribute__((vector_size(16)));
-  static constexpr std::size_t kWidth = 16 / sizeof(Key);
+  typedef Key Vector __attribute__((vector_size(kBytes)));
+  static constexpr std::size_t kWidth = kBytes / sizeof(Key);
 
   // The bits of samples, read as keys.
-  static Key KeyAt(const std::byte* data, std::size_t at) {
+  [[gnu::always_inline]] static Key KeyAt(const std::byte* data, std::size_t at) {
     Key key;
     std::memcpy(&key, data + at * sizeof(Key), sizeof key);
     return static_cast<Key>(key ^ Order::kFlip);
   }
-  static Vector VectorAt(const std::byte* data, std::size_t at) {
-    Vector keys;
+  // Not returned: a wide vector must not meet a call compiled for the processors without it.
+  [[gnu::always_inline]] static void LoadVector(Vector& keys, const std::byte* data, std::size_t at) {
     std::memcpy(&keys, data + at * sizeof(Key), sizeof keys);
-    return Order::kFlip == 0 ? keys : keys ^ Order::kFlip;
+    if constexpr (Order::kFlip != 0) keys ^= Order::kFlip;
   }
   /// Leaves the extremes of the even places at place 0 and those of the odd ones at place 1, by halving the span. The
   /// shifts fill in zeros, which reach only places that are not looked at again.
   template <std::size_t kHalf, std::size_t... kPlaces>
-  static void FoldPairs(Vector& low, Vector& high, std::index_sequence<kPlaces...> places) {
+  [[gnu::always_inline]] static void FoldPairs(Vector& low, Vector& high, std::index_sequence<kPlaces...> places) {
     if constexpr (kHalf >= 2) {
       const Vector low_half = __builtin_shufflevector(low, Vector{}, (kPlaces + kHalf)...);
       const Vector high_half = __builtin_shufflevector(high, Vector{}, (kPlaces + kHalf)...);
@@ -105,7 +122,7 @@ class Interleaved {
       FoldPairs<kHalf / 2>(low, high, places);
     }
   }
-  static MinMax Extremes(std::pair<Key, Key> found) {
+  [[gnu::always_inline]] static MinMax Extremes(std::pair<Key, Key> found) {
     const auto value = [](Key key) { return static_cast<double>(static_cast<Sample>(key ^ Order::kFlip)); };
     return {value(found.first), value(found.second)};
   }
@@ -114,12 +131,36 @@ class Interleaved {
 template <typename Sample>
 constexpr bool kInterleavable = std::is_integral_v<Sample> && sizeof(Sample) <= 4;
 
+/// The extremes of both channels of each group, for as many groups as `first` holds.
+template <typename Finder, typename Run>
+[[gnu::always_inline]] inline std::size_t FindPairs(Run run, std::size_t group, std::span<MinMax> first,
+                                                    std::span<MinMax> second) {
+  std::size_t written = 0;
+  for (; written < first.size() && written * group < run.size(); ++written) {
+    const auto part = run.Part(written * group, group);
+    Finder::Find(part.data(), 2 * part.size(), first[written], second[written]);
+  }
+  return written;
+}
+
+#if defined(__x86_64__)
+template <typename Run>
+[[gnu::target("avx2")]] std::size_t FindWidePairs(Run run, std::size_t group, std::span<MinMax> first,
+                                                  std::span<MinMax> second) {
+  using Sample = typename Run::Sample;
+  return FindPairs<Interleaved<Sample, 32, Unflipped<Sample>>>(run, group, first, second);
+}
+#endif
+
 template <typename Run>
 MinMax FindExtremes(Run run) {
   using Sample = typename Run::Sample;
   if constexpr (std::is_same_v<Run, TypedRun<Sample, 2>> && kInterleavable<Sample>) {
     // The other channel's sample after the last may not exist.
-    return Interleaved<Sample>::Find(run.data(), 2 * run.size() - 1)[0];
+    MinMax found;
+    MinMax other;
+    Interleaved<Sample>::Find(run.data(), 2 * run.size() - 1, found, other);
+    return found;
   } else {
     auto minimum = run.raw(0);
     auto maximum = minimum;
@@ -255,14 +296,10 @@ std::size_t PairGroupExtremes(SampleFormat format, std::span<const std::byte> in
   return lane.Visit([&](auto run) {
     using Sample = typename decltype(run)::Sample;
     if constexpr (kInterleavable<Sample>) {
-      std::size_t written = 0;
-      for (; written < wanted && written * group < run.size(); ++written) {
-        const auto part = run.Part(written * group, group);
-        const std::array<MinMax, 2> found = Interleaved<Sample>::Find(part.data(), 2 * part.size());
-        first[written] = found[0];
-        second[written] = found[1];
-      }
-      return written;
+#if defined(__x86_64__)
+      if (__builtin_cpu_supports("avx2")) return FindWidePairs(run, group, first.first(wanted), second);
+#endif
+      return FindPairs<Interleaved<Sample>>(run, group, first.first(wanted), second);
     } else {
       GroupExtremes(SampleRun(format, interleaved, 2, 1), group, second.first(wanted));
       return FindGroupExtremes(run, group, first.first(wanted));

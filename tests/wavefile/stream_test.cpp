@@ -81,8 +81,19 @@ TEST(Stream, ATwoGibibyteRecordingIsSummarisedInOneChunkOfMemory) {
   std::vector<double> near_mark(3);
   EXPECT_EQ(tracks.store.ReadTrackBlock(ch1, near_mark, kMark - 1), 3);
   EXPECT_THAT(near_mark, ElementsAre(0, 100, 0)) << "read back from the recording";
-  EXPECT_THAT(ListDirectory(tracks.temp_files.GetTrackDirectory(path.string())), SizeIs(2 * streamed->chunks))
-      << "summaries, on disk";
+
+  // Columns of 300 samples read the fine entries, which lie on disk as codes, two bytes for each 256 samples.
+  const double ns_per_sample = whole.x_to / kPairs;
+  for (const auto& [track, low, high] : {std::tuple{ch1, 0.0, 100.0}, {ch2, -51.0, -1.0}}) {
+    plotpoints fine(1920);
+    fine.x_from = static_cast<double>(kMark - 1000) * ns_per_sample;
+    fine.x_to = fine.x_from + 1919 * 300 * ns_per_sample;
+    ASSERT_TRUE(tracks.store.BuildTrackPoints(track, fine));
+    EXPECT_EQ(std::pair(fine.overall_min, fine.overall_max), std::pair(low, high)) << track;
+  }
+  const auto summaries = ListDirectory(tracks.temp_files.GetTrackDirectory(path.string()));
+  ASSERT_THAT(summaries, SizeIs(2)) << "one file for each track";
+  for (const auto& summary : summaries) EXPECT_EQ(file_size(summary), 19 + 2 * kPairs / 256);
 }
 
 TEST(Stream, AnAppendedChannelIsSummarisedAsItsVoltsAre) {
@@ -133,6 +144,54 @@ TEST(Stream, AnAppendedChannelIsSummarisedAsItsVoltsAre) {
       EXPECT_EQ(points.minima, expected.minima) << name << " at " << samples_per_column;
       EXPECT_EQ(points.maxima, expected.maxima) << name << " at " << samples_per_column;
     }
+  }
+}
+
+TEST(Stream, ABlockWhoseCodesChangeScaleKeepsItsSummaryInVolts) {
+  // Blocks of a track that reads its samples from a recording, summarised from codes under one calibration and then
+  // from volts or from codes under another, within a coarse group and off the fine groups.
+  const TempFolder folder;
+  constexpr std::uint64_t kBlock = 200'000;
+  TempFileMng temp_files;
+  WaveMng store(&temp_files, BlockLimit::kUnlimited);
+  WaveTrackInfo file_backed(SampleFormat::kDouble, kChannel1, 1000);
+  file_backed.storage = TrackStorage::kDisk;
+  file_backed.label = (folder / "a.osc").string();
+  file_backed.file_backed = true;
+  store.AddTrack("volts", kBlock, WaveTrackInfo(SampleFormat::kDouble, kChannel1, 1000), 0, kBlock);
+  store.AddTrack("file", kBlock, file_backed, 0, kBlock);
+
+  struct Chunk {
+    std::size_t samples;
+    ChannelCalibration calibration;
+    bool as_volts;
+  };
+  std::size_t done = 0;
+  const ChannelCalibration first{.gain = 0.5, .offset = 1};
+  const ChannelCalibration second{.gain = -0.25, .offset = 3};
+  for (const Chunk& chunk : {Chunk{30'000, first, false}, Chunk{20'001, second, true}, Chunk{160'000, first, false},
+                             Chunk{20'000, second, false}, Chunk{10'000, first, true}, Chunk{60'000, first, false}}) {
+    std::vector<std::uint8_t> codes(chunk.samples);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      codes[i] = static_cast<std::uint8_t>(128 + 120 * std::sin((done + i) / 700.0));
+    WaveUpdateMsg frame = MakeFrame(codes, SampleFormat::kUint8, 1);
+    frame.channels[0].calibration = chunk.calibration;
+    store.AppendToTrack("volts", Volts(frame, kChannel1));
+    EXPECT_TRUE(chunk.as_volts ? store.AppendToTrack("file", Volts(frame, kChannel1))
+                               : store.AppendChannelToTrack("file", frame, kChannel1));
+    done += chunk.samples;
+  }
+
+  for (const double samples_per_column : {256.0, 300.0, 20'000.0, 70'000.0}) {
+    const int columns = std::min(41, static_cast<int>(290'000 / samples_per_column));
+    plotpoints expected(columns);
+    expected.x_from = 777;
+    expected.x_to = expected.x_from + (columns - 1) * samples_per_column;
+    ASSERT_TRUE(store.BuildTrackPoints("volts", expected));
+    plotpoints points = expected;
+    ASSERT_TRUE(store.BuildTrackPoints("file", points));
+    EXPECT_EQ(points.minima, expected.minima) << samples_per_column;
+    EXPECT_EQ(points.maxima, expected.maxima) << samples_per_column;
   }
 }
 

@@ -140,16 +140,18 @@ TEST(DiskTrack, GrowsByUnevenChunksAndCleansUpItsFiles) {
   store.AppendToTrack("A", std::span(ramp).first(300));
   store.AppendToTrack("A", std::span(ramp).subspan(300, 100));
 
+  // Columns of 400 samples read the fine entries, and with them what the track has written.
+  plotpoints fine(2);
+  fine.x_to = 400;
+  ASSERT_TRUE(store.BuildTrackPoints("A", fine));
+  EXPECT_EQ(std::pair(fine.overall_min, fine.overall_max), std::pair(0.0, 399.0));
   const auto folder = temp_files.GetTrackDirectory("a");
-  std::string image = "QuoRvelianBlockFile" + Bytes(0.0, 399.0) + Bytes(0.0, 255.0);
-  for (int entry = 1; entry < 256; ++entry) image += Bytes(256.0, 399.0);
-  EXPECT_EQ(image.size(), 19 + 4112);
-  EXPECT_EQ(Contents(folder / "00000000.sm"), image);
-  EXPECT_EQ(file_size(folder / "00000000.smraw"), 400 * sizeof(double));
+  EXPECT_EQ(Contents(folder / "00000000.sm"), "QuoRvelianBlockFile" + Bytes(0.0, 255.0) + Bytes(256.0, 399.0));
+  EXPECT_EQ(file_size(folder / "00000001.smraw"), 400 * sizeof(double));
 
   for (std::size_t at = 400; at < ramp.size(); at += 400) store.AppendToTrack("A", std::span(ramp).subspan(at, 400));
   EXPECT_EQ(Read(store, "A"), ramp);
-  EXPECT_EQ(ListDirectory(folder).size(), 6);
+  EXPECT_EQ(ListDirectory(folder).size(), 1 + 3) << "one summary file, and the samples of each block";
   store.RemoveAllTracks();
   EXPECT_THAT(ListDirectory(folder), IsEmpty());
 }

@@ -99,15 +99,8 @@ std::span<const std::byte> SamplesFrom(const WaveUpdateMsg& frame, std::size_t s
   return frame.samples.bytes().subspan(start * width, count * width);
 }
 
-/// Extremes of codes become those of their volts, by the same sum as in the conversion, so that they are exactly the
-/// extremes of the converted samples.
-void ToVolts(std::span<MinMax> extremes, const ChannelCalibration& calibration) {
-  const bool falling = calibration.volts_per_code() < 0;
-  for (MinMax& run : extremes) {
-    const double low = calibration.ToVolts(run.minimum);
-    const double high = calibration.ToVolts(run.maximum);
-    run = falling ? MinMax{high, low} : MinMax{low, high};
-  }
+void ToVolts(std::span<MinMax> extremes, const CodeScale& scale) {
+  for (MinMax& run : extremes) run = scale.ToVolts(run);
 }
 
 }  // namespace
@@ -144,17 +137,30 @@ std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<std::int32_t> volts
 
 std::size_t WaveUpdateMsg::GetChannelExtremes(int id, std::size_t group, std::span<MinMax> extremes,
                                               std::size_t start) const {
+  const std::size_t written = GetChannelCodeExtremes(id, group, extremes, start);
+  ToVolts(extremes.first(written), CodeScaleOf(id));
+  return written;
+}
+
+std::size_t WaveUpdateMsg::GetPairExtremes(std::size_t group, std::span<MinMax> channel1, std::span<MinMax> channel2,
+                                           std::size_t start) const {
+  const std::size_t written = GetPairCodeExtremes(group, channel1, channel2, start);
+  ToVolts(channel1.first(written), CodeScaleOf(kChannel1));
+  ToVolts(channel2.first(written), CodeScaleOf(kChannel2));
+  return written;
+}
+
+std::size_t WaveUpdateMsg::GetChannelCodeExtremes(int id, std::size_t group, std::span<MinMax> extremes,
+                                                  std::size_t start) const {
   const WaveChannelInfo* channel = FindChannel(id);
   const bool paired = channel_count == 2;
   const std::size_t count = group == 0 ? 0 : ClipCount(*this, start, extremes.size() * group);
   if (count == 0 || channel == nullptr || (paired && id != kChannel1 && id != kChannel2)) return 0;
 
-  const SampleRun codes(format, SamplesFrom(*this, start, count), channel_count, paired && id == kChannel2 ? 1 : 0);
-  if (const std::size_t written = GroupExtremes(codes, group, extremes); written > 0) {
-    ToVolts(extremes.first(written), channel->calibration);
-    return written;
+  if (IsRunFormat(format)) {
+    const SampleRun codes(format, SamplesFrom(*this, start, count), channel_count, paired && id == kChannel2 ? 1 : 0);
+    return GroupExtremes(codes, group, extremes);
   }
-  // A format that is read only as volts.
   std::vector<double> volts(group);
   std::size_t written = 0;
   for (; written * group < count; ++written) {
@@ -164,22 +170,25 @@ std::size_t WaveUpdateMsg::GetChannelExtremes(int id, std::size_t group, std::sp
   return written;
 }
 
-std::size_t WaveUpdateMsg::GetPairExtremes(std::size_t group, std::span<MinMax> channel1, std::span<MinMax> channel2,
-                                           std::size_t start) const {
-  const WaveChannelInfo* first = FindChannel(kChannel1);
-  const WaveChannelInfo* second = FindChannel(kChannel2);
+std::size_t WaveUpdateMsg::GetPairCodeExtremes(std::size_t group, std::span<MinMax> channel1,
+                                               std::span<MinMax> channel2, std::size_t start) const {
   const std::size_t wanted = std::min(channel1.size(), channel2.size());
   const std::size_t count = group == 0 ? 0 : ClipCount(*this, start, wanted * group);
-  if (count == 0 || channel_count != 2 || first == nullptr || second == nullptr) return 0;
+  if (count == 0 || channel_count != 2 || !FindChannel(kChannel1) || !FindChannel(kChannel2)) return 0;
 
-  const std::size_t written = PairGroupExtremes(format, SamplesFrom(*this, start, count), group, channel1, channel2);
-  if (written == 0) {
-    GetChannelExtremes(kChannel2, group, channel2.first(wanted), start);
-    return GetChannelExtremes(kChannel1, group, channel1.first(wanted), start);
+  if (const std::size_t written =
+          PairGroupExtremes(format, SamplesFrom(*this, start, count), group, channel1, channel2);
+      written > 0) {
+    return written;
   }
-  ToVolts(channel1.first(written), first->calibration);
-  ToVolts(channel2.first(written), second->calibration);
-  return written;
+  GetChannelCodeExtremes(kChannel2, group, channel2.first(wanted), start);
+  return GetChannelCodeExtremes(kChannel1, group, channel1.first(wanted), start);
+}
+
+CodeScale WaveUpdateMsg::CodeScaleOf(int id) const {
+  const WaveChannelInfo* channel = FindChannel(id);
+  if (channel == nullptr || !IsRunFormat(format)) return {};
+  return {format, channel->calibration};
 }
 
 std::size_t WaveUpdateMsg::GetNormalizedFloat(std::span<float> values, std::size_t start) const {

@@ -44,6 +44,23 @@ struct DisplayRange {
   bool operator==(const DisplayRange&) const = default;
 };
 
+/// How extremes found in a channel's codes become volts. A format of kNone: they are volts already.
+struct CodeScale {
+  SampleFormat format = SampleFormat::kNone;  ///< Of the codes.
+  ChannelCalibration calibration{};
+
+  /// The volts between which the samples of extremes in these codes lie, exactly the extremes of the samples' volts:
+  /// by the same sum as in the conversion, which never reverses the order of two codes.
+  MinMax ToVolts(MinMax extremes) const {
+    if (format == SampleFormat::kNone) return extremes;
+    const double low = calibration.ToVolts(extremes.minimum);
+    const double high = calibration.ToVolts(extremes.maximum);
+    return calibration.volts_per_code() < 0 ? MinMax{high, low} : MinMax{low, high};
+  }
+
+  bool operator==(const CodeScale&) const = default;
+};
+
 /// All of a frame but its samples and channels; cheap to keep after the source has its buffer back.
 struct FrameHeader {
   SourceKind source_kind = SourceKind::kBoard;
@@ -101,6 +118,14 @@ struct WaveUpdateMsg : FrameHeader {
   /// GetChannelExtremes of both channels of a two-channel frame, in one pass over the samples.
   std::size_t GetPairExtremes(std::size_t group, std::span<MinMax> channel1, std::span<MinMax> channel2,
                               std::size_t start = 0) const;
+  /// What the two above give before they convert to volts: in the codes of the channel where its format allows, as
+  /// CodeScaleOf says, so that a summary can keep them at the size of a sample.
+  std::size_t GetChannelCodeExtremes(int id, std::size_t group, std::span<MinMax> extremes,
+                                     std::size_t start = 0) const;
+  std::size_t GetPairCodeExtremes(std::size_t group, std::span<MinMax> channel1, std::span<MinMax> channel2,
+                                  std::size_t start = 0) const;
+  /// How the extremes of GetChannelCodeExtremes become volts: those of a format that is searched as codes are codes.
+  CodeScale CodeScaleOf(int id) const;
 
   /// Fills `values` with all channels, interleaved as in the frame, in volts divided by the common peak of this call.
   /// Returns the number of samples per channel.

@@ -40,14 +40,19 @@ class TypedRun {
   std::size_t count_;
 };
 
+/// Whether a SampleRun reads samples of this format; the others are measured as volts.
+constexpr bool IsRunFormat(SampleFormat format) {
+  return BytesPerSample(format) != 0 && format != SampleFormat::kInt24 && format != SampleFormat::kFloat;
+}
+
 /// The samples of one channel, read where they lie: in a frame, between those of the other channel, or in a series.
 class SampleRun {
  public:
   /// Channel `index` of `channel_count` (1 or 2) interleaved ones. Empty for a format that is not measured.
   SampleRun(SampleFormat format, std::span<const std::byte> bytes, std::size_t channel_count = 1, std::size_t index = 0)
       : format_(format), interleaved_(channel_count == 2) {
+    if (!IsRunFormat(format)) return;
     const std::size_t width = BytesPerSample(format);
-    if (width == 0 || format == SampleFormat::kInt24 || format == SampleFormat::kFloat) return;
     count_ = bytes.size() / width / channel_count;
     if (count_ > 0) first_ = bytes.data() + index * width;
   }

@@ -47,20 +47,22 @@ bool BlockFile::WriteChannel(const WaveUpdateMsg& frame, int id, std::size_t fir
   std::vector<MinMax> pieces(1 + whole + (tail > 0));
   const auto extremes = [&](std::size_t group, std::size_t piece, std::size_t pieces_wanted, std::size_t start) {
     return pieces_wanted == 0 ||
-           frame.GetChannelExtremes(id, group, std::span(pieces).subspan(piece, pieces_wanted), start) == pieces_wanted;
+           frame.GetChannelCodeExtremes(id, group, std::span(pieces).subspan(piece, pieces_wanted), start) ==
+               pieces_wanted;
   };
   if (!extremes(head, 0, 1, first) || !extremes(kFineGroup, 1, whole, first + head) ||
       !extremes(tail, 1 + whole, tail > 0, first + head + whole * kFineGroup)) {
     return false;
   }
-  return WriteExtremes(pieces, offset, count);
+  return WriteExtremes(pieces, frame.CodeScaleOf(id), offset, count);
 }
 
-bool BlockFile::WriteExtremes(std::span<const MinMax> pieces, std::uint64_t offset, std::uint64_t count) {
+bool BlockFile::WriteExtremes(std::span<const MinMax> pieces, const CodeScale& scale, std::uint64_t offset,
+                              std::uint64_t count) {
   if (store_->KeepsSamples()) return false;
   if (count == 0) return true;
   info_.written_end = offset + count;
-  return summary_->UpdateExtremes(pieces, offset, offset + count);
+  return summary_->UpdateExtremes(pieces, scale, offset, offset + count);
 }
 
 std::size_t BlockFile::ReadSamples(std::span<double> destination, std::uint64_t first) const {

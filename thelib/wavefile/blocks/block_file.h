@@ -28,8 +28,8 @@ class BlockFile {
   /// that reads its samples from the recording takes in only their extremes.
   bool WriteChannel(const WaveUpdateMsg& frame, int id, std::size_t first, std::size_t count, std::uint64_t offset);
   /// For a block that reads its samples from the recording: takes in `count` samples from `offset` on by their
-  /// extremes, those of each piece of the run cut where a fine group begins.
-  bool WriteExtremes(std::span<const MinMax> pieces, std::uint64_t offset, std::uint64_t count);
+  /// extremes in what `scale` says, those of each piece of the run cut where a fine group begins.
+  bool WriteExtremes(std::span<const MinMax> pieces, const CodeScale& scale, std::uint64_t offset, std::uint64_t count);
 
   /// Returns how many samples there were.
   std::size_t ReadSamples(std::span<double> destination, std::uint64_t first) const;

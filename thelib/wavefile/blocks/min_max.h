@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "wave/measure/statistics.h"
@@ -10,8 +11,8 @@ namespace korvane {
 
 // Samples per entry of the summary levels.
 inline constexpr std::uint64_t kFineGroup = 256;
-/// Kept in memory for disk blocks too, and not part of the summary file. Without it a column of almost a coarse group
-/// would cost 255 fine entries.
+/// Kept in memory for disk blocks too, and not part of the summary file, like the coarse level. Without it a column of
+/// almost a coarse group would cost 255 fine entries.
 inline constexpr std::uint64_t kMiddleGroup = 4096;
 inline constexpr std::uint64_t kCoarseGroup = 65536;
 
@@ -19,6 +20,9 @@ inline constexpr std::uint64_t kCoarseGroup = 65536;
 constexpr std::uint64_t GroupCount(std::uint64_t samples, std::uint64_t group) {
   return samples / group + (samples % group != 0);
 }
+
+/// What no sample has given yet: merged with others it leaves them as they are.
+inline constexpr MinMax kNoExtremes{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 
 constexpr MinMax Merged(MinMax a, MinMax b) { return {std::min(a.minimum, b.minimum), std::max(a.maximum, b.maximum)}; }
 

@@ -34,16 +34,16 @@ class EmsPhysicsBlockFile final : public AbsPhysicsBlockFile {
 class HdPhysicsBlockNoSeekFile final : public AbsPhysicsBlockFile {
  public:
   explicit HdPhysicsBlockNoSeekFile(const BlockFileInfo& block) : AbsPhysicsBlockFile(block) {}
-  ~HdPhysicsBlockNoSeekFile() override { static_cast<void>(DeleteFile(block_.raw_path())); }
+  ~HdPhysicsBlockNoSeekFile() override { static_cast<void>(DeleteFile(block_.raw_path)); }
 
   bool Write(std::span<const std::byte> samples, std::uint64_t offset) override {
-    auto file = File::OpenUpdate(block_.raw_path());
-    if (!file) file = File::CreateNew(block_.raw_path());
+    auto file = File::OpenUpdate(block_.raw_path);
+    if (!file) file = File::CreateNew(block_.raw_path);
     return file && file->WriteAt(offset * block_.sample_bytes(), samples);
   }
 
   std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
-    const auto file = File::OpenRead(block_.raw_path());
+    const auto file = File::OpenRead(block_.raw_path);
     if (!file) return 0;
     std::vector<std::byte> bytes(destination.size() * block_.sample_bytes());
     const auto read = file->ReadAt(first * block_.sample_bytes(), bytes);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "wave/frame.h"
 #include "wavefile/blocks/block_info.h"
 #include "wavefile/blocks/min_max.h"
 
@@ -11,11 +12,13 @@ namespace korvane {
 
 /// Min/max summary of a block, so that drawing costs the plot's width and not the track's length.
 ///
-/// Its table holds one entry per coarse group of the block, then 256 times as many for the fine groups. Entries past
-/// the written end repeat the last written one.
+/// The fine entries, one per fine group, are kept in memory or in the track's summary file, as what they were found
+/// in: the block's own values, or the codes of the recording that a track reads its samples from, which become volts
+/// only as they are read. A file keeps them at the size of a sample, so a recording of bytes has two bytes of summary
+/// per fine group. The coarser levels and the block's extremes are few, and kept in memory as values.
 class AbsSummary {
  public:
-  /// In memory or in the block's summary file, as the track's description says. `block` outlives the summary.
+  /// In memory or in the track's summary file, as the track's description says. `block` outlives the summary.
   static std::unique_ptr<AbsSummary> Create(const BlockFileInfo& block);
 
   AbsSummary(const AbsSummary&) = delete;
@@ -24,11 +27,13 @@ class AbsSummary {
 
   /// Takes in at least one sample, written at `offset`; the block now ends with them.
   bool Update(std::span<const std::byte> samples, std::uint64_t offset);
-  /// The same for samples of which only the extremes are known: those of each piece of the run from `offset` to `end`,
-  /// cut where a fine group begins.
-  bool UpdateExtremes(std::span<const MinMax> pieces, std::uint64_t offset, std::uint64_t end);
+  /// The same for samples of which only the extremes are known, in what `scale` says: those of each piece of the run
+  /// from `offset` to `end`, cut where a fine group begins. Pieces of other codes than the block's earlier ones turn
+  /// the block's entries into volts.
+  bool UpdateExtremes(std::span<const MinMax> pieces, const CodeScale& scale, std::uint64_t offset, std::uint64_t end);
 
-  /// Entries of the level with `group` samples per entry, all within the written part. They may be put into `buffer`.
+  /// Entries of the level with `group` samples per entry, all within the written part, as values. They may be put
+  /// into `buffer`.
   std::span<const MinMax> Read(std::uint64_t group, std::size_t first, std::size_t count,
                                std::vector<MinMax>& buffer) const;
   const MinMax& overall() const { return overall_; }
@@ -36,25 +41,29 @@ class AbsSummary {
  protected:
   explicit AbsSummary(const BlockFileInfo& block) : block_(block) {}
 
-  std::size_t CoarseEntries() const { return GroupCount(block_.length, kCoarseGroup); }
-  std::size_t TableEntries() const { return CoarseEntries() * (1 + kCoarseGroup / kFineGroup); }
-  /// Sets the fine entries of what was written from `offset` to `end`, merging with the entry that holds `offset`.
-  using FineEntries = std::function<void(std::span<MinMax> fine)>;
-  /// Brings the table up to date for what was written from `offset` to `end`.
-  virtual bool Rebuild(std::uint64_t offset, std::uint64_t end, const FineEntries& fill) = 0;
-  /// Brings a table that is right up to `offset` up to date.
-  void Build(std::span<MinMax> table, std::uint64_t offset, std::uint64_t end, const FineEntries& fill);
-  virtual std::span<const MinMax> ReadTable(std::size_t first, std::size_t count,
-                                            std::vector<MinMax>& buffer) const = 0;
+  std::size_t FineEntries() const { return GroupCount(block_.length, kCoarseGroup) * (kCoarseGroup / kFineGroup); }
+  /// What the fine entries are kept in: codes, or values for a format of kNone.
+  const CodeScale& scale() const { return scale_; }
+
+  /// Fine entries as they are kept, as far as there are any. They may be put into `buffer`.
+  virtual std::span<const MinMax> ReadFine(std::size_t first, std::size_t count, std::vector<MinMax>& buffer) const = 0;
+  /// Keeps fine entries from `first` on. After a change of scale() the first write starts at entry 0.
+  virtual bool WriteFine(std::size_t first, std::span<const MinMax> entries) = 0;
 
   const BlockFileInfo& block_;
 
  private:
-  void BuildFine(std::span<MinMax> fine, std::span<const std::byte> samples, std::uint64_t offset) const;
-  static void MergeFine(std::span<MinMax> fine, std::span<const MinMax> pieces, std::uint64_t offset,
-                        std::uint64_t end);
+  /// Sets the fine entries of a write, in the block's scale, into `fine`, which begins with entry `first` of the
+  /// block; those before the write are already there, and the one that it continues.
+  using FillFine = std::function<void(std::span<MinMax> fine, std::size_t first)>;
+  /// Brings the levels up to date for what was written from `offset` to `end`, found in `scale`.
+  bool Rebuild(std::uint64_t offset, std::uint64_t end, const CodeScale& scale, const FillFine& fill);
+  /// Turns the fine entries before `offset` into values, so that values can follow them.
+  bool KeepValues(std::uint64_t offset);
 
+  CodeScale scale_;
   std::vector<MinMax> middle_;
+  std::vector<MinMax> coarse_;
   MinMax overall_;
 };
 

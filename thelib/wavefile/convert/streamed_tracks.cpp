@@ -35,9 +35,11 @@ bool AppendPair(WaveMng& store, const WaveUpdateMsg& chunk) {
   const std::size_t count = chunk.sample_count();
   std::vector<MinMax> first(GroupCount(count, kFineGroup));
   std::vector<MinMax> second(first.size());
-  if (chunk.GetPairExtremes(kFineGroup, first, second) != first.size()) return false;
-  if (!store.AppendExtremesToTrack(TrackName(chunk, kChannel1), count, first)) return false;
-  return store.AppendExtremesToTrack(TrackName(chunk, kChannel2), count, second) ||
+  if (chunk.GetPairCodeExtremes(kFineGroup, first, second) != first.size()) return false;
+  if (!store.AppendExtremesToTrack(TrackName(chunk, kChannel1), count, first, chunk.CodeScaleOf(kChannel1))) {
+    return false;
+  }
+  return store.AppendExtremesToTrack(TrackName(chunk, kChannel2), count, second, chunk.CodeScaleOf(kChannel2)) ||
          store.AppendChannelToTrack(TrackName(chunk, kChannel2), chunk, kChannel2);
 }
 

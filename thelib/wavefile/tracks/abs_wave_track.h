@@ -14,6 +14,7 @@
 
 namespace korvane {
 
+struct CodeScale;
 struct WaveUpdateMsg;
 
 /// A run of samples in the sample format of the track that it is written to. Any vector, array or span converts.
@@ -49,9 +50,12 @@ class AbsWaveTrack {
   virtual bool AppendSamples(TrackSamples) { return false; }
   /// Appends a channel of the frame in volts, as WaveUpdateMsg::GetChannelVolts gives them, to a track of doubles.
   virtual bool AppendChannel(const WaveUpdateMsg& /*frame*/, int /*id*/) { return false; }
-  /// Appends `count` samples by their extremes, one for each fine group of the track from its end on, to a track that
-  /// reads its samples from the recording. False, and nothing appended, when the groups would not be the track's own.
-  virtual bool AppendExtremes(std::uint64_t /*count*/, std::span<const MinMax> /*fine*/) { return false; }
+  /// Appends `count` samples by their extremes in what `scale` says, one for each fine group of the track from its end
+  /// on, to a track that reads its samples from the recording. False, and nothing appended, when the groups would not
+  /// be the track's own.
+  virtual bool AppendExtremes(std::uint64_t /*count*/, std::span<const MinMax> /*fine*/, const CodeScale& /*scale*/) {
+    return false;
+  }
   /// Reads samples as they were written, without scaling. Returns how many there were.
   virtual std::size_t ReadBlock(std::span<double> /*destination*/, std::uint64_t /*first*/) { return 0; }
 

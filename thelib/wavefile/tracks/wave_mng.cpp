@@ -191,8 +191,9 @@ bool WaveMng::AppendChannelToTrack(std::string_view name, const WaveUpdateMsg& f
   return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendChannel(frame, id); });
 }
 
-bool WaveMng::AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine) {
-  return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendExtremes(count, fine); });
+bool WaveMng::AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine,
+                                    const CodeScale& scale) {
+  return WithTrack(name, [&](AbsWaveTrack& track) { return track.AppendExtremes(count, fine, scale); });
 }
 
 bool WaveMng::WriteLisrTrack(std::span<const double> x, std::span<const double> y) {

@@ -107,7 +107,8 @@ class WaveMng {
   /// Appends a channel of the frame in volts to a track of doubles.
   bool AppendChannelToTrack(std::string_view name, const WaveUpdateMsg& frame, int id);
   /// See AbsWaveTrack::AppendExtremes.
-  bool AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine);
+  bool AppendExtremesToTrack(std::string_view name, std::uint64_t count, std::span<const MinMax> fine,
+                             const CodeScale& scale);
   bool WriteLisrTrack(std::span<const double> x, std::span<const double> y);
   /// Reads from sample `first` on, without scaling. Returns how many samples there were.
   std::size_t ReadTrackBlock(std::string_view name, std::span<double> destination, std::uint64_t first) const;

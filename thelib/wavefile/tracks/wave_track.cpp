@@ -50,6 +50,7 @@ double WaveTrack::GetSampleInterval(double fallback) const {
 
 void WaveTrack::Clear() {
   blocks_.clear();
+  summary_file_.reset();
   running_end_ = 0;
 }
 
@@ -69,10 +70,12 @@ BlockFile& WaveTrack::NextBlock(std::uint64_t first_sample) {
     std::rotate(blocks_.begin(), blocks_.begin() + 1, blocks_.end());
     blocks_.back()->Recycle(first_sample);
   } else {
-    BlockFileInfo block{
-        .track = &info(), .summary_path = {}, .first_sample = first_sample, .length = layout_.block_length};
+    BlockFileInfo block{.track = &info(), .first_sample = first_sample, .length = layout_.block_length};
     if (info().storage == TrackStorage::kDisk && temp_files_) {
-      block.summary_path = temp_files_->GetFileName(info().label).string();
+      if (!summary_file_) summary_file_ = std::make_unique<SummaryFile>(temp_files_->GetFileName(info().label));
+      block.summary_file = summary_file_.get();
+      const std::filesystem::path name = info().file_backed ? "" : temp_files_->GetFileName(info().label);
+      if (!name.empty()) block.raw_path = name.string() + "raw";
     }
     blocks_.push_back(std::make_unique<BlockFile>(std::move(block)));
   }
@@ -127,7 +130,7 @@ bool WaveTrack::AppendChannel(const WaveUpdateMsg& frame, int id) {
   return true;
 }
 
-bool WaveTrack::AppendExtremes(std::uint64_t count, std::span<const MinMax> fine) {
+bool WaveTrack::AppendExtremes(std::uint64_t count, std::span<const MinMax> fine, const CodeScale& scale) {
   const bool aligned = layout_.block_length % kFineGroup == 0 && running_end_ % kFineGroup == 0;
   if (!aligned || !info().file_backed || info().storage != TrackStorage::kDisk ||
       fine.size() < GroupCount(count, kFineGroup)) {
@@ -137,7 +140,7 @@ bool WaveTrack::AppendExtremes(std::uint64_t count, std::span<const MinMax> fine
     const std::uint64_t offset = running_end_ % layout_.block_length;
     const std::uint64_t piece = std::min(count - done, layout_.block_length - offset);
     BlockFile& block = offset == 0 ? NextBlock(running_end_) : *blocks_.back();
-    block.WriteExtremes(fine.subspan(done / kFineGroup, GroupCount(piece, kFineGroup)), offset, piece);
+    block.WriteExtremes(fine.subspan(done / kFineGroup, GroupCount(piece, kFineGroup)), scale, offset, piece);
     done += piece;
     running_end_ += piece;
   }

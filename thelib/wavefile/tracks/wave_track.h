@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "wavefile/blocks/block_file.h"
+#include "wavefile/blocks/summary_file.h"
 #include "wavefile/tracks/envelope_track.h"
 
 namespace korvane {
@@ -45,7 +46,7 @@ class WaveTrack final : public EnvelopeTrack {
   bool AppendSamples(TrackSamples samples) override;
   /// A track that reads its samples from the recording summarises them without converting each.
   bool AppendChannel(const WaveUpdateMsg& frame, int id) override;
-  bool AppendExtremes(std::uint64_t count, std::span<const MinMax> fine) override;
+  bool AppendExtremes(std::uint64_t count, std::span<const MinMax> fine, const CodeScale& scale) override;
   std::size_t ReadBlock(std::span<double> destination, std::uint64_t first) override;
 
  private:
@@ -59,6 +60,7 @@ class WaveTrack final : public EnvelopeTrack {
 
   BlockLayout layout_;
   TempFileMng* temp_files_;
+  std::unique_ptr<SummaryFile> summary_file_;  ///< Of a disk track; its blocks go first.
   std::deque<std::unique_ptr<BlockFile>> blocks_;
   std::uint64_t running_end_ = 0;
   double x_start_;

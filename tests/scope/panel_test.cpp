@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "device/board/board_claims.h"
@@ -41,7 +42,7 @@ TEST_F(Panel, WithoutABoardItReadsDefaultsAndTouchesNothing) {
   panel_.SetProbe(kChannel1, 10);
   EXPECT_EQ(panel_.adjustment(kChannel1), ChannelAdjustment{});
   EXPECT_EQ(panel_.SetTriggerLevel(1.5), 1.5);
-  EXPECT_TRUE(panel_.SetTriggerPulseWidths(900, 100));
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(900, 100), IsEmpty());
   EXPECT_EQ(panel_.trigger(), TriggerParaInfo{});
 
   // The calculation's settings need no board.
@@ -108,18 +109,26 @@ TEST_F(Panel, PulseStylesUseTheirWidthsAndRangesNeedThemInOrder) {
 
   hub_.SelectDevice(Plug("Ombe2062").DisplayName());
   ASSERT_TRUE(panel_.HasPulseTrigger());
+  const std::uint32_t shortest = panel_.GetMinPulseWidthNs();
+  const std::uint32_t longest = panel_.GetMaxPulseWidthNs();
+  const std::string out_of_range =
+      fmt::format("Pulse width must be within the range of [{}ns~{}ms]!", shortest, longest / 1'000'000);
+  const TriggerParaInfo before = panel_.trigger();
   panel_.SetTriggerStyle(kNegativePulseBetween);
-  const Status refused = panel_.SetTriggerPulseWidths(3000, 1000);
-  EXPECT_EQ(refused.Message(), "Pulse Up must larger than Pulse Down!");
-  EXPECT_EQ(panel_.trigger().pulse_width_down_ns, TriggerParaInfo{}.pulse_width_down_ns);
-  ASSERT_TRUE(panel_.SetTriggerPulseWidths(1000, 3000));
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(3000, 1000), ElementsAre("Pulse Up must larger than Pulse Down!"));
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(shortest - 1, longest + 1), ElementsAre(out_of_range, out_of_range));
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(longest + 1, 1000),
+              ElementsAre(out_of_range, "Pulse Up must larger than Pulse Down!"));
+  EXPECT_EQ(panel_.trigger().pulse_width_down_ns, before.pulse_width_down_ns);
+  EXPECT_EQ(panel_.trigger().pulse_width_up_ns, before.pulse_width_up_ns);
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(shortest, longest), IsEmpty());
   panel_.SetTriggerStyle(kPositivePulseShorter);
-  ASSERT_TRUE(panel_.SetTriggerPulseWidths(3000, 1000));
+  EXPECT_THAT(panel_.SetTriggerPulseWidths(3000, 1000), IsEmpty());
   EXPECT_EQ(panel_.trigger().pulse_width_down_ns, 3000U);
   EXPECT_EQ(panel_.trigger().pulse_width_up_ns, 1000U);
 }
 
-TEST_F(Panel, LevelAndSensitivityAreHeldWithinTheirLimits) {
+TEST_F(Panel, LevelSensitivityAndFrontPercentAreHeldWithinTheirLimits) {
   hub_.SelectDevice(Plug("Ombe2062").DisplayName());
   EXPECT_EQ(panel_.SetTriggerLevel(100), kTriggerLevelLimits.high);
   EXPECT_EQ(panel_.SetTriggerLevel(-0.25), -0.25);
@@ -127,6 +136,11 @@ TEST_F(Panel, LevelAndSensitivityAreHeldWithinTheirLimits) {
   for (const auto& [asked, held] : {std::pair{1.7, 1.0}, {-0.2, 0.0}, {0.35, 0.35}}) {
     EXPECT_EQ(panel_.SetTriggerSensitivity(asked), held);
     EXPECT_EQ(panel_.trigger().sensitivity_div, held);
+  }
+  ASSERT_TRUE(panel_.HasTriggerFrontPercent());
+  for (const auto& [asked, held] : {std::pair{0U, 1U}, {100U, 99U}, {30U, 30U}}) {
+    EXPECT_EQ(panel_.SetTriggerFrontPercent(asked), held);
+    EXPECT_EQ(panel_.trigger().front_percent, held);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "Halvard/panes/source/trigger_rows.h"
 
+#include "device/stored_values.h"
 #include "panes/grid/rows.h"
 #include "panes/message_box.h"
 #include "platform/numbers.h"
@@ -10,7 +11,7 @@ namespace {
 
 constexpr double kMillivoltsPerVolt = 1000;
 constexpr IntRange kLevelsMv{-32768, 32767};
-constexpr IntRange kFrontPercents{1, 99};
+constexpr IntRange kFrontPercents{static_cast<int>(kLowestFrontPercent), static_cast<int>(kHighestFrontPercent)};
 
 /// Shows the source's setting, even one that the source no longer offers.
 template <class Code, std::size_t N>
@@ -76,7 +77,7 @@ void TriggerRows::AddPulseWidths(PropertyItem& group) {
 void TriggerRows::SendPulseWidths() {
   const auto down = static_cast<std::uint32_t>(pulse_down_->Value());
   const auto up = static_cast<std::uint32_t>(pulse_up_->Value());
-  if (const Status sent = panel_.SetTriggerPulseWidths(down, up); !sent) ShowMessage(&grid_, ToQString(sent.Message()));
+  for (const std::string& refusal : panel_.SetTriggerPulseWidths(down, up)) ShowMessage(&grid_, ToQString(refusal));
 }
 
 void TriggerRows::AddSensitivity(PropertyItem& group) {

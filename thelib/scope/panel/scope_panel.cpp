@@ -1,14 +1,18 @@
 #include "scope/panel/scope_panel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "device/board/board_claims.h"
+#include "device/stored_values.h"
 #include "scope/hub/basic_hub.h"
 
 namespace korvane {
 namespace {
 
 constexpr int kFirstVersionWithCalibration = 3;
+constexpr std::uint32_t kNsPerMs = 1'000'000;
 
 bool IsBetween(TriggerStyle style) {
   return style == TriggerStyle::kPositivePulseBetween || style == TriggerStyle::kNegativePulseBetween;
@@ -157,8 +161,10 @@ double ScopePanel::SetTriggerLevel(double volts) {
   return board()->trigger().level_volts;
 }
 
-void ScopePanel::SetTriggerFrontPercent(std::uint32_t percent) {
-  if (board()) board()->SetTriggerFrontPercent(percent);
+std::uint32_t ScopePanel::SetTriggerFrontPercent(std::uint32_t percent) {
+  const std::uint32_t held = std::clamp(percent, kLowestFrontPercent, kHighestFrontPercent);
+  if (board()) board()->SetTriggerFrontPercent(held);
+  return held;
 }
 
 double ScopePanel::SetTriggerSensitivity(double divisions) {
@@ -167,13 +173,23 @@ double ScopePanel::SetTriggerSensitivity(double divisions) {
   return held;
 }
 
-Status ScopePanel::SetTriggerPulseWidths(std::uint32_t down_ns, std::uint32_t up_ns) {
-  if (!board()) return {};
-  if (IsBetween(board()->trigger().style) && up_ns < down_ns) {
-    return Status::Failure("Pulse Up must larger than Pulse Down!");
+std::vector<std::string> ScopePanel::SetTriggerPulseWidths(std::uint32_t down_ns, std::uint32_t up_ns) {
+  BasicSbqUsbWave* const source = board();
+  if (!source) return {};
+  std::vector<std::string> refusals;
+  const std::uint32_t lowest = source->GetMinPulseWidthNs();
+  const std::uint32_t highest = source->GetMaxPulseWidthNs();
+  for (const std::uint32_t ns : {up_ns, down_ns}) {
+    if (ns < lowest || ns > highest) {
+      refusals.push_back(
+          fmt::format("Pulse width must be within the range of [{}ns~{}ms]!", lowest, highest / kNsPerMs));
+    }
   }
-  board()->SetTriggerPulseWidth(down_ns, up_ns);
-  return {};
+  if (IsBetween(source->trigger().style) && up_ns < down_ns) {
+    refusals.emplace_back("Pulse Up must larger than Pulse Down!");
+  }
+  if (refusals.empty()) source->SetTriggerPulseWidth(down_ns, up_ns);
+  return refusals;
 }
 
 void ScopePanel::ForceTrigger() {

@@ -101,11 +101,13 @@ class ScopePanel {
   void SetTriggerStyle(TriggerStyle style);
   /// Held within what the trigger channel reaches; the answer is the level held, or `volts` without a board.
   double SetTriggerLevel(double volts);
-  void SetTriggerFrontPercent(std::uint32_t percent);
+  /// Held within kLowestFrontPercent..kHighestFrontPercent; the answer is the value held.
+  std::uint32_t SetTriggerFrontPercent(std::uint32_t percent);
   /// In divisions, held within 0..1; the answer is the value held.
   double SetTriggerSensitivity(double divisions);
-  /// A style between two widths needs them in order; the refusal leaves the board's widths as they were.
-  Status SetTriggerPulseWidths(std::uint32_t down_ns, std::uint32_t up_ns);
+  /// Each width must lie within what the board takes, and a style between two widths needs them in order. Empty when
+  /// the board took them; else what the user is told, one message after the other, and the board's widths stay.
+  [[nodiscard]] std::vector<std::string> SetTriggerPulseWidths(std::uint32_t down_ns, std::uint32_t up_ns);
   void ForceTrigger();
 
   // Acquisition.

@@ -50,6 +50,10 @@ TEST_F(UnitDigitEditTest, AValueSetByCodePicksItsUnitAndAUnitPickedChangesOnlyTh
   QTest::mouseClick(&frequency, Qt::LeftButton, {}, {first.right(), first.center().y()});
   QTest::keyClicks(&frequency, "1");
   EXPECT_THAT(reported_, ElementsAre(12'500'000));
+
+  // A range, too, is given in the base unit, whatever unit is shown.
+  frequency.SetRange(1, 20'000'000, 1);
+  EXPECT_EQ(frequency.toolTip(), "[0.001KHz 20000.000KHz]");
 }
 
 TEST_F(UnitDigitEditTest, EachKindOffersItsUnitsUpToTheCount) {

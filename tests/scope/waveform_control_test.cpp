@@ -5,6 +5,7 @@
 #include "scope/hub/basic_hub.h"
 #include "scope/passfail/pass_fail_info.h"
 #include "scope/views/waveform_control.h"
+#include "tests/support/signals.h"
 #include "tests/support/with_boards.h"
 
 namespace korvane {
@@ -54,6 +55,27 @@ TEST_F(WaveformControlTest, ATestPausesTheBoardOnItsStopAndAStartRunsItAgain) {
   EXPECT_FALSE(hub_.IsLive());
   control_.OnTestStarted();
   EXPECT_FALSE(board.IsPaused());
+}
+
+// The frame that meets the stop condition must be the one that the board stays with.
+TEST_F(WaveformControlTest, WhileATestCanStopTheBoardEachFrameIsThroughWhenItsSourceGoesOn) {
+  std::atomic<int> results = 0;
+  const Subscription consumer = hub_.calculation().AddFilterConsumer(
+      {}, [&results](ResultCode, const BoxingFilterInfo& result) { results += result.record().has_samples(); });
+  const std::vector<double> samples = test::Signal{}.Samples(4096);
+  SourceWave source;
+  PassFailSettings settings = test_.GetSettings();
+  settings.stop_when_output = true;
+  test_.SetSettings(settings);
+  test_.Start();
+  for (int delivered = 1; delivered <= 20; ++delivered) {
+    WaveUpdateMsg frame(FrameHeader{.sample_rate = 1'000'000}, SampleFormat::kDouble, std::span(samples));
+    frame.channel_count = 1;
+    frame.AddChannel(ChannelStatus::kNextFrame, kChannel1);
+    source.MeasureFrame(frame, MeasureSettings{}.ForVolts());
+    hub_.FrameCallback()(frame);
+    ASSERT_EQ(results, delivered);
+  }
 }
 
 TEST_F(WaveformControlTest, AxesAreKeptAsWithA1To1Probe) {

@@ -71,5 +71,21 @@ TEST_F(ViewBinderTest, AFamilyMayMakeAChangeItsOwnWay) {
   EXPECT_THAT(plot_.GetTimeAxisRange(), Spans(0, 3000));
 }
 
+TEST_F(ViewBinderTest, TheModelKeepsItsOwnGeometryWhileItsChangesAreMadeAndThenGetsWhatThePlotMadeOfThem) {
+  std::vector<PlotGeometry> meanwhile;
+  // A family that makes every time fit its own way, as a plot that snaps its span would.
+  binder_.Attach(model_, plot_, {.show_readouts = {}, .apply_change = [&](const AxisChange& change) {
+                                   if (std::holds_alternative<TimeAxisFit>(change)) plot_.SetTimeAxisRange({0, 3000});
+                                   meanwhile.push_back(model_.geometry());
+                                 }});
+  model_.Make(TimeAxisFit{{0, 5000}});
+  model_.Make(TimeAxisFit{{0, 4000}});
+  const PlotGeometry made = model_.geometry();
+  binder_.Refresh();
+  EXPECT_THAT(meanwhile, testing::ElementsAre(made, made)) << "never set back to a state in between";
+  EXPECT_THAT(plot_.GetTimeAxisRange(), Spans(0, 3000));
+  EXPECT_EQ(model_.geometry(), plot_.Geometry());
+}
+
 }  // namespace
 }  // namespace korvane::test

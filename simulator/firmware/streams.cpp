@@ -66,7 +66,8 @@ double KeyedNoise(std::uint64_t key) {
   constexpr double kMean = 3 * 127.5;
   constexpr double kDeviation = 128;
   const std::uint64_t bits = Mixed(key);
-  return static_cast<double>((bits & 0xFF) + (bits >> 8 & 0xFF) + (bits >> 16 & 0xFF) - kMean) / kDeviation;
+  const auto sum = static_cast<double>((bits & 0xFF) + (bits >> 8 & 0xFF) + (bits >> 16 & 0xFF));
+  return (sum - kMean) / kDeviation;
 }
 
 Bytes StaleBytes(std::size_t count, std::uint64_t seed) {

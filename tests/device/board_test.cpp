@@ -134,7 +134,7 @@ TEST(UsbLink, ReadsAreOnTheBusBeforeTheirCommandCanBeWritten) {
                  {[](auto) {}, [] {}});
 
   for (int read = 0; read < 2; ++read) link.TriggerRead(512, [](auto) { ADD_FAILURE() << "The read was cancelled"; });
-  link.StartChunkedRead(4096, 8192, [](auto) { ADD_FAILURE() << "The stream was cancelled"; });
+  link.StartChunkedRead(4096, 8192, [](auto) { ADD_FAILURE() << "The stream was cancelled"; }, {});
   const std::vector<std::thread::id> readers = watched.readers;
   link.CancelRead();
   EXPECT_EQ(readers, std::vector(4, std::this_thread::get_id()));
@@ -377,7 +377,7 @@ class PlayedBoard {
       }
       return true;
     }
-    void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk) override {
+    void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk, RoomWait) override {
       const std::lock_guard lock(played.mutex_);
       played.on_chunk_ = std::move(on_chunk);
     }

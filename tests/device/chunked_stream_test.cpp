@@ -61,10 +61,13 @@ class Consumer final : public ChunkConsumer {
   std::atomic<bool> out_of_memory = false;
   /// Called after each end has been logged.
   std::function<void()> after_end;
+  /// Called before each chunk is logged.
+  std::function<void()> before_chunk;
 
  private:
   void OnChunk(const StreamChunk& chunk) override {
     if (out_of_memory) throw std::bad_alloc();
+    if (before_chunk) before_chunk();
     const std::lock_guard lock(mutex_);
     chunks_.push_back({chunk.index, chunk.first_byte, Bytes(chunk.bytes.begin(), chunk.bytes.end())});
     order_.push_back(static_cast<int>(chunk.index));
@@ -126,11 +129,13 @@ void ExpectWholeStream(const StreamingPart& streaming, const std::vector<Consume
 
 /// One simulated board and a stream from one of its parts.
 struct StreamRig {
-  explicit StreamRig(const StreamingPart& streaming, const BoardOptions& options = PatientOptions())
+  explicit StreamRig(const StreamingPart& streaming, const BoardOptions& options = PatientOptions(),
+                     std::size_t backlog_bytes = SampleList::kDefaultBacklogBytes)
       : part(streaming),
         rig(options),
         board(rig.Ready(streaming.model)),
-        source(rig.DeviceOf(board), {.part = streaming.part, .answers = streaming.answers}, consumer) {
+        source(rig.DeviceOf(board),
+               {.part = streaming.part, .answers = streaming.answers, .backlog_bytes = backlog_bytes}, consumer) {
     board.SetLogicPattern({.counter = true});
   }
 
@@ -367,6 +372,41 @@ TEST(ChunkedStreamStop, IsSentAgainUntilTheBoardAcknowledgesIt) {
   // Nor is a board held for ever that does not answer.
   EXPECT_TRUE(GetsClosed(stream.board));
   EXPECT_EQ(stops(), 2);
+}
+
+TEST_P(ChunkedStream, ThatASlowConsumerHoldsUpHoldsTheBoardBackAndLosesNothing) {
+  StreamRig stream(GetParam(), PatientOptions(), 2 * kChunkBytes);
+  std::mutex gate;
+  std::unique_lock closed(gate);
+  stream.consumer.before_chunk = [&] { const std::lock_guard pass(gate); };
+  ASSERT_TRUE(stream.source.Start(stream.Plan(60 * kChunkBytes)));
+  // The consumer sits on the first chunk while the board could send all the others.
+  EXPECT_TRUE(WaitFor([&] { return stream.source.MostBacklogBytes() >= 2 * kChunkBytes; }));
+  closed.unlock();
+
+  EXPECT_THAT(stream.consumer.Ends(1), ElementsAre(Consumer::End{StreamEnd::kComplete, 60 * kChunkBytes}));
+  ExpectWholeStream(GetParam(), stream.consumer.Chunks());
+  EXPECT_LE(stream.source.MostBacklogBytes(), 3 * kChunkBytes);
+}
+
+TEST(SampleListBacklog, HoldsTheReaderBackWhileFullUntilAChunkIsTakenOrTheListEnds) {
+  for (const bool ends : {false, true}) {
+    SampleList list(8);
+    list.AppendChunk({.bytes = Bytes(5), .index = 0});
+    list.AppendChunk({.bytes = Bytes(5), .index = 1});
+    std::atomic<bool> room = false;
+    std::jthread reader([&](const std::stop_token& stop) {
+      list.AwaitRoom(10, stop);
+      room = true;
+    });
+    if (ends) {
+      list.End(SampleList::State::kTimedOut);
+    } else {
+      ASSERT_TRUE(list.TakeChunk());
+    }
+    EXPECT_TRUE(WaitFor([&] { return room.load(); }));
+    EXPECT_EQ(list.most_queued_bytes(), 10);
+  }
 }
 
 TEST(StreamChunk, KeepsWhatFollowsALeadInThatMaySpanChunks) {

@@ -133,11 +133,16 @@ void BasicUsbDev::StartChunkedRead(const StreamRead& stream, BoardPart part) {
   stream_part_ = part;
   stream_received_ = 0;
   stream_total_ = stream.total_bytes;
-  link().StartChunkedRead(stream.chunk_bytes, stream.total_bytes, [this, read = read_number_](auto chunk) {
-    worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
-      if (read == read_number_) OnChunk(std::move(chunk));
-    });
-  });
+  link().StartChunkedRead(
+      stream.chunk_bytes, stream.total_bytes,
+      [this, read = read_number_](auto chunk) {
+        worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
+          if (read == read_number_) OnChunk(std::move(chunk));
+        });
+      },
+      [list = stream.list](std::uint64_t handed_bytes, const std::stop_token& stop) {
+        list->AwaitRoom(handed_bytes, stop);
+      });
 }
 
 void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {

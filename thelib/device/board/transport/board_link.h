@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 
 #include "device/board/sample_list.h"
 #include "platform/status.h"
@@ -29,6 +30,9 @@ class BoardLink {
   using BlockCallback = std::function<void(std::span<std::uint8_t> block)>;
   /// Gets no chunk when the stream has broken off.
   using ChunkCallback = std::function<void(std::optional<SampleBufferInfo> chunk)>;
+  /// Called by a chunked read after each chunk that it has handed over, with the bytes of all it has handed over: waits
+  /// until the consumer has room for more. The time spent in it does not count towards a chunk's lateness.
+  using RoomWait = std::function<void(std::uint64_t handed_bytes, const std::stop_token& stop)>;
 
   virtual ~BoardLink() = default;
 
@@ -41,7 +45,7 @@ class BoardLink {
   /// The callback comes by value because a link that reads keeps it; one without a sample pipe drops it.
   // NOLINTBEGIN(performance-unnecessary-value-param)
   virtual void TriggerRead(std::size_t /*bytes*/, BlockCallback) {}
-  virtual void StartChunkedRead(std::size_t /*chunk_bytes*/, std::uint64_t /*total_bytes*/, ChunkCallback) {}
+  virtual void StartChunkedRead(std::size_t /*chunk_bytes*/, std::uint64_t /*total_bytes*/, ChunkCallback, RoomWait) {}
   // NOLINTEND(performance-unnecessary-value-param)
   /// Afterwards no callback of the read runs.
   virtual void CancelRead() {}

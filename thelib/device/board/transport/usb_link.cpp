@@ -99,14 +99,15 @@ void WinUsbDev::TriggerRead(std::size_t bytes, BlockCallback on_block) {
   sample_reader_.Post([this] { ReadBlock(read_stop_.get_token()); });
 }
 
-void WinUsbDev::StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) {
+void WinUsbDev::StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk,
+                                 RoomWait await_room) {
   CancelRead();
   const std::size_t packets = (std::min(chunk_bytes, kLongestStreamRead) + kBusPacketBytes - 1) / kBusPacketBytes;
   auto reads = std::make_shared<ReadRing>(*connection_, pipes_.samples, kStreamReads, packets * kBusPacketBytes);
   reads->Fill(total_bytes);
   reading_ = true;
   sample_reader_.Post([=, this, reads = std::move(reads), stop = read_stop_.get_token()] {
-    ReadChunks(*reads, chunk_bytes, total_bytes, on_chunk, stop);
+    ReadChunks(*reads, chunk_bytes, total_bytes, on_chunk, await_room, stop);
   });
 }
 
@@ -166,7 +167,7 @@ void WinUsbDev::ReadBlock(const std::stop_token& stop) {
 }
 
 void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes,
-                           const ChunkCallback& on_chunk, const std::stop_token& stop) {
+                           const ChunkCallback& on_chunk, const RoomWait& await_room, const std::stop_token& stop) {
   ChunkCutter cutter(chunk_bytes, total_bytes);
   Clock::time_point due = Clock::now() + timing_.chunk_limit;
   while (cutter.missing() > 0) {
@@ -178,7 +179,12 @@ void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64
     // Some boards answer the acquire command too, before the stream: the answer must not look like that of a later one.
     if (!AwaitEarlierReplies(stop)) return;
     try {
-      if (cutter.Add(reads.Retire(result), on_chunk)) due = Clock::now() + timing_.chunk_limit;
+      if (cutter.Add(reads.Retire(result), on_chunk)) {
+        // The reads already on the bus go on filling; only the next ones wait.
+        if (await_room && cutter.missing() > 0) await_room(total_bytes - cutter.missing(), stop);
+        if (stop.stop_requested()) return;
+        due = Clock::now() + timing_.chunk_limit;
+      }
     } catch (const std::bad_alloc&) {
       return on_chunk(std::nullopt);
     }

@@ -32,7 +32,8 @@ class WinUsbDev final : public BoardLink {
 
   bool Write(std::span<const std::uint8_t> packet) override;
   void TriggerRead(std::size_t bytes, BlockCallback on_block) override;
-  void StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk) override;
+  void StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk,
+                        RoomWait await_room) override;
   void CancelRead() override;
 
  private:
@@ -41,7 +42,7 @@ class WinUsbDev final : public BoardLink {
   void SubmitBlockPart(std::size_t offset);
   void ReadBlock(const std::stop_token& stop);
   void ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,
-                  const std::stop_token& stop);
+                  const RoomWait& await_room, const std::stop_token& stop);
 
   const std::unique_ptr<UsbConnection> connection_;
   const Pipes pipes_;

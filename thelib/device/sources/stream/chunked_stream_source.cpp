@@ -36,7 +36,8 @@ bool ChunkedStreamSource::Start(StreamPlan plan) {
   if (phase_ == Phase::kWaiting || phase_ == Phase::kStreaming) return true;
 
   // The run is known before anything is asked of the board, which may answer at once.
-  runs_.push_back({.total_bytes = plan.total_bytes});
+  runs_.push_back({.list = std::make_shared<SampleList>(options_.backlog_bytes), .total_bytes = plan.total_bytes});
+  last_list_ = runs_.back().list;
   phase_ = Phase::kWaiting;
   stop_answer_due_ = false;
   stop_attempts_ = 0;
@@ -95,6 +96,11 @@ void ChunkedStreamSource::SendStopCommand() {
 bool ChunkedStreamSource::IsRunning() const {
   const Lock lock(mutex_);
   return phase_ == Phase::kWaiting || phase_ == Phase::kStreaming;
+}
+
+std::size_t ChunkedStreamSource::MostBacklogBytes() const {
+  const Lock lock(mutex_);
+  return last_list_ ? last_list_->most_queued_bytes() : 0;
 }
 
 void ChunkedStreamSource::Shutdown() {

@@ -46,7 +46,8 @@ enum class StreamEnd {
 /// Takes the chunks of a stream in, on the stream's own thread.
 class ChunkConsumer {
  public:
-  /// In order, each once. The stream goes on meanwhile: chunks wait for the consumer, however slow it is.
+  /// In order, each once. The stream goes on meanwhile: chunks wait for the consumer, however slow it is, up to the
+  /// backlog of the options; then the board is held back until there is room again.
   /// `std::bad_alloc` ends the stream.
   virtual void OnChunk(const StreamChunk& chunk) = 0;
   /// Once for each successful `Start`, after the chunks of its stream. `received_bytes` counts those chunks.
@@ -62,6 +63,8 @@ struct StreamOptions {
   AnswerLayout answers = AnswerLayout::kCodeAndStatus;
   /// How long the board's thread waits when the start command is answered with status 1, for the inputs to settle.
   std::chrono::milliseconds start_settle{};
+  /// How many bytes of chunks may wait for the consumer before the board is held back.
+  std::size_t backlog_bytes = SampleList::kDefaultBacklogBytes;
 };
 
 /// One stream: the commands that set it up, and the acquire command with its read.
@@ -106,6 +109,8 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
   void Stop();
   /// From a successful start until the stream ends, or is stopped.
   bool IsRunning() const;
+  /// The most bytes of the last stream that have waited for the consumer at once.
+  std::size_t MostBacklogBytes() const;
 
  private:
   enum class Phase {
@@ -117,7 +122,7 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
 
   /// One successful start, until the consumer has heard of its end.
   struct Run {
-    std::shared_ptr<SampleList> list = std::make_shared<SampleList>();
+    std::shared_ptr<SampleList> list;
     std::uint64_t total_bytes = 0;
   };
 
@@ -150,6 +155,7 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
   std::deque<Run> runs_;  ///< The last is the current one.
   /// The list of the stream whose acquire command has been queued, until the board is told to stop it.
   std::shared_ptr<SampleList> unstopped_;
+  std::shared_ptr<SampleList> last_list_;
   bool stop_answer_due_ = false;
   int stop_attempts_ = 0;
   std::condition_variable_any changed_;

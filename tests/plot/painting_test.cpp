@@ -1,3 +1,4 @@
+#include <QBackingStore>
 #include <QImageReader>
 #include <limits>
 
@@ -124,7 +125,14 @@ TEST_F(Painting, TheKeptBackdropNeverShowsAnEarlierState) {
   }
 }
 
-// A new frame copies back only what the one before changed; nothing of that one may stay.
+QImage OnScreen(const QWidget& widget) {
+  const auto* screen = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
+  return screen->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// A new frame copies back only what the one before changed, and shows only what changed; nothing of the frame before
+// may stay, in the image or on the screen. The position bar is drawn over the backdrop with the painter.
 TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   const std::function<void()> frames[] = {
       [&] { WriteTrack(store, "CH1", [](double time) { return 9 - time / 1000; }); },
@@ -133,14 +141,26 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
       [&] { WriteTrack(store, "CH1", [](double /*time*/) { return 0; }); },
       [&] { plot.HideCursors(); },
       [&] { WriteTrack(store, "CH2", [](double time) { return time < 5000 ? -9 : 9; }); },
+      [&] {
+        WriteTrack(
+            store, "CH1", [](double time) { return time / 3000; }, 30'000);
+      },
+      [&] {
+        store.RemoveTrack("CH1");
+        store.RemoveTrack("CH2");
+      },
+      [&] { WriteTrack(store, "CH2", [](double /*time*/) { return 2; }); },
   };
   for (const auto& next : frames) {
     next();
     plot.ShowNewData();
     QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage screen = OnScreen(plot);
     const QImage shown = plot.RenderPicture();
     plot.LayoutPlot();
     EXPECT_EQ(plot.RenderPicture(), shown);
+    EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_RGB32), screen);
   }
 }
 

@@ -63,7 +63,9 @@ const QImage& ClrMngPlot::RenderFrame() {
     PlotCanvas canvas(frame_, &dirty_);
     PaintFrame(canvas);
   }
-  for (const QRect& rect : PainterZone()) dirty_.Mark(ToDevice(rect, ratio));
+  QRegion zone;
+  for (const QRect& rect : PainterZone()) zone += ToDevice(rect, ratio);
+  dirty_.MarkDiffering(frame_, backdrop_, zone);
   changed_ += dirty_.Region();
   return frame_;
 }

@@ -42,6 +42,50 @@ QRegion DirtyTiles::Region() const {
   return region;
 }
 
+// Row by row, each run of unmarked tiles of the zone is compared in one go; a run that differs somewhere is compared
+// again tile by tile. Most of a zone is the same as the backdrop in most frames.
+void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRegion& zone) {
+  zone_.assign(marks_.size(), 0);
+  for (const QRect& rect : zone) {
+    const QRect inside = rect & QRect({0, 0}, size_);
+    if (inside.isEmpty()) continue;
+    for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
+      const auto first = zone_.begin() + row * columns_;
+      std::fill(first + inside.left() / kSide, first + inside.right() / kSide + 1, 1);
+    }
+  }
+  const auto depth = static_cast<std::size_t>(one.depth() / 8);
+  const auto differs = [&](int y, int first_column, int end_column) {
+    const std::size_t offset = static_cast<std::size_t>(first_column) * kSide * depth;
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(end_column) * kSide, static_cast<std::size_t>(size_.width())) * depth;
+    return std::memcmp(one.constScanLine(y) + offset, other.constScanLine(y) + offset, end - offset) != 0;
+  };
+  for (int row = 0; row < rows_; ++row) {
+    char* const marks = marks_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+    const char* const zone_marks = zone_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+    const int end_y = std::min((row + 1) * kSide, size_.height());
+    for (int column = 0; column < columns_;) {
+      if (!zone_marks[column] || marks[column]) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < columns_ && zone_marks[column] && !marks[column]) ++column;
+      for (int y = row * kSide; y < end_y; ++y) {
+        if (!differs(y, first, column)) continue;
+        for (int tile = first; tile < column; ++tile) {
+          for (int tile_y = y; tile_y < end_y && !marks[tile]; ++tile_y) {
+            if (differs(tile_y, tile, tile + 1)) marks[tile] = 1;
+          }
+        }
+        any_ = any_ || std::any_of(marks + first, marks + column, [](char mark) { return mark != 0; });
+        break;
+      }
+    }
+  }
+}
+
 void DirtyTiles::Copy(const QImage& source, QImage& target) const {
   const int depth = source.depth() / 8;
   for (const QRect& rect : Region()) {

@@ -25,6 +25,10 @@ class DirtyTiles {
     any_ = true;
   }
 
+  /// Marks the tiles that reach into `zone` and in which the two images, of the grid's size and format, differ. For
+  /// drawings that say only where they may reach: the tiles that they left as they were stay unmarked.
+  void MarkDiffering(const QImage& one, const QImage& other, const QRegion& zone);
+
   bool any() const { return any_; }
   QSize size() const { return size_; }
   /// The marked tiles, cut to the image.
@@ -38,6 +42,7 @@ class DirtyTiles {
   int rows_ = 0;
   bool any_ = false;
   std::vector<char> marks_;
+  std::vector<char> zone_;  ///< Kept for its capacity.
 };
 
 }  // namespace korvane

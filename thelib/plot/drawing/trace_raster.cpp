@@ -1,6 +1,7 @@
 #include "plot/drawing/trace_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -15,6 +16,9 @@ constexpr int kAlphaPerSlice = kOpaque / kSlices;
 static_assert(kAlphaPerSlice * kSlices == kOpaque);
 // One cache line of pixels.
 constexpr int kBandWidth = 16;
+// Of a band, in device pixels: the lines of one such stretch of a column fit into the first level of the cache even
+// where the image's rows are an unlucky multiple of its sets apart.
+constexpr int kStretchRows = 32;
 // A column that makes nearly all of the way between its neighbours is an edge and stays upright.
 constexpr double kEdgeShare = 0.8;
 // Snapping the ends of a shorter bar would put a kink into the crest of a smooth curve.
@@ -156,7 +160,9 @@ TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
   return {ToRow(std::ceil(top)), ToRow(bottom)};
 }
 
-// Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows.
+// Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows,
+// and the rest of its columns a stretch of rows at a time, short enough that the band's lines stay in the cache from
+// one column to the next.
 void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) const {
   const int right = std::min(left + kBandWidth, window.width());
   const auto first = tops_.begin() + std::ptrdiff_t{left} * kSlices,
@@ -169,27 +175,48 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
   const Rows shared = SolidRows(left, right);
   for (int y = shared.first; y < shared.end; ++y) std::fill_n(&window.at(left, y), right - left, color);
 
+  // Per column: the rows that it touches, those of them that every slice covers whole, and of those the ones that
+  // the band's shared rows left.
+  struct ColumnRows {
+    Rows touched, solid, done;
+  };
+  std::array<ColumnRows, kBandWidth> columns{};
   for (int x = left; x < right; ++x) {
     const auto slices = [x](const std::vector<float>& all) {
       return std::span(all).subspan(static_cast<std::size_t>(x) * kSlices, kSlices);
     };
     const Rows touched{ToRow(std::ranges::min(slices(tops_))), ToRow(std::ceil(std::ranges::max(slices(bottoms_))))};
     const Rows solid = SolidRows(x, x + 1).Or(touched.end);
-    const Rows done = shared.Or(solid.end);
-    BlendRows(window, x, {touched.first, solid.first}, color);
-    for (int y = solid.first; y < done.first; ++y) window.at(x, y) = color;
-    for (int y = done.end; y < solid.end; ++y) window.at(x, y) = color;
-    BlendRows(window, x, {solid.end, touched.end}, color);
+    columns[x - left] = {touched, solid, shared.Or(solid.end)};
+  }
+  for (int stretch = top; stretch < bottom; stretch += kStretchRows) {
+    const int stretch_end = std::min(stretch + kStretchRows, bottom);
+    const auto clip = [&](int from, int to) { return Rows{std::max(from, stretch), std::min(to, stretch_end)}; };
+    for (int x = left; x < right; ++x) {
+      const auto& [touched, solid, done] = columns[x - left];
+      BlendRows(window, x, clip(touched.first, solid.first), color);
+      for (const Rows rows : {clip(solid.first, done.first), clip(done.end, solid.end)}) {
+        for (int y = rows.first; y < rows.end; ++y) window.at(x, y) = color;
+      }
+      BlendRows(window, x, clip(solid.end, touched.end), color);
+    }
   }
 }
 
+// The slices' ends are loaded once for all rows, and their shares added in the same order as always.
 void TraceRaster::BlendRows(const PixelWindow& window, int x, Rows rows, QRgb color) const {
+  if (rows.first >= rows.end) return;
+  std::array<float, kSlices> tops{}, bottoms{};
+  std::copy_n(tops_.begin() + std::ptrdiff_t{x} * kSlices, kSlices, tops.begin());
+  std::copy_n(bottoms_.begin() + std::ptrdiff_t{x} * kSlices, kSlices, bottoms.begin());
   for (int y = rows.first; y < rows.end; ++y) {
     const auto edge = static_cast<float>(y);
-    float covered = 0;
-    for (int slice = x * kSlices; slice < (x + 1) * kSlices; ++slice) {
-      covered += std::max(0.0F, std::min(bottoms_[slice], edge + 1) - std::max(tops_[slice], edge));
+    std::array<float, kSlices> shares{};
+    for (int slice = 0; slice < kSlices; ++slice) {
+      shares[slice] = std::max(0.0F, std::min(bottoms[slice], edge + 1) - std::max(tops[slice], edge));
     }
+    float covered = 0;
+    for (const float share : shares) covered += share;
     window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * kAlphaPerSlice));
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "wavefile/blocks/min_max.h"
 #include "wavefile/tracks/column_map.h"
 
 namespace korvane {
@@ -49,7 +50,7 @@ void WaveLogTrack::Fill(plotpoints& request) {
 }
 
 // From point 1 on the positions ascend, so the points of the window, and those of each column, lie side by side: a
-// column takes one search for its end and a plain pass for its extremes, not a division for every point.
+// column takes one search for its end and one vectorised pass for its extremes, not a division for every point.
 void WaveLogTrack::FillLogarithmic(plotpoints& request) const {
   const double last_column = request.capacity() - 1;
   const double window = request.x_to - request.x_from;
@@ -71,12 +72,8 @@ void WaveLogTrack::FillLogarithmic(plotpoints& request) const {
     const auto column_end = std::partition_point(point, end, [&](double x) { return column_of(x) <= column; });
     const auto first = static_cast<std::size_t>(point - positions.begin()) + 1;
     const auto count = static_cast<std::size_t>(column_end - point);
-    double minimum = values_[first], maximum = values_[first];
-    for (std::size_t i = first + 1; i < first + count; ++i) {
-      minimum = std::min(minimum, values_[i]);
-      maximum = std::max(maximum, values_[i]);
-    }
-    add(column, minimum, maximum, count > 1);
+    const MinMax extremes = Extremes(std::span(values_).subspan(first, count));
+    add(column, extremes.minimum, extremes.maximum, count > 1);
     point = column_end;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korvane {
 namespace {
@@ -60,7 +61,9 @@ void TracePainter::DrawPairs(const PixelWindow& window, QSize size, const QColor
   const double rows_per_unit = size.height() / (pairs_.y_to - pairs_.y_from);
   const int dot = style & kDrawSamplePoints ? kSparseDot : 1;
   const QRgb rgb = color.rgb();
-  std::optional<QPoint> last;
+  // No point lies this far out, so the first is drawn. A plain point, not an optional one: its flag, a byte written
+  // and read back wider at every point, would stall each step of the loop.
+  QPoint last(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
   for (const XyPoint& pair : pairs_.points) {
     const QPoint pixel(ToPixel((pair.x - pairs_.x_from) * columns_per_unit),
                        ToPixel((pairs_.y_to - pair.y) * rows_per_unit));

@@ -1,4 +1,3 @@
-#include <QBackingStore>
 #include <QImageReader>
 #include <limits>
 
@@ -125,12 +124,6 @@ TEST_F(Painting, TheKeptBackdropNeverShowsAnEarlierState) {
   }
 }
 
-QImage OnScreen(const QWidget& widget) {
-  const auto* screen = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
-  return screen->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
-      .convertToFormat(QImage::Format_RGB32);
-}
-
 // A new frame copies back only what the one before changed, and shows only what changed; nothing of the frame before
 // may stay, in the image or on the screen. The position bar is drawn over the backdrop with the painter.
 TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
@@ -153,14 +146,7 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   };
   for (const auto& next : frames) {
     next();
-    plot.ShowNewData();
-    QApplication::processEvents();
-    QApplication::processEvents();
-    const QImage screen = OnScreen(plot);
-    const QImage shown = plot.RenderPicture();
-    plot.LayoutPlot();
-    EXPECT_EQ(plot.RenderPicture(), shown);
-    EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_RGB32), screen);
+    ExpectNewDataShownWhole(plot);
   }
 }
 

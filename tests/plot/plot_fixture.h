@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -51,6 +52,26 @@ inline void ShowWithRoundArea(ClrMngPlot& plot) {
   plot.LayoutPlot();
   plot.resize(plot.size() + QSize(1000 - plot.area().rect.width(), 400 - plot.area().rect.height()));
   Show(plot);
+}
+
+/// What the screen shows of the widget.
+inline QImage OnScreen(const QWidget& widget) {
+  const auto* screen = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
+  return screen->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+/// Shows new data as a view does, which draws only what changed, and expects the same picture as a drawing anew, on
+/// the screen too.
+inline void ExpectNewDataShownWhole(ClrMngPlot& plot) {
+  plot.ShowNewData();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QImage screen = OnScreen(plot);
+  const QImage shown = plot.RenderPicture();
+  plot.LayoutPlot();
+  EXPECT_EQ(plot.RenderPicture(), shown);
+  EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_RGB32), screen);
 }
 
 /// The point `x` pixels right of and `y` pixels below the plot area's corner.

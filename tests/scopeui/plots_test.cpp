@@ -65,6 +65,25 @@ TEST_F(Oscilloscope, ShowsRunStateTriggerAndRates) {
   EXPECT_EQ(plot.GetCursorReadout().back().text, "1/|ΔX| 250.000 KHz");
 }
 
+// The level's pointer is the one thing that a frame draws over the label columns.
+TEST_F(Oscilloscope, NewFramesLeaveNothingOfTheLevelPointerOrReadingsBefore) {
+  flags[0][Reading::kMax] = true;
+  plot.LayoutPlot();
+  const std::function<void()> frames[] = {
+      [&] { trigger.source = TriggerSource::kCh1; },
+      [&] { plot.SetTriggerLevel(1.5); },
+      [&] { plot.SetTriggerLevel(-3); },
+      [&] { measures.maximum = 4; },
+      [&] { trigger.source = TriggerSource::kCh2; },
+      [&] { plot.SetRunState(ChannelStatus::kWaitingForTrigger, 0); },
+      [&] { store.RemoveAllTracks(); },
+  };
+  for (const auto& next : frames) {
+    next();
+    ExpectNewDataShownWhole(plot);
+  }
+}
+
 TEST_F(Oscilloscope, TheTagBlinksWhileFramesArrive) {
   const QPoint tag(plot.area().rect.left, 6);
   plot.SetRunState(ChannelStatus::kNextFrame, 1);

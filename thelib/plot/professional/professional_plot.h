@@ -116,6 +116,8 @@ class ProfessionalPlot : public ClrMngPlot {
   QRegion PainterZone() const override;
   /// Whether the overlay draws inside the plot area at present, as the traces do.
   virtual bool DrawsOverTraces() const { return false; }
+  /// Where the overlay draws over the label columns, which otherwise only the backdrop paints.
+  virtual QRegion OverlayOnLabels() const { return {}; }
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;

@@ -38,12 +38,15 @@ void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
   DrawOverlay(canvas);
 }
 
-// Pointers and markers at the edge of the plot area may reach a few pixels into it.
+// Pointers and markers at the edge of the plot area may reach a few pixels into it. The label columns belong to the
+// backdrop, and so do the scale lists and buttons on them, which a repaint there would have to draw anew.
 QRegion ProfessionalPlot::PainterZone() const {
   constexpr int kEdge = 4;
   const QRect everything({0, 0}, client_size());
   if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
-  return QRegion(everything) - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+  QRegion zone = QRegion(everything) - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+  for (const professionalaxis* axis : trace_axes()) zone -= axis->column().panel;
+  return zone + OverlayOnLabels();
 }
 
 void ProfessionalPlot::DrawBackground(QPainter& painter) {

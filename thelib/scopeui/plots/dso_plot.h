@@ -53,6 +53,8 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
   bool DrawsOverTraces() const override { return level_.IsDragging(); }
+  /// The trigger level's pointer, on its axis' line.
+  QRegion OverlayOnLabels() const override;
   QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;

@@ -76,6 +76,9 @@ TEST_F(Oscilloscope, NewFramesLeaveNothingOfTheLevelPointerOrReadingsBefore) {
       [&] { measures.maximum = 4; },
       [&] { trigger.source = TriggerSource::kCh2; },
       [&] { plot.SetRunState(ChannelStatus::kWaitingForTrigger, 0); },
+      [&] { measures.sample_rate_hz = 125'000'000; },
+      [&] { plot.SetRollMode(true); },
+      [&] { plot.SetRollMode(false); },
       [&] { store.RemoveAllTracks(); },
   };
   for (const auto& next : frames) {
@@ -294,6 +297,11 @@ TEST_F(Spectrum, ListsTheChosenFiguresLegibly) {
   EXPECT_EQ(plot.plot_layout().table.height(), (3 + 1) * 16);
   EXPECT_THAT(plot.TextsIn(plot.plot_layout().table), Contains("3rd 999.0000 KHz  -123.456 dBmW"));
   ExpectLegible(plot);
+  for (const double amplitude : {-1.5, -98765.4321}) {
+    harmonics.amplitudes.fill(amplitude);
+    store.WriteTrack("FFT1", std::vector<double>(1000, amplitude / 1e4));
+    ExpectNewDataShownWhole(plot);
+  }
   plot.SetLogFrequencyAxis(true);
   plot.SetTimeAxisRange({15, 1e5});
   ExpectLegible(plot);
@@ -322,6 +330,10 @@ TEST_F(Lissajous, DrawsPairsAsDotsWithTheRatioAbove) {
 
   plot.SetFrequencies(100, 300);
   EXPECT_THAT(plot.TextsIn(AboveArea(plot)), ElementsAre("F= 100.000 Hz    1.000 : 3.000    F= 300.000 Hz"));
+  for (const double hertz : {1e6, 2.5}) {
+    plot.SetFrequencies(hertz, 300);
+    ExpectNewDataShownWhole(plot);
+  }
   plot.ShowTimeCursors(true);
   EXPECT_EQ(plot.GetCursorReadout()[0].text, "Cur1   -4.00 V");
   EXPECT_EQ(plot.GetCursor1Alias(), "Lisr");

@@ -38,15 +38,26 @@ void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
   DrawOverlay(canvas);
 }
 
-// Pointers and markers at the edge of the plot area may reach a few pixels into it. The label columns belong to the
-// backdrop, and so do the scale lists and buttons on them, which a repaint there would have to draw anew.
+// Pointers and markers at the edge of the plot area may reach a few pixels into it, and the trigger's pointer on the
+// position bar a font height above it.
 QRegion ProfessionalPlot::PainterZone() const {
   constexpr int kEdge = 4;
   const QRect everything({0, 0}, client_size());
   if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
-  QRegion zone = QRegion(everything) - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+  QRegion zone = OverlayZone() + layout_.table;
+  if (layout_settings_.pos_bar) {
+    const int reach = kPosBarFrame + fonts().height();
+    zone += ToQRect(layout_.pos_bar).adjusted(-reach, -reach, reach, reach);
+  }
+  return zone - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
+}
+
+// The label columns belong to the backdrop, and so do the scale lists and buttons on them, which a repaint there would
+// have to draw anew.
+QRegion ProfessionalPlot::OverlayZone() const {
+  QRegion zone(QRect({0, 0}, client_size()));
   for (const professionalaxis* axis : trace_axes()) zone -= axis->column().panel;
-  return zone + OverlayOnLabels();
+  return zone;
 }
 
 void ProfessionalPlot::DrawBackground(QPainter& painter) {

@@ -135,12 +135,6 @@ std::optional<Pointer> ProfessionalDsoPlot::GetLevelPointer() const {
                            fonts().height());
 }
 
-QRegion ProfessionalDsoPlot::OverlayOnLabels() const {
-  // Its outline may reach a pixel past its corners.
-  const std::optional<Pointer> pointer = GetLevelPointer();
-  return pointer ? QRegion(pointer->HitRect().adjusted(-2, -2, 2, 2)) : QRegion();
-}
-
 bool ProfessionalDsoPlot::IsOnLevelPointer(QPoint point) const {
   const std::optional<Pointer> pointer = GetLevelPointer();
   return pointer && pointer->HitRect().contains(point);

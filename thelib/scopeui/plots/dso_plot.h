@@ -53,8 +53,8 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
   bool DrawsOverTraces() const override { return level_.IsDragging(); }
-  /// The trigger level's pointer, on its axis' line.
-  QRegion OverlayOnLabels() const override;
+  /// The rows of the tags and of the rate labels, and the trigger's pointers.
+  QRegion OverlayZone() const override;
   QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;
@@ -78,6 +78,8 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   void DrawTriggerInfo(QPainter& painter, int left_limit) const;
   void DrawTriggerLevel(QPainter& painter) const;
   void DrawRateLabels(QPainter& painter) const;
+  /// The row of the rate labels ends here.
+  int RateLabelsBottom() const;
 
   DsoReadouts readouts_;
   ChannelStatus run_state_ = ChannelStatus::kNone;

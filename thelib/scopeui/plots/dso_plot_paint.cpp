@@ -140,12 +140,30 @@ void ProfessionalDsoPlot::DrawTriggerLevel(QPainter& painter) const {
 
 void ProfessionalDsoPlot::DrawRateLabels(QPainter& painter) const {
   const QFont font = fonts().Points(kTextPoints);
-  const QRect& table = plot_layout().table;
-  const int bottom = table.isEmpty() ? client_size().height() - fonts().Scaled(kRateLabelsAboveBottom)
-                                     : table.top() - fonts().Scaled(kRateLabelsAboveTable);
-  TagRow tags(painter, {area().rect.right, bottom - TextSize(font, {}).height()}, 0, font, colors().text,
+  TagRow tags(painter, {area().rect.right, RateLabelsBottom() - TextSize(font, {}).height()}, 0, font, colors().text,
               colors().background);
   for (const QString& label : GetRateLabels()) tags.Add(label);
+}
+
+int ProfessionalDsoPlot::RateLabelsBottom() const {
+  const QRect& table = plot_layout().table;
+  return table.isEmpty() ? client_size().height() - fonts().Scaled(kRateLabelsAboveBottom)
+                         : table.top() - fonts().Scaled(kRateLabelsAboveTable);
+}
+
+// Each row across the whole plot, with room for the faces of the tags and for glyphs that reach past their boxes.
+QRegion ProfessionalDsoPlot::OverlayZone() const {
+  const int text_height = TextSize(fonts().Points(kTextPoints), {}).height();
+  const int reach = kTagMargin + fonts().height() / 4 + 1;
+  const int width = client_size().width();
+  QRegion zone(0, fonts().Scaled(kTagRow) - reach, width, text_height + 2 * reach);
+  zone += QRect(0, RateLabelsBottom() - text_height - reach, width, text_height + 2 * reach);
+  if (!roll_mode_) zone += GetTimePointer().HitRect().adjusted(-reach, -reach, reach, reach);
+  // The level's pointer lies on its axis' line.
+  if (const std::optional<Pointer> pointer = GetLevelPointer()) {
+    zone += pointer->HitRect().adjusted(-reach, -reach, reach, reach);
+  }
+  return zone;
 }
 
 }  // namespace korvane

@@ -54,6 +54,12 @@ QRect ProfessionalLisaruPlot::OverlayAboveArea() const {
   return {{area().rect.right - size.width(), fonts().Scaled(kReadoutTop)}, size};
 }
 
+// The face of the tag, and glyphs that reach past its box.
+QRegion ProfessionalLisaruPlot::OverlayZone() const {
+  const int reach = kTagMargin + fonts().height() / 4 + 1;
+  return OverlayAboveArea().adjusted(-reach, -reach, reach, reach);
+}
+
 void ProfessionalLisaruPlot::DrawOverlay(QPainter& painter) {
   DrawTag(painter, OverlayAboveArea(), GetRatioText(), RatioFont(), colors().text, colors().background);
 }

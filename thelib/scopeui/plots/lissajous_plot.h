@@ -26,6 +26,7 @@ class ProfessionalLisaruPlot : public ProfessionalStepPlot {
   void DrawOverlay(QPainter& painter) override;
   /// The ratio read-out.
   QRect OverlayAboveArea() const override;
+  QRegion OverlayZone() const override;
 
  private:
   QFont RatioFont() const { return FitFont(fonts().Points(kTextPoints), GetRatioText(), area().rect.width()); }

@@ -19,6 +19,8 @@ class ProfessionalSpectrumLogPlot : public ProfessionalMathTimePlot {
   int GetMaxScaleIndex() const override { return kWideScales.highest; }
   int CountTableRows() const override;
   void DrawOverlay(QPainter& painter) override;
+  /// The overlay is the table alone.
+  QRegion OverlayZone() const override { return {}; }
 };
 
 }  // namespace korvane

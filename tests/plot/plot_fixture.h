@@ -61,17 +61,18 @@ inline QImage OnScreen(const QWidget& widget) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-/// Shows new data as a view does, which draws only what changed, and expects the same picture as a drawing anew, on
-/// the screen too.
+/// Shows new data as a view does, which draws and puts on the screen only what changed, and expects the same picture
+/// as a drawing anew, on the screen too. The screen has seen only such repaints since the last call.
 inline void ExpectNewDataShownWhole(ClrMngPlot& plot) {
   plot.ShowNewData();
   QApplication::processEvents();
   QApplication::processEvents();
-  const QImage screen = OnScreen(plot);
+  EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_RGB32), OnScreen(plot));
   const QImage shown = plot.RenderPicture();
   plot.LayoutPlot();
   EXPECT_EQ(plot.RenderPicture(), shown);
-  EXPECT_EQ(plot.grab().toImage().convertToFormat(QImage::Format_RGB32), screen);
+  // The layout asked for a repaint of everything.
+  QApplication::processEvents();
 }
 
 /// The point `x` pixels right of and `y` pixels below the plot area's corner.

@@ -202,8 +202,8 @@ class ClrMngPlot : public QWidget {
   virtual void PaintFrame(PlotCanvas& canvas) = 0;
   /// Runs first in every repaint.
   virtual void PrepareFrame() {}
-  /// Where PaintFrame may draw with the painter, in logical pixels; what traces write into the image themselves is
-  /// known without it. Everything, unless a plot knows better.
+  /// Where PaintFrame may draw with the painter, in logical pixels; traces write into the plot area or into this zone,
+  /// and what they write is known without it. Everything, unless a plot knows better.
   virtual QRegion PainterZone() const { return QRect({0, 0}, client_size_); }
   virtual void OnColorsChanged() {}
   /// The mouse pointer to show at this point; none for the arrow.
@@ -309,6 +309,7 @@ class ClrMngPlot : public QWidget {
   QImage frame_;
   DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
   QRegion changed_;   ///< What the last drawing changed in the frame, in device pixels.
+  QRegion reach_;     ///< Where the last drawing could change the frame: the painter's zone and the plot area.
   bool drawing_ahead_ = false;
   std::optional<QRegion> drawn_ahead_;  ///< What ShowNewData asked to put on the screen, in logical pixels.
 

@@ -51,7 +51,8 @@ const QImage& ClrMngPlot::RenderFrame() {
     PaintBackdrop(painter);
     whole = true;
   }
-  if (whole || dirty_.size() != frame_.size()) {
+  const bool anew = whole || dirty_.size() != frame_.size();
+  if (anew) {
     std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
     changed_ = frame_.rect();
   } else {
@@ -67,6 +68,11 @@ const QImage& ClrMngPlot::RenderFrame() {
   for (const QRect& rect : PainterZone()) zone += ToDevice(rect, ratio);
   dirty_.MarkDiffering(frame_, backdrop_, zone);
   changed_ += dirty_.Region();
+  // What neither this frame nor the one before could reach is the backdrop's in both, whatever squares it shares with
+  // what changed, and stays off the screen, and so do the controls over it.
+  const QRegion reach = zone + ToDevice(ToQRect(area_.rect), ratio);
+  if (!anew) changed_ &= reach + reach_;
+  reach_ = reach;
   return frame_;
 }
 

@@ -116,8 +116,9 @@ class ProfessionalPlot : public ClrMngPlot {
   QRegion PainterZone() const override;
   /// Whether the overlay draws inside the plot area at present, as the traces do.
   virtual bool DrawsOverTraces() const { return false; }
-  /// Where DrawOverlay may paint outside the plot area, to which the position bar and the table are added: all but the
-  /// label columns, which only the backdrop paints, unless a plot knows better.
+  /// Where DrawOverlay, and what a plot draws on the position bar besides its own, may paint outside the plot area; the
+  /// position bar and the table are added to it. All but the label columns, which only the backdrop paints, unless a
+  /// plot knows better.
   virtual QRegion OverlayZone() const;
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;

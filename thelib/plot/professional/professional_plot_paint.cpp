@@ -38,16 +38,14 @@ void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
   DrawOverlay(canvas);
 }
 
-// Pointers and markers at the edge of the plot area may reach a few pixels into it, and the trigger's pointer on the
-// position bar a font height above it.
+// Pointers and markers at the edge of the plot area may reach a few pixels into it.
 QRegion ProfessionalPlot::PainterZone() const {
   constexpr int kEdge = 4;
   const QRect everything({0, 0}, client_size());
   if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
   QRegion zone = OverlayZone() + layout_.table;
   if (layout_settings_.pos_bar) {
-    const int reach = kPosBarFrame + fonts().height();
-    zone += ToQRect(layout_.pos_bar).adjusted(-reach, -reach, reach, reach);
+    zone += ToQRect(layout_.pos_bar).adjusted(-kPosBarFrame, -kPosBarFrame, kPosBarFrame, kPosBarFrame);
   }
   return zone - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
 }

@@ -55,6 +55,8 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   bool DrawsOverTraces() const override { return level_.IsDragging(); }
   /// The rows of the tags and of the rate labels, and the trigger's pointers.
   QRegion OverlayZone() const override;
+  /// The trigger's pointer on the position bar, where the bar shows time 0.
+  std::optional<Pointer> GetBarPointer() const;
   QRect OverlayAboveArea() const override { return roll_mode_ ? QRect() : GetTimePointer().HitRect(); }
   std::optional<QCursor> PointerAt(QPoint point) const override;
   void CancelDrags() override;

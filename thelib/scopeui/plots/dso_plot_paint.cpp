@@ -76,11 +76,16 @@ void ProfessionalDsoPlot::DrawPosBar(PlotCanvas& canvas) {
     return;
   }
   ProfessionalPlot::DrawPosBar(canvas);
+  if (const std::optional<Pointer> pointer = GetBarPointer()) {
+    DrawPointer(canvas, *pointer, colors().text, colors().pos_bar_background);
+  }
+}
+
+std::optional<Pointer> ProfessionalDsoPlot::GetBarPointer() const {
   const std::optional<WavePosBar> position = GetPosBar();
-  if (!position || position->whole.low >= 0 || position->whole.high <= 0) return;
-  DrawPointer(canvas,
-              PlacePositionPointer(professionaldsotimeaxis::kTriggerTime, position->whole, bar, fonts().height()),
-              colors().text, colors().pos_bar_background);
+  if (roll_mode_ || !position || position->whole.low >= 0 || position->whole.high <= 0) return std::nullopt;
+  return PlacePositionPointer(professionaldsotimeaxis::kTriggerTime, position->whole, plot_layout().pos_bar,
+                              fonts().height());
 }
 
 void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
@@ -159,6 +164,11 @@ QRegion ProfessionalDsoPlot::OverlayZone() const {
   QRegion zone(0, fonts().Scaled(kTagRow) - reach, width, text_height + 2 * reach);
   zone += QRect(0, RateLabelsBottom() - text_height - reach, width, text_height + 2 * reach);
   if (!roll_mode_) zone += GetTimePointer().HitRect().adjusted(-reach, -reach, reach, reach);
+  // The label on the bar may be higher than the bar.
+  if (roll_mode_) zone += ToQRect(plot_layout().pos_bar).adjusted(0, -fonts().height(), 0, fonts().height());
+  if (const std::optional<Pointer> pointer = GetBarPointer()) {
+    zone += pointer->HitRect().adjusted(-reach, -reach, reach, reach);
+  }
   // The level's pointer lies on its axis' line.
   if (const std::optional<Pointer> pointer = GetLevelPointer()) {
     zone += pointer->HitRect().adjusted(-reach, -reach, reach, reach);

@@ -93,7 +93,10 @@ QAction* MainWindow::Action(CommandId id) const {
 }
 
 const CommandTarget::Handler* MainWindow::Route(CommandId id) const {
-  const auto* view = dynamic_cast<const CommandTarget*>(ActiveView());
+  return Route(dynamic_cast<const CommandTarget*>(ActiveView()), id);
+}
+
+const CommandTarget::Handler* MainWindow::Route(const CommandTarget* view, CommandId id) const {
   const Handler* handler = view != nullptr ? view->FindHandler(id) : nullptr;
   return handler != nullptr ? handler : FindHandler(id);
 }
@@ -107,11 +110,13 @@ void MainWindow::Run(CommandId id) {
   UpdateActions();
 }
 
+// This runs whenever the event loop wakes or is about to wait, so the view is found once for all commands.
 void MainWindow::UpdateActions() {
   if (!open_) return;
+  const auto* view = dynamic_cast<const CommandTarget*>(ActiveView());
   for (const auto& [id, action] : commands_) {
     CommandState state{.enabled = false};
-    if (const Handler* handler = Route(id)) state = handler->state ? handler->state() : CommandState{};
+    if (const Handler* handler = Route(view, id)) state = handler->state ? handler->state() : CommandState{};
     action->setEnabled(state.enabled);
     if (state.checked) action->setCheckable(true);
     action->setChecked(state.checked.value_or(false));

@@ -86,6 +86,8 @@ class MainWindow : public QMainWindow, public CommandTarget {
   };
   void AddStandardCommands();
   const Handler* Route(CommandId id) const;
+  /// The same for `view`, the active view's commands.
+  const Handler* Route(const CommandTarget* view, CommandId id) const;
   void Run(CommandId id);
   /// Gives the side panes whose tabs are cut the width that the tabs need, as far as the window has room.
   void WidenSqueezedPanes();

@@ -26,6 +26,12 @@ constexpr double kShortestSnappedBar = 2;
 
 double Middle(const TraceColumn& column) { return (column.top + column.bottom) / 2; }
 
+// A whole band in a loop of known length, which the compiler turns into a few wide stores.
+void FillRun(QRgb* first, int count, QRgb color) {
+  if (count != kBandWidth) return (void)std::fill_n(first, count, color);
+  for (int i = 0; i < kBandWidth; ++i) first[i] = color;
+}
+
 // Rounds the coordinate of a pixel edge; std::lround is a library call and this runs for every dot.
 int ToDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
@@ -173,7 +179,7 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
   if (top >= bottom) return;
   window.Touch({left, top, right - left, bottom - top});
   const Rows shared = SolidRows(left, right);
-  for (int y = shared.first; y < shared.end; ++y) std::fill_n(&window.at(left, y), right - left, color);
+  for (int y = shared.first; y < shared.end; ++y) FillRun(&window.at(left, y), right - left, color);
 
   // Per column: the rows that it touches, those of them that every slice covers whole, and of those the ones that
   // the band's shared rows left.

@@ -33,6 +33,14 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
     target.im = im;
   }
 
+  /// The same, read once into registers: the compiler would otherwise read it again for each use in a product, which
+  /// costs more than the registers.
+  [[gnu::always_inline]] Lanes Held() const {
+    Real r = re, i = im;
+    asm("" : "+x"(r), "+x"(i));
+    return {r, i};
+  }
+
   [[gnu::always_inline]] Lanes operator+(const Lanes& b) const { return {re + b.re, im + b.im}; }
   [[gnu::always_inline]] Lanes operator-(const Lanes& b) const { return {re - b.re, im - b.im}; }
   [[gnu::always_inline]] Lanes operator*(const Lanes& b) const {
@@ -59,17 +67,17 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
     }
   }
 
-  /// Lane i of result j is lane j of rows[i * step].
-  [[gnu::always_inline]] static std::array<Lanes, kCount> Transpose(const Lanes* rows, std::ptrdiff_t step) {
+  /// Half a transpose: lane i of result j is lane 2j + kParity of rows[i * step].
+  template <std::size_t kParity>
+  [[gnu::always_inline]] static std::array<Lanes, kCount / 2> TransposeHalf(const Lanes* rows, std::ptrdiff_t step) {
     const Lanes &a = rows[0], &b = rows[step];
     if constexpr (kCount == 2) {
-      return {Shuffle<0, 2>(a, b), Shuffle<1, 3>(a, b)};
+      return {Shuffle<kParity, 2 + kParity>(a, b)};
     } else {
       const Lanes &c = rows[2 * step], &d = rows[3 * step];
-      const Lanes even_ab = Shuffle<0, 4, 2, 6>(a, b), odd_ab = Shuffle<1, 5, 3, 7>(a, b);
-      const Lanes even_cd = Shuffle<0, 4, 2, 6>(c, d), odd_cd = Shuffle<1, 5, 3, 7>(c, d);
-      return {Shuffle<0, 1, 4, 5>(even_ab, even_cd), Shuffle<0, 1, 4, 5>(odd_ab, odd_cd),
-              Shuffle<2, 3, 6, 7>(even_ab, even_cd), Shuffle<2, 3, 6, 7>(odd_ab, odd_cd)};
+      const Lanes ab = Shuffle<kParity, 4 + kParity, 2 + kParity, 6 + kParity>(a, b);
+      const Lanes cd = Shuffle<kParity, 4 + kParity, 2 + kParity, 6 + kParity>(c, d);
+      return {Shuffle<0, 1, 4, 5>(ab, cd), Shuffle<2, 3, 6, 7>(ab, cd)};
     }
   }
 

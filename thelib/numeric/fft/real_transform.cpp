@@ -13,6 +13,11 @@ namespace korvane {
 namespace {
 
 template <typename Row>
+[[gnu::always_inline]] inline std::array<Row, 2> Dft(const std::array<Row, 2>& z) {
+  return {z[0] + z[1], z[0] - z[1]};
+}
+
+template <typename Row>
 [[gnu::always_inline]] inline std::array<Row, 4> Dft(const std::array<Row, 4>& z) {
   const Row even_sum = z[0] + z[2], even_difference = z[0] - z[2];
   const Row odd_sum = z[1] + z[3], odd_difference = (z[1] - z[3]).TimesMinusJ();
@@ -47,16 +52,27 @@ class RowTransform : public RealTransform {
         join_twiddles_.push_back({Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)});
       }
     }
-    for (std::size_t k = 0; k <= rows_ / 2; ++k) {
-      const std::complex<double> w = Twiddle(k, length);
-      column_re_.push_back(w.real());
-      column_im_.push_back(w.imag());
+    // Tables cost less than products here, where the multiplications are the most.
+    const std::size_t last = rows_ / 2 + 1 - kLanes;
+    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes) {
+      for (std::size_t c = 1; c < kColumns; ++c) {
+        Row turn;
+        for (std::size_t l = 0; l < kLanes; ++l) {
+          const std::complex<double> w = Twiddle(c * (std::min(k, last) + l), length);
+          turn.re[l] = w.real();
+          turn.im[l] = w.imag();
+        }
+        turns_.push_back(turn);
+      }
     }
   }
 
  protected:
   [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor,
                                         std::size_t zeros_from) {
+    // The factor, and the halves that belong to the separation of the columns at the end, are applied as the samples
+    // are read, where there are multiplications to spare.
+    scale_ = factor / 2;
     const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
     // The row that the zeros begin in is read from a copy, so that nothing from `zeros_from` on is read.
     if (zeros_from % kColumns != 0) {
@@ -79,7 +95,10 @@ class RowTransform : public RealTransform {
     work_[rows_] = work_[0];
     // The middle row is one more than fits the lanes, so the last step overlaps the one before.
     const std::size_t last = rows_ / 2 + 1 - kLanes;
-    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes) JoinColumns(std::min(k, last), re, im, factor);
+    const Row* turns = turns_.data();
+    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes, turns += kColumns - 1) {
+      JoinColumns(std::min(k, last), re, im, turns);
+    }
   }
 
  private:
@@ -88,6 +107,9 @@ class RowTransform : public RealTransform {
   using Twiddles = std::array<std::complex<double>, 3>;
 
   static constexpr std::size_t kColumns = 2 * kLanes;
+
+  /// One row of samples, scaled.
+  [[gnu::always_inline]] Row LoadRow(const double* start) const { return Row::Load(start, start + kLanes) * scale_; }
 
   /// Where the samples of `row` are read from.
   [[gnu::always_inline]] const double* RowStart(const double* samples, std::size_t row, std::size_t zeros_from) const {
@@ -112,10 +134,10 @@ class RowTransform : public RealTransform {
       for (std::size_t i = 0; i < kLeafSize; ++i) {
         const std::size_t row = leaf + i * stride;
         if (!kPadded || row + 1 < filled_rows) {
-          Row::Load(samples + row * kColumns, samples + row * kColumns + kLanes).Store(z[i]);
+          LoadRow(samples + row * kColumns).Store(z[i]);
         } else if (row < filled_rows) {
           const double* const start = RowStart(samples, row, zeros_from);
-          Row::Load(start, start + kLanes).Store(z[i]);
+          LoadRow(start).Store(z[i]);
         } else {
           Row{}.Store(z[i]);
         }
@@ -135,7 +157,7 @@ class RowTransform : public RealTransform {
       Row value{};
       if (row < filled_rows) {
         const double* const start = RowStart(samples, row, zeros_from);
-        Row::Load(start, start + kLanes).Store(value);
+        LoadRow(start).Store(value);
       }
       Row* const block = &work_[leaf_places_[row]];
       for (std::size_t i = 0; i < size; ++i) value.Store(block[i]);
@@ -158,7 +180,7 @@ class RowTransform : public RealTransform {
         Row{}.Store(lone[i]);
         if (row < filled_rows) {
           const double* const start = RowStart(samples, row, zeros_from);
-          Row::Load(start, start + kLanes).Store(lone[i]);
+          LoadRow(start).Store(lone[i]);
         }
       }
       Row* const z = &work_[4 * block * size];
@@ -182,8 +204,8 @@ class RowTransform : public RealTransform {
         const std::size_t quarter = size / 4;
         Row* z = &work_[done - size];
         for (const Row* const end = z + quarter; z != end; ++z, ++w) {
-          const auto bins =
-              Dft(std::array{z[0], z[quarter] * (*w)[0], z[2 * quarter] * (*w)[1], z[3 * quarter] * (*w)[2]});
+          const auto bins = Dft(std::array{z[0].Held(), z[quarter].Held() * (*w)[0], z[2 * quarter].Held() * (*w)[1],
+                                           z[3 * quarter].Held() * (*w)[2]});
 #pragma GCC unroll 4
           for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[i * quarter]);
         }
@@ -192,39 +214,60 @@ class RowTransform : public RealTransform {
   }
 
   /// Rows k and M - k give the bins k + qM and M - k + qM for each q below kLanes. Here the lanes are successive k.
-  [[gnu::always_inline]] void JoinColumns(std::size_t k, double* re, double* im, double factor) const {
+  /// The even columns are joined apart from the odd ones, each from its own lanes of the rows, so that fewer values are
+  /// held at once.
+  [[gnu::always_inline]] void JoinColumns(std::size_t k, double* re, double* im, const Row* turns) const {
+    const auto even = JoinedColumns<0>(k, turns);
+    const auto odd = JoinedColumns<1>(k, turns);
     const std::size_t rows = rows_;
-    const auto ahead = Row::Transpose(&work_[k], 1), behind = Row::Transpose(&work_[rows - k], -1);
-
-    // Column c turns by W^(ck). The halves belong to the separation of the columns.
-    const Row step = Row::Load(&column_re_[k], &column_im_[k]);
-    Row turn = {typename Row::Real{} + factor / 2, {}};
-    std::array<Row, kColumns> columns;
-#pragma GCC unroll 8
-    for (std::size_t c = 0; c < kColumns; ++c) {
-      const Row &a = ahead[c % kLanes], b = behind[c % kLanes].Conjugate();
-      ((c < kLanes ? a + b : (a - b).TimesMinusJ()) * turn).Store(columns[c]);
-      (turn * step).Store(turn);
-    }
-
-    const auto bins = Dft(columns);
 #pragma GCC unroll 4
-    for (std::size_t q = 0; q < kLanes; ++q) {
-      const std::size_t rising = q * rows + k, falling = (q + 1) * rows - k - (kLanes - 1);
-      bins[q].Store(re + rising, im + rising);
-      bins[kColumns - 1 - q].Conjugate().Reverse().Store(re + falling, im + falling);
+    for (std::size_t m = 0; m < kLanes; ++m) {
+      const Row turned = TurnHalfway(odd[m], m);
+      // Bin k + mM rises with the lanes, and bin k + (m + kLanes) M is the mirror of one that falls.
+      const std::size_t rising = m * rows + k, falling = (kLanes - m) * rows - k - (kLanes - 1);
+      (even[m] + turned).Store(re + rising, im + rising);
+      (even[m] - turned).Conjugate().Reverse().Store(re + falling, im + falling);
     }
+  }
+
+  /// The transform over the columns of one parity, each turned by W^(ck) for column c.
+  template <std::size_t kParity>
+  [[gnu::always_inline]] std::array<Row, kLanes> JoinedColumns(std::size_t k, const Row* turns) const {
+    const Row* rows = work_.data();
+    // Reading the rows again costs less than keeping them: hide that they are the same.
+    if constexpr (kParity == 1) asm("" : "+r"(rows));
+    const auto ahead = Row::template TransposeHalf<kParity>(rows + k, 1);
+    const auto behind = Row::template TransposeHalf<kParity>(rows + rows_ - k, -1);
+    std::array<Row, kLanes> columns;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kLanes; ++i) {
+      const std::size_t c = kParity + 2 * i;
+      const Row &a = ahead[i % (kLanes / 2)], b = behind[i % (kLanes / 2)].Conjugate();
+      const Row joined = c < kLanes ? a + b : (a - b).TimesMinusJ();
+      (c == 0 ? joined : joined * turns[c - 1]).Store(columns[i]);
+    }
+    return Dft(columns);
+  }
+
+  /// Times W^m of a transform over the kColumns columns.
+  [[gnu::always_inline]] static Row TurnHalfway(const Row& z, std::size_t m) {
+    constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+    if (m == 0) return z;
+    if (2 * m == kLanes) return z.TimesMinusJ();
+    if (m == 1) return (z + z.TimesMinusJ()) * kHalfRoot2;
+    return (z.TimesMinusJ() - z) * kHalfRoot2;
   }
 
   std::size_t rows_;
   std::size_t leaf_size_;
-  std::vector<std::size_t> leaf_places_;       ///< Where in `work_` the leaf that starts at each row goes.
-  std::vector<Twiddles> join_twiddles_;        ///< For blocks of 4, 16, ... leaves in turn.
-  std::vector<std::size_t> twiddles_below_;    ///< Where those of each size begin.
-  std::vector<double> column_re_, column_im_;  ///< exp(-2 pi j k / N) for k up to M/2.
-  std::vector<Row> work_;                      ///< M rows and the first one again.
-  std::array<double, kColumns> last_row_{};    ///< The row in which the zeros begin, filled up with them.
-  std::vector<std::size_t> lone_rows_;         ///< For JoinLoneRows; kept for its capacity.
+  double scale_ = 1;                         ///< What every sample is multiplied by.
+  std::vector<std::size_t> leaf_places_;     ///< Where in `work_` the leaf that starts at each row goes.
+  std::vector<Twiddles> join_twiddles_;      ///< For blocks of 4, 16, ... leaves in turn.
+  std::vector<std::size_t> twiddles_below_;  ///< Where those of each size begin.
+  std::vector<Row> turns_;                   ///< W^(ck) for columns c from 1 and the lanes' k, of each JoinColumns().
+  std::vector<Row> work_;                    ///< M rows and the first one again.
+  std::array<double, kColumns> last_row_{};  ///< The row in which the zeros begin, filled up with them.
+  std::vector<std::size_t> lone_rows_;       ///< For JoinLoneRows; kept for its capacity.
 };
 
 class PortableTransform final : public RowTransform<2> {

@@ -50,6 +50,10 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
   [[gnu::always_inline]] Lanes operator*(const std::complex<double>& b) const {
     return {re * b.real() - im * b.imag(), re * b.imag() + im * b.real()};
   }
+  /// Times the conjugate of `b`.
+  [[gnu::always_inline]] Lanes TimesConjugate(const std::complex<double>& b) const {
+    return {re * b.real() + im * b.imag(), im * b.real() - re * b.imag()};
+  }
   [[gnu::always_inline]] Lanes Conjugate() const { return {re, -im}; }
   [[gnu::always_inline]] Lanes TimesMinusJ() const { return {im, -re}; }
 

@@ -185,8 +185,9 @@ class RowTransform : public RealTransform {
       }
       Row* const z = &work_[4 * block * size];
       for (std::size_t k = 0; k < size; ++k) {
-        const Twiddles& w = twiddles[k];
-        const auto bins = Dft(std::array{lone[0], lone[1] * w[0], lone[2] * w[1], lone[3] * w[2]});
+        const auto bins = k == 0          ? Dft(lone)
+                          : 2 * k <= size ? Turned(lone, twiddles[k])
+                                          : TurnedBack(lone, twiddles[size - k]);
 #pragma GCC unroll 4
         for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * size]);
       }
@@ -202,15 +203,38 @@ class RowTransform : public RealTransform {
       const Twiddles* w = join_twiddles_.data() + first_twiddle;
       for (std::size_t size = smallest; (done & (size - 1)) == 0; size *= 4) {
         const std::size_t quarter = size / 4;
-        Row* z = &work_[done - size];
-        for (const Row* const end = z + quarter; z != end; ++z, ++w) {
-          const auto bins = Dft(std::array{z[0].Held(), z[quarter].Held() * (*w)[0], z[2 * quarter].Held() * (*w)[1],
-                                           z[3 * quarter].Held() * (*w)[2]});
+        Row* const z = &work_[done - size];
+        const auto read = [z, quarter](std::size_t k) {
+          return std::array{z[k].Held(), z[k + quarter].Held(), z[k + 2 * quarter].Held(), z[k + 3 * quarter].Held()};
+        };
+        const auto write = [z, quarter](std::size_t k, const std::array<Row, 4>& bins) {
 #pragma GCC unroll 4
-          for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[i * quarter]);
+          for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * quarter]);
+        };
+        write(0, Dft(read(0)));
+        // Quarters k and quarter - k share their factors, up to signs.
+        for (std::size_t k = 1; 2 * k < quarter; ++k) {
+          write(k, Turned(read(k), w[k]));
+          write(quarter - k, TurnedBack(read(quarter - k), w[k]));
         }
+        write(quarter / 2, Turned(read(quarter / 2), w[quarter / 2]));
+        w += quarter;
       }
     }
+  }
+
+  /// The butterfly of quarter k of a radix-4 stage, with the factors W^k, W^2k and W^3k of that quarter.
+  [[gnu::always_inline]] static std::array<Row, 4> Turned(const std::array<Row, 4>& z, const Twiddles& w) {
+    return Dft(std::array{z[0], z[1] * w[0], z[2] * w[1], z[3] * w[2]});
+  }
+
+  /// The butterfly of quarter Q - k, where W^(Q - k) = -j W^-k and so on for the powers, from the factors of quarter k.
+  [[gnu::always_inline]] static std::array<Row, 4> TurnedBack(const std::array<Row, 4>& z, const Twiddles& w) {
+    const Row first = z[1].TimesConjugate(w[0]), second = z[2].TimesConjugate(w[1]);
+    const Row third = z[3].TimesConjugate(w[2]);
+    const Row even_sum = z[0] - second, even_difference = z[0] + second;
+    const Row odd_sum = (first - third).TimesMinusJ(), odd_difference = first + third;
+    return {even_sum + odd_sum, even_difference - odd_difference, even_sum - odd_sum, even_difference + odd_difference};
   }
 
   /// Rows k and M - k give the bins k + qM and M - k + qM for each q below kLanes. Here the lanes are successive k.

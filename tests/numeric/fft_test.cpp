@@ -91,35 +91,64 @@ TEST(Fft, PortableVectorsGiveTheSameBins) {
   for (const std::size_t n : {64, 128, 4096, 8192}) {
     Parts fastest{GaussianNoise(n), Values(n)};
     const Parts x = fastest;
-    RealTransform::MakeFastest(n)->Run(x.re.data(), fastest.re.data(), fastest.im.data(), 0.5, n);
+    RealTransform::MakeFastest(n)->Run(x.re.data(), nullptr, fastest.re.data(), fastest.im.data(), 0.5, n);
     const auto portable = [n](auto& re, auto& im) {
-      RealTransform::MakePortable(n)->Run(re.data(), re.data(), im.data(), 0.5, n);
+      RealTransform::MakePortable(n)->Run(re.data(), nullptr, re.data(), im.data(), 0.5, n);
     };
     EXPECT_TRUE(Turns(portable, x, fastest)) << n;
   }
 }
 
 // Every way of padding: rows of the vectors filled in part, records that leave only the first stage to skip or all of
-// it, lengths that are powers of four and those that are not.
-TEST(Fft, SkippingKnownZerosGivesTheSameBins) {
+// it, lengths that are powers of four and those that are not. A window given to the transform is the same as one
+// applied to the samples before.
+TEST(Fft, SkippingKnownZerosAndWindowingOnTheWayGiveTheSameBins) {
   for (const std::size_t n : {64, 128, 1024, 8192, 32768}) {
     for (const std::size_t filled : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{9},
                                      n / 64, n / 32 + 5, n / 8, n / 4 - 1, n / 2, n - 1, n}) {
-      Values samples = GaussianNoise(n);
-      std::fill(samples.begin() + static_cast<std::ptrdiff_t>(filled), samples.end(), 0.0);
+      const Values samples = GaussianNoise(n), window = GaussianNoise(n, 2);
+      Values windowed(n);
+      std::ranges::transform(samples, window, windowed.begin(), std::multiplies{});
+      std::fill(windowed.begin() + static_cast<std::ptrdiff_t>(filled), windowed.end(), 0.0);
       for (const bool portable : {false, true}) {
         const auto transform = portable ? RealTransform::MakePortable(n) : RealTransform::MakeFastest(n);
         Values whole_re(n / 2 + 1), whole_im(n / 2 + 1), skipped_re(n / 2 + 1), skipped_im(n / 2 + 1);
-        transform->Run(samples.data(), whole_re.data(), whole_im.data(), 1, n);
+        transform->Run(windowed.data(), nullptr, whole_re.data(), whole_im.data(), 1, n);
         // What lies beyond the record is not read.
-        Values unfilled = samples;
+        Values unfilled = windowed;
         std::fill(unfilled.begin() + static_cast<std::ptrdiff_t>(filled), unfilled.end(), NAN);
-        transform->Run(unfilled.data(), skipped_re.data(), skipped_im.data(), 1, filled);
+        transform->Run(unfilled.data(), nullptr, skipped_re.data(), skipped_im.data(), 1, filled);
         EXPECT_EQ(skipped_re, whole_re) << n << " " << filled << " " << portable;
         EXPECT_EQ(skipped_im, whole_im) << n << " " << filled << " " << portable;
+        Values unwindowed = samples;
+        std::fill(unwindowed.begin() + static_cast<std::ptrdiff_t>(filled), unwindowed.end(), NAN);
+        transform->Run(unwindowed.data(), window.data(), skipped_re.data(), skipped_im.data(), 1, filled);
+        EXPECT_EQ(skipped_re, whole_re) << n << " " << filled << " " << portable << " windowed";
+        EXPECT_EQ(skipped_im, whole_im) << n << " " << filled << " " << portable << " windowed";
       }
     }
   }
+}
+
+TEST(Fft, EngineWindowsAShortRecordOnTheWay) {
+  FftEngine engine;
+  for (const std::size_t n : {16, 1024}) {
+    const Values samples = GaussianNoise(n / 2 + 3), window = GaussianNoise(n / 2 + 3, 2);
+    Values windowed(n);
+    std::ranges::transform(samples, window, windowed.begin(), std::multiplies{});
+    Parts expected{Values(n / 2 + 1), Values(n / 2 + 1)}, bins = expected;
+    engine.Forward(windowed, expected.re, expected.im, 3, samples.size());
+    engine.ForwardWindowed(samples, window, n, bins.re, bins.im, 3);
+    EXPECT_EQ(bins.re, expected.re) << n;
+    EXPECT_EQ(bins.im, expected.im) << n;
+  }
+  Parts untouched{Values(9, 7), Values(9, 7)};
+  EXPECT_EQ(CountFailedChecks([&] {
+              engine.ForwardWindowed(Values(8), Values(7), 16, untouched.re, untouched.im);
+              engine.ForwardWindowed(Values(17), Values(17), 16, untouched.re, untouched.im);
+            }),
+            2);
+  EXPECT_EQ(untouched.re, Values(9, 7));
 }
 
 TEST(Fft, Hartley4096InvertsItself) {

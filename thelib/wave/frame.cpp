@@ -27,15 +27,34 @@ struct Lane {
 
 // The stride is a constant so that the compiler can vectorise the loop.
 template <typename Sample, std::size_t kStride, typename Store>
-void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& calibration, Store store) {
-  const double scale = calibration.volts_per_code();
-  const double shift = calibration.volts_at_zero();
-  bytes += (lane.start * kStride + lane.index) * sizeof(Sample);
-  for (std::size_t i = 0; i < lane.count; ++i) {
+[[gnu::always_inline]] inline void ConvertSamples(const std::byte* bytes, std::size_t count, double scale, double shift,
+                                                  Store& store) {
+  for (std::size_t i = 0; i < count; ++i) {
     Sample sample;
     std::memcpy(&sample, bytes + i * kStride * sizeof(Sample), sizeof(Sample));
     store(i, scale * static_cast<double>(sample) + shift);
   }
+}
+
+#if defined(__x86_64__)
+template <typename Sample, std::size_t kStride, typename Store>
+[[gnu::target("avx2")]] void ConvertSamplesWide(const std::byte* bytes, std::size_t count, double scale, double shift,
+                                                Store& store) {
+  ConvertSamples<Sample, kStride>(bytes, count, scale, shift, store);
+}
+#endif
+
+template <typename Sample, std::size_t kStride, typename Store>
+void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& calibration, Store store) {
+  const double scale = calibration.volts_per_code();
+  const double shift = calibration.volts_at_zero();
+  bytes += (lane.start * kStride + lane.index) * sizeof(Sample);
+#if defined(__x86_64__)
+  // Wider vectors, but the same sums: the products are not fused with the additions.
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return ConvertSamplesWide<Sample, kStride>(bytes, lane.count, scale, shift, store);
+#endif
+  ConvertSamples<Sample, kStride>(bytes, lane.count, scale, shift, store);
 }
 
 /// Calls `store(i, volts)` for every sample of the lane.

@@ -22,15 +22,16 @@ std::size_t TransformLength(std::size_t length) {
 PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform)
     : key_(std::move(key)),
       waveform_(std::move(waveform)),
-      re_(TransformLength(key_.length)),
-      im_(re_.size() / 2 + 1),
-      magnitudes_(re_.size() / 2),
-      phases_(re_.size() / 2),
+      length_(TransformLength(key_.length)),
+      re_(length_ / 2 + 1),
+      im_(length_ / 2 + 1),
+      magnitudes_(length_ / 2),
+      phases_(length_ / 2),
       main_lobe_(MainLobeHalfWidth(key_.window, key_.window_parameter).value_or(kRectangleLobe)) {}
 
-double PinyuInfo::LoadWindowed() {
+std::span<const double> PinyuInfo::WindowedSamples() {
   const std::vector<double>& samples = waveform_->analysed().samples;
-  const std::size_t count = std::min(samples.size(), re_.size());
+  const std::size_t count = std::min(samples.size(), length_);
   if (!window_ || window_->values.size() != count) {
     window_ = CachedWindow(key_.window, count, key_.window_parameter);
     lobe_half_width_ = main_lobe_;
@@ -40,17 +41,17 @@ double PinyuInfo::LoadWindowed() {
       lobe_half_width_ = kRectangleLobe;
     }
   }
-  // The transform takes the rest for zeros.
-  std::ranges::transform(window_->values, samples, re_.begin(), std::multiplies{});
-  return window_->mean * static_cast<double>(count);
+  return std::span(samples).first(count);
 }
 
 void PinyuInfo::Update() {
   const SbqCalMsg& record = waveform_->record();
   if (!record.has_samples()) return;
 
-  const double window_sum = LoadWindowed();
-  engine_.Forward(re_, re_, im_, window_sum, window_->values.size());
+  // The transform windows the samples as it reads them, and takes the rest for zeros.
+  const std::span<const double> samples = WindowedSamples();
+  engine_.ForwardWindowed(samples, window_->values, length_, re_, im_,
+                          window_->mean * static_cast<double>(samples.size()));
   const auto rms = [this](std::size_t bin) { return std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2); };
   // Every bin but DC has a mirror image, and DC is its own RMS value. The phases are cut off by the RMS of one image.
   if (phase_on_) {
@@ -64,7 +65,7 @@ void PinyuInfo::Update() {
 
   // A record shorter than the transform has a wider lobe in its bins.
   const double lobe_half_width =
-      lobe_half_width_ * static_cast<double>(re_.size()) / static_cast<double>(window_->values.size());
+      lobe_half_width_ * static_cast<double>(length_) / static_cast<double>(window_->values.size());
   harmonics_ = harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz,
                                  record.header.sample_rate, lobe_half_width);
   amplitude_to_unit(key_.amplitude_unit, magnitudes_);

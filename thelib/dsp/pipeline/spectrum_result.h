@@ -60,15 +60,16 @@ class PinyuInfo {
   void Update();
 
  private:
-  /// Returns the sum of the window.
-  double LoadWindowed();
+  /// The samples to transform, and window_ for them.
+  std::span<const double> WindowedSamples();
 
   SpectrumKey key_;
   std::shared_ptr<const BoxingFilterInfo> waveform_;
   bool phase_on_ = false;
   FftEngine engine_;
   std::shared_ptr<const WindowTable> window_;
-  std::vector<double> re_;
+  std::size_t length_;      ///< Of the transform.
+  std::vector<double> re_;  ///< Bins 0 to length_ / 2.
   std::vector<double> im_;
   std::vector<double> magnitudes_;
   std::vector<double> phases_;

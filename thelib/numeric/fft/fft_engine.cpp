@@ -15,11 +15,11 @@ bool CheckLengths(std::size_t length, std::span<const double> re, std::span<cons
   return KORVANE_CHECK(std::has_single_bit(length) && re.size() > length / 2 && im.size() > length / 2);
 }
 
-/// For lengths that do not fill the vector lanes.
-void ForwardShort(std::span<const double> samples, std::size_t length, std::span<double> re, std::span<double> im,
-                  double scale) {
+/// For lengths that do not fill the vector lanes: the first `filled` samples, windowed where there is a window.
+void ForwardShort(const double* samples, const double* window, std::size_t filled, std::size_t length,
+                  std::span<double> re, std::span<double> im, double scale) {
   std::array<double, RealTransform::kShortest> all_re{}, all_im{};
-  std::ranges::copy(samples, all_re.begin());
+  for (std::size_t i = 0; i < filled; ++i) all_re[i] = window ? samples[i] * window[i] : samples[i];
   fft_forward({all_re.data(), length}, {all_im.data(), length}, scale);
   std::copy_n(all_re.begin(), length / 2 + 1, re.begin());
   std::copy_n(all_im.begin(), length / 2 + 1, im.begin());
@@ -43,15 +43,26 @@ FftEngine::~FftEngine() = default;
 
 void FftEngine::Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale,
                         std::size_t zeros_from) {
-  const std::size_t length = samples.size();
-  if (!CheckLengths(length, re, im)) return;
-  if (length < RealTransform::kShortest)
-    return ForwardShort(samples.first(std::min(zeros_from, length)), length, re, im, scale);
+  if (!CheckLengths(samples.size(), re, im)) return;
+  Run(samples.data(), nullptr, samples.size(), re, im, scale, std::min(zeros_from, samples.size()));
+}
+
+void FftEngine::ForwardWindowed(std::span<const double> samples, std::span<const double> window, std::size_t length,
+                                std::span<double> re, std::span<double> im, double scale) {
+  if (!CheckLengths(length, re, im) || !KORVANE_CHECK(samples.size() <= length && window.size() == samples.size())) {
+    return;
+  }
+  Run(samples.data(), window.data(), length, re, im, scale, samples.size());
+}
+
+void FftEngine::Run(const double* samples, const double* window, std::size_t length, std::span<double> re,
+                    std::span<double> im, double scale, std::size_t zeros_from) {
+  if (length < RealTransform::kShortest) return ForwardShort(samples, window, zeros_from, length, re, im, scale);
   if (!transform_ || length != length_) {
     transform_ = RealTransform::MakeFastest(length);
     length_ = length;
   }
-  transform_->Run(samples.data(), re.data(), im.data(), 1 / scale, std::min(zeros_from, length));
+  transform_->Run(samples, window, re.data(), im.data(), 1 / scale, zeros_from);
   im[0] = im[length / 2] = 0;  // Not -0, whose angle with a negative real part is -pi.
 }
 

@@ -29,6 +29,11 @@ class FftEngine {
   void Forward(std::span<const double> samples, std::span<double> re, std::span<double> im, double scale = 1,
                std::size_t zeros_from = SIZE_MAX);
 
+  /// As Forward() of `length` samples, of which those given are the first and the rest zeros, with each sample taken
+  /// times its value in `window`, which is as long as `samples`. This saves writing the windowed samples out first.
+  void ForwardWindowed(std::span<const double> samples, std::span<const double> window, std::size_t length,
+                       std::span<double> re, std::span<double> im, double scale = 1);
+
   /// In place, with all N bins: `re` holds the samples on entry, `im` is as long and need not be cleared.
   void Transform(std::span<double> re, std::span<double> im, double scale = 1);
 
@@ -37,6 +42,9 @@ class FftEngine {
   void Inverse(std::span<double> re, std::span<double> im, std::span<double> samples);
 
  private:
+  void Run(const double* samples, const double* window, std::size_t length, std::span<double> re, std::span<double> im,
+           double scale, std::size_t zeros_from);
+
   std::size_t length_ = 0;
   std::unique_ptr<RealTransform> transform_;
 };

@@ -47,6 +47,8 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
     return {re * b.re - im * b.im, re * b.im + im * b.re};
   }
   [[gnu::always_inline]] Lanes operator*(double b) const { return {re * b, im * b}; }
+  /// Each value times its own factor.
+  [[gnu::always_inline]] Lanes Times(const Lanes& factors) const { return {re * factors.re, im * factors.im}; }
   [[gnu::always_inline]] Lanes operator*(const std::complex<double>& b) const {
     return {re * b.real() - im * b.imag(), re * b.imag() + im * b.real()};
   }

@@ -68,16 +68,20 @@ class RowTransform : public RealTransform {
   }
 
  protected:
-  [[gnu::always_inline]] void RunPasses(const double* samples, double* re, double* im, double factor,
-                                        std::size_t zeros_from) {
+  [[gnu::always_inline]] void RunPasses(const double* samples, const double* window, double* re, double* im,
+                                        double factor, std::size_t zeros_from) {
     // The factor, and the halves that belong to the separation of the columns at the end, are applied as the samples
     // are read, where there are multiplications to spare.
     scale_ = factor / 2;
+    window_ = window;
     const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
     // The row that the zeros begin in is read from a copy, so that nothing from `zeros_from` on is read.
-    if (zeros_from % kColumns != 0) {
-      std::fill(std::copy_n(samples + zeros_from / kColumns * kColumns, zeros_from % kColumns, last_row_.begin()),
-                last_row_.end(), 0.0);
+    if (const std::size_t first = zeros_from / kColumns * kColumns; zeros_from % kColumns != 0) {
+      for (std::size_t i = 0; i < kColumns; ++i) {
+        last_row_[i] = first + i >= zeros_from ? 0
+                       : window                ? samples[first + i] * window[first + i]
+                                               : samples[first + i];
+      }
     }
     std::size_t done = leaf_size_;
     while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
@@ -88,7 +92,12 @@ class RowTransform : public RealTransform {
     } else if (done * filled_rows <= rows_) {
       SpreadLoneRows(samples, done, filled_rows, zeros_from);
     } else {
-      leaf_size_ == 4 ? TransformLeaves<4>(samples, zeros_from) : TransformLeaves<8>(samples, zeros_from);
+      if (window) {
+        leaf_size_ == 4 ? TransformLeaves<4, true>(samples, zeros_from) : TransformLeaves<8, true>(samples, zeros_from);
+      } else {
+        leaf_size_ == 4 ? TransformLeaves<4, false>(samples, zeros_from)
+                        : TransformLeaves<8, false>(samples, zeros_from);
+      }
       done = leaf_size_;
     }
     JoinLeaves(4 * done);
@@ -108,22 +117,34 @@ class RowTransform : public RealTransform {
 
   static constexpr std::size_t kColumns = 2 * kLanes;
 
-  /// One row of samples, scaled.
-  [[gnu::always_inline]] Row LoadRow(const double* start) const { return Row::Load(start, start + kLanes) * scale_; }
+  /// One whole row of samples, windowed and scaled.
+  template <bool kWindowed>
+  [[gnu::always_inline]] Row LoadRow(const double* samples, std::size_t row) const {
+    const double* const start = samples + row * kColumns;
+    Row values = Row::Load(start, start + kLanes);
+    if constexpr (kWindowed) {
+      const double* const factors = window_ + row * kColumns;
+      values = values.Times(Row::Load(factors, factors + kLanes));
+    }
+    return values * scale_;
+  }
 
-  /// Where the samples of `row` are read from.
-  [[gnu::always_inline]] const double* RowStart(const double* samples, std::size_t row, std::size_t zeros_from) const {
-    return row == zeros_from / kColumns && zeros_from % kColumns != 0 ? last_row_.data() : samples + row * kColumns;
+  /// Any row, the one in which the zeros begin included.
+  [[gnu::always_inline]] Row LoadRow(const double* samples, std::size_t row, std::size_t zeros_from) const {
+    if (row == zeros_from / kColumns && zeros_from % kColumns != 0) {
+      return Row::Load(last_row_.data(), last_row_.data() + kLanes) * scale_;
+    }
+    return window_ ? LoadRow<true>(samples, row) : LoadRow<false>(samples, row);
   }
 
   /// The first stage: short transforms of far-apart rows, read in the order of the samples.
-  template <std::size_t kLeafSize>
+  template <std::size_t kLeafSize, bool kWindowed>
   [[gnu::always_inline]] void TransformLeaves(const double* samples, std::size_t zeros_from) {
-    zeros_from == rows_* kColumns ? TransformLeaves<kLeafSize, false>(samples, zeros_from)
-                                  : TransformLeaves<kLeafSize, true>(samples, zeros_from);
+    zeros_from == rows_* kColumns ? TransformLeaves<kLeafSize, kWindowed, false>(samples, zeros_from)
+                                  : TransformLeaves<kLeafSize, kWindowed, true>(samples, zeros_from);
   }
 
-  template <std::size_t kLeafSize, bool kPadded>
+  template <std::size_t kLeafSize, bool kWindowed, bool kPadded>
   [[gnu::always_inline]] void TransformLeaves(const double* samples, std::size_t zeros_from) {
     const std::size_t stride = rows_ / kLeafSize;
     const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
@@ -134,10 +155,9 @@ class RowTransform : public RealTransform {
       for (std::size_t i = 0; i < kLeafSize; ++i) {
         const std::size_t row = leaf + i * stride;
         if (!kPadded || row + 1 < filled_rows) {
-          LoadRow(samples + row * kColumns).Store(z[i]);
+          LoadRow<kWindowed>(samples, row).Store(z[i]);
         } else if (row < filled_rows) {
-          const double* const start = RowStart(samples, row, zeros_from);
-          LoadRow(start).Store(z[i]);
+          LoadRow(samples, row, zeros_from).Store(z[i]);
         } else {
           Row{}.Store(z[i]);
         }
@@ -156,8 +176,7 @@ class RowTransform : public RealTransform {
     for (std::size_t row = 0; row < rows_ / size; ++row) {
       Row value{};
       if (row < filled_rows) {
-        const double* const start = RowStart(samples, row, zeros_from);
-        LoadRow(start).Store(value);
+        LoadRow(samples, row, zeros_from).Store(value);
       }
       Row* const block = &work_[leaf_places_[row]];
       for (std::size_t i = 0; i < size; ++i) value.Store(block[i]);
@@ -179,8 +198,7 @@ class RowTransform : public RealTransform {
         const std::size_t row = lone_rows_[4 * block + i];
         Row{}.Store(lone[i]);
         if (row < filled_rows) {
-          const double* const start = RowStart(samples, row, zeros_from);
-          LoadRow(start).Store(lone[i]);
+          LoadRow(samples, row, zeros_from).Store(lone[i]);
         }
       }
       Row* const z = &work_[4 * block * size];
@@ -285,6 +303,7 @@ class RowTransform : public RealTransform {
   std::size_t rows_;
   std::size_t leaf_size_;
   double scale_ = 1;                         ///< What every sample is multiplied by.
+  const double* window_ = nullptr;           ///< What each sample is multiplied by too, if anything.
   std::vector<std::size_t> leaf_places_;     ///< Where in `work_` the leaf that starts at each row goes.
   std::vector<Twiddles> join_twiddles_;      ///< For blocks of 4, 16, ... leaves in turn.
   std::vector<std::size_t> twiddles_below_;  ///< Where those of each size begin.
@@ -297,8 +316,9 @@ class RowTransform : public RealTransform {
 class PortableTransform final : public RowTransform<2> {
  public:
   using RowTransform::RowTransform;
-  void Run(const double* samples, double* re, double* im, double factor, std::size_t zeros_from) override {
-    RunPasses(samples, re, im, factor, zeros_from);
+  void Run(const double* samples, const double* window, double* re, double* im, double factor,
+           std::size_t zeros_from) override {
+    RunPasses(samples, window, re, im, factor, zeros_from);
   }
 };
 
@@ -306,14 +326,15 @@ class PortableTransform final : public RowTransform<2> {
 class Avx2Transform final : public RowTransform<4> {
  public:
   using RowTransform::RowTransform;
-  void Run(const double* samples, double* re, double* im, double factor, std::size_t zeros_from) override {
-    RunWide(samples, re, im, factor, zeros_from);
+  void Run(const double* samples, const double* window, double* re, double* im, double factor,
+           std::size_t zeros_from) override {
+    RunWide(samples, window, re, im, factor, zeros_from);
   }
 
  private:
-  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, double* re, double* im, double factor,
-                                           std::size_t zeros_from) {
-    RunPasses(samples, re, im, factor, zeros_from);
+  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, const double* window, double* re, double* im,
+                                           double factor, std::size_t zeros_from) {
+    RunPasses(samples, window, re, im, factor, zeros_from);
   }
 };
 #endif

@@ -19,8 +19,9 @@ class RealTransform {
 
   /// Writes bins 0 to N/2, times `factor`. The samples are all read before the first bin is written. Those from
   /// `zeros_from` on are taken as zero and not read, and the work on them is skipped: a record padded to a longer
-  /// transform costs less.
-  virtual void Run(const double* samples, double* re, double* im, double factor, std::size_t zeros_from) = 0;
+  /// transform costs less. Each sample is taken times its value in `window` where that is not null.
+  virtual void Run(const double* samples, const double* window, double* re, double* im, double factor,
+                   std::size_t zeros_from) = 0;
 };
 
 }  // namespace korvane

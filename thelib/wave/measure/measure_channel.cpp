@@ -8,9 +8,9 @@ namespace {
 
 enum class Extremes { kOfSamples, kOfCycles };
 
-Measurements Measure(const SampleRun& samples, const MeanLevels& levels, const MeasureConditions& conditions,
-                     Extremes extremes, FftWorkInfo& work) {
-  const auto [minimum, maximum] = SampleMinMax(samples);
+Measurements Measure(const SampleRun& samples, MinMax extent, const MeanLevels& levels,
+                     const MeasureConditions& conditions, Extremes extremes, FftWorkInfo& work) {
+  const auto [minimum, maximum] = extent;
   Measurements measured{.minimum = minimum, .maximum = maximum, .mean = levels.mean};
   if (!(levels.deviation >= conditions.limits.min_amplitude)) return measured;
 
@@ -26,12 +26,13 @@ Measurements Measure(const SampleRun& samples, const MeanLevels& levels, const M
 }  // namespace
 
 Measurements MeasureChannel(const SampleRun& samples, const MeasureConditions& conditions, FftWorkInfo& work) {
-  return Measure(samples, SplitMeanLevels(samples, SampleMean(samples)), conditions, Extremes::kOfCycles, work);
+  const ChannelSummary summary = SummariseChannel(samples);
+  return Measure(samples, summary.extremes, summary.levels, conditions, Extremes::kOfCycles, work);
 }
 
 Measurements MeasureDoubleTiming(std::span<const double> series, const MeanLevels& levels,
                                  const MeasureConditions& conditions, FftWorkInfo& work) {
-  return Measure(series, levels, conditions, Extremes::kOfSamples, work);
+  return Measure(series, SampleMinMax(series), levels, conditions, Extremes::kOfSamples, work);
 }
 
 }  // namespace korvane

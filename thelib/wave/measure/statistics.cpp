@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -199,48 +200,81 @@ double SumOfSquares(Run run, double centre) {
   return sum;
 }
 
-// A byte has 256 values: counting them first leaves 256 terms to sum in place of one per sample. Four tables keep
-// successive increments of one value from waiting on each other. The sums of the values below and above the mean are
-// whole numbers, so the levels come out exact.
+// A byte has 256 values: counting them first leaves 256 terms to sum in place of one per sample, for the mean and the
+// extremes as well as for the levels. Four tables keep successive increments of one value from waiting on each other.
+// The sums are whole numbers, so mean and levels come out exact.
 template <typename Run>
-MeanLevels SplitCounted(Run run, double mean) {
-  std::array<std::array<std::uint32_t, 256>, 4> tables{};
-  const auto slot = [&run](std::size_t i) { return static_cast<std::uint8_t>(run.raw(i)); };
-  std::size_t i = 0;
-  for (; i + 4 <= run.size(); i += 4) {
-    ++tables[0][slot(i)];
-    ++tables[1][slot(i + 1)];
-    ++tables[2][slot(i + 2)];
-    ++tables[3][slot(i + 3)];
-  }
-  for (; i < run.size(); ++i) ++tables[0][slot(i)];
-
-  std::int64_t sum_below = 0;
-  std::int64_t sum_above = 0;
-  std::uint64_t count_below = 0;
-  std::uint64_t count_above = 0;
-  double squares = 0;
-  for (std::size_t value = 0; value < 256; ++value) {
-    const std::uint64_t count =
-        std::uint64_t{tables[0][value]} + tables[1][value] + tables[2][value] + tables[3][value];
-    if (count == 0) continue;
-    const auto sample = static_cast<typename Run::Sample>(value);
-    const double distance = sample - mean;
-    squares += static_cast<double>(count) * distance * distance;
-    if (distance < 0) {
-      sum_below += static_cast<std::int64_t>(count) * sample;
-      count_below += count;
-    } else if (distance > 0) {
-      sum_above += static_cast<std::int64_t>(count) * sample;
-      count_above += count;
+class ByteCounts {
+ public:
+  explicit ByteCounts(Run run) : size_(run.size()) {
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    const auto slot = [&run](std::size_t i) { return static_cast<std::uint8_t>(run.raw(i)); };
+    std::size_t i = 0;
+    for (; i + 4 <= run.size(); i += 4) {
+      ++tables[0][slot(i)];
+      ++tables[1][slot(i + 1)];
+      ++tables[2][slot(i + 2)];
+      ++tables[3][slot(i + 3)];
+    }
+    for (; i < run.size(); ++i) ++tables[0][slot(i)];
+    for (std::size_t value = 0; value < 256; ++value) {
+      counts_[value] = std::uint64_t{tables[0][value]} + tables[1][value] + tables[2][value] + tables[3][value];
     }
   }
-  // Without samples on a side its level is 0 / 0, not a number, as the general formula gives.
-  return {.mean = mean,
-          .low = static_cast<double>(sum_below) / static_cast<double>(count_below),
-          .high = static_cast<double>(sum_above) / static_cast<double>(count_above),
-          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
-}
+
+  /// As Sum() / size.
+  double Mean() const {
+    std::int64_t sum = 0;
+    ForEachValue([&](Sample sample, std::uint64_t count) { sum += static_cast<std::int64_t>(count) * sample; });
+    return static_cast<double>(sum) / static_cast<double>(size_);
+  }
+
+  MinMax Extremes() const {
+    std::optional<MinMax> found;
+    ForEachValue([&](Sample sample, std::uint64_t) {
+      const auto value = static_cast<double>(sample);
+      found = found ? MinMax{std::min(found->minimum, value), std::max(found->maximum, value)} : MinMax{value, value};
+    });
+    return found.value_or(MinMax{});
+  }
+
+  MeanLevels Levels(double mean) const {
+    std::int64_t sum_below = 0;
+    std::int64_t sum_above = 0;
+    std::uint64_t count_below = 0;
+    std::uint64_t count_above = 0;
+    double squares = 0;
+    ForEachValue([&](Sample sample, std::uint64_t count) {
+      const double distance = sample - mean;
+      squares += static_cast<double>(count) * distance * distance;
+      if (distance < 0) {
+        sum_below += static_cast<std::int64_t>(count) * sample;
+        count_below += count;
+      } else if (distance > 0) {
+        sum_above += static_cast<std::int64_t>(count) * sample;
+        count_above += count;
+      }
+    });
+    // Without samples on a side its level is 0 / 0, not a number, as the general formula gives.
+    return {.mean = mean,
+            .low = static_cast<double>(sum_below) / static_cast<double>(count_below),
+            .high = static_cast<double>(sum_above) / static_cast<double>(count_above),
+            .deviation = std::sqrt(squares / static_cast<double>(size_))};
+  }
+
+ private:
+  using Sample = typename Run::Sample;
+
+  template <typename Action>
+  void ForEachValue(Action action) const {
+    for (std::size_t value = 0; value < 256; ++value) {
+      if (counts_[value] != 0) action(static_cast<Sample>(value), counts_[value]);
+    }
+  }
+
+  std::size_t size_;
+  std::array<std::uint64_t, 256> counts_{};
+};
 
 template <typename Run>
 MeanLevels Split(Run run, double mean) {
@@ -265,7 +299,7 @@ MeanLevels Split(Run run, double mean) {
 }
 
 template <typename Run>
-double FindLargestStep(Run run) {
+[[gnu::always_inline]] inline double FindLargestStep(Run run) {
   using Sample = typename Run::Sample;
   std::conditional_t<std::is_integral_v<Sample> && sizeof(Sample) < sizeof(int), int, double> largest = 0;
   using Step = decltype(largest);
@@ -323,14 +357,39 @@ MeanLevels SplitMeanLevels(const SampleRun& samples, double mean) {
   if (samples.empty()) return {};
   return samples.Visit([mean](auto run) {
     if constexpr (sizeof(typename decltype(run)::Sample) == 1)
-      return SplitCounted(run, mean);
+      return ByteCounts(run).Levels(mean);
     else
       return Split(run, mean);
   });
 }
 
+ChannelSummary SummariseChannel(const SampleRun& samples) {
+  if (samples.empty()) return {};
+  return samples.Visit([&samples](auto run) {
+    if constexpr (sizeof(typename decltype(run)::Sample) == 1) {
+      const ByteCounts counts(run);
+      return ChannelSummary{counts.Extremes(), counts.Levels(counts.Mean())};
+    } else {
+      return ChannelSummary{FindExtremes(run), Split(run, SampleMean(samples))};
+    }
+  });
+}
+
+#if defined(__x86_64__)
+template <typename Run>
+[[gnu::target("avx2")]] double FindLargestStepWide(Run run) {
+  return FindLargestStep(run);
+}
+#endif
+
 double LargestStep(const SampleRun& samples) {
-  return samples.Visit([](auto run) { return FindLargestStep(run); });
+  return samples.Visit([](auto run) {
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return FindLargestStepWide(run);
+#endif
+    return FindLargestStep(run);
+  });
 }
 
 void ScaleSamples(std::span<double> samples, double factor) {

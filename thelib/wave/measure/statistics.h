@@ -38,6 +38,13 @@ double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.
 double MeasureSdev(const SampleRun& samples, double mean);
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean);
+/// The extremes of a channel, and how it lies about its mean.
+struct ChannelSummary {
+  MinMax extremes;
+  MeanLevels levels;
+};
+/// SampleMinMax, SampleMean and SplitMeanLevels about that mean, in one pass where the samples are bytes.
+ChannelSummary SummariseChannel(const SampleRun& samples);
 /// The largest difference between two successive samples.
 double LargestStep(const SampleRun& samples);
 

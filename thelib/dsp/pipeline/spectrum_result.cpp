@@ -13,6 +13,31 @@ namespace {
 
 constexpr double kRectangleLobe = 1;
 
+/// The RMS value of each bin times `factor`.
+[[gnu::always_inline]] inline void RmsOfBins(std::span<const double> re, std::span<const double> im, double factor,
+                                             std::span<double> magnitudes) {
+#pragma omp simd
+  for (std::size_t bin = 0; bin < magnitudes.size(); ++bin) {
+    magnitudes[bin] = std::sqrt((re[bin] * re[bin] + im[bin] * im[bin]) / 2) * factor;
+  }
+}
+
+#if defined(__x86_64__)
+// Without fused products, which would make the magnitudes differ from those of other processors.
+[[gnu::target("avx2")]] void RmsOfBinsWide(std::span<const double> re, std::span<const double> im, double factor,
+                                           std::span<double> magnitudes) {
+  RmsOfBins(re, im, factor, magnitudes);
+}
+#endif
+
+void Magnitudes(std::span<const double> re, std::span<const double> im, double factor, std::span<double> magnitudes) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return RmsOfBinsWide(re, im, factor, magnitudes);
+#endif
+  RmsOfBins(re, im, factor, magnitudes);
+}
+
 }  // namespace
 
 std::size_t TransformLength(std::size_t length) {
@@ -52,14 +77,13 @@ void PinyuInfo::Update() {
   const std::span<const double> samples = WindowedSamples();
   engine_.ForwardWindowed(samples, window_->values, length_, re_, im_,
                           window_->mean * static_cast<double>(samples.size()));
-  const auto rms = [this](std::size_t bin) { return std::sqrt((re_[bin] * re_[bin] + im_[bin] * im_[bin]) / 2); };
   // Every bin but DC has a mirror image, and DC is its own RMS value. The phases are cut off by the RMS of one image.
   if (phase_on_) {
-    for (std::size_t bin = 0; bin < magnitudes_.size(); ++bin) magnitudes_[bin] = rms(bin);
+    Magnitudes(re_, im_, 1, magnitudes_);
     spectrum_phase(re_, im_, magnitudes_, key_.phase_unit, phases_);
     ScaleSamples(std::span(magnitudes_).subspan(1), 2);
   } else {
-    for (std::size_t bin = 1; bin < magnitudes_.size(); ++bin) magnitudes_[bin] = rms(bin) * 2;
+    Magnitudes(re_, im_, 2, magnitudes_);
   }
   magnitudes_.front() = std::abs(re_.front());
 

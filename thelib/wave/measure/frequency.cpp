@@ -151,6 +151,49 @@ double PhaseOfFirstSample(Run run, double mean, double low, double high, std::si
   return 0;
 }
 
+/// The samples about their mean, windowed.
+template <typename Run>
+[[gnu::always_inline]] inline void LoadCentered(Run run, double mean, std::span<const double> window,
+                                                std::span<double> re) {
+#pragma omp simd
+  for (std::size_t i = 0; i < window.size(); ++i) re[i] = (run[i] - mean) * window[i];
+}
+
+/// Of `power`, in order: the largest value that is at least 0, and the last bin that has it.
+[[gnu::always_inline]] inline std::pair<std::size_t, double> LastLargest(std::span<const double> re,
+                                                                         std::span<const double> im) {
+  const auto power = [&](std::size_t bin) { return re[bin] * re[bin] + im[bin] * im[bin]; };
+  double largest = 0;
+#pragma omp simd reduction(max : largest)
+  for (std::size_t bin = 0; bin < re.size(); ++bin) largest = power(bin) > largest ? power(bin) : largest;
+  std::size_t bin = re.size();
+  while (bin > 0 && !(power(bin - 1) == largest)) --bin;
+  return {bin == 0 ? 0 : bin - 1, largest};
+}
+
+#if defined(__x86_64__)
+// Without fused products, which would make these sums differ from those of the other processors.
+template <typename Run>
+[[gnu::target("avx2")]] void LoadCenteredWide(Run run, double mean, std::span<const double> window,
+                                              std::span<double> re) {
+  LoadCentered(run, mean, window, re);
+}
+
+[[gnu::target("avx2")]] std::pair<std::size_t, double> LastLargestWide(std::span<const double> re,
+                                                                       std::span<const double> im) {
+  return LastLargest(re, im);
+}
+#endif
+
+/// The bin of the largest power: the last of equals.
+std::pair<std::size_t, double> FindPeak(std::span<const double> re, std::span<const double> im) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return LastLargestWide(re, im);
+#endif
+  return LastLargest(re, im);
+}
+
 }  // namespace
 
 void FftWorkInfo::Resize(std::size_t sample_count) {
@@ -168,20 +211,15 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
   const std::span<const double> window = window_->values;
   const std::span<double> re = re_;
   samples.Visit([&](auto run) {
-#pragma omp simd
-    for (std::size_t i = 0; i < window.size(); ++i) re[i] = (run[i] - mean) * window[i];
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return LoadCenteredWide(run, mean, window, re);
+#endif
+    LoadCentered(run, mean, window, re);
   });
   engine_.Forward(re_, re_, im_, 1, window.size());
 
-  std::size_t peak_bin = 0;
-  double peak_power = 0;
-  for (std::size_t bin = 0; bin < re.size() / 2; ++bin) {
-    const double power = re[bin] * re[bin] + im_[bin] * im_[bin];
-    if (power >= peak_power) {
-      peak_power = power;
-      peak_bin = bin;
-    }
-  }
+  const auto [peak_bin, peak_power] = FindPeak(re.first(re.size() / 2), std::span(im_).first(re.size() / 2));
   const double amplitude = 2 * std::sqrt(peak_power) / (static_cast<double>(window.size()) * window_->mean);
   return amplitude >= min_amplitude ? static_cast<double>(peak_bin) * sample_rate / static_cast<double>(re.size()) : 0;
 }

@@ -56,8 +56,6 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
   [[gnu::always_inline]] Lanes TimesConjugate(const std::complex<double>& b) const {
     return {re * b.real() + im * b.imag(), im * b.real() - re * b.imag()};
   }
-  [[gnu::always_inline]] Lanes Conjugate() const { return {re, -im}; }
-  [[gnu::always_inline]] Lanes TimesMinusJ() const { return {im, -re}; }
 
   /// Picks lanes by number, those of `b` counting on from those of `a`.
   template <int... kLane>

@@ -20,7 +20,8 @@ template <typename Row>
 template <typename Row>
 [[gnu::always_inline]] inline std::array<Row, 4> Dft(const std::array<Row, 4>& z) {
   const Row even_sum = z[0] + z[2], even_difference = z[0] - z[2];
-  const Row odd_sum = z[1] + z[3], odd_difference = (z[1] - z[3]).TimesMinusJ();
+  // -j (z1 - z3), by the signs of the sums.
+  const Row odd_sum = z[1] + z[3], odd_difference{z[1].im - z[3].im, z[3].re - z[1].re};
   return {even_sum + odd_sum, even_difference + odd_difference, even_sum - odd_sum, even_difference - odd_difference};
 }
 
@@ -29,11 +30,17 @@ template <typename Row>
   constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
   const auto even = Dft(std::array{z[0], z[2], z[4], z[6]});
   const auto odd = Dft(std::array{z[1], z[3], z[5], z[7]});
-  const Row odd1 = (odd[1] + odd[1].TimesMinusJ()) * kHalfRoot2;
-  const Row odd2 = odd[2].TimesMinusJ();
-  const Row odd3 = (odd[3].TimesMinusJ() - odd[3]) * kHalfRoot2;
-  return {even[0] + odd[0], even[1] + odd1, even[2] + odd2, even[3] + odd3,
-          even[0] - odd[0], even[1] - odd1, even[2] - odd2, even[3] - odd3};
+  // The odd bins turn by W^1 to W^3 of eight: -j takes no product, and the halves of the root are fused with the sums.
+  const auto sum1 = odd[1].re + odd[1].im, difference1 = odd[1].im - odd[1].re;
+  const auto sum3 = odd[3].re + odd[3].im, difference3 = odd[3].im - odd[3].re;
+  return {even[0] + odd[0],
+          Row{sum1 * kHalfRoot2 + even[1].re, difference1 * kHalfRoot2 + even[1].im},
+          Row{even[2].re + odd[2].im, even[2].im - odd[2].re},
+          Row{difference3 * kHalfRoot2 + even[3].re, even[3].im - sum3 * kHalfRoot2},
+          even[0] - odd[0],
+          Row{even[1].re - sum1 * kHalfRoot2, even[1].im - difference1 * kHalfRoot2},
+          Row{even[2].re - odd[2].im, even[2].im + odd[2].re},
+          Row{even[3].re - difference3 * kHalfRoot2, sum3 * kHalfRoot2 + even[3].im}};
 }
 
 /// The samples are read as M rows of 2 * kLanes columns. A row counts as kLanes complex numbers, so one complex
@@ -251,7 +258,7 @@ class RowTransform : public RealTransform {
     const Row first = z[1].TimesConjugate(w[0]), second = z[2].TimesConjugate(w[1]);
     const Row third = z[3].TimesConjugate(w[2]);
     const Row even_sum = z[0] - second, even_difference = z[0] + second;
-    const Row odd_sum = (first - third).TimesMinusJ(), odd_difference = first + third;
+    const Row odd_sum{first.im - third.im, third.re - first.re}, odd_difference = first + third;
     return {even_sum + odd_sum, even_difference - odd_difference, even_sum - odd_sum, even_difference + odd_difference};
   }
 
@@ -264,12 +271,27 @@ class RowTransform : public RealTransform {
     const std::size_t rows = rows_;
 #pragma GCC unroll 4
     for (std::size_t m = 0; m < kLanes; ++m) {
-      const Row turned = TurnHalfway(odd[m], m);
       // Bin k + mM rises with the lanes, and bin k + (m + kLanes) M is the mirror of one that falls.
       const std::size_t rising = m * rows + k, falling = (kLanes - m) * rows - k - (kLanes - 1);
-      (even[m] + turned).Store(re + rising, im + rising);
-      (even[m] - turned).Conjugate().Reverse().Store(re + falling, im + falling);
+      const auto [sum, mirror] = Butterfly(even[m], odd[m], m);
+      sum.Store(re + rising, im + rising);
+      mirror.Reverse().Store(re + falling, im + falling);
     }
+  }
+
+  /// e + W^m o and the conjugate of e - W^m o, for W of a transform over the kColumns columns. The factors of W are
+  /// fused with the sums, and the conjugate is formed by the signs of the sums.
+  [[gnu::always_inline]] static std::pair<Row, Row> Butterfly(const Row& e, const Row& o, std::size_t m) {
+    constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+    if (m == 0) return {Row{e.re + o.re, e.im + o.im}, Row{e.re - o.re, o.im - e.im}};
+    if (2 * m == kLanes) return {Row{e.re + o.im, e.im - o.re}, Row{e.re - o.im, -(e.im + o.re)}};
+    const auto sum = o.re + o.im, difference = o.im - o.re;
+    if (m == 1) {
+      return {Row{sum * kHalfRoot2 + e.re, difference * kHalfRoot2 + e.im},
+              Row{e.re - sum * kHalfRoot2, difference * kHalfRoot2 - e.im}};
+    }
+    return {Row{difference * kHalfRoot2 + e.re, e.im - sum * kHalfRoot2},
+            Row{e.re - difference * kHalfRoot2, -(sum * kHalfRoot2 + e.im)}};
   }
 
   /// The transform over the columns of one parity, each turned by W^(ck) for column c.
@@ -284,20 +306,12 @@ class RowTransform : public RealTransform {
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < kLanes; ++i) {
       const std::size_t c = kParity + 2 * i;
-      const Row &a = ahead[i % (kLanes / 2)], b = behind[i % (kLanes / 2)].Conjugate();
-      const Row joined = c < kLanes ? a + b : (a - b).TimesMinusJ();
+      // a + conj(b), or -j (a - conj(b)).
+      const Row &a = ahead[i % (kLanes / 2)], &b = behind[i % (kLanes / 2)];
+      const Row joined = c < kLanes ? Row{a.re + b.re, a.im - b.im} : Row{a.im + b.im, b.re - a.re};
       (c == 0 ? joined : joined * turns[c - 1]).Store(columns[i]);
     }
     return Dft(columns);
-  }
-
-  /// Times W^m of a transform over the kColumns columns.
-  [[gnu::always_inline]] static Row TurnHalfway(const Row& z, std::size_t m) {
-    constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
-    if (m == 0) return z;
-    if (2 * m == kLanes) return z.TimesMinusJ();
-    if (m == 1) return (z + z.TimesMinusJ()) * kHalfRoot2;
-    return (z.TimesMinusJ() - z) * kHalfRoot2;
   }
 
   std::size_t rows_;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "panes/qt_text.h"
 #include "platform/paths.h"
@@ -252,6 +256,21 @@ TEST(MainWindow, HelpCommandsSayWhatFailed) {
   OpenUserGuide(program.frame.get(), {}, false);
   EXPECT_THAT(dialogs.TakeMessages(),
               ElementsAre(QString("Open specify directory failed! ") + (ProgramDirectory() / "User Guide").c_str()));
+}
+
+TEST(MainWindow, AStartedProgramInheritsNoOpenFile) {
+  const TempFolder folder;
+  const std::filesystem::path script = folder.Write("lister", "#!/bin/sh\nls /proc/$$/fd > \"$0.fds\"\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  // As a library might open a device, without asking that it be closed on execution.
+  const int device = open(script.c_str(), O_RDONLY);
+  ASSERT_GE(device, 0);
+  EXPECT_EQ(StartProgramAt(script), std::error_code());
+  const std::filesystem::path listed = folder / "lister.fds";
+  ASSERT_TRUE(WaitFor([&] { return Contents(listed).find('\n') != std::string::npos; }));
+  std::istringstream descriptors(Contents(listed));
+  for (std::string descriptor; descriptors >> descriptor;) EXPECT_NE(descriptor, std::to_string(device));
+  close(device);
 }
 
 TEST(MainWindow, WebPagesThatTheDesktopCannotOpenAreReported) {

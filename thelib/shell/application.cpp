@@ -89,6 +89,7 @@ std::unique_ptr<MainWindow> Application::Start() {
   if (const Status& loaded = settings_.LoadProblem(); !loaded) ShowWarning(nullptr, ToQString(loaded.Message()));
 
   std::unique_ptr<MainWindow> frame = CreateMainFrame();
+  if (!frame) return nullptr;
   QObject::connect(&presence_, &Presence::ShowRequested, frame.get(), &MainWindow::BringToFront);
   QObject::connect(&presence_, &Presence::CloseRequested, frame.get(), &MainWindow::CloseWithDialogs);
   frame->Open();

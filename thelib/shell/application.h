@@ -23,11 +23,12 @@ class Application {
   explicit Application(ProgramInfo info);
   virtual ~Application();
 
-  /// Builds and shows the main window. Null when the program yields to an instance that is already running.
+  /// Builds and shows the main window. Null when the program yields to an instance that is already running, or ends
+  /// before it has one.
   [[nodiscard]] std::unique_ptr<MainWindow> Start();
 
   const ProgramInfo& Info() const { return info_; }
-  Settings& GetSettings() { return settings_; }
+  IniSettings& GetSettings() { return settings_; }
   TempFileMng& TempFiles() { return temp_files_; }
 
   Skin CurrentSkin() const;
@@ -41,7 +42,8 @@ class Application {
   void ShowOptions(QWidget* parent, int page = 0);
 
  protected:
-  /// Loads the program's settings, and makes its main window. Not called in an instance that yields.
+  /// Loads the program's settings, and makes its main window. Not called in an instance that yields. Null ends the
+  /// program, as when the user declines to go on at its start.
   virtual std::unique_ptr<MainWindow> CreateMainFrame() = 0;
   /// The main window is on the screen.
   virtual void OnStarted() {}

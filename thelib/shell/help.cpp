@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDialogButtonBox>
@@ -13,10 +14,24 @@
 #include "panes/icons.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "shell/product.h"
 
 namespace korvane {
+namespace {
+
+void CloseOnExecution() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    const std::optional<int> descriptor = ParseNumber<int>(entry.path().filename().string());
+    if (!descriptor || *descriptor <= STDERR_FILENO) continue;
+    const int flags = fcntl(*descriptor, F_GETFD);
+    if (flags >= 0) fcntl(*descriptor, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
+}  // namespace
 
 CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent) : QDialog(parent) {
   constexpr int kIconSide = 64;
@@ -71,9 +86,12 @@ void OpenWebPage(QWidget* parent, const QString& address) {
   OpenOnDesktop(parent, address, CAboutDlg::tr("Open Web Page Failed"), ShowWarning);
 }
 
-std::error_code StartProgram(const QString& name) {
-  const std::filesystem::path program = ProgramDirectory() / ToPath(name);
+std::error_code StartProgram(const QString& name) { return StartProgramAt(ProgramDirectory() / ToPath(name)); }
+
+std::error_code StartProgramAt(const std::filesystem::path& program) {
   if (access(program.c_str(), X_OK) != 0) return {errno, std::generic_category()};
+  // A board that this process has open would stay busy for as long as the started program runs.
+  CloseOnExecution();
   if (!QProcess::startDetached(PathText(program), {})) return make_error_code(std::errc::executable_format_error);
   return {};
 }

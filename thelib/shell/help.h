@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <system_error>
 
 #include "shell/program_info.h"
@@ -23,5 +24,8 @@ void OpenWebPage(QWidget* parent, const QString& address);
 
 /// Starts the suite's program of this name, from the running one's folder and without arguments.
 [[nodiscard]] std::error_code StartProgram(const QString& name);
+/// The same for the program at `path`. It inherits no open file: the descriptors of this process are all made to close
+/// on execution.
+[[nodiscard]] std::error_code StartProgramAt(const std::filesystem::path& path);
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "shell/ini_settings.h"
 #include "tests/support/locations.h"
+#include "tests/support/qt/x_session.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "wavefile/convert/file_load.h"
@@ -24,39 +25,18 @@ constexpr QPoint kGroupName(1040, 156);  // "Channel Control": a click on a list
 
 class RealProgram : public testing::Test {
  protected:
-  void SetUp() override {
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(WaitFor([&] { return server_.canReadLine(); }));
-    environment_.insert("DISPLAY", ':' + server_.readLine().trimmed());
-    environment_.insert("QT_QPA_PLATFORM", "xcb");
-    environment_.insert("LSAN_OPTIONS", "detect_leaks=0");  // the X libraries keep their caches
-    // On a loaded machine the window manager sometimes gives up on a server that has only just opened; then it gets
-    // another go.
-    ASSERT_TRUE(WaitFor([&] {
-      if (manager_.state() == QProcess::NotRunning) Start(manager_, "openbox", {});
-      return !Output("wmctrl", {"-m"}).isEmpty();
-    })) << manager_.readAllStandardError().toStdString();
-  }
+  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
 
   void TearDown() override {
-    for (QProcess* process : {&program_, &manager_, &server_}) {
-      process->terminate();
-      process->waitForFinished();
-    }
+    program_.terminate();
+    program_.waitForFinished();
   }
 
   void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
-    process.setProcessEnvironment(environment_);
-    process.start(program, arguments);
+    x_.Start(process, program, arguments);
   }
-
-  QString Output(const QString& program, const QStringList& arguments) const {
-    QProcess process;
-    Start(process, program, arguments);
-    process.waitForFinished();
-    return process.readAllStandardOutput().trimmed();
-  }
-  QString Xdotool(const QString& command) const { return Output("xdotool", command.split(' ')); }
+  QString Output(const QString& program, const QStringList& arguments) const { return x_.Output(program, arguments); }
+  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
 
   void ClickAndPress(QPoint point, const QString& keys) const {
     Xdotool(QString("mousemove --window %1 %2 %3 click 1 key --delay 50 %4")
@@ -104,9 +84,7 @@ class RealProgram : public testing::Test {
     return files;
   }
 
-  QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
-  QProcess server_;
-  QProcess manager_;
+  XSession x_;
   QProcess program_;
   QString window_;
 };

@@ -33,6 +33,15 @@ TEST(ValueScale, TakesTheFinestOfferedStepThatIsNotTooSmall) {
   }
 }
 
+TEST(ValueScale, PutsTheZeroLineAtAFractionOfTheHeightWithTheProbe) {
+  ValueScale scale{.probe_factor = 10};
+  scale.SelectScaleForFraction(4, 0.6);
+  EXPECT_EQ(scale.GetPerDivision(), 5);
+  ExpectRange(scale.GetRange(), -30, 20);
+  scale.SelectScaleForFraction(1, std::nan(""));
+  EXPECT_EQ(scale.GetPerDivision(), 5) << "ignored";
+}
+
 TEST(ValueScale, FitsAboutTheTruncatedMiddle) {
   const ValueScale scale;
   ExpectRange(scale.GetRange(), -10, 10);

@@ -24,4 +24,9 @@ void PlotGeometry::FitAxisToRange(std::string_view name, AxisRange range) {
   if (trace != traces.end()) trace->scale.FitToRange(range);
 }
 
+void PlotGeometry::SelectScaleForFraction(std::string_view name, double per_division, double zero_fraction) {
+  const auto trace = std::ranges::find(traces, name, &TraceScale::name);
+  if (trace != traces.end()) trace->scale.SelectScaleForFraction(per_division, zero_fraction);
+}
+
 }  // namespace korvane

@@ -62,6 +62,7 @@ struct PlotGeometry {
   /// What the axis would show if it were fitted to `range`; `range` itself when there is no such axis.
   AxisRange GetAxisLimits(std::string_view name, AxisRange range) const;
   void FitAxisToRange(std::string_view name, AxisRange range);
+  void SelectScaleForFraction(std::string_view name, double per_division, double zero_fraction);
 
   /// In hertz also on a logarithmic axis.
   AxisRange GetTimeAxisRange() const { return time.FromAxisUnits(time.GetRange()); }

@@ -13,6 +13,12 @@ void ValueScale::SelectScaleFor(double bottom, double per_division) {
   offset = bottom / probe_factor;
 }
 
+void ValueScale::SelectScaleForFraction(double per_division, double fraction) {
+  if (!std::isfinite(fraction)) return;
+  SelectScaleFor(0, per_division);
+  offset = -GetSpan() * fraction / probe_factor;
+}
+
 void ValueScale::FitToRange(AxisRange range) {
   if (!std::isfinite(range.span())) return;
   SelectScaleFor(range.low, range.span() / divisions);

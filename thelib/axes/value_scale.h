@@ -26,6 +26,8 @@ struct ValueScale {
 
   /// Takes the finest offered step that is not below `per_division`, and starts at `bottom`.
   void SelectScaleFor(double bottom, double per_division);
+  /// The same choice of step, with the zero line at `fraction` of the height from the bottom.
+  void SelectScaleForFraction(double per_division, double fraction);
   /// Takes the finest step that covers the range, and centres on the range's middle truncated to whole steps.
   void FitToRange(AxisRange range);
   /// What the axis would show after FitToRange.

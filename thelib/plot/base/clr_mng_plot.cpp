@@ -185,6 +185,13 @@ void ClrMngPlot::SetAxisRange(std::string_view name, double bottom, double per_d
   UpdateCursorsForAxis(*axis);
 }
 
+void ClrMngPlot::SetAxisScaleForFraction(std::string_view name, double per_division, double zero_fraction) {
+  basicaxis_value* axis = FindAxis(axes_, name);
+  if (!axis) return;
+  axis->scale().SelectScaleForFraction(per_division, zero_fraction);
+  UpdateCursorsForAxis(*axis);
+}
+
 int ClrMngPlot::ValueToPixelByName(std::string_view name, double value) const {
   const basicaxis_value* axis = FindAxis(axes_, name);
   return axis ? axis->ValueToPixel(value) : 0;

@@ -94,6 +94,8 @@ class ClrMngPlot : public QWidget {
   void FitAxisToRange(std::string_view name, AxisRange range);
   /// Takes the finest scale that is not below `per_division`, from `bottom` upwards.
   void SetAxisRange(std::string_view name, double bottom, double per_division);
+  /// The same choice of scale, with the zero line at `zero_fraction` of the height.
+  void SetAxisScaleForFraction(std::string_view name, double per_division, double zero_fraction);
   int ValueToPixelByName(std::string_view name, double value) const;
   /// In hertz also on a logarithmic axis.
   AxisRange GetTimeAxisRange() const { return Geometry().GetTimeAxisRange(); }

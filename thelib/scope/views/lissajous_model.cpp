@@ -24,7 +24,7 @@ void LissajousModel::OnXYResult(const SbqCalMsg* x, const SbqCalMsg* y) {
     store_.RemoveAllTracks();
     return;
   }
-  frequencies_ = {x->data.frequency_hz, y->data.frequency_hz};
+  frequencies_ = {x->data.frequency_hz, y->data.frequency_hz, x->header.sample_rate};
   const std::size_t count = std::min({x->data.samples.size(), y->data.samples.size(), GetPairLimit()});
   if (!KeepTrack(WaveMng::kLisrTrackName, count, 0)) store_.Add2DTrack(count, {SampleFormat::kDouble, 0, 0});
   store_.WriteLisrTrack(std::span(x->data.samples).first(count), std::span(y->data.samples).first(count));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "scope/views/view_model.h"
 
@@ -11,6 +12,7 @@ namespace korvane {
 struct XyFrequencies {
   double x_hz = 0;
   double y_hz = 0;
+  std::uint32_t sample_rate_hz = 0;  ///< Of the frame.
 };
 
 /// Feeds the X-Y track with the unfiltered samples of both channels.

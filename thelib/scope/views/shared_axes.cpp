@@ -15,6 +15,8 @@ void SharedAxes::Publish(const PlotGeometry& geometry) {
 void SharedAxes::Apply(const AxisChange& change) {
   if (const auto* value = std::get_if<ValueAxisFit>(&change)) {
     geometry_.FitAxisToRange(value->trace, value->range);
+  } else if (const auto* scale = std::get_if<ValueScaleFit>(&change)) {
+    geometry_.SelectScaleForFraction(scale->trace, scale->per_division, scale->zero_fraction);
   } else if (const auto* time = std::get_if<TimeAxisFit>(&change)) {
     geometry_.SetTimeAxisRange(time->range, time->fit);
   } else {

@@ -14,6 +14,13 @@ struct ValueAxisFit {
   AxisRange range;
 };
 
+/// The finest offered step at or above `per_division`, with the zero line at `zero_fraction` of the height.
+struct ValueScaleFit {
+  std::string trace;
+  double per_division = 1;
+  double zero_fraction = 0.5;
+};
+
 struct TimeAxisFit {
   AxisRange range;
   RangeFit fit = RangeFit::kExact;
@@ -23,7 +30,7 @@ struct RollModeChange {
   bool rolling = false;
 };
 
-using AxisChange = std::variant<ValueAxisFit, TimeAxisFit, RollModeChange>;
+using AxisChange = std::variant<ValueAxisFit, ValueScaleFit, TimeAxisFit, RollModeChange>;
 
 /// A plot's axes as the calculation thread knows them. Its changes show here at once, and wait for the UI thread to
 /// make them on the plot. It has no lock of its own.

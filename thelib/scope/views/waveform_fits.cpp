@@ -55,4 +55,30 @@ void FitTimeAxis(SharedAxes& axes, const BoxingFilterInfo& result) {
   }
 }
 
+void FitChannelScale(SharedAxes& axes, WaveTrace channel, const BoxingFilterInfo& result) {
+  constexpr double kPerDivisionWithoutFrequency = 5;
+  constexpr double kDivisionsOfSignal = 5;
+  constexpr double kZeroLine = 0.6;
+  double per_division = kPerDivisionWithoutFrequency;
+  if (result.record().data.frequency_hz != 0) {
+    double height = result.GetMaximum() - result.GetMinimum();
+    if (height == 0) height = kSpanOfFlatSignal;
+    if (result.record().header.channel_count == 2) height *= 2;
+    per_division = height / kDivisionsOfSignal;
+  }
+  axes.Change(ValueScaleFit{std::string(TraceName(channel)), per_division, kZeroLine});
+}
+
+void FitTimeScale(SharedAxes& axes, const BoxingFilterInfo& result) {
+  const double hz = result.GetMaxChannelFrequency();
+  const double span =
+      hz != 0 ? kPeriodsShown * kNsPerSecond / hz : DurationNs(result.GetLength() / 2, result.GetSampleRate());
+  const TimeWindow& window = axes.geometry().time;
+  const double step = ScaleStep(window.offered.AtLeast(span / window.divisions));
+  if (!std::isfinite(step)) return;
+  const double middle = window.start + window.span / 2;
+  const double half = step * window.divisions / 2;
+  axes.Change(TimeAxisFit{{middle - half, middle + half}, RangeFit::kExact});
+}
+
 }  // namespace korvane

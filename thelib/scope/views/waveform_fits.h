@@ -17,4 +17,11 @@ double SuggestedTimeSpanNs(const BoxingFilterInfo& result);
 /// Shows about the suggested span, around the trigger or from it on.
 void FitTimeAxis(SharedAxes& axes, const BoxingFilterInfo& result);
 
+/// The knob edition's way: the finest step at or above a fifth of the signal's height (twice that while both channels
+/// run; 5 a division without a frequency; a flat signal counts as 20 high), with the zero line at 0.6 of the height.
+void FitChannelScale(SharedAxes& axes, WaveTrace channel, const BoxingFilterInfo& result);
+/// The knob edition's way: the first step at or above a tenth of ten periods of the faster channel, or of half the
+/// frame, about the present middle of the window.
+void FitTimeScale(SharedAxes& axes, const BoxingFilterInfo& result);
+
 }  // namespace korvane

@@ -12,6 +12,9 @@ namespace korvane {
 
 void ApplyAxisChange(ClrMngPlot& plot, const AxisChange& change) {
   if (const auto* value = std::get_if<ValueAxisFit>(&change)) plot.FitAxisToRange(value->trace, value->range);
+  if (const auto* scale = std::get_if<ValueScaleFit>(&change)) {
+    plot.SetAxisScaleForFraction(scale->trace, scale->per_division, scale->zero_fraction);
+  }
   if (const auto* time = std::get_if<TimeAxisFit>(&change)) plot.SetTimeAxisRange(time->range, time->fit);
 }
 

@@ -1,0 +1,26 @@
+#include "Lumet/app/commands.h"
+
+#include <QCoreApplication>
+
+namespace korvane::lumet {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("korvane::lumet::CMainFrame", text); }
+
+}  // namespace
+
+std::vector<CommandInfo> CommandTable() {
+  using namespace command;
+  std::vector<CommandInfo> table = PlotCommandTable();
+  for (const CommandInfo& info : ScopeCommandTable()) table.push_back(info);
+  const CommandInfo own[] = {
+      {kControlPanel, Tr("Control Panel"), "control_panel", Tr("Show or hide the knobs beside the plots")},
+      {kFullScreen, Tr("Full Screen"), "full_screen", Tr("Show the plots on the whole screen"),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+      {kMeasure, Tr("Measure"), "measure", Tr("Choose the readings below the plots")},
+  };
+  for (const CommandInfo& info : own) table.push_back(info);
+  return table;
+}
+
+}  // namespace korvane::lumet

@@ -1,0 +1,136 @@
+#include "Lumet/app/main_frame.h"
+
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "Lumet/app/commands.h"
+#include "Lumet/app/lumet_app.h"
+#include "Lumet/views/lisaru_disp_view.h"
+#include "Lumet/views/osc_disp_view.h"
+#include "Lumet/views/spectrum_disp_view.h"
+#include "boardui/board_status.h"
+#include "panes/ui_thread.h"
+#include "scopeui/measure_sheet.h"
+
+namespace korvane::lumet {
+using namespace command;
+
+CMainFrame::CMainFrame(CLumetApp& app)
+    : MdiMainWindow(app, ViewLayout::kTabs),
+      app_(app),
+      hub_(app.Hub()),
+      capture_(hub_.recorder(), app.GetSettings(), this),
+      play_back_(
+          hub_, [&hub = hub_](const std::filesystem::path& file) { return hub.OpenFile(file, false); }, this),
+      binder_(hub_, [this](std::function<void()> task) { PostToUi(this, std::move(task)); }) {
+  for (const CommandInfo& info : CommandTable()) AddCommand(info);
+  RegisterViews();
+  HandleFrameCommands();
+  CreateMenus();
+  CreateToolBars();
+  auto* status = new BoardStatus(
+      app.Devices(),
+      {.usable = [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); },
+       .board_in_use =
+           [this] { return hub_.device_source() ? hub_.device_source()->GetDevDisplayName() : std::string(); }});
+  SetStatusPane(status);
+  board_selections_ = hub_.OnSourceChanged([status] { status->BoardInUseChanged(); });
+}
+
+CMainFrame::~CMainFrame() { DeleteViews(); }
+
+void CMainFrame::RegisterViews() {
+  const ViewContext context{app_, hub_, app_.Colors(), display_};
+  RegisterViewKind(kOscilloscopeKind, [context] { return new COscDispView(context); });
+  RegisterViewKind(kSpectrumKind, [context] { return new CSpectrumDispView(context); });
+  RegisterViewKind(kLissajousKind, [context] { return new CLisaruDispView(context); });
+  connect(this, &MdiMainWindow::ActiveViewChanged, this, [this](const QWidget* active) {
+    for (CBasicDispView* view : Views<CBasicDispView>()) view->SetActive(view == active);
+  });
+}
+
+void CMainFrame::HandleFrameCommands() {
+  capture_.HandleIn(*this);
+  play_back_.HandleIn(*this);
+  AddPauseKey(*this, hub_);
+  Handle(kMeasure, [this] { CMeasuresPropertySheet(hub_.views(), this).exec(); });
+  Handle(
+      kControlPanel, [this] { ShowPanels(display_.panel_hidden); },
+      [this] { return CommandState{.checked = !display_.panel_hidden}; });
+  Handle(
+      kFullScreen, [this] { ToggleFullScreen(); }, [this] { return CommandState{.checked = isFullScreen()}; });
+}
+
+void CMainFrame::CreateMenus() {
+  Fill(menuBar()->addMenu(tr("File(&F)")), {kOpen, kSave, kSeparator, kExit});
+  QMenu* view = menuBar()->addMenu(tr("View(&V)"));
+  toolbars_menu_ = view->addMenu(tr("&Toolbars"));
+  Fill(view, {kStatusBar, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
+              kMeasureDisplay, kColorSetting});
+  Fill(menuBar()->addMenu(tr("Tools(&T)")), {kCursor, kMeasure, kSeparator, kCapture, kPlayBack});
+  Fill(menuBar()->addMenu(tr("Option(&O)")), {kOption});
+  FillSkinMenu(menuBar()->addMenu(tr("Skin(&S)")));
+  Fill(menuBar()->addMenu(tr("Help(&H)")), {kAbout, kUserGuide, kUpdate});
+}
+
+void CMainFrame::CreateToolBars() {
+  const auto toggle = [this](QToolBar* bar, CommandId id, const QString& text) {
+    toolbars_menu_->addAction(AddToggle({id, text, {}, tr("Show or hide this toolbar")}, bar));
+  };
+  const auto text_button = [this](QToolBar* bar, CommandId id, const QString& text) {
+    Action(id)->setIconText(text);
+    static_cast<QToolButton*>(bar->widgetForAction(Action(id)))->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  };
+  QToolBar* standard = AddToolBar(tr("Standard"), {kOpen, kSave, kAbout, kSeparator, kOption});
+  QToolBar* view = AddToolBar(tr("View"), {kControlPanel, kSeparator, kFullScreen});
+  QToolBar* cursor = AddToolBar(tr("Cursor"), {kCursor});
+  QToolBar* measure = AddToolBar(tr("Measure"), {kMeasure, kMeasureDisplay});
+  AddToolBar(tr("Display"), {kVectors, kDots, kSeparator, kColorSetting});
+  QToolBar* utility = AddToolBar(tr("Utility"), {kCapture, kPlayBack});
+  utility->insertWidget(Action(kPlayBack), capture_.CountList());
+  text_button(utility, kCapture, tr("Capture"));
+  text_button(utility, kPlayBack, tr("Play"));
+
+  toggle(standard, "standard_bar", tr("Standard"));
+  toggle(view, "view_bar", tr("View"));
+  toggle(cursor, "cursor_bar", tr("Cursor"));
+  toggle(measure, "measure_bar", tr("Measure"));
+  toggle(utility, "utility_bar", tr("Utility"));
+}
+
+void CMainFrame::ShowPanels(bool shown) {
+  display_.panel_hidden = !shown;
+  for (CBasicDispView* view : Views<CBasicDispView>()) view->LayoutControls(shown);
+}
+
+void CMainFrame::ToggleFullScreen() {
+  const bool entering = !isFullScreen();
+  ShowPanels(!entering);
+  if (entering) {
+    showFullScreen();
+  } else {
+    showNormal();
+  }
+}
+
+void CMainFrame::RestoreLayout() {
+  MdiMainWindow::RestoreLayout();
+  if (RestoreViews()) return;
+  QWidget* first = OpenView(kOscilloscopeKind);
+  OpenView(kSpectrumKind);
+  OpenView(kLissajousKind);
+  ActivateView(first);
+}
+
+void CMainFrame::SaveLayout() {
+  MdiMainWindow::SaveLayout();
+  SaveViews();
+}
+
+void CMainFrame::OnClose() {
+  for (CBasicDispView* view : Views<CBasicDispView>()) view->SaveViewSettings();
+  hub_.Close();
+}
+
+}  // namespace korvane::lumet

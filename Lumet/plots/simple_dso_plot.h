@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+
+#include "Lumet/plots/simple_plot.h"
+#include "plot/drawing/pointers.h"
+#include "scope/level_drag.h"
+#include "scope/run_state.h"
+#include "scopeui/plots/dso_readouts.h"
+
+namespace korvane::lumet {
+
+/// The oscilloscope screen of the knob edition: time from the trigger point, the blinking run tag, the trigger's
+/// read-out with a level pointer to drag, the trigger position pointer, the boxes of the time base, the counter and
+/// each trace, and the table of measurements. In roll mode the newest sample stands at the right edge.
+class SimpleDsoPlot : public SimplePlot {
+  Q_OBJECT
+
+ public:
+  /// The probe, coupling, rate and size that a trace's box prints; null for a trace that has none.
+  using MeasureOf = std::function<const ViewMeasureInfo*(std::string_view trace)>;
+
+  SimpleDsoPlot(PlotClrMng& color_mng, const DsoReadouts& readouts, MeasureOf measure_of, QWidget* parent = nullptr);
+
+  void SetRunState(ChannelStatus state, int frame_counter);
+  QString GetStatusText() const;
+  bool IsBlinkOn() const { return blink_.on(); }
+  void SetRollMode(bool on);
+  bool IsRollMode() const { return roll_mode_; }
+
+  /// Ignored while the user drags the level.
+  void SetTriggerLevel(double volts);
+  double GetTriggerLevel() const { return level_.level(); }
+  /// Nothing in roll mode or without a trace of the trigger channel.
+  std::optional<Pointer> GetLevelPointer() const;
+  std::optional<Pointer> GetTimePointer() const;
+
+  /// The first offered step at or above `ns_per_division`.
+  void SetTimeScaleFor(double ns_per_division);
+  /// The sizes of the information boxes and the table, as the last paint placed them.
+  QRect TimeBox() const;
+  QRect TableRect() const;
+  /// The lines of the boxes, in their order, for the table too.
+  QStringList TimeBoxLines() const;
+  QStringList TraceBoxLines(const simpleaxis& axis) const;
+  QString CounterText() const;
+
+ signals:
+  /// The user dragged the level. Sent at most every 400 ms, with the last level.
+  void TriggerLevelChanged(double volts);
+
+ protected:
+  int GetMinScaleIndex() const override { return 24; }
+  int GetMaxScaleIndex() const override { return 43; }
+  bool ShowsInverseDelta() const override { return true; }
+  void CountRows() override;
+  void DrawPosBar(PlotCanvas& canvas) override;
+  void DrawInfo(QPainter& painter) override;
+  void DrawOverlay(QPainter& painter) override;
+  std::optional<QCursor> PointerAt(QPoint point) const override;
+  void CancelDrags() override;
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  const simpleaxis* GetTriggerAxis() const;
+  int TableColumns() const;
+  void DrawStatusTag(QPainter& painter) const;
+  void DrawTriggerInfo(QPainter& painter) const;
+  void DrawTriggerLevel(QPainter& painter) const;
+  void DrawBoxes(QPainter& painter) const;
+  void DrawTable(QPainter& painter) const;
+
+  DsoReadouts readouts_;
+  MeasureOf measure_of_;
+  ChannelStatus run_state_ = ChannelStatus::kNone;
+  RunBlink blink_;
+  bool roll_mode_ = false;
+  TriggerLevelDrag level_;
+  std::optional<QPoint> position_drag_;
+  int table_rows_ = 0;
+};
+
+}  // namespace korvane::lumet

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+
+#include "Lumet/controls/knob.h"
+#include "Lumet/plots/simple_dso_plot.h"
+#include "Lumet/views/basic_disp_view.h"
+#include "scope/views/waveform_control.h"
+#include "scope/views/waveform_model.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace korvane::lumet {
+
+class TriggerGroup;
+
+/// The "Oscilloscope" view: the traces of both channels, their knobs and probes, the time knob, run and auto, and the
+/// trigger. It works the board that the main window binds, through the hub's panel; the board takes its rate and
+/// range from what the plot shows.
+class COscDispView : public CBasicDispView {
+  Q_OBJECT
+
+ public:
+  explicit COscDispView(const ViewContext& context);
+  ~COscDispView() override;
+
+  void LoadViewSettings() override;
+  void SaveViewSettings() override;
+  void SetActive(bool active) override { model_.SetActive(active); }
+
+  SimpleDsoPlot& dso_plot() { return plot_; }
+  WaveformModel& model() { return model_; }
+  CKnobAxisControl& channel_knob(int channel) { return *channels_[channel - 1].knob; }
+  CKnobTimeControl& time_knob() { return *time_knob_; }
+  QPushButton& channel_button(int channel) { return *channels_[channel - 1].button; }
+  QPushButton& pause_button() { return *pause_; }
+  TriggerGroup& trigger() { return *trigger_; }
+
+  /// Run or pause, as the button and the space bar do.
+  void OnRunPause();
+  void ToggleChannel(int channel);
+  void SelectProbe(int channel, int factor);
+
+ private:
+  struct Channel {
+    QPushButton* button = nullptr;
+    QComboBox* probe = nullptr;
+    CKnobAxisControl* knob = nullptr;
+  };
+
+  QWidget* CreateColumn();
+  QWidget* CreateChannelGroup(int channel);
+  QWidget* CreateTimeGroup();
+  /// The board has changed, or gone: the controls show what the new one offers.
+  void OnBoardChanged();
+  void ShowReadouts();
+  void ApplyAxisChange(const AxisChange& change);
+  void ShowPauseText();
+  void UpdateLevelRange();
+
+  WaveformModel model_;
+  WaveformReadouts readouts_;
+  SimpleDsoPlot plot_;
+  WaveformControl control_;
+  std::array<Channel, 2> channels_;
+  CKnobTimeControl* time_knob_ = nullptr;
+  QPushButton* auto_ = nullptr;
+  QPushButton* pause_ = nullptr;
+  TriggerGroup* trigger_ = nullptr;
+  Subscription board_changes_;
+};
+
+}  // namespace korvane::lumet

@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+
+#include "Lumet/plots/simple_dso_plot.h"
+#include "Lumet/plots/value_texts.h"
+#include "tests/support/qt/widgets.h"
+
+namespace korvane::lumet {
+namespace {
+
+using namespace test;
+
+class DsoPlot : public testing::Test {
+ protected:
+  void SetUp() override {
+    plot_.AddTrace("CH1", Qt::yellow, PlotUnitType::kVolts);
+    plot_.resize(800, 500);
+    Show(plot_);
+  }
+
+  PlotClrMng colors_;
+  TriggerParaInfo trigger_;
+  DsoReadouts readouts_{.trigger = &trigger_};
+  SimpleDsoPlot plot_{colors_, readouts_, nullptr};
+};
+
+TEST_F(DsoPlot, KeepsTheZeroLineOnItsRowWhenTheScaleChanges) {
+  plot_.SetTraceScaleAt("CH1", -6 * 2.0, 2.0);
+  const int row = plot_.FindTrace("CH1")->ReferenceRow();
+  for (const double per_division : {0.5, 5.0, 0.01}) {
+    plot_.SetTraceScaleKeepLevel("CH1", per_division);
+    EXPECT_DOUBLE_EQ(plot_.GetTraceScale("CH1"), per_division);
+    EXPECT_NEAR(plot_.FindTrace("CH1")->ReferenceRow(), row, 1) << per_division;
+  }
+  plot_.SetTraceScaleKeepLevel("CH1", 1e-6);
+  EXPECT_DOUBLE_EQ(plot_.GetTraceScale("CH1"), 0.01) << "the finest that the plot offers";
+}
+
+TEST_F(DsoPlot, PutsAPositionBeyondTheEdgeOnTheEdge) {
+  plot_.SetTraceScaleAt("CH1", -10, 2);
+  EXPECT_DOUBLE_EQ(plot_.SetTracePosition("CH1", 3), 3);
+  EXPECT_DOUBLE_EQ(plot_.SetTracePosition("CH1", 50), 10);
+  EXPECT_DOUBLE_EQ(plot_.SetTracePosition("CH1", -50), -10);
+  EXPECT_DOUBLE_EQ(plot_.GetTraceBottom("CH1"), 0);
+  EXPECT_DOUBLE_EQ(plot_.GetTracePosition("nothing"), 0);
+}
+
+TEST_F(DsoPlot, TakesTheFirstTimeStepAtOrAboveTheValueAboutTheTriggerPoint) {
+  plot_.SetTimeScaleFor(3000);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetPerDivision(), 5000);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetStart(), -25000);
+  plot_.SetTimeScaleFor(1);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetPerDivision(), 10) << "10 ns a division at the finest";
+  plot_.SetRollMode(true);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetEnd(), 0) << "the newest sample at the right edge";
+  EXPECT_FALSE(plot_.GetLevelPointer());
+  EXPECT_FALSE(plot_.GetTimePointer());
+}
+
+TEST(ValueTexts, CutToWholeUnits) {
+  EXPECT_EQ(FormatSampleRate(999'999), "999 KHz");
+  EXPECT_EQ(FormatSampleRate(1'000'000), "1 MHz");
+  EXPECT_EQ(FormatSampleRateShort(2'500'000), "2 M");
+  EXPECT_EQ(FormatSampleRateShort(50), "50 ");
+  EXPECT_EQ(FormatByteCount(1023), "1KB");
+  EXPECT_EQ(FormatByteCount(1'030'000), "1MB");
+  EXPECT_EQ(FormatByteCount(999), "999B");
+  EXPECT_EQ(FormatFreqCounterValue(true, 4.9), "F < 5 Hz");
+  EXPECT_EQ(FormatFreqCounterValue(true, 5), "5.000000 Hz");
+  EXPECT_EQ(FormatFreqCounterValue(false, 1e6), "F < 5 Hz");
+  EXPECT_EQ(FormatFrequencyFine(-2500), "-2.500000 KHz");
+}
+
+}  // namespace
+}  // namespace korvane::lumet

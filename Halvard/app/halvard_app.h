@@ -6,6 +6,7 @@
 #include "boardui/board_application.h"
 #include "generator/generator_store.h"
 #include "plot/plot_colors.h"
+#include "scopeui/program_settings.h"
 #include "shell/export/file_conver_mng.h"
 
 namespace korvane::halvard {
@@ -31,6 +32,8 @@ class CHalvardApp : public BoardApplication {
   void SaveSettings() override;
 
  private:
+  ScopeProgramParts Parts() { return {*this, file_center_, colors_, generator_, hub_}; }
+
   FileMngCenter file_center_;
   PlotClrMng colors_;
   FileConverMng converter_;

@@ -1,9 +1,6 @@
 #include "Lumet/app/lumet_app.h"
 
 #include "Lumet/app/main_frame.h"
-#include "scopeui/algorithm_page.h"
-#include "shell/options/color_page.h"
-#include "shell/options/directory_page.h"
 #include "shell/suite_programs.h"
 
 namespace korvane::lumet {
@@ -33,29 +30,12 @@ ProgramInfo CLumetApp::Describe() {
 CLumetApp::CLumetApp(std::optional<Buses> buses, BoardTiming timing)
     : BoardApplication(Describe(), {}, {std::move(buses), timing}), colors_(ScreenColors()) {}
 
-void CLumetApp::SaveSettings() {
-  file_center_.SaveDirectory(GetSettings());
-  colors_.SaveSettings(GetSettings());
-  generator_.SaveAndRelease();
-  hub_.SaveSettings();
-}
+void CLumetApp::SaveSettings() { SaveScopeProgram(Parts()); }
 
-PropertyPages CLumetApp::CreateOptionPages() {
-  const auto move_folder = [this](const std::filesystem::path& directory) {
-    file_center_.SetDirectory(directory);
-    file_center_.SaveDirectory(GetSettings());
-  };
-  PropertyPages pages;
-  pages.push_back(std::make_unique<COptionDirectoryPage>(*this, file_center_.GetDirectory(), move_folder));
-  pages.push_back(std::make_unique<COptionAlgorithmPage>(hub_));
-  pages.push_back(std::make_unique<COptionPlotClrPage>(colors_));
-  return pages;
-}
+PropertyPages CLumetApp::CreateOptionPages() { return ScopeOptionPages(Parts()); }
 
 std::unique_ptr<MainWindow> CLumetApp::CreateMainFrame() {
-  file_center_.LoadDirectory(GetSettings());
-  colors_.LoadSettings(GetSettings());
-  hub_.LoadSettings();
+  LoadScopeProgram(Parts());
   auto frame = std::make_unique<CMainFrame>(*this);
   converter_.SetParentWindow(frame.get());
   return frame;

@@ -111,24 +111,9 @@ std::optional<Pointer> SimpleDsoPlot::GetTimePointer() const {
   return PlaceTimePointer(0, time_axis().GetRange(), area().rect, fonts().height());
 }
 
-int SimpleDsoPlot::TableColumns() const {
-  return std::max(1, static_cast<int>((client_size().width() - 1.6 * h()) / (kCellWidth * h())));
-}
-
 void SimpleDsoPlot::CountRows() {
-  table_rows_ = 0;
-  bool any = false;
-  if (wave_mng()) {
-    const int columns = TableColumns();
-    for (const auto& axis : axes()) {
-      const auto& cells = axis->trace().readouts.cells;
-      if (!cells) continue;
-      const int count = static_cast<int>(cells().size());
-      any = any || count > 0;
-      table_rows_ += (count + columns - 1) / columns;
-    }
-  }
-  SetRowsBelow(IsTableShown() && any ? table_rows_ + kInfoRows + 1 : kInfoRows);
+  const bool any = wave_mng() && AnyTableCells();
+  SetRowsBelow(IsTableShown() && any ? CountTableRows(kCellWidth) + kInfoRows + 1 : kInfoRows);
 }
 
 QRect SimpleDsoPlot::TimeBox() const {
@@ -302,25 +287,7 @@ void SimpleDsoPlot::DrawBoxes(QPainter& painter) const {
 }
 
 void SimpleDsoPlot::DrawTable(QPainter& painter) const {
-  const QRect block = TableRect();
-  if (block.isEmpty()) return;
-  DrawBox(painter, block);
-  const QFont font = fonts().regular();
-  const int pitch = TextSize(font, "Y").height();
-  const int cell = static_cast<int>(kCellWidth * h());
-  const int columns = std::max(1, block.width() / cell);
-  int row = 0;
-  for (const auto& axis : axes()) {
-    const auto& cells = axis->trace().readouts.cells;
-    if (!cells) continue;
-    const QStringList texts = cells();
-    for (int i = 0; i < texts.size(); ++i) {
-      const QRect place(block.left() + 2 + (i % columns) * cell, block.top() + (row + i / columns) * pitch, cell,
-                        pitch);
-      DrawLabel(painter, place, Qt::AlignLeft, texts[i], font, axis->color());
-    }
-    row += (static_cast<int>(texts.size()) + columns - 1) / columns;
-  }
+  if (const QRect block = TableRect(); !block.isEmpty()) SimplePlot::DrawTable(painter, block, kCellWidth);
 }
 
 std::optional<QCursor> SimpleDsoPlot::PointerAt(QPoint point) const {

@@ -66,7 +66,6 @@ class SimpleDsoPlot : public SimplePlot {
 
  private:
   const simpleaxis* GetTriggerAxis() const;
-  int TableColumns() const;
   void DrawStatusTag(QPainter& painter) const;
   void DrawTriggerInfo(QPainter& painter) const;
   void DrawTriggerLevel(QPainter& painter) const;
@@ -80,7 +79,6 @@ class SimpleDsoPlot : public SimplePlot {
   bool roll_mode_ = false;
   TriggerLevelDrag level_;
   std::optional<QPoint> position_drag_;
-  int table_rows_ = 0;
 };
 
 }  // namespace korvane::lumet

@@ -134,6 +134,12 @@ class SimplePlot : public ClrMngPlot {
   void DrawSelectionOverlay(QPainter& painter) const;
   /// A box of the information row: filled, framed, and its lines from the top.
   void DrawBox(QPainter& painter, const QRect& box) const;
+  /// The rows that the traces' cells take in cells `cell_width` font heights wide; each trace starts a row.
+  int CountTableRows(double cell_width) const;
+  /// Whether a trace has cells to show.
+  bool AnyTableCells() const;
+  /// The traces' cells in their colours, a trace to a fresh row.
+  void DrawTable(QPainter& painter, const QRect& block, double cell_width) const;
 
   /// The room of the information row and the table under the plot area, in rows.
   QRect RowsRect(double from_rows, double to_rows) const;

@@ -277,4 +277,42 @@ void SimplePlot::DrawBox(QPainter& painter, const QRect& box) const {
   painter.restore();
 }
 
+int SimplePlot::CountTableRows(double cell_width) const {
+  const int columns = std::max(1, static_cast<int>((client_size().width() - 1.6 * h()) / (cell_width * h())));
+  int rows = 0;
+  for (const auto& axis : axes()) {
+    if (const auto& cells = axis->trace().readouts.cells) {
+      rows += (static_cast<int>(cells().size()) + columns - 1) / columns;
+    }
+  }
+  return rows;
+}
+
+bool SimplePlot::AnyTableCells() const {
+  return std::ranges::any_of(axes(), [](const auto& axis) {
+    const auto& cells = axis->trace().readouts.cells;
+    return cells && !cells().isEmpty();
+  });
+}
+
+void SimplePlot::DrawTable(QPainter& painter, const QRect& block, double cell_width) const {
+  DrawBox(painter, block);
+  const QFont font = fonts().regular();
+  const int pitch = TextSize(font, "Y").height();
+  const int cell = static_cast<int>(cell_width * h());
+  const int columns = std::max(1, block.width() / std::max(1, cell));
+  int row = 0;
+  for (const auto& axis : axes()) {
+    const auto& cells = axis->trace().readouts.cells;
+    if (!cells) continue;
+    const QStringList texts = cells();
+    for (int i = 0; i < texts.size(); ++i) {
+      const QRect place(block.left() + 2 + (i % columns) * cell, block.top() + (row + i / columns) * pitch, cell,
+                        pitch);
+      DrawLabel(painter, place, Qt::AlignLeft, texts[i], font, axis->color());
+    }
+    row += (static_cast<int>(texts.size()) + columns - 1) / columns;
+  }
+}
+
 }  // namespace korvane::lumet

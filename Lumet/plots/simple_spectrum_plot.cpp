@@ -104,22 +104,8 @@ std::optional<AxisRange> SimpleSpectrumLogPlot::GetDataTimeRange() const {
   return range;
 }
 
-int SimpleSpectrumLogPlot::TableColumns() const {
-  return std::max(1, static_cast<int>((client_size().width() - 1.6 * h()) / (kCellWidth * h())));
-}
-
 void SimpleSpectrumLogPlot::CountRows() {
-  table_rows_ = 0;
-  bool any = false;
-  const int columns = TableColumns();
-  for (const auto& axis : axes()) {
-    const auto& cells = axis->trace().readouts.cells;
-    if (!cells) continue;
-    const int count = static_cast<int>(cells().size());
-    any = any || count > 0;
-    table_rows_ += (count + columns - 1) / columns;
-  }
-  SetRowsBelow(IsTableShown() && any ? table_rows_ + kInfoRows + 1 : kInfoRows);
+  SetRowsBelow(IsTableShown() && AnyTableCells() ? CountTableRows(kCellWidth) + kInfoRows + 1 : kInfoRows);
 }
 
 QStringList SimpleSpectrumLogPlot::SampleBoxLines() const {
@@ -162,23 +148,8 @@ void SimpleSpectrumLogPlot::DrawOverlay(QPainter& painter) {
   }
   if (RowsBelow() <= kInfoRows) return;
   const QRect table = RowsRect(RowsBelow() - kInfoRows - 1, 0);
-  const QRect block(QPoint(static_cast<int>(kEdge * h()), table.top()), QPoint(right, table.bottom()));
-  DrawBox(painter, block);
-  const int cell = static_cast<int>(kCellWidth * h());
-  const int columns = std::max(1, block.width() / cell);
-  const int line = TextSize(font, "Y").height();
-  int row = 0;
-  for (const auto& axis : axes()) {
-    const auto& cells = axis->trace().readouts.cells;
-    if (!cells) continue;
-    const QStringList texts = cells();
-    for (int k = 0; k < texts.size(); ++k) {
-      DrawLabel(painter,
-                QRect(block.left() + 2 + (k % columns) * cell, block.top() + (row + k / columns) * line, cell, line),
-                Qt::AlignLeft, texts[k], font, axis->color());
-    }
-    row += (static_cast<int>(texts.size()) + columns - 1) / columns;
-  }
+  DrawTable(painter, QRect(QPoint(static_cast<int>(kEdge * h()), table.top()), QPoint(right, table.bottom())),
+            kCellWidth);
 }
 
 }  // namespace korvane::lumet

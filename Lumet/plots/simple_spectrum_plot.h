@@ -39,14 +39,12 @@ class SimpleSpectrumLogPlot : public SimplePlot {
 
  private:
   void PlaceWindow();
-  int TableColumns() const;
 
   double span_hz_ = 100000;
   double zoom_ = 1;
   double centre_hz_ = 0;
   bool half_span_ = false;
   bool centre_anchored_ = true;
-  int table_rows_ = 0;
 };
 
 }  // namespace korvane::lumet

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTest>
 
 #include "panes/qt_text.h"
 #include "shell/help.h"
@@ -35,6 +39,19 @@ TEST_F(LauncherTest, CancellingTheStartQuestionEndsTheLauncherStartingAndKeeping
   EXPECT_THAT(started_, IsEmpty());
   Stop();
   EXPECT_EQ(Saved(), std::string("[Settings]\nversion=") + product::kVersion + "\n");
+}
+
+TEST_F(LauncherTest, ASecondStartWhileTheFirstAsksYieldsToIt) {
+  DialogScript dialogs;
+  bool yielded = false;
+  dialogs.Then([&](QDialog& question) {
+    CBraskoApp second(LauncherBench{.buses = bench_.buses()});
+    yielded = second.Start() == nullptr;
+    question.accept();
+  });
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(yielded);
+  EXPECT_THAT(started_, ElementsAre("Lumet"));
 }
 
 TEST_F(LauncherTest, TheChosenProgramStartsAtEveryLaunchAndExitKeepsTheChoice) {
@@ -171,6 +188,23 @@ TEST_F(LauncherTest, TheBarsCloseButtonAsksWhetherToCloseTheBarOrTheSuite) {
   EXPECT_TRUE(WaitFor([&] { return ended && !closed.isEmpty(); }));
   EXPECT_THAT(closed, ElementsAre("Halvard"));
   EXPECT_THAT(Saved(), HasSubstr("DispDeskTopBar=1\n"));
+}
+
+TEST_F(LauncherTest, TheBarLetGoAtTheTopEdgeSlidesUpToAStrip) {
+  Quiet();
+  ASSERT_TRUE(Start());
+  CDesktopAlertWnd& bar = *Bar();
+  EXPECT_EQ(bar.pos(), CDesktopAlertWnd::Place(QGuiApplication::primaryScreen()->geometry().width()));
+  const QPoint grip(bar.width() / 2, 8);  // on the caption
+  QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip), QPointF(bar.mapToGlobal(grip) - QPoint(0, bar.y())), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(&bar, &move);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, grip);
+  EXPECT_EQ(bar.frameGeometry().top(), 0);
+  EXPECT_TRUE(WaitFor([&] { return bar.Slide().IsParked(); }));
+  EXPECT_LT(bar.frameGeometry().bottom() + 1, BarSlide::kStrip);
+  EXPECT_GE(bar.frameGeometry().bottom() + 1, BarSlide::kStrip - BarSlide::kStepPixels);
 }
 
 TEST_F(LauncherTest, ExitAsksOneWindowOfEachProgramToClose) {

@@ -108,6 +108,8 @@ void CBraskoDlg::AddLaunchCommands() {
           watch_.Refresh();
         },
         [this, row] { return CommandState{.checked = watch_.IsRunning(static_cast<int>(row))}; });
+    // The bar's picture; in a menu it would hide the tick.
+    launch_[row]->setIconVisibleInMenu(false);
   }
 }
 

@@ -219,7 +219,18 @@ TEST(PointTracks, HoldPairsAtXOfTheirOwn) {
   EXPECT_THAT(pairs, ElementsAre(XyPoint{20, 2}, XyPoint{70, 3}));
   EXPECT_EQ(store.ReadPairs("Gain", pairs, 3), 0);
 
+  store.AddPointTrack("Phase", 0, kDoubles);
+  EXPECT_TRUE(store.AppendPairs("Phase", std::vector<XyPoint>{{5, -1}}));
+  EXPECT_TRUE(store.AppendPairs("Phase", std::vector<XyPoint>{{6, -2}, {9, -3}}));
+  EXPECT_EQ(store.GetTrackLength("Phase"), 3);
+  EXPECT_EQ(store.GetTrackXRange("Phase"), (TrackRange{5, 9}));
+  pairs.resize(5);
+  pairs.resize(store.ReadPairs("Phase", pairs, 0));
+  EXPECT_THAT(pairs, ElementsAre(XyPoint{5, -1}, XyPoint{6, -2}, XyPoint{9, -3}));
+  store.RemoveTrack("Phase");
+
   store.AddLogTrack("FFT1", 3, kDoubles, 0, 300);
+  EXPECT_FALSE(store.AppendPairs("FFT1", pairs));
   EXPECT_FALSE(store.WritePairs("FFT1", pairs));
   EXPECT_FALSE(store.WritePairs("Phase", pairs));
   EXPECT_EQ(store.ReadPairs("FFT1", pairs, 0), 0);

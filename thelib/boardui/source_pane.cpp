@@ -34,8 +34,11 @@ void SourcePane::WatchButton(QAction* button, std::function<void()> clicked, std
 }
 
 void SourcePane::UpdateButtons() {
-  if (!CurrentSet()) return;
   for (const auto& [button, state] : buttons_) {
+    if (!CurrentSet()) {
+      button->setEnabled(false);
+      continue;
+    }
     const CommandState now = state();
     button->setEnabled(now.enabled);
     if (now.checked) button->setChecked(*now.checked);
@@ -46,7 +49,11 @@ void SourcePane::UpdateButtons() {
 bool SourcePane::Open(const QString& entry) {
   button_watch_.stop();
   ShowSet(nullptr);  // first, because a board's set points at the source that is about to go
-  if (entry.isEmpty()) return true;
+  if (entry.isEmpty()) {
+    if (options_.release) options_.release();
+    UpdateButtons();
+    return true;
+  }
   std::unique_ptr<CAbstProperty> set = options_.make_set(entry);
   if (!set) return false;
   const bool watched = options_.watch_buttons && options_.watch_buttons(*set);

@@ -27,6 +27,9 @@ class SourcePane : public CAbsPropertyCtrl {
     /// Opens a fixed entry or a board, by its display name, and makes its set. Null when it could not be opened. The
     /// set before is gone by then.
     std::function<std::unique_ptr<CAbstProperty>(const QString& entry)> make_set;
+    /// Lets go of the source in use when the pane is left without an entry, as when the last board is unplugged.
+    /// Unset: nothing.
+    std::function<void()> release;
     /// Sources that are no boards; they lead the list.
     QStringList fixed_entries;
     BoardSelector::Placeholder placeholder = BoardSelector::Placeholder::kWithoutSuitableBoard;
@@ -45,7 +48,8 @@ class SourcePane : public CAbsPropertyCtrl {
   BoardSelector& Selector() const { return *selector_; }
 
   /// Runs `clicked` for each click of a button of the toolbar, and keeps the button up to date with `state`: after each
-  /// change of set and each click, and while the set in use is watched. `state` is asked only while there is a set.
+  /// change of set and each click, and while the set in use is watched. `state` is asked only while there is a set;
+  /// without one the button is disabled.
   void WatchButton(QAction* button, std::function<void()> clicked, std::function<CommandState()> state);
   void UpdateButtons();
 

@@ -56,6 +56,12 @@ bool FileConverMng::ExportSpectrumCsv(const std::filesystem::path& path, const W
   });
 }
 
+bool FileConverMng::ExportPairsCsv(const std::filesystem::path& path, const WaveMng& store) {
+  return RunWithProgress([&](ProgressTarget* progress) {
+    return AdvNSpectrumFileConver::ConvertPairsToSpectrumCsv(store, path, {}, progress);
+  });
+}
+
 bool FileConverMng::ConvertFile(const FileConversion& conversion) {
   return RunWithProgress([&](ProgressTarget* progress) { return AdvNFileLoad::ConvertFile(conversion, progress); });
 }

@@ -26,6 +26,8 @@ class FileConverMng {
   /// Asks for the trace when there are several.
   bool ExportRef(const WaveMng& store, const std::filesystem::path& path);
   bool ExportSpectrumCsv(const std::filesystem::path& path, const WaveMng& store, SpectrumAbscissa abscissa);
+  /// The same for point tracks, whose pairs give their abscissas.
+  bool ExportPairsCsv(const std::filesystem::path& path, const WaveMng& store);
 
   /// The whole file, or with a window a range of it.
   bool ConvertFile(const FileConversion& conversion);

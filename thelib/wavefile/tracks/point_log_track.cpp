@@ -40,6 +40,16 @@ void PointLogTrack::SetPairsRaw(std::span<const XyPoint> pairs, std::uint64_t po
   MarkStale();
 }
 
+void PointLogTrack::AppendPairs(std::span<const XyPoint> pairs) {
+  for (const XyPoint& pair : pairs) {
+    pairs_.push_back(pair);
+    log_x_.push_back(Log10OrZero(pair.x));
+    decibels_.push_back(20 * Log10OrZero(pair.y));
+  }
+  written_ = true;
+  MarkStale();
+}
+
 std::size_t PointLogTrack::ReadPairs(std::span<XyPoint> destination, std::uint64_t first) const {
   if (first >= pairs_.size()) return 0;
   const std::size_t count = std::min(destination.size(), pairs_.size() - static_cast<std::size_t>(first));

@@ -7,8 +7,8 @@
 
 namespace korvane {
 
-/// Results at frequencies of their own, such as a sweep's: a fixed number of (x, y) pairs, drawn over a linear or
-/// logarithmic x axis, with the values plain or in decibels.
+/// Results at frequencies of their own, such as a sweep's: (x, y) pairs, drawn over a linear or logarithmic x axis,
+/// with the values plain or in decibels. It has a fixed number of pairs, or grows by appending.
 class PointLogTrack final : public EnvelopeTrack {
  public:
   /// All pairs are (0, 0) until written.
@@ -21,6 +21,8 @@ class PointLogTrack final : public EnvelopeTrack {
 
   /// Stores the pairs from `position` on. What lies beyond the track's length is dropped.
   void SetPairsRaw(std::span<const XyPoint> pairs, std::uint64_t position);
+  /// Adds pairs after the last, whose x must rise.
+  void AppendPairs(std::span<const XyPoint> pairs);
   /// Copies pairs from `first` on, and returns how many there were.
   std::size_t ReadPairs(std::span<XyPoint> destination, std::uint64_t first) const;
 

@@ -211,6 +211,13 @@ bool WaveMng::WritePairs(std::string_view name, std::span<const XyPoint> pairs) 
   });
 }
 
+bool WaveMng::AppendPairs(std::string_view name, std::span<const XyPoint> pairs) {
+  return WithTrack<PointLogTrack>(name, [&](PointLogTrack& track) {
+    track.AppendPairs(pairs);
+    return true;
+  });
+}
+
 std::size_t WaveMng::ReadPairs(std::string_view name, std::span<XyPoint> destination, std::uint64_t first) const {
   return WithTrack<PointLogTrack>(name, [&](PointLogTrack& track) { return track.ReadPairs(destination, first); });
 }

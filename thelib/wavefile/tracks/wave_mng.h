@@ -114,6 +114,8 @@ class WaveMng {
   std::size_t ReadTrackBlock(std::string_view name, std::span<double> destination, std::uint64_t first) const;
   /// Of a point track, from its first pair on. Pairs beyond its length are dropped.
   bool WritePairs(std::string_view name, std::span<const XyPoint> pairs);
+  /// Of a point track, after its last pair: a track made with no pairs grows so.
+  bool AppendPairs(std::string_view name, std::span<const XyPoint> pairs);
   /// Of a point track, from pair `first` on. Returns how many there were.
   std::size_t ReadPairs(std::string_view name, std::span<XyPoint> destination, std::uint64_t first) const;
 

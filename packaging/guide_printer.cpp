@@ -1,10 +1,13 @@
 // Prints a Markdown guide as a PDF file: guide_printer SOURCE.md TARGET.pdf
+// or draws a picture for the guides' folder: guide_printer SOURCE.svg TARGET.bmp
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -99,6 +102,16 @@ int main(int argc, char** argv) {
   if (!source.open(QIODevice::ReadOnly) || !QFileInfo(target).dir().mkpath(".") || !target.open(QIODevice::WriteOnly)) {
     std::fputs("guide_printer: cannot read the source or create the target\n", stderr);
     return EXIT_FAILURE;
+  }
+
+  if (QFileInfo(target).suffix() == "bmp") {
+    QSvgRenderer drawing(source.readAll());
+    QImage picture(drawing.defaultSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    drawing.render(&painter);
+    painter.end();
+    return drawing.isValid() && picture.save(&target, "BMP") ? EXIT_SUCCESS : EXIT_FAILURE;
   }
 
   QPdfWriter pdf(&target);

@@ -1,0 +1,104 @@
+// The program as it is shipped: in a process of its own, on an X server with a window manager, on the real libusb.
+
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <csignal>
+
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "shell/ini_settings.h"
+#include "tests/support/locations.h"
+#include "tests/support/qt/x_session.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+namespace korvane::sweep {
+namespace {
+
+using namespace test;
+
+// The button "Sweep", in the window at its first size.
+constexpr QPoint kSweepButton(30, 108);
+constexpr const char* kTitle = "Frequency Characteristic - Sweeper";
+
+class RealProgram : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
+
+  void TearDown() override {
+    for (QProcess* process : {&second_, &program_}) {
+      process->terminate();
+      process->waitForFinished();
+    }
+  }
+
+  /// As from a desktop entry, in the root folder.
+  void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
+    process.setWorkingDirectory("/");
+    x_.Start(process, program, arguments);
+  }
+  QString Output(const QString& program, const QStringList& arguments) const { return x_.Output(program, arguments); }
+  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
+
+  QStringList Windows() const {
+    return Output("xdotool", {"search", "--onlyvisible", "--name", QString("^%1$").arg(kTitle)})
+        .split('\n', Qt::SkipEmptyParts);
+  }
+
+  XSession x_;
+  QProcess program_;
+  QProcess second_;
+};
+
+TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsValues) {
+  const std::filesystem::path ini = ConfigDirectory() / "Sweep.ini";
+  IniSettings settings(ini);
+  settings.SetInt("Ombe210B(11)_Sweep_StartFreq", 1000);
+  settings.SetInt("Ombe210B(11)_Sweep_StopFreq", 4000);
+  settings.SetInt("Ombe210B(11)_Sweep_StepFreq", 1000);
+  TempFolder folder;
+  const std::filesystem::path log = folder / "commands.log";
+  Start(program_, PathText(ProgramPath("boardsim")),
+        {"--board", "Ombe210B", "--do", "log 1 " + PathText(log), "--", PathText(ProgramPath("Sweep"))});
+  ASSERT_TRUE(WaitFor([&] { return Windows().size() == 1; }));
+  const QString window = Windows().front();
+
+  // A second start opens a second window.
+  Start(second_, PathText(ProgramPath("Sweep")), {});
+  ASSERT_TRUE(WaitFor([&] { return Windows().size() == 2; }));
+  second_.terminate();
+  ASSERT_TRUE(second_.waitForFinished());
+  EXPECT_EQ(second_.exitCode(), 0) << second_.readAllStandardError().toStdString();
+
+  // The board is taken once it is ready. The generator steps from frequency to frequency.
+  const auto frequencies = [&] {
+    const std::string commands = Contents(log);
+    int count = 0;
+    for (std::size_t at = commands.find("\n1 1 66 "); at != std::string::npos;
+         at = commands.find("\n1 1 66 ", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kSweepButton.x()).arg(kSweepButton.y()));
+    return WaitFor([&] { return frequencies() >= 2; }, std::chrono::seconds(5));
+  }));
+
+  // Quit in the middle of it.
+  const int pid = Xdotool("getwindowpid " + window).toInt();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  const std::string kept = Contents(ini);
+  EXPECT_NE(kept.find("Ombe210B%2811%29_Sweep_StartFreq=1000"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("Sweep_disp_phase=1"), std::string::npos);
+  const std::string commands = Contents(log);
+  EXPECT_NE(commands.rfind("1 255 16 0"), std::string::npos) << commands.substr(commands.size() - 400);
+}
+
+}  // namespace
+}  // namespace korvane::sweep

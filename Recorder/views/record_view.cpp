@@ -1,0 +1,370 @@
+#include "Recorder/views/record_view.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "Recorder/app/commands.h"
+#include "Recorder/record/record_centre.h"
+#include "panes/message_box.h"
+#include "panes/qt_text.h"
+#include "plot/drawing/picture_file.h"
+#include "plot/tabbed_plot_mng.h"
+#include "shell/cursor_dialog.h"
+#include "shell/export/file_conver_mng.h"
+#include "shell/file_dialogs.h"
+#include "wavefile/convert/streamed_tracks.h"
+#include "wavefile/manager/file_tree.h"
+
+namespace korvane::recorder {
+using namespace command;
+namespace {
+
+constexpr double kFirstWindowNs = 1e10;
+
+QString PlaceholderName() { return CJlyMultView::tr("Data Recorder"); }
+
+LineVector DefaultLines() { return {{"CH1", "CH1", 1}, {"CH2", "CH2", 1}}; }
+
+std::vector<std::filesystem::path> DroppedPaths(const QMimeData& data) {
+  std::vector<std::filesystem::path> paths;
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) paths.emplace_back(url.toLocalFile().toStdString());
+  }
+  return paths;
+}
+
+}  // namespace
+
+CJlyMultView::CJlyMultView(JlyMngCenter& centre, PlotClrMng& colors, FileConverMng& converter, Settings& settings,
+                           ViewHooks hooks, QWidget* parent)
+    : QWidget(parent),
+      centre_(centre),
+      colors_(colors),
+      converter_(converter),
+      settings_(settings),
+      hooks_(std::move(hooks)) {
+  plots_ = new TabbedPlotMng(
+      {.placeholder = PlaceholderName(), .reuse_placeholder = true},
+      {.create = [this](const QString& name) { return MakePlot(name); },
+       .rename =
+           [this](QWidget& widget, const QString& name) {
+             auto& plot = static_cast<ProfessionalRecordMultPlot&>(widget);
+             plot.SetName(name);
+             if (name == PlaceholderName()) plot.SetLines(DefaultLines());
+           },
+       .release = [this](QWidget& /*plot*/,
+                         const QString& name) { centre_.tracks().RemoveTracksOfGroup(name.toStdString()); },
+       .describe = [](const QString& name) { return ToQString(FormatFileInfoText(ToPath(name))); }},
+      this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(plots_);
+  setAcceptDrops(true);
+  connect(plots_, &TabbedPlotMng::ActivePlotChanged, this, [this] { emit ActivePlotChanged(); });
+  HandleCommands();
+}
+
+CJlyMultView::~CJlyMultView() = default;
+
+ProfessionalRecordMultPlot* CJlyMultView::MakePlot(const QString& name) {
+  auto* plot = new ProfessionalRecordMultPlot(colors_, name);
+  plot->SetWaveMng(&centre_.tracks());
+  plot->SetLines(DefaultLines());
+  plot->installEventFilter(this);
+  LinkPlot(*plot);
+  return plot;
+}
+
+ProfessionalRecordMultPlot* CJlyMultView::ActivePlot() const {
+  return qobject_cast<ProfessionalRecordMultPlot*>(plots_->ActivePlot());
+}
+
+ProfessionalRecordMultPlot* CJlyMultView::FindPlot(const std::string& name) const {
+  return qobject_cast<ProfessionalRecordMultPlot*>(plots_->FindPlot(ToQString(name)));
+}
+
+std::vector<ProfessionalRecordMultPlot*> CJlyMultView::AllPlots() const {
+  std::vector<ProfessionalRecordMultPlot*> plots;
+  for (QWidget* widget : plots_->Plots()) {
+    if (auto* plot = qobject_cast<ProfessionalRecordMultPlot*>(widget)) plots.push_back(plot);
+  }
+  return plots;
+}
+
+LineVector CJlyMultView::LinesFor(const std::string& path, const std::vector<int>& channels) const {
+  LineVector lines;
+  for (const int id : channels) {
+    const std::string channel = ChannelIdToName(id);
+    lines.push_back({path + channel, ToQString(channel), probe_factors_.at(channel == "CH1" ? 1 : 2)});
+  }
+  return lines;
+}
+
+void CJlyMultView::OnRecordStarted(const std::string& path, const std::vector<int>& channels) {
+  auto* plot = static_cast<ProfessionalRecordMultPlot*>(plots_->AddPlot(ToQString(path)));
+  plot->SetLines(LinesFor(path, channels));
+  plot->SetTimeAxisRange({0, kFirstWindowNs});
+  plots_->SetClosingBlocked(true);
+  recording_ = path;
+  last_end_ns_[path] = 0;
+}
+
+void CJlyMultView::OnRecordGrew(const std::string& path) {
+  ProfessionalRecordMultPlot* plot = FindPlot(path);
+  if (!plot) return;
+  const std::optional<TrackRange> data = centre_.tracks().GetGroupXRange(path);
+  if (!data) return;
+  double& before = last_end_ns_[path];
+  const double high = plot->GetTimeAxisRange().high;
+  // A window whose right edge lay within the new samples follows them; one moved back stays.
+  if (before <= high && high <= data->end) plot->ShiftTimeAxis(data->end - high);
+  before = data->end;
+  plot->ShowNewData();
+}
+
+void CJlyMultView::OnRecordEnded(const std::string& path) {
+  if (path == recording_) {
+    plots_->SetClosingBlocked(false);
+    recording_.clear();
+  }
+  last_end_ns_.erase(path);
+  if (ProfessionalRecordMultPlot* plot = FindPlot(path)) plot->ShowNewData();
+  if (hooks_.file_written) hooks_.file_written(ToPath(ToQString(path)));
+}
+
+bool CJlyMultView::IsShown(const std::filesystem::path& path) const {
+  return centre_.tracks().HasGroup(path.string()) || FindPlot(path.string()) != nullptr ||
+         (!recording_.empty() && recording_ == path.string());
+}
+
+bool CJlyMultView::LoadAnalyzeFile(const std::filesystem::path& path) {
+  if (IsShown(path)) {
+    ShowMessage(this, tr("File had loaded!"));
+    return false;
+  }
+  ProfessionalRecordMultPlot* plot = nullptr;
+  const auto deliver = [&](WaveUpdateMsg& chunk) {
+    chunk.name = path.string();
+    if (!plot && !chunk.channels.empty() && HasSamples(chunk.channels.front().status)) {
+      std::vector<int> channels;
+      for (const WaveChannelInfo& channel : chunk.channels) channels.push_back(channel.id);
+      plot = static_cast<ProfessionalRecordMultPlot*>(plots_->AddPlot(ToQString(path.string())));
+      plot->SetLines(LinesFor(path.string(), channels));
+    }
+    AppendChunkToTracks(centre_.tracks(), chunk, kBinaryBlock);
+    return true;
+  };
+  const bool loaded = converter_.RunWithProgress([&](ProgressTarget* progress) -> Status {
+    const Result<StreamedFile> streamed = AdvNFileLoad::LoadFile(path, deliver, progress);
+    return streamed ? Status::Ok() : streamed.GetStatus();
+  });
+  if (plot) {
+    if (const std::optional<TrackRange> data = centre_.tracks().GetGroupXRange(path.string())) {
+      plot->SetTimeAxisRange({data->start, data->end});
+    }
+    plot->ShowNewData();
+  }
+  return loaded;
+}
+
+void CJlyMultView::SetProbeFactor(const QString& alias, int factor) {
+  probe_factors_[alias == "CH1" ? 1 : 2] = factor;
+  for (ProfessionalRecordMultPlot* plot : AllPlots()) {
+    const std::string trace = plot->GetTraceNameByAlias(alias);
+    if (!trace.empty()) plot->SetProbeFactor(trace, factor);
+  }
+}
+
+QColor CJlyMultView::GetAliasColor(const QString& alias) const {
+  const ProfessionalRecordMultPlot* plot = ActivePlot();
+  const std::string trace = plot ? plot->GetTraceNameByAlias(alias) : std::string();
+  return trace.empty() ? colors_.GetTraceColor(alias.toStdString()) : plot->GetTraceColor(trace);
+}
+
+void CJlyMultView::SetAliasColor(const QString& alias, const QColor& color) {
+  ProfessionalRecordMultPlot* plot = ActivePlot();
+  if (!plot) return;
+  const std::string trace = plot->GetTraceNameByAlias(alias);
+  if (!trace.empty()) plot->SetTraceColor(trace, color);
+}
+
+void CJlyMultView::LinkPlot(ProfessionalRecordMultPlot& plot) {
+  ProfessionalRecordMultPlot* self = &plot;
+  plot.SetLinks({.scrolled =
+                     [this, self](int pixels) {
+                       if (!synchronized_timeline_) return;
+                       for (ProfessionalRecordMultPlot* other : AllPlots()) {
+                         if (other != self) other->ScrollQuietly(pixels);
+                       }
+                     },
+                 .zoomed =
+                     [this, self](int column, bool in) {
+                       if (!synchronized_timeline_) return;
+                       for (ProfessionalRecordMultPlot* other : AllPlots()) {
+                         if (other != self) other->ZoomQuietly(column, in);
+                       }
+                     },
+                 .contrast = [this, self](PlotCanvas& canvas) { DrawContrast(*self, canvas); }});
+}
+
+void CJlyMultView::DrawContrast(ProfessionalRecordMultPlot& active, PlotCanvas& canvas) {
+  if (!wave_contrast_ || &active != ActivePlot()) return;
+  for (ProfessionalRecordMultPlot* other : AllPlots()) {
+    if (other != &active) other->DrawTracesInto(canvas, active.area().rect);
+  }
+}
+
+void CJlyMultView::RepaintAll() {
+  for (ProfessionalRecordMultPlot* plot : AllPlots()) plot->ShowNewData();
+}
+
+void CJlyMultView::SetWaveContrast(bool on) {
+  wave_contrast_ = on;
+  if (!on) auto_layers_ = false;
+  if (!on) synchronized_timeline_ = false;
+  RepaintAll();
+}
+
+void CJlyMultView::SetAutoLayers(bool on) {
+  auto_layers_ = on;
+  RepaintAll();
+}
+
+void CJlyMultView::SetSynchronizedTimeline(bool on) {
+  synchronized_timeline_ = on;
+  RepaintAll();
+}
+
+bool CJlyMultView::eventFilter(QObject* watched, QEvent* event) {
+  if (auto_layers_ && event->type() == QEvent::MouseButtonPress) {
+    if (auto* plot = qobject_cast<ProfessionalRecordMultPlot*>(watched)) {
+      BringNearestForward(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (plot != ActivePlot()) return true;  // the click was meant for the plot brought forward
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CJlyMultView::BringNearestForward(QPoint point) {
+  ProfessionalRecordMultPlot* nearest = nullptr;
+  int best = std::numeric_limits<int>::max();
+  for (ProfessionalRecordMultPlot* plot : AllPlots()) {
+    const std::optional<int> distance = plot->GetTraceHitDistance(point);
+    if (distance && *distance < best) {
+      best = *distance;
+      nearest = plot;
+    }
+  }
+  if (nearest && nearest != ActivePlot()) plots_->Activate(nearest);
+}
+
+void CJlyMultView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CJlyMultView::dropEvent(QDropEvent* event) {
+  const std::vector<std::filesystem::path> paths = DroppedPaths(*event->mimeData());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  if (hooks_.files_dropped) hooks_.files_dropped(paths);
+}
+
+}  // namespace korvane::recorder
+
+namespace korvane::recorder {
+
+void CJlyMultView::HandleCommands() {
+  const auto with_plot = [this](auto use) {
+    return [this, use] {
+      if (ProfessionalRecordMultPlot* plot = ActivePlot()) use(*plot);
+    };
+  };
+  const auto plot_state = [this](auto state) {
+    return [this, state] {
+      const ProfessionalRecordMultPlot* plot = ActivePlot();
+      return plot ? state(*plot) : CommandState{.enabled = false};
+    };
+  };
+  Handle(
+      kOpen, [this] { OpenFile(); }, [this] { return CommandState{.enabled = !centre_.IsStreaming()}; });
+  Handle(kSave, [this] { SavePicture(); });
+  Handle(
+      kSaveSelectArea, [this] { SaveSelectArea(); },
+      plot_state([](const ProfessionalRecordMultPlot& plot) { return CommandState{.enabled = plot.HasSelection()}; }));
+  Handle(
+      kAreaZoomIn, with_plot([](ProfessionalRecordMultPlot& plot) { plot.ZoomToSelection(); }),
+      plot_state([](const ProfessionalRecordMultPlot& plot) { return CommandState{.enabled = plot.HasSelection()}; }));
+  Handle(kAreaSelection,
+         with_plot([](ProfessionalRecordMultPlot& plot) { plot.SetAreaSelection(!plot.IsAreaSelection()); }), [this] {
+           const ProfessionalRecordMultPlot* plot = ActivePlot();
+           const bool possible = plot && !centre_.IsStreaming();
+           return CommandState{.enabled = possible, .checked = possible && plot->IsAreaSelection()};
+         });
+  for (const auto& [id, style] : {std::pair{kDots, kDrawSamplePoints}, std::pair{kVectors, kDrawVectors}}) {
+    Handle(
+        id,
+        [this, style] {
+          for (ProfessionalRecordMultPlot* plot : AllPlots()) plot->SetDrawStyle(style);
+        },
+        plot_state([style](const ProfessionalRecordMultPlot& plot) {
+          return CommandState{.enabled = (plot.GetDrawStyleMask() & style) != 0,
+                              .checked = (plot.GetDrawStyle() & style) != 0};
+        }));
+  }
+  Handle(kCursor, with_plot([this](ProfessionalRecordMultPlot& plot) { CCursorTrackDlg(settings_, plot).exec(); }));
+  Handle(kColorSetting, [this] {
+    if (hooks_.show_colors) hooks_.show_colors();
+  });
+  Handle(
+      kWaveContrast, [this] { SetWaveContrast(!wave_contrast_); },
+      [this] { return CommandState{.checked = wave_contrast_}; });
+  Handle(
+      kAutoLayers, [this] { SetAutoLayers(!auto_layers_); },
+      [this] { return CommandState{.enabled = wave_contrast_, .checked = auto_layers_}; });
+  Handle(
+      kSynchronizedTimeline, [this] { SetSynchronizedTimeline(!synchronized_timeline_); },
+      [this] { return CommandState{.enabled = wave_contrast_, .checked = synchronized_timeline_}; });
+}
+
+void CJlyMultView::OpenFile() {
+  const auto path = AskOpenPath(this, {.filters = {tr("Osc Files (*.osc)"), tr("Excel Files (*.csv)")},
+                                       .folder = centre_.files().GetMainDirectory()});
+  if (path) LoadAnalyzeFile(*path);
+}
+
+void CJlyMultView::SavePicture() {
+  ProfessionalRecordMultPlot* plot = ActivePlot();
+  if (!plot) return;
+  QStringList filters = ListImageEncoderTypes();
+  const auto path = AskSavePath(this, {.filters = filters});
+  if (!path) return;
+  if (const Status saved = plot->SavePicture(*path); !saved) ShowWarning(this, ToQString(saved.Message()));
+}
+
+void CJlyMultView::SaveSelectArea() {
+  ProfessionalRecordMultPlot* plot = ActivePlot();
+  if (!plot || !plot->HasSelection()) return;
+  const std::filesystem::path source = ToPath(plot->name());
+  if (plot->name() == PlaceholderName() || !std::filesystem::exists(source)) {
+    return ShowWarning(this, tr("The selected area belongs to no file."));
+  }
+  const AxisRange selection = plot->GetSelectionRange();
+  const auto target = AskSavePath(this, {.filters = {tr("Osc files (*.osc)"), tr("Excel files (*.csv)")},
+                                         .title = tr("Save Area"),
+                                         .folder = centre_.files().GetMainDirectory()});
+  if (!target) return;
+  // Written over, a shown file would cut its tab off from its samples.
+  std::error_code error;
+  if (IsShown(*target) || std::filesystem::equivalent(*target, source, error)) {
+    return ShowWarning(this, PathText(*target) + "\n" + tr("File had loaded,can`t overwrite!"));
+  }
+  if (converter_.ConvertFile(
+          {.source = source, .target = *target, .window = TrackRange{selection.low, selection.high}})) {
+    if (hooks_.file_written) hooks_.file_written(*target);
+  }
+}
+
+}  // namespace korvane::recorder

@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+
+#include "Recorder/panes/file_pane.h"
+#include "panes/file_tree.h"
+#include "tests/Recorder/program.h"
+#include "tests/device/rig.h"
+#include "tests/support/qt/dialogs.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+double Peak(const std::vector<double>& volts) {
+  double peak = 0;
+  for (const double v : volts) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+QStringList Aliases(const ClrMngPlot& plot) { return plot.GetTraceAliases(); }
+
+class RecorderWindow : public testing::Test {};
+
+TEST_F(RecorderWindow, WithoutABoardShowsThePlaceholderWithBothChannelsAndCannotRecord) {
+  RecorderProgram program;
+  EXPECT_THAT(program.Tabs(), ElementsAre("Data Recorder"));
+  EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH1", "CH2"));
+  EXPECT_EQ(program.BoardStatus(), "Not Connected");
+  EXPECT_EQ(program.Frame().PropertyPane().windowTitle(), "Property Set");
+  EXPECT_EQ(program.Frame().FilePane().windowTitle(), "Data Record");
+  program.Frame().UpdateActions();
+  program.Frame().PropertyPane().UpdateButtons();
+  EXPECT_FALSE(program.Frame().PropertyPane().RecordButton()->isEnabled());
+}
+
+TEST_F(RecorderWindow, RecordsBothChannelsIntoAFileNamedByTheTimeThatAReaderOfTheFormatTakes) {
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  EXPECT_EQ(program.BoardStatus(), QString::fromStdString(board.DisplayName()) + "Connected");
+  program.Grid().Choose("Channel Control|Channel Num", "2");
+  program.Grid().Choose("Sample Length|Sample Length", "2M");
+  DialogScript dialogs;
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+
+  const auto files = Recordings(program.RecordFolder());
+  ASSERT_THAT(files, SizeIs(1));
+  const std::string name = files[0].filename().string();
+  EXPECT_THAT(name, testing::MatchesRegex("[0-9]+-[0-9]+\\+[0-9]+-[0-9]+-[0-9]+\\.osc"));
+  EXPECT_THAT(program.Tabs(), ElementsAre(QString::fromStdString(name)));
+  EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH1", "CH2"));
+
+  const OscByHand file(files[0]);
+  ASSERT_TRUE(file.valid);
+  EXPECT_EQ(file.rate, 1'000'000);
+  EXPECT_EQ(file.format, 0x10002);
+  ASSERT_THAT(file.channels, SizeIs(2));
+  EXPECT_EQ(file.channels[0].id, 1);
+  EXPECT_EQ(file.channels[1].id, 2);
+  EXPECT_EQ(file.byte_count, 2 * 2 * 1'048'576);
+  EXPECT_EQ(file.samples.size(), file.byte_count);
+  EXPECT_NEAR(Peak(file.Volts(0)), 1.0, 0.1);  // the sine of CH1
+  EXPECT_NEAR(Peak(file.Volts(1)), 0.5, 0.1);  // the square of CH2
+
+  // The grid is free again, the board let go, and the file is listed.
+  EXPECT_TRUE(program.Grid().Row("Channel Control|Channel Num").IsEnabled());
+  EXPECT_TRUE(GetsClosed(board));
+  EXPECT_TRUE(WaitFor([&] {
+    return program.Frame().FilePane().Tree().findItems(QString::fromStdString(name), Qt::MatchRecursive).size() == 1;
+  }));
+}
+
+TEST_F(RecorderWindow, OfAKelvWithOnlyCh2TickedWritesThatChannelAlone) {
+  RecorderProgram program;
+  program.Plug("Kelv3");
+  program.Grid().ClickBox("Channel Control|CH2|CH2");
+  DialogScript dialogs;
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  const auto files = Recordings(program.RecordFolder());
+  ASSERT_THAT(files, SizeIs(1));
+  const OscByHand file(files[0]);
+  ASSERT_THAT(file.channels, SizeIs(1));
+  EXPECT_EQ(file.channels[0].id, 2);
+  EXPECT_EQ(file.byte_count, 1'048'576);
+  EXPECT_NEAR(Peak(file.Volts(0)), 0.5, 0.1);
+  EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH2"));
+}
+
+TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAWholeFileAndAMessage) {
+  for (const bool unplug : {false, true}) {
+    SCOPED_TRACE(unplug ? "unplugged" : "stalled");
+    RecorderProgram program;
+    simulator::Board& board = program.Plug("Ombe205X");
+    constexpr std::uint64_t kBytes = 3 * 131'072;  // three chunks
+    board.ChangeFaults(
+        [&](simulator::Faults& faults) { (unplug ? faults.unplug_stream_at : faults.stall_stream_at) = kBytes; });
+    // At once the cable would take the transfers that have not been read yet with it.
+    if (unplug) board.SetStreamPace(simulator::StreamPace::kRealTime);
+    DialogScript dialogs;
+    program.PressRecord();
+    ASSERT_TRUE(program.RecordingEnds());
+    ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+    EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(),
+                HasSubstr(unplug ? "unplugged" : "nothing for 2 seconds"));
+    const auto files = Recordings(program.RecordFolder());
+    ASSERT_THAT(files, SizeIs(1));
+    const OscByHand file(files[0]);
+    EXPECT_TRUE(file.valid);
+    EXPECT_EQ(file.samples.size(), file.byte_count);
+    // Whole chunks of what the board sent.
+    EXPECT_GT(file.byte_count, 0);
+    EXPECT_LE(file.byte_count, kBytes);
+    EXPECT_EQ(file.byte_count % 131'072, 0);
+    if (unplug) {
+      EXPECT_TRUE(WaitFor([&] { return program.Centre().source() == nullptr; }));
+      EXPECT_EQ(program.BoardStatus(), "Not Connected");
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return !CodesSentTo(board).empty() && CodesSentTo(board).back() == 16; }));
+      EXPECT_TRUE(GetsClosed(board));
+    }
+    std::filesystem::remove(files[0]);
+  }
+}
+
+TEST_F(RecorderWindow, OpensAFileOnceIntoATabOfItsOwnAndKeepsTabsWhileRecording) {
+  std::filesystem::path first;
+  {
+    RecorderProgram program;
+    program.Plug("Ombe205X");
+    DialogScript dialogs;
+    program.PressRecord();
+    ASSERT_TRUE(program.RecordingEnds());
+    first = Recordings(program.RecordFolder()).at(0);
+  }
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  DialogScript dialogs;
+  ASSERT_TRUE(program.View().LoadAnalyzeFile(first));
+  EXPECT_THAT(program.Tabs(), ElementsAre(QString::fromStdString(first.filename().string())));
+  EXPECT_TRUE(program.Centre().tracks().HasGroup(first.string()));
+  EXPECT_FALSE(program.View().LoadAnalyzeFile(first));
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("File had loaded!"));
+
+  // A recording adds a second tab; tabs stay while it runs.
+  board.SetStreamPace(simulator::StreamPace::kRealTime);
+  program.Grid().Choose("Sample Length|Sample Length", "100M");
+  program.PressRecord();
+  ASSERT_TRUE(WaitFor([&] { return program.Tabs().size() == 2; }));
+  program.Plots().Tabs().tabCloseRequested(0);
+  EXPECT_THAT(program.Tabs(), SizeIs(2));
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+
+  // Closing frees the tracks; closing the last brings the placeholder back.
+  program.Plots().Activate(program.Plots().Plots().at(0));
+  program.Plots().Tabs().tabCloseRequested(0);
+  EXPECT_FALSE(program.Centre().tracks().HasGroup(first.string()));
+  program.Plots().Tabs().tabCloseRequested(0);
+  EXPECT_THAT(program.Tabs(), ElementsAre("Data Recorder"));
+  EXPECT_TRUE(program.Centre().tracks().IsEmpty());
+}
+
+TEST_F(RecorderWindow, KeepsEachBoardsSettingsOverARestart) {
+  auto bench = std::make_shared<simulator::Bench>();
+  {
+    RecorderProgram program(bench);
+    program.Plug("Ombe205X");
+    program.Grid().Choose("Channel Control|CH1|Probe", "X10");
+    program.Grid().Choose("Sample Length|Sample Length", "4G");
+    program.Grid().Choose("Sample|Sample/Hz", "62.500K");
+  }
+  RecorderProgram program(bench);
+  ASSERT_TRUE(WaitFor([&] { return program.Frame().PropertyPane().CurrentSet() != nullptr; }));
+  EXPECT_EQ(program.Grid().Text("Channel Control|CH1|Probe"), "X10");
+  EXPECT_EQ(program.Grid().Text("Sample Length|Sample Length"), "4000M");
+  EXPECT_EQ(program.Centre().source()->sample_length(), 4'194'304'000U);
+  EXPECT_EQ(program.Centre().source()->GetRequestedRate(), 62'500U);
+}
+
+}  // namespace
+}  // namespace korvane::test

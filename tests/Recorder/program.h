@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QStatusBar>
+#include <cstring>
+#include <fstream>
+
+#include "Recorder/app/main_frame.h"
+#include "Recorder/app/recorder_app.h"
+#include "Recorder/panes/property_pane.h"
+#include "Recorder/views/record_view.h"
+#include "plot/tabbed_plot_mng.h"
+#include "simulator/bench.h"
+#include "tests/panes/grid_user.h"
+#include "tests/support/qt/widgets.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+
+/// The recorder, started as `main` starts it, beside a bench of simulated boards. Destroying it quits the program;
+/// the next one in the same test finds its settings and files.
+class RecorderProgram {
+ public:
+  /// Streams come at once; a chunk that is late by a fifth of a second ends a recording.
+  explicit RecorderProgram(std::shared_ptr<simulator::Bench> bench = std::make_shared<simulator::Bench>())
+      : bench_(std::move(bench)),
+        app_(bench_->buses(), {.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(200)}),
+        frame_(static_cast<recorder::CMainFrame*>(app_.Start().release())) {
+    frame_->resize(1366, 768);
+    Show(*frame_);
+  }
+  ~RecorderProgram() { frame_->close(); }
+
+  simulator::Bench& Bench() { return *bench_; }
+  const std::shared_ptr<simulator::Bench>& SharedBench() const { return bench_; }
+  recorder::CRecorderApp& App() { return app_; }
+  recorder::JlyMngCenter& Centre() { return app_.Centre(); }
+  recorder::CMainFrame& Frame() { return *frame_; }
+  recorder::CJlyMultView& View() { return frame_->View(); }
+  TabbedPlotMng& Plots() { return View().plots(); }
+
+  QString BoardStatus() const { return Find<QLabel>(*frame_->statusBar()).text(); }
+  QStringList Tabs() {
+    QStringList tabs;
+    for (int i = 0; i < Plots().Tabs().count(); ++i) tabs << Plots().Tabs().tabText(i);
+    return tabs;
+  }
+  GridUser Grid() const { return GridUser(frame_->PropertyPane()); }
+  std::filesystem::path RecordFolder() { return Centre().files().GetMainDirectory(); }
+
+  /// Plugs a board in, and waits until it is in use.
+  simulator::Board& Plug(std::string_view model) {
+    simulator::Board& board = bench_->Plug(model);
+    if (!WaitFor([this] { return frame_->PropertyPane().CurrentSet() != nullptr; })) {
+      throw std::runtime_error("no board selected");
+    }
+    return board;
+  }
+
+  /// Presses "Start Record" or "Stop Record".
+  void PressRecord() { frame_->PropertyPane().RecordButton()->trigger(); }
+  /// Waits until the recording has ended and the window has heard of it.
+  [[nodiscard]] bool RecordingEnds() {
+    return WaitFor([this] {
+      return !Centre().IsRecording() && !Centre().IsStreaming() && !View().IsRecording() &&
+             frame_->PropertyPane().RecordButton()->text() == "Start Record";
+    });
+  }
+
+ private:
+  std::shared_ptr<simulator::Bench> bench_;
+  recorder::CRecorderApp app_;
+  std::unique_ptr<recorder::CMainFrame> frame_;
+};
+
+/// An `.osc` file read as its format is written down, by none of the program's code.
+struct OscByHand {
+  struct Channel {
+    std::int32_t id = 0;
+    double zoom = 0;
+    double bias = 0;
+  };
+
+  explicit OscByHand(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto at = [&](std::size_t offset, auto& value) {
+      if (offset + sizeof(value) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    };
+    if (bytes.size() < 32 || std::string_view(bytes.data(), 3) != "OSC") return;
+    at(8, rate);
+    std::uint8_t count = 0;
+    at(12, count);
+    at(13, bits);
+    at(16, format);
+    for (std::size_t i = 0; i < count; ++i) {
+      Channel channel;
+      at(24 + 28 * i + 8, channel.id);
+      at(24 + 28 * i + 12, channel.zoom);
+      at(24 + 28 * i + 20, channel.bias);
+      channels.push_back(channel);
+    }
+    const std::size_t data = 24 + 28 * count;
+    valid = std::string_view(bytes.data() + data, 4) == "DATA";
+    at(data + 4, byte_count);
+    samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(data + 8, bytes.size())), bytes.end());
+  }
+
+  /// In volts, of channel lane `lane`.
+  std::vector<double> Volts(std::size_t lane) const {
+    std::vector<double> volts;
+    for (std::size_t i = lane; i < samples.size(); i += channels.size()) {
+      volts.push_back(channels[lane].zoom * static_cast<std::uint8_t>(samples[i]) + channels[lane].bias);
+    }
+    return volts;
+  }
+
+  bool valid = false;
+  std::uint32_t rate = 0;
+  std::uint8_t bits = 0;
+  std::uint32_t format = 0;
+  std::vector<Channel> channels;
+  std::uint32_t byte_count = 0;
+  std::vector<char> samples;
+};
+
+/// The recordings of a folder, oldest name first.
+inline std::vector<std::filesystem::path> Recordings(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".osc") files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+}  // namespace korvane::test

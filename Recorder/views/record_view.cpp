@@ -2,7 +2,9 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -213,7 +215,16 @@ void CJlyMultView::LinkPlot(ProfessionalRecordMultPlot& plot) {
 void CJlyMultView::DrawContrast(ProfessionalRecordMultPlot& active, PlotCanvas& canvas) {
   if (!wave_contrast_ || &active != ActivePlot()) return;
   for (ProfessionalRecordMultPlot* other : AllPlots()) {
-    if (other != &active) other->DrawTracesInto(canvas, active.area().rect);
+    if (other == &active) continue;
+    // A tab that has not been shown since the window changed size has not laid its axes out for it.
+    if (other->size() != active.size() || other->testAttribute(Qt::WA_PendingResizeEvent)) {
+      const QSize old = other->size();
+      other->resize(active.size());
+      QResizeEvent resized(active.size(), old);
+      QCoreApplication::sendEvent(other, &resized);
+      other->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    other->DrawTracesInto(canvas, active.area().rect);
   }
 }
 

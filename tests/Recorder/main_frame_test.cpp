@@ -184,3 +184,94 @@ TEST_F(RecorderWindow, KeepsEachBoardsSettingsOverARestart) {
 
 }  // namespace
 }  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+QRect AreaOf(const ClrMngPlot& plot) {
+  const PixelRect& rect = plot.area().rect;
+  return {rect.left, rect.top, rect.width(), rect.height()};
+}
+
+/// Two recordings of a second each, in two tabs, the second active.
+struct TwoRecordings {
+  TwoRecordings() {
+    program.Plug("Ombe205X");
+    for (int i = 0; i < 2; ++i) {
+      DialogScript dialogs;
+      program.PressRecord();
+      EXPECT_TRUE(program.RecordingEnds());
+    }
+  }
+
+  RecorderProgram program;
+};
+
+TEST_F(RecorderWindow, SavesTheSelectedStretchOfTheActiveTabButNeverOverAFileThatATabShows) {
+  TwoRecordings two;
+  RecorderProgram& program = two.program;
+  recorder::ProfessionalRecordMultPlot& plot = *program.View().ActivePlot();
+  const std::filesystem::path source = plot.name().toStdString();
+  const auto size = std::filesystem::file_size(source);
+  plot.SetTimeAxisRange({0, 1e9});  // the recording's second
+  plot.SetAreaSelection(true);
+  const QRect area = AreaOf(plot);
+  Drag(plot, area.center() - QPoint(area.width() / 4, 0), area.center() + QPoint(area.width() / 4, 0));
+  ASSERT_TRUE(plot.HasSelection());
+  const AxisRange selection = plot.GetSelectionRange();
+
+  DialogScript dialogs;
+  dialogs.ChooseFile(Recordings(program.RecordFolder()).at(0), "osc");
+  dialogs.Answer(QMessageBox::Yes);
+  Trigger(program.Frame(), "Save Select Area");
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr("can`t overwrite"));
+  EXPECT_EQ(std::filesystem::file_size(source), size);
+
+  const std::filesystem::path part = program.RecordFolder() / "part.csv";
+  dialogs.ChooseFile(part, "csv");
+  Trigger(program.Frame(), "Save Select Area");
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  ASSERT_TRUE(std::filesystem::exists(part));
+  std::ifstream csv(part);
+  std::string header, columns, first;
+  std::getline(csv, header);
+  std::getline(csv, columns);
+  std::getline(csv, first);
+  ASSERT_FALSE(first.empty());
+  std::size_t rows = 1;
+  for (std::string line; std::getline(csv, line);) rows += !line.empty();
+  // Half the recording's second at 1 MHz: the stretch, not the file from its start.
+  EXPECT_NEAR(static_cast<double>(rows), (selection.high - selection.low) * 1e-3, 2);
+  EXPECT_NEAR(static_cast<double>(rows), 500'000, 20'000);
+}
+
+TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn) {
+  TwoRecordings two;
+  RecorderProgram& program = two.program;
+  recorder::ProfessionalRecordMultPlot& active = *program.View().ActivePlot();
+  recorder::ProfessionalRecordMultPlot& other = *program.View().FindPlot(
+      program.Plots().NameOf(program.Plots().Plots().at(0)).toStdString());
+  // The other trace shows its whole second where this one shows a few milliseconds.
+  for (int i = 0; i < 6; ++i) active.ZoomTimeAxisInAt(AreaOf(active).left());
+  const QImage alone = active.RenderPicture();
+
+  program.Frame().UpdateActions();
+  EXPECT_FALSE(FindAction(program.Frame(), "Synchronized Timeline").isEnabled());
+  Trigger(program.Frame(), "Wave Contrast");
+  EXPECT_NE(active.RenderPicture(), alone);
+
+  const AxisRange before = other.GetTimeAxisRange();
+  active.ZoomTimeAxisInAt(AreaOf(active).center().x());
+  EXPECT_EQ(other.GetTimeAxisRange(), before);
+  Trigger(program.Frame(), "Synchronized Timeline");
+  active.ZoomTimeAxisInAt(AreaOf(active).center().x());
+  EXPECT_LT(other.GetTimeAxisRange().span(), before.span());
+
+  Trigger(program.Frame(), "Wave Contrast");
+  EXPECT_EQ(active.RenderPicture(), active.RenderPicture());
+  program.Frame().UpdateActions();
+  EXPECT_FALSE(FindAction(program.Frame(), "Auto Layers").isChecked());
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -1,8 +1,8 @@
 #include "Recorder/views/record_view.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>

@@ -249,8 +249,8 @@ TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn)
   TwoRecordings two;
   RecorderProgram& program = two.program;
   recorder::ProfessionalRecordMultPlot& active = *program.View().ActivePlot();
-  recorder::ProfessionalRecordMultPlot& other = *program.View().FindPlot(
-      program.Plots().NameOf(program.Plots().Plots().at(0)).toStdString());
+  recorder::ProfessionalRecordMultPlot& other =
+      *program.View().FindPlot(program.Plots().NameOf(program.Plots().Plots().at(0)).toStdString());
   // The other trace shows its whole second where this one shows a few milliseconds.
   for (int i = 0; i < 6; ++i) active.ZoomTimeAxisInAt(AreaOf(active).left());
   const QImage alone = active.RenderPicture();

@@ -68,7 +68,8 @@ void CMainFrame::CreateMenus() {
   toolbars_menu_ = view->addMenu(tr("&Toolbars"));
   Fill(view, {kStatusBar, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
               kMeasureDisplay, kColorSetting});
-  Fill(menuBar()->addMenu(tr("Tools(&T)")), {kCursor, kMeasure, kSeparator, kCapture, kPlayBack});
+  Fill(menuBar()->addMenu(tr("Tools(&T)")),
+       {kCursor, kMeasure, kSeparator, kCapture, kPlayBack, kSeparator, kPassFail});
   Fill(menuBar()->addMenu(tr("Option(&O)")), {kOption});
   FillSkinMenu(menuBar()->addMenu(tr("Skin(&S)")));
   Fill(menuBar()->addMenu(tr("Help(&H)")), {kAbout, kUserGuide, kUpdate});
@@ -87,10 +88,11 @@ void CMainFrame::CreateToolBars() {
   QToolBar* cursor = AddToolBar(tr("Cursor"), {kCursor});
   QToolBar* measure = AddToolBar(tr("Measure"), {kMeasure, kMeasureDisplay});
   AddToolBar(tr("Display"), {kVectors, kDots, kSeparator, kColorSetting});
-  QToolBar* utility = AddToolBar(tr("Utility"), {kCapture, kPlayBack});
+  QToolBar* utility = AddToolBar(tr("Utility"), {kCapture, kPlayBack, kSeparator, kPassFail});
   utility->insertWidget(Action(kPlayBack), capture_.CountList());
   text_button(utility, kCapture, tr("Capture"));
   text_button(utility, kPlayBack, tr("Play"));
+  text_button(utility, kPassFail, tr("Pass/Fail"));
 
   toggle(standard, "standard_bar", tr("Standard"));
   toggle(view, "view_bar", tr("View"));

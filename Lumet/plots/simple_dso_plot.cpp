@@ -9,6 +9,8 @@
 #include "Lumet/plots/value_texts.h"
 #include "plot/drawing/shapes.h"
 #include "plot/value_format.h"
+#include "scope/passfail/pass_fail_info.h"
+#include "scopeui/plots/mask_fill.h"
 #include "scopeui/plots/measure_format.h"
 #include "wave/trigger.h"
 
@@ -25,6 +27,8 @@ constexpr double kEdge = 0.8;
 /// 1 ms a division, as a first start shows.
 constexpr int kFirstTimeScale = 48;
 constexpr ScaleIndexRange kTimeScales{33, 60};
+constexpr QRgb kOutsideMaskColor = 0xFF0A4001;
+constexpr QRgb kMaskColor = 0xFF0A0A0A;
 
 QString ProbeText(int factor) {
   switch (factor) {
@@ -356,6 +360,36 @@ void SimpleDsoPlot::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   SimplePlot::mouseReleaseEvent(event);
+}
+
+SimplePassFailDsoPlot::SimplePassFailDsoPlot(PlotClrMng& color_mng, const DsoReadouts& readouts, MeasureOf measure_of,
+                                             SbqPassFailInfo& test, QWidget* parent)
+    : SimpleDsoPlot(color_mng, readouts, std::move(measure_of), parent), test_(test) {}
+
+bool SimplePassFailDsoPlot::CreateMask() {
+  const std::optional<MaskGeometry> geometry = MaskGeometryOf(Geometry(), test_.GetChannelName());
+  update();
+  return geometry && wave_mng() && test_.BuildMask(*geometry, *wave_mng());
+}
+
+void SimplePassFailDsoPlot::Arrange() {
+  SimpleDsoPlot::Arrange();
+  test_.BuildMaskEnvelope(area().rect.width(), area().rect.height());
+}
+
+void SimplePassFailDsoPlot::PrepareFrame() {
+  auto mask = test_.IsMaskShown() ? std::optional(test_.GetMaskPoints()) : std::nullopt;
+  if (mask == drawn_mask_) return;
+  drawn_mask_ = std::move(mask);
+  InvalidateBackdrop();
+}
+
+void SimplePassFailDsoPlot::FillBackground(QPainter& painter) {
+  SimpleDsoPlot::FillBackground(painter);
+  if (!drawn_mask_) return;
+  const QRect area = ToQRect(this->area().rect);
+  painter.fillRect(area, QColor(kOutsideMaskColor));
+  FillMaskBand(painter, area, *drawn_mask_, QColor(kMaskColor));
 }
 
 }  // namespace korvane::lumet

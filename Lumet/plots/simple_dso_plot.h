@@ -1,12 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Lumet/plots/simple_plot.h"
 #include "plot/drawing/pointers.h"
 #include "scope/level_drag.h"
+#include "scope/passfail/mask.h"
 #include "scope/run_state.h"
 #include "scopeui/plots/dso_readouts.h"
+
+namespace korvane {
+class SbqPassFailInfo;
+}
 
 namespace korvane::lumet {
 
@@ -79,6 +85,29 @@ class SimpleDsoPlot : public SimplePlot {
   bool roll_mode_ = false;
   TriggerLevelDrag level_;
   std::optional<QPoint> position_drag_;
+};
+
+/// The oscilloscope plot with the pass/fail mask of one channel, drawn while the test's dialog shows it. Frames are
+/// tested on the calculation thread, from Geometry().
+class SimplePassFailDsoPlot : public SimpleDsoPlot {
+  Q_OBJECT
+
+ public:
+  /// `test` outlives the plot.
+  SimplePassFailDsoPlot(PlotClrMng& color_mng, const DsoReadouts& readouts, MeasureOf measure_of, SbqPassFailInfo& test,
+                        QWidget* parent = nullptr);
+
+  /// False when none of the mask channel's trace is in view.
+  bool CreateMask() override;
+
+ protected:
+  void Arrange() override;
+  void PrepareFrame() override;
+  void FillBackground(QPainter& painter) override;
+
+ private:
+  SbqPassFailInfo& test_;
+  std::optional<std::vector<MaskPoint>> drawn_mask_;
 };
 
 }  // namespace korvane::lumet

@@ -6,7 +6,10 @@
 
 #include "Lumet/app/manager_hub.h"
 #include "Lumet/plots/simple_plot.h"
+#include "panes/message_box.h"
+#include "platform/paths.h"
 #include "shell/application.h"
+#include "shell/file_dialogs.h"
 #include "shell/plot_commands.h"
 
 namespace korvane::lumet {
@@ -44,6 +47,24 @@ void CBasicDispView::Attach(ViewModel& model, SimplePlot& plot, QWidget* column,
 void CBasicDispView::LayoutControls(bool panel_shown) {
   if (column_) column_->setVisible(panel_shown);
   if (plot_) plot_->update();
+}
+
+void CBasicDispView::SavePictureOrTable(const std::function<void(const std::filesystem::path&)>& table) {
+  const Subscription paused = hub().PauseForNow();
+  FileRequest request{.folder = hub().wave_files().GetMainDirectory()};
+  const bool with_table = table && plot_->HasTracks();
+  if (with_table) request.filters << tr("Excel Files (*.csv)");
+  request.filters << tr("Bmp Files (*.bmp)");
+  const auto path = AskSavePath(this, request);
+  if (!path) return;
+  if (HasExtension(*path, "bmp")) {
+    binder_.Refresh();
+    ReportFailure(this, plot_->SavePicture(*path));
+  } else if (with_table) {
+    table(*path);
+  } else {
+    ShowWarning(this, tr("Pictures are saved as \".bmp\" files."));
+  }
 }
 
 void CBasicDispView::contextMenuEvent(QContextMenuEvent* event) {

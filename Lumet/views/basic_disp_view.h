@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 
 #include "Lumet/views/view_context.h"
 #include "platform/subscription.h"
@@ -44,6 +46,10 @@ class CBasicDispView : public QWidget, public CommandTarget {
   const ViewContext& context() const { return context_; }
   SbqMngCenter& hub() const { return context_.hub; }
   CSbqViewsMng& views() const;
+
+  /// "Save" as the X-Y and spectrum views have it: a picture under a name that ends in ".bmp", in any case, and with
+  /// `table`, where there are tracks, a table under any other name. The board is paused meanwhile.
+  void SavePictureOrTable(const std::function<void(const std::filesystem::path&)>& table);
 
   void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "Lumet/app/manager_hub.h"
 #include "panes/controls/digit_edit.h"
 #include "plot/plot_colors.h"
+#include "shell/plot_commands.h"
 #include "wavefile/tracks/wave_mng.h"
 
 namespace korvane::lumet {
@@ -46,6 +47,7 @@ CLisaruDispView::CLisaruDispView(const ViewContext& context)
   plot_.SetTraceScaleAt(name, -kHalfDivisions * y_knob_->Value(), y_knob_->Value());
   plot_.SetXScaleFrom(-kHalfDivisions * x_knob_->Value(), x_knob_->Value());
   LoadViewSettings();
+  Handle(command::kSave, [this] { SavePictureOrTable({}); });
 }
 
 QWidget* CLisaruDispView::CreateColumn() {

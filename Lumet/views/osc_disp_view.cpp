@@ -12,6 +12,9 @@
 #include "panes/qt_text.h"
 #include "scope/views/waveform_fits.h"
 #include "scopeui/plots/measure_format.h"
+#include "shell/export/file_conver_mng.h"
+#include "shell/file_dialogs.h"
+#include "shell/plot_commands.h"
 
 namespace korvane::lumet {
 namespace {
@@ -36,13 +39,15 @@ COscDispView::COscDispView(const ViewContext& context)
               .drops_at_single_start = IsChannelTrace,
               .fit_channel_axis = FitChannelScale,
               .fit_time_axis = FitTimeScale}),
-      plot_(context.colors, {&readouts_.trigger, &views().GetDisplay().switches, &readouts_.frequency_counter},
-            [this](std::string_view trace) -> const ViewMeasureInfo* {
-              for (const WaveTrace measured : kMeasuredTraces) {
-                if (TraceName(measured) == trace) return &readouts_.measures[measured];
-              }
-              return nullptr;
-            }),
+      plot_(
+          context.colors, {&readouts_.trigger, &views().GetDisplay().switches, &readouts_.frequency_counter},
+          [this](std::string_view trace) -> const ViewMeasureInfo* {
+            for (const WaveTrace measured : kMeasuredTraces) {
+              if (TraceName(measured) == trace) return &readouts_.measures[measured];
+            }
+            return nullptr;
+          },
+          model_.pass_fail()),
       control_(hub(), model_.pass_fail(),
                {.show_level =
                     [this](double volts) {
@@ -50,7 +55,10 @@ COscDispView::COscDispView(const ViewContext& context)
                       trigger_->ShowLevel(volts);
                     },
                 .level_dragged = [] {},
-                .probe_of = [this](WaveTrace channel) { return views().GetProbe(channel); }}) {
+                .probe_of = [this](WaveTrace channel) { return views().GetProbe(channel); }}),
+      pass_fail_command_(
+          model_.pass_fail(), plot_, this, [this] { return hub().wave_files().GetMainDirectory(); },
+          [this] { control_.OnTestStarted(); }) {
   for (const WaveTrace trace : {WaveTrace::kCh1, WaveTrace::kCh2}) {
     const std::string name(TraceName(trace));
     plot_.AddTrace(name, context.colors.GetTraceColor(name), PlotUnitType::kVolts,
@@ -62,6 +70,8 @@ COscDispView::COscDispView(const ViewContext& context)
           .apply_change = [this](const AxisChange& change) { ApplyAxisChange(change); }});
   connect(&plot_, &SimpleDsoPlot::TriggerLevelChanged, this, [this](double volts) { control_.DragLevel(volts); });
   board_changes_ = hub().OnSourceChanged([this] { OnBoardChanged(); });
+  pass_fail_command_.HandleIn(*this);
+  HandleFileCommands();
 
   for (int channel = 1; channel <= 2; ++channel) {
     const double per_division = channel_knob(channel).Value();
@@ -147,6 +157,22 @@ QWidget* COscDispView::CreateTimeGroup() {
   row->addWidget(time_knob_);
   connect(time_knob_, &CKnobControl::Turned, this, [this] { plot_.SetTimeScaleFor(time_knob_->Value()); });
   return group;
+}
+
+void COscDispView::HandleFileCommands() {
+  Handle(
+      command::kOpen, [this] { Open(); },
+      [this] { return CommandState{.enabled = !hub().panel().IsRunning() || hub().panel().IsPaused()}; });
+  const TableExport table{
+      .write = [this](const std::filesystem::path& path) { hub().converter().ExportCsv(path, model_.store()); }};
+  Handle(command::kSave,
+         [this, table] { binder().Save(this, hub().PauseForNow(), table, hub().wave_files().GetMainDirectory()); });
+}
+
+void COscDispView::Open() {
+  const FileRequest request{.filters = {tr("Excel Files (*.csv)"), tr("Osc Files (*.osc)")},
+                            .folder = hub().wave_files().GetMainDirectory()};
+  if (const auto path = AskOpenPath(this, request)) hub().OpenWaveFileForAnalysis(*path, this);
 }
 
 void COscDispView::OnBoardChanged() {

@@ -7,6 +7,7 @@
 #include "Lumet/views/basic_disp_view.h"
 #include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
+#include "scopeui/pass_fail_dialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -29,7 +30,7 @@ class COscDispView : public CBasicDispView {
   void SaveViewSettings() override;
   void SetActive(bool active) override { model_.SetActive(active); }
 
-  SimpleDsoPlot& dso_plot() { return plot_; }
+  SimplePassFailDsoPlot& dso_plot() { return plot_; }
   WaveformModel& model() { return model_; }
   CKnobAxisControl& channel_knob(int channel) { return *channels_[channel - 1].knob; }
   CKnobTimeControl& time_knob() { return *time_knob_; }
@@ -58,11 +59,14 @@ class COscDispView : public CBasicDispView {
   void ApplyAxisChange(const AxisChange& change);
   void ShowPauseText();
   void UpdateLevelRange();
+  void HandleFileCommands();
+  void Open();
 
   WaveformModel model_;
   WaveformReadouts readouts_;
-  SimpleDsoPlot plot_;
+  SimplePassFailDsoPlot plot_;
   WaveformControl control_;
+  PassFailCommand pass_fail_command_;
   std::array<Channel, 2> channels_;
   CKnobTimeControl* time_knob_ = nullptr;
   QPushButton* auto_ = nullptr;

@@ -11,6 +11,8 @@
 #include "panes/controls/unit_digit_edit.h"
 #include "panes/qt_text.h"
 #include "scopeui/plots/measure_format.h"
+#include "shell/export/file_conver_mng.h"
+#include "shell/plot_commands.h"
 
 namespace korvane::lumet {
 namespace {
@@ -43,6 +45,11 @@ CSpectrumDispView::CSpectrumDispView(const ViewContext& context)
   plot_.SetSpan(kFirstSpan);
   plot_.SetCentre(kFirstSpan / 2);
   LoadViewSettings();
+  Handle(command::kSave, [this] {
+    SavePictureOrTable([this](const std::filesystem::path& path) {
+      hub().converter().ExportSpectrumCsv(path, model_.store(), SpectrumAbscissa::kHertz);
+    });
+  });
 }
 
 CSpectrumDispView::~CSpectrumDispView() = default;

@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "Lumet/views/trigger_group.h"
+#include "platform/paths.h"
+#include "scope/passfail/pass_fail_info.h"
+#include "scopeui/pass_fail_dialog.h"
+#include "tests/Lumet/program.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/temp_folder.h"
+#include "wavefile/tracks/wave_mng.h"
+
+namespace korvane::lumet {
+namespace {
+
+using namespace test;
+
+class Oscilloscope : public testing::Test {
+ protected:
+  simulator::Board& StartBoard() {
+    simulator::Board& board = program_.Plug("Ombe210B");
+    Click(Scope().channel_button(1));
+    EXPECT_TRUE(WaitFor([&] { return Store().GetTrackLength("CH1") > 0; }));
+    return board;
+  }
+  COscDispView& Scope() { return program_.Scope(); }
+  const WaveMng& Store() { return *Scope().dso_plot().wave_mng(); }
+
+  LumetProgram program_;
+};
+
+TEST_F(Oscilloscope, PausesByButtonAndSpaceBarAndReadsRunAfterASingleShot) {
+  StartBoard();
+  QPushButton& pause = Scope().pause_button();
+  Click(pause);
+  EXPECT_EQ(pause.text(), "Run");
+  EXPECT_TRUE(program_.Hub().panel().IsPaused());
+  QTest::keyClick(program_.Frame().windowHandle(), Qt::Key_Space);
+  EXPECT_TRUE(WaitFor([&] { return pause.text() == "Pause"; }));
+  EXPECT_FALSE(program_.Hub().panel().IsPaused());
+
+  Choose(Scope().trigger().mode(), "Single");
+  EXPECT_TRUE(WaitFor([&] { return pause.text() == "Run"; })) << "the single shot is done";
+}
+
+TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
+  program_.Plug("Ombe210B");
+  Click(Scope().channel_button(1));
+  Click(Scope().channel_button(2));
+  const int first_time = Scope().time_knob().value();
+  Click(FindButton(Scope(), "Auto"));
+  ASSERT_TRUE(WaitFor([&] { return Scope().time_knob().value() != first_time; }));
+  EXPECT_EQ(kTimePerDivTable[Scope().time_knob().value()], Scope().dso_plot().time_axis().GetPerDivision());
+  for (int channel = 1; channel <= 2; ++channel) {
+    const std::string trace = channel == 1 ? "CH1" : "CH2";
+    EXPECT_TRUE(WaitFor([&] {
+      return Scope().channel_knob(channel).Value() == Scope().dso_plot().GetTraceScale(trace);
+    })) << trace;
+    // The zero line at 0.6 of the height: 1 division above the middle.
+    EXPECT_NEAR(Scope().dso_plot().GetTracePosition(trace), Scope().dso_plot().GetTraceScale(trace), 1e-9) << trace;
+  }
+}
+
+TEST_F(Oscilloscope, AProbeScalesTheKnobAndTheTrace) {
+  StartBoard();
+  QComboBox& probe = Find<QComboBox>(Scope(), "probe1");
+  Choose(probe, "X10");
+  EXPECT_EQ(Scope().channel_knob(1).m_nScale, 10);
+  EXPECT_DOUBLE_EQ(Scope().dso_plot().GetTraceScale("CH1"), 20);
+  EXPECT_EQ(program_.Hub().panel().adjustment(1).probe_factor, 10);
+}
+
+TEST_F(Oscilloscope, AFailedTestPausesTheBoardAndAStartedOneRunsItAgain) {
+  simulator::Board& board = StartBoard();
+  const std::uint64_t first_rate = Store().GetTrackSampleRate("CH1");
+  Wheel(Scope().time_knob(), Scope().time_knob().rect().center(), 8);  // two periods and a half
+  ASSERT_TRUE(WaitFor([&] { return Store().GetTrackSampleRate("CH1") < first_rate; }));
+  SbqPassFailInfo& test = Scope().model().pass_fail();
+  test.SetSettings({.output = PassFailOutput::kFail, .stop_when_output = true, .tolerances = {0.5, 0.2}});
+  test.ShowMask(true);
+  ASSERT_TRUE(Scope().dso_plot().CreateMask());
+  Scope().dso_plot().resize(Scope().dso_plot().size() - QSize(40, 40));
+  EXPECT_FALSE(test.GetMaskPoints().empty()) << "the mask follows the resize";
+  test.Start();
+  ASSERT_TRUE(WaitFor([&] { return test.GetCounts().pass >= 2; })) << test.GetCounts().fail;
+  board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 4});
+  ASSERT_TRUE(WaitFor([&] { return program_.Hub().panel().IsPaused(); }));
+  EXPECT_EQ(test.GetCounts().fail, 1);
+
+  board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 1});
+  Trigger(program_.Frame(), "pass_fail");
+  auto& dialog = Find<CPassFailDlg>(program_.Frame());
+  Click(dialog, "Start");
+  EXPECT_TRUE(WaitFor([&] { return !program_.Hub().panel().IsPaused(); }));
+}
+
+TEST_F(Oscilloscope, SavesAPictureOrATableWhateverTheCaseOfItsNameAndResumesOnlyWhatItPaused) {
+  StartBoard();
+  TempFolder folder;
+  DialogScript dialogs;
+  struct Case {
+    const char* name;
+    const char* filter;
+    std::string start;
+  };
+  for (const Case& c : {Case{"x.BMP", "", "BM"}, {"y.csv", "csv", ""}, {"z.png", "", "\x89PNG"}}) {
+    dialogs.ChooseFile(folder / c.name, c.filter);
+    Trigger(program_.Frame(), "save");
+    ASSERT_TRUE(std::filesystem::exists(folder / c.name)) << c.name;
+    EXPECT_EQ(Contents(folder / c.name).substr(0, c.start.size()), c.start) << c.name;
+    EXPECT_FALSE(program_.Hub().panel().IsPaused()) << "what Save paused goes on";
+  }
+  Click(Scope().pause_button());
+  dialogs.ChooseFile(folder / "w.bmp");
+  Trigger(program_.Frame(), "save");
+  EXPECT_TRUE(program_.Hub().panel().IsPaused()) << "a board that the user paused stays so";
+  EXPECT_THAT(dialogs.TakeMessages(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace korvane::lumet

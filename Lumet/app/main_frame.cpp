@@ -7,6 +7,7 @@
 #include "Lumet/app/commands.h"
 #include "Lumet/app/lumet_app.h"
 #include "Lumet/views/lisaru_disp_view.h"
+#include "Lumet/views/osc_commands.h"
 #include "Lumet/views/osc_disp_view.h"
 #include "Lumet/views/spectrum_disp_view.h"
 #include "boardui/board_status.h"
@@ -25,6 +26,7 @@ CMainFrame::CMainFrame(CLumetApp& app)
           hub_, [&hub = hub_](const std::filesystem::path& file) { return hub.OpenFile(file, false); }, this),
       binder_(hub_, [this](std::function<void()> task) { PostToUi(this, std::move(task)); }) {
   for (const CommandInfo& info : CommandTable()) AddCommand(info);
+  for (const CommandInfo& info : OscilloscopeCommandTable()) AddCommand(info);
   RegisterViews();
   HandleFrameCommands();
   CreateMenus();
@@ -68,6 +70,15 @@ void CMainFrame::CreateMenus() {
   toolbars_menu_ = view->addMenu(tr("&Toolbars"));
   Fill(view, {kStatusBar, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
               kMeasureDisplay, kColorSetting});
+  const OscilloscopeMenus scope{menuBar()->addMenu(tr("Channel(&C)")), menuBar()->addMenu(tr("Trigger(&R)")),
+                                menuBar()->addMenu(tr("Time(&I)"))};
+  FillOscilloscopeMenus(scope, [this](QWidget* menu, Commands commands) { Fill(menu, commands); });
+  for (QMenu* menu : {scope.channel, scope.trigger, scope.time}) ShowMenuOnlyFor(menu, {kOscilloscopeKind});
+  connect(scope.channel, &QMenu::aboutToShow, this, [this] {
+    if (const auto* view = qobject_cast<const COscDispView*>(ActiveView())) {
+      UpdateMenuTexts(*view, [this](CommandId id) { return Action(id); });
+    }
+  });
   Fill(menuBar()->addMenu(tr("Tools(&T)")),
        {kCursor, kMeasure, kSeparator, kCapture, kPlayBack, kSeparator, kPassFail});
   Fill(menuBar()->addMenu(tr("Option(&O)")), {kOption});

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Lumet/app/manager_hub.h"
+#include "Lumet/views/osc_commands.h"
 #include "Lumet/views/trigger_group.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
@@ -72,6 +73,7 @@ COscDispView::COscDispView(const ViewContext& context)
   board_changes_ = hub().OnSourceChanged([this] { OnBoardChanged(); });
   pass_fail_command_.HandleIn(*this);
   HandleFileCommands();
+  HandleOscilloscopeCommands(*this);
 
   for (int channel = 1; channel <= 2; ++channel) {
     const double per_division = channel_knob(channel).Value();
@@ -158,6 +160,8 @@ QWidget* COscDispView::CreateTimeGroup() {
   connect(time_knob_, &CKnobControl::Turned, this, [this] { plot_.SetTimeScaleFor(time_knob_->Value()); });
   return group;
 }
+
+ScopePanel& COscDispView::hub_panel() const { return hub().panel(); }
 
 void COscDispView::HandleFileCommands() {
   Handle(

@@ -12,6 +12,10 @@
 class QComboBox;
 class QPushButton;
 
+namespace korvane {
+class ScopePanel;
+}
+
 namespace korvane::lumet {
 
 class TriggerGroup;
@@ -33,6 +37,9 @@ class COscDispView : public CBasicDispView {
   SimplePassFailDsoPlot& dso_plot() { return plot_; }
   WaveformModel& model() { return model_; }
   CKnobAxisControl& channel_knob(int channel) { return *channels_[channel - 1].knob; }
+  const CKnobAxisControl& channel_knob(int channel) const { return *channels_[channel - 1].knob; }
+  /// The board's front panel, which follows the board that the hub uses.
+  ScopePanel& hub_panel() const;
   CKnobTimeControl& time_knob() { return *time_knob_; }
   QPushButton& channel_button(int channel) { return *channels_[channel - 1].button; }
   QPushButton& pause_button() { return *pause_; }

@@ -84,6 +84,30 @@ TEST(Measure, SplitsASeriesAboutItsMean) {
   EXPECT_DOUBLE_EQ(SampleRms(series), std::sqrt(725));
 }
 
+// The RMS value is summed in the pass that splits the samples, and must come out as it does alone, to the last bit: at
+// lengths that leave every remainder to the vector lanes, and for samples that are not doubles.
+TEST(Measure, SplitsASeriesAndTakesItsRmsInOnePassWithTheSameResults) {
+  std::mt19937 random(3);
+  std::normal_distribution<double> noise(0.7, 2);
+  for (const std::size_t count : {1, 2, 3, 5, 8, 13, 1001, 65537}) {
+    std::vector<double> series(count);
+    for (double& sample : series) sample = noise(random);
+    const std::vector<std::byte> words = Encoded(SampleFormat::kInt16, series);
+    for (const SampleRun& run : {SampleRun(series), SampleRun(SampleFormat::kInt16, words)}) {
+      const double mean = SampleMean(run);
+      const auto [levels, rms] = SplitMeanLevelsAndRms(run, mean);
+      const MeanLevels alone = SplitMeanLevels(run, mean);
+      EXPECT_EQ(rms, SampleRms(run)) << count;
+      EXPECT_EQ(levels.deviation, alone.deviation) << count;
+      if (count > 1) {
+        EXPECT_EQ(levels.low, alone.low) << count;
+        EXPECT_EQ(levels.high, alone.high) << count;
+      }
+    }
+  }
+  EXPECT_EQ(SplitMeanLevelsAndRms(std::vector<double>{}, 0).rms, 0);
+}
+
 // Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
 TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
   struct Case {

@@ -8,8 +8,8 @@
 namespace korvane {
 
 MeanLevels MeasureSpread(SbqDatasStruct& block) {
-  const MeanLevels levels = SplitMeanLevels(block.samples, block.mean);
-  block.rms = SampleRms(block.samples);
+  const auto [levels, rms] = SplitMeanLevelsAndRms(block.samples, block.mean);
+  block.rms = rms;
   block.deviation = levels.deviation;
   block.lower_mean = levels.low;
   block.upper_mean = levels.high;

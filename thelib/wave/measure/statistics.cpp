@@ -276,14 +276,17 @@ class ByteCounts {
   std::array<std::uint64_t, 256> counts_{};
 };
 
-template <typename Run>
-MeanLevels Split(Run run, double mean) {
+/// With `kWithPower`, the sum of the squares of the samples too, which SumOfSquares(run, 0) forms from the same terms
+/// in the same lanes of the same loop: the RMS value comes out the same, without a pass of its own.
+template <bool kWithPower, typename Run>
+Spread SplitSpread(Run run, double mean) {
   double distances = 0;
   double balance = 0;
   double squares = 0;
   double count_above = 0;
   double count_below = 0;
-#pragma omp simd reduction(+ : distances, balance, squares, count_above, count_below)
+  double power = 0;
+#pragma omp simd reduction(+ : distances, balance, squares, count_above, count_below, power)
   for (std::size_t i = 0; i < run.size(); ++i) {
     const double distance = run[i] - mean;
     distances += std::abs(distance);
@@ -291,11 +294,19 @@ MeanLevels Split(Run run, double mean) {
     squares += distance * distance;
     count_above += distance > 0 ? 1.0 : 0.0;
     count_below += distance < 0 ? 1.0 : 0.0;
+    if constexpr (kWithPower) power += run[i] * run[i];
   }
-  return {.mean = mean,
-          .low = mean - (distances - balance) / 2 / count_below,
-          .high = mean + (distances + balance) / 2 / count_above,
-          .deviation = std::sqrt(squares / static_cast<double>(run.size()))};
+  const auto count = static_cast<double>(run.size());
+  return {.levels = {.mean = mean,
+                     .low = mean - (distances - balance) / 2 / count_below,
+                     .high = mean + (distances + balance) / 2 / count_above,
+                     .deviation = std::sqrt(squares / count)},
+          .rms = kWithPower ? std::sqrt(power / count) : 0};
+}
+
+template <typename Run>
+MeanLevels Split(Run run, double mean) {
+  return SplitSpread<false>(run, mean).levels;
 }
 
 template <typename Run>
@@ -360,6 +371,16 @@ MeanLevels SplitMeanLevels(const SampleRun& samples, double mean) {
       return ByteCounts(run).Levels(mean);
     else
       return Split(run, mean);
+  });
+}
+
+Spread SplitMeanLevelsAndRms(const SampleRun& samples, double mean) {
+  if (samples.empty()) return {};
+  return samples.Visit([&samples, mean](auto run) {
+    if constexpr (sizeof(typename decltype(run)::Sample) == 1)
+      return Spread{ByteCounts(run).Levels(mean), SampleRms(samples)};
+    else
+      return SplitSpread<true>(run, mean);
   });
 }
 

@@ -38,6 +38,13 @@ double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.
 double MeasureSdev(const SampleRun& samples, double mean);
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean);
+/// How samples lie about their mean, and their RMS value.
+struct Spread {
+  MeanLevels levels;
+  double rms = 0;
+};
+/// SplitMeanLevels and SampleRms, with the same results, in one pass where the samples are not bytes.
+Spread SplitMeanLevelsAndRms(const SampleRun& samples, double mean);
 /// The extremes of a channel, and how it lies about its mean.
 struct ChannelSummary {
   MinMax extremes;

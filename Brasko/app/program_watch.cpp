@@ -33,7 +33,7 @@ void ProgramWatch::Refresh() {
 }
 
 void ProgramWatch::Watch() {
-  std::vector<bool> seen(running_.size());
+  std::vector<bool> seen(static_cast<std::size_t>(window_classes_.size()));
   std::unique_lock lock(mutex_);
   while (!stop_) {
     look_now_ = false;

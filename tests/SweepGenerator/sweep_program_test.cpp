@@ -189,7 +189,9 @@ TEST(SweepProgram, EachBoardKeepsItsValuesHeldToWhatItCanDo) {
     Choose(program.Selector(), "Ombe205B(12)");
   }
   SweepProgram program(bench);
-  ASSERT_TRUE(WaitFor([&] { return program.Selector().count() == 2; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return program.App().Devices().GetReadyDeviceNames().size() == 2 && !program.Hub().CurrentBoard().empty();
+  }));
   if (program.Hub().CurrentBoard() != "Ombe210B(11)") Choose(program.Selector(), "Ombe210B(11)");
   SweepUsbWaveTamr::Settings kept = program.Hub().engine().settings();
   EXPECT_EQ(kept.start_hz, 200U);

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "panes/controls/level_control.h"
+#include "shell/presence.h"
+#include "shell/suite_programs.h"
 #include "tests/SweepGenerator/program.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/temp_folder.h"
@@ -47,6 +49,24 @@ TEST(SweepProgram, StartsEmptyWithItsTracesAxisTagAndPaneOnTheLeft) {
   EXPECT_EQ(program.Selector().currentText(), "USB Device(not connected)");
   EXPECT_FALSE(program.Pane().SweepButton().isEnabled());
   EXPECT_EQ(program.BoardStatus(), "Not Connected");
+}
+
+TEST(SweepProgram, AnyNumberStartAndEachClosesWhenTheLauncherAsks) {
+  std::vector<std::unique_ptr<SweepProgram>> programs;
+  programs.push_back(std::make_unique<SweepProgram>());
+  programs.push_back(std::make_unique<SweepProgram>());
+  EXPECT_TRUE(programs[1]->Frame().isVisible()) << "a second start opens a second window";
+  const QString window_class = SuiteWindowClass("Sweep");
+  EXPECT_EQ(window_class, "CKorvaneSweepGeneratorFrame");
+  while (!programs.empty()) {
+    ASSERT_TRUE(Presence::RequestClose(window_class));
+    const auto closed = [&] {
+      return std::ranges::find_if(programs, [](const auto& program) { return !program->Frame().isVisible(); });
+    };
+    ASSERT_TRUE(WaitFor([&] { return closed() != programs.end(); }));
+    programs.erase(closed());  // as its process ends
+  }
+  EXPECT_FALSE(Presence::IsRunning(window_class));
 }
 
 TEST(SweepProgram, MeasuresAnRcLowPassPointByPointThenUnlocksForTheNextSweep) {

@@ -131,6 +131,40 @@ TEST_F(PropertyGridTest, ListIsRefilledOnOpeningAndTellsEqualTextsApart) {
   EXPECT_EQ(list.Value(), ListOption{"mine"});
 }
 
+// Through the window, as a mouse: an open list takes every press, and one beside it closes the list.
+TEST_F(PropertyGridTest, ClickOnAnotherRowWhileAListIsOpenIsThatRowsClick) {
+  Add<CComboBoxProp>("Mode", QString("Auto"), QStringList{"Auto", "Normal"});
+  Add<CComboBoxProp>("Style", QString("Rise"), QStringList{"Rise", "Fall"});
+  auto& force = Add<CCheckBoxProp>("Force", false);
+  const auto click = [&](const QRect& area) {
+    const QPoint point = tree_.viewport()->mapTo(&window_, area.center());
+    QTest::mousePress(window_.windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(window_.windowHandle(), Qt::LeftButton, {}, point);
+  };
+  const auto cell = [&](const QString& row, int column) { return tree_.CellRect(user_.Row(row), column); };
+  const auto list_shown = [&] {
+    const auto* list = qobject_cast<QComboBox*>(tree_.Editor());
+    return list && list->view()->isVisible() ? list->itemText(0) : QString();
+  };
+
+  // A list opens below its row, over the values of the rows beneath.
+  click(cell("Style", PropertyTree::kValueColumn));
+  EXPECT_TRUE(WaitFor([&] { return list_shown() == "Rise"; }));
+  click(cell("Mode", PropertyTree::kValueColumn));
+  EXPECT_TRUE(WaitFor([&] { return list_shown() == "Auto"; })) << "the click only closed the other list";
+  click(cell("Style", PropertyTree::kNameColumn));
+  EXPECT_TRUE(WaitFor([&] { return list_shown() == "Rise"; }));
+  click(tree_.CheckBoxRect(force));
+  EXPECT_TRUE(WaitFor([&] { return force.Value(); }));
+  EXPECT_EQ(changes_.size(), 1) << "the box toggled once, and no list chose anything";
+  EXPECT_EQ(list_shown(), "");
+
+  click(cell("Style", PropertyTree::kValueColumn));
+  EXPECT_TRUE(WaitFor([&] { return list_shown() == "Rise"; }));
+  click(cell("Style", PropertyTree::kNameColumn));
+  EXPECT_TRUE(WaitFor([&] { return list_shown().isEmpty(); })) << "a click on the open row closes its list";
+}
+
 TEST_F(PropertyGridTest, RefreshLeavesAnOpenEditorAloneAndLeavingItCommits) {
   auto& text = Add<TextProp>("Name", "old");
   user_.OpenEditor("Name");

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -289,6 +290,7 @@ void PropertyTree::OpenEditor(PropertyItem& item) {
   if (!editor_) return;
   edited_ = item.shared_from_this();
   editor_->installEventFilter(this);
+  if (QWidget* popup = ListPopup()) popup->installEventFilter(this);
   editor_->setAutoFillBackground(true);
   updateEditorGeometries();
   editor_->setFocus();
@@ -297,6 +299,40 @@ void PropertyTree::OpenEditor(PropertyItem& item) {
     line->setText(unedited_text_);
     line->selectAll();
   }
+}
+
+QWidget* PropertyTree::ListPopup() const {
+  auto* list = qobject_cast<QComboBox*>(editor_);
+  return list ? list->view()->window() : nullptr;
+}
+
+// A press beside an open list closes the list, and some window systems (X11) keep that press from the widget under it:
+// the row that the user meant would need a second click. So a press on another row is the grid's own, once the list
+// has closed.
+void PropertyTree::TakePressBesideList(QWidget& popup, const QMouseEvent& press) {
+  const QPoint global = press.globalPosition().toPoint();
+  if (press.button() != Qt::LeftButton || popup.rect().contains(popup.mapFromGlobal(global)) ||
+      QApplication::widgetAt(global) != viewport()) {
+    return;
+  }
+  const QPoint point = viewport()->mapFromGlobal(global);
+  const PropertyItem* item = ItemOf(indexAt(point));
+  if (!item || item == edited_.get()) return;  // a press on the open row only closes its list, as one on the list does
+  popup.setAttribute(Qt::WA_NoMouseReplay);    // or a platform that passes the press on would bring it a second time
+  QTimer::singleShot(0, this, [this, point] { PressBesideList(point); });
+}
+
+void PropertyTree::PressBesideList(const QPoint& point) {
+  QMouseEvent press(QEvent::MouseButtonPress, point, viewport()->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  mousePressEvent(&press);
+  // The release, if it comes, goes to a list opened as by a press on it: one that follows a press does not close it.
+  auto* list = qobject_cast<QComboBox*>(editor_);
+  if (!list || list->isEditable() || list->view()->isVisible()) return;
+  const QPoint centre = list->rect().center();
+  QMouseEvent open(QEvent::MouseButtonPress, centre, list->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(list, &open);
 }
 
 void PropertyTree::DropListDown() {
@@ -384,6 +420,10 @@ bool PropertyTree::HandleEditorKey(QKeyEvent& event) {
 }
 
 bool PropertyTree::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched != nullptr && watched == ListPopup()) {
+    TakePressBesideList(*ListPopup(), *static_cast<QMouseEvent*>(event));
+    return false;
+  }
   if (watched != editor_) return QTreeWidget::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) return HandleEditorKey(*static_cast<QKeyEvent*>(event));
   if (event->type() == QEvent::FocusOut) {

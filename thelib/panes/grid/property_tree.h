@@ -68,6 +68,9 @@ class PropertyTree : public QTreeWidget {
   void Activate(PropertyItem& item);
   void OpenEditor(PropertyItem& item);
   void DropListDown();
+  QWidget* ListPopup() const;
+  void TakePressBesideList(QWidget& popup, const QMouseEvent& press);
+  void PressBesideList(const QPoint& point);
   bool FinishEditing();
   void FinishEditingWithoutFocus();
   bool HandleEditorKey(QKeyEvent& event);

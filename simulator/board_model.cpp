@@ -71,6 +71,8 @@ OscilloscopeModel Ombe2062() {
   scope.rates_hz = {kKilo, 10 * kKilo, 100 * kKilo, kMega, 10 * kMega, 20 * kMega, 40 * kMega, 80 * kMega};
   scope.bits = 12;
   scope.trigger_styles = kEdgeAndPulseStyles;
+  // Its trigger has a sensitivity, which hosts keep at 0.4 division of their first screen of 20 V a division: 8 V.
+  scope.default_sine_peak_volts = 10;
   return scope;
 }
 

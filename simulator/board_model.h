@@ -41,6 +41,9 @@ struct OscilloscopeModel {
   std::array<std::vector<std::uint16_t>, 2> gains;  ///< Of each channel, in hundredths.
   std::uint32_t trigger_styles = 0;                 ///< 0 leaves triggering to the host.
   bool frequency_counter = false;
+  /// Of the sine on CH1 while nothing else is there. A trigger whose sensitivity the host gives as a share of the
+  /// screen needs a signal that spans that share of the screen with which the host starts.
+  double default_sine_peak_volts = 1;
 };
 
 /// How a recorder or logic part talks: the Ombe205 family names the command in its replies and takes command 130, and

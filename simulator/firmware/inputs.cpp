@@ -11,10 +11,15 @@ constexpr Signal kDefaultInputs[] = {
 
 }  // namespace
 
-Signal InputAt(const Surroundings& surroundings, const GeneratorPart* generator, int channel, double time) {
+Signal InputAt(const Surroundings& surroundings, const GeneratorPart* generator, int channel, double time,
+               double sine_peak_volts) {
   if (const auto& wired = surroundings.inputs[channel]) return *wired;
   auto generated = generator != nullptr ? generator->OutputAt(time) : std::nullopt;
-  if (!generated) return kDefaultInputs[channel];
+  if (!generated) {
+    Signal input = kDefaultInputs[channel];
+    if (channel == 0) input.amplitude_volts = sine_peak_volts;
+    return input;
+  }
   generated->noise_volts = kNoiseVolts;
   if (channel == 1) generated->response = surroundings.generator_to_ch2;
   return *generated;

@@ -288,7 +288,7 @@ void OscilloscopePart::SendTriggerReport(std::size_t position, const Converter& 
 }
 
 Signal OscilloscopePart::InputAt(int channel, double time) const {
-  return simulator::InputAt(surroundings_, generator_, channel, time);
+  return simulator::InputAt(surroundings_, generator_, channel, time, model_.default_sine_peak_volts);
 }
 
 bool OscilloscopePart::Untriggered() const { return model_.trigger_styles == 0 || state_.trigger.style == kNoStyle; }

@@ -169,7 +169,7 @@ TEST(ScopeSource, FramesCarryTheAdjustmentsAndTheCodeLimits) {
 TEST(ScopeSource, ABoardThatWaitsForItsTriggerStillObeysAndCanBeStopped) {
   ScopeRig rig("Ombe2062");
   rig.scope->SetTriggerMode(TriggerMode::kNormal);
-  rig.scope->SetTriggerLevel(5);
+  rig.scope->SetTriggerLevel(15);
   rig.Open({1});
   for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
   EXPECT_EQ(rig.board.Oscilloscope().channels[0].range_index, 1) << "The range follows the display meanwhile";
@@ -181,6 +181,20 @@ TEST(ScopeSource, ABoardThatWaitsForItsTriggerStillObeysAndCanBeStopped) {
   EXPECT_EQ(StatusOf(rig.sink.Next()), kStopped);
   rig.sink.Flow();
   EXPECT_TRUE(GetsClosed(rig.board));
+}
+
+// A first start shows 20 V a division, where the sensitivity of 0.4 division is 8 V of hysteresis.
+TEST(ScopeSource, ABoardWithASensitivityTriggersInNormalOnTheFirstScreen) {
+  ScopeRig rig("Ombe2062");
+  rig.sink.Show(Window(2e6, 100));
+  rig.scope->SetTriggerMode(TriggerMode::kNormal);
+  rig.Open({1});
+  rig.sink.NextSamples();
+  for (int frame = 2; frame <= 4; ++frame) {
+    const WaveUpdateMsg triggered = rig.sink.Next();
+    EXPECT_EQ(std::tuple(StatusOf(triggered), triggered.frame_number), std::tuple(kNextFrame, frame));
+  }
+  EXPECT_EQ(rig.board.Oscilloscope().trigger.hysteresis_mv, 8000);
 }
 
 TEST(ScopeSource, UntriggeredFramesAreDroppedAsTheModelSays) {

@@ -66,7 +66,8 @@ class Program {
 };
 
 TEST(RealStack, EachTransportCapturesSurvivesAnUnplugAndCapturesAgain) {
-  if (RanUnderBoardsim("--board Ombe2062 --board Kelv3 --board Pard")) return;
+  // Ombe2062's own sine is one of 10 V, which a window of 2 V clips.
+  if (RanUnderBoardsim("--board Ombe2062 --board Kelv3 --board Pard --do 'input 1 1 sine 1000 1 0 0.004'")) return;
   Program program;
   int number = 0;
   for (const std::string name : {"Ombe2062(11)", "Kelv3(12)", "Pard(103)"}) {

@@ -48,6 +48,26 @@ TEST(FilterFile, ADesignComesBackWhole) {
   EXPECT_EQ(loaded.Coefficients(), designed.Coefficients());
 }
 
+TEST(FilterFile, EveryIirDesignLoadsBack) {
+  const TempFolder folder;
+  for (const BandType band : {BandType::kLowPass, BandType::kHighPass, BandType::kBandPass, BandType::kBandStop}) {
+    for (const IirMethod method :
+         {IirMethod::kButterworth, IirMethod::kChebyshev1, IirMethod::kChebyshev2, IirMethod::kElliptic}) {
+      for (const int order : {1, 2, 5}) {  // odd orders have a real root
+        CIirFilter designed;
+        designed.SetBandType(band);
+        designed.Draft().method = method;
+        designed.Draft().order = order;
+        ASSERT_TRUE(designed.Design());
+        ASSERT_TRUE(designed.SaveFile(folder / "f.fdd"));
+        CIirFilter loaded;
+        EXPECT_TRUE(loaded.LoadFile(folder / "f.fdd"))
+            << static_cast<int>(band) << ' ' << static_cast<int>(method) << ' ' << order;
+      }
+    }
+  }
+}
+
 TEST(FilterFile, Detection) {
   const TempFolder folder;
   const std::pair<std::string, FilterKind> cases[] = {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "Logic/app/logic_app.h"
+#include "Logic/app/main_frame.h"
+#include "Logic/panes/capture_pane.h"
+#include "Logic/view/logic_view.h"
+#include "boardui/board_selector.h"
+#include "simulator/bench.h"
+#include "tests/panes/grid_user.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/widgets.h"
+#include "tests/support/wait.h"
+
+namespace korvane::test {
+
+/// For the string matchers.
+inline std::vector<std::string> Texts(const QStringList& texts) {
+  std::vector<std::string> result;
+  for (const QString& text : texts) result.push_back(text.toStdString());
+  return result;
+}
+
+/// The logic analyser, started as `main` starts it, beside a bench of simulated boards. Destroying it quits the
+/// program; the next one in the same test finds its settings and files.
+class LogicProgram {
+ public:
+  explicit LogicProgram(BoardTiming timing = {.pause_scale = 0})
+      : LogicProgram(std::make_shared<simulator::Bench>(), timing) {}
+  LogicProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
+      : bench_(std::move(bench)),
+        app_(bench_->buses(), timing),
+        frame_(static_cast<logic::CMainFrame*>(app_.Start().release())) {
+    frame_->resize(1366, 768);
+    Show(*frame_);
+  }
+  ~LogicProgram() { frame_->close(); }
+
+  simulator::Bench& Bench() { return *bench_; }
+  logic::CLogicApp& App() { return app_; }
+  logic::LogicMngCenter& Hub() { return app_.Hub(); }
+  logic::CMainFrame& Frame() { return *frame_; }
+  logic::LogicMultPlotMng& Plots() { return frame_->View().Plots(); }
+  logic::LogicPlot& ActivePlot() { return *Plots().Active(); }
+  QStringList TabTitles() {
+    QStringList titles;
+    for (int i = 0; i < Plots().Tabs().count(); ++i) titles << Plots().Tabs().tabText(i);
+    return titles;
+  }
+
+  QString BoardStatus() const { return Find<QLabel>(*frame_->statusBar(), "board_status").text(); }
+  GridUser CaptureGrid() const {
+    frame_->CapturePane().raise();
+    return GridUser(frame_->CapturePane());
+  }
+  BoardSelector& Selector() const { return frame_->CapturePane().Selector(); }
+
+  /// Plugs a board in, and waits until it is the source.
+  simulator::Board& Plug(std::string_view model) {
+    simulator::Board& board = bench_->Plug(model);
+    if (!WaitFor([&] { return Hub().source() && Hub().source()->GetDevDisplayName() == board.DisplayName(); })) {
+      throw std::runtime_error("the board was not chosen");
+    }
+    return board;
+  }
+
+  /// Ticks "Channel Control" and lets the capture dialog run until it closes by itself, or as `during` ends it.
+  void Capture(DialogScript& dialogs, const std::function<void(QDialog&)>& during = {}) {
+    dialogs.Then([during](QDialog& dialog) {
+      if (during) during(dialog);
+      EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
+    });
+    CaptureGrid().ClickBox("Channel Control");
+  }
+
+ private:
+  std::shared_ptr<simulator::Bench> bench_;
+  logic::CLogicApp app_;
+  std::unique_ptr<logic::CMainFrame> frame_;
+};
+
+}  // namespace korvane::test

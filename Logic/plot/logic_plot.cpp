@@ -94,7 +94,8 @@ void LogicPlot::Layout() {
     row.label = QRect(channel_area_.left(), y0, label_width, y1 - y0);
     row.data = QRect(QPoint(channel_area_.left() + label_width, y0), QPoint(channel_area_.right(), y1 - 1));
     const int x0 = row.label.left();
-    const int box = std::max(y1 - y0 - h / 2, 4);
+    // Square, and no larger than a line of text, however tall the row.
+    const int box = std::clamp(y1 - y0 - h / 2, 4, h + h / 4);
     row.check_box = QRect(x0 + margin, y0 + (y1 - y0 - box) / 2, box, box);
     const int number_left = row.check_box.right() + 1 + margin;
     row.number_text = QRect(number_left, y0, 2 * h, y1 - y0);

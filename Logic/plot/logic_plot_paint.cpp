@@ -92,8 +92,11 @@ void LogicPlot::PaintAxis(QPainter& painter) const {
     painter.drawLine(tick.x, y, tick.x - wing, y - wing);
     painter.drawLine(tick.x, y, tick.x + wing, y - wing);
     const int label_bottom = y - tick_height;
-    const QRect line(tick.x - 5 * h, label_bottom - (tick.major ? 2 : 1) * h, 10 * h, h);
-    painter.drawText(line, Qt::AlignCenter, ToQString(tick.label));
+    const QString label = ToQString(tick.label);
+    const int width = painter.fontMetrics().horizontalAdvance(label) + 2;
+    // Centred on its tick, but within the plot.
+    const int left = std::clamp(tick.x - width / 2, 0, std::max(this->width() - width, 0));
+    painter.drawText(QRect(left, label_bottom - (tick.major ? 2 : 1) * h, width, h), Qt::AlignCenter, label);
   }
 }
 

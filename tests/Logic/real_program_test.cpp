@@ -1,0 +1,77 @@
+// The program as it is shipped: in a process of its own, on an X server with a window manager, on the real libusb.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "panes/qt_text.h"
+#include "platform/paths.h"
+#include "tests/support/locations.h"
+#include "tests/support/qt/x_session.h"
+#include "tests/support/temp_folder.h"
+
+namespace korvane::logic {
+namespace {
+
+using namespace test;
+
+// The tick box "Channel Control" in the capture pane, with the window at its first size.
+constexpr QPoint kCaptureBox(36, 144);
+constexpr char kTitle[] = "Logic Analyzer - Logic Analyzer";
+
+class RealProgram : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
+  void TearDown() override {
+    program_.terminate();
+    program_.waitForFinished();
+  }
+
+  void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
+    x_.Start(process, program, arguments);
+  }
+  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
+  int VisibleWindows() const {
+    return static_cast<int>(Xdotool("search --onlyvisible --class Logic").split('\n', Qt::SkipEmptyParts).size());
+  }
+  std::string Log() const {
+    std::ifstream file(log_);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  XSession x_;
+  QProcess program_;
+  TempFolder folder_;
+  std::filesystem::path log_ = folder_.Path() / "commands.log";
+};
+
+TEST_F(RealProgram, CapturesFromABoardFromAnyFolderAndASecondStartRaisesTheFirst) {
+  program_.setWorkingDirectory("/");  // as a desktop entry starts it
+  Start(program_, PathText(ProgramPath("boardsim")),
+        {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--", PathText(ProgramPath("Logic"))});
+  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }))
+      << program_.readAllStandardError().toStdString();
+  const QString window = Xdotool("getactivewindow");
+
+  // Once the board is listed, the tick box starts a capture, which ends with a stop and leaves the board.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("identified") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] {
+    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kCaptureBox.x()).arg(kCaptureBox.y()));
+    return WaitFor([&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));
+  }));
+  EXPECT_TRUE(WaitFor([&] { return Log().find("8 255 16 ") != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }));  // the capture's dialog has closed
+
+  QProcess second;
+  Start(second, PathText(ProgramPath("Logic")), {});
+  ASSERT_TRUE(second.waitForFinished(30'000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(VisibleWindows(), 1);
+
+  Xdotool("windowactivate --sync " + window + " key ctrl+q");
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+}
+
+}  // namespace
+}  // namespace korvane::logic

@@ -9,6 +9,7 @@
 #include "tests/support/locations.h"
 #include "tests/support/qt/x_session.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
 
 namespace korvane::logic {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QPoint>
 #include <QProcess>
 #include <csignal>
 

@@ -4,7 +4,10 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QToolBar>
 #include <numbers>
+
+#include <fmt/format.h>
 
 #include "panes/controls/level_control.h"
 #include "shell/presence.h"
@@ -361,6 +364,29 @@ TEST(SweepProgram, TheCursorDialogOffersNoTrackAndReadsNoTraceValues) {
   for (const ReadoutLine& line : program.View().plot().GetCursorReadout()) {
     EXPECT_FALSE(line.text.contains("(")) << line.text.toStdString();
   }
+}
+
+TEST(SweepProgram, TheMenusDrawStyleToolbarsAndAboutWork) {
+  SweepProgram program;
+  QStringList menus;
+  for (const QAction* menu : program.Frame().menuBar()->actions()) menus << menu->text();
+  EXPECT_THAT(menus, ElementsAre("&File", "&View", "&Display", "&Tools", "&Skin", "&Help"));
+  Trigger(program.Frame(), "dots");
+  EXPECT_EQ(program.View().plot().GetDrawStyle(), kDrawSamplePoints);
+  Trigger(program.Frame(), "vectors");
+  EXPECT_EQ(program.View().plot().GetDrawStyle(), kDrawVectors);
+
+  auto& tracking = Find<QToolBar>(program.Frame(), "Tracking/Selection bar");
+  Trigger(program.Frame(), "tracking_bar");
+  EXPECT_TRUE(tracking.isHidden());
+  Trigger(program.Frame(), "sweep_pane");
+  EXPECT_TRUE(program.Pane().isHidden());
+  Trigger(program.Frame(), "sweep_pane");
+  EXPECT_FALSE(program.Pane().isHidden());
+
+  DialogScript dialogs;
+  dialogs.Then([](QDialog& about) { EXPECT_EQ(about.windowTitle(), "About Sweep"); });
+  Trigger(program.Frame(), "about");
 }
 
 TEST(SweepProgram, TheWiringDiagramIsOpenedFromTheGuidesFolderOrItsAbsenceReported) {

@@ -18,7 +18,7 @@ class SweepView : public testing::Test {
  protected:
   SweepView() { Show(view_); }
 
-  static SweepBatch Batch(std::size_t first, std::vector<double> hz, std::uint32_t start = 100,
+  static SweepBatch Batch(std::size_t first, const std::vector<double>& hz, std::uint32_t start = 100,
                           std::uint32_t stop = 1000) {
     SweepBatch batch{.start_hz = start, .stop_hz = stop, .first = first};
     for (const double each : hz) {
@@ -31,6 +31,7 @@ class SweepView : public testing::Test {
     std::vector<XyPoint> pairs(view_.store().GetTrackLength(track));
     pairs.resize(view_.store().ReadPairs(track, pairs, 0));
     std::vector<double> hz;
+    hz.reserve(pairs.size());
     for (const XyPoint& pair : pairs) hz.push_back(pair.x);
     return hz;
   }

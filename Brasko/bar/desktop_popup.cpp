@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "shell/task_bar.h"
+
 namespace korvane::brasko {
 namespace {
 
@@ -35,6 +37,7 @@ DesktopPopup::DesktopPopup(const QString& title, const QIcon& icon, QWidget* con
       look_(look) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_ShowWithoutActivating);
+  KeepOffTaskBar(*this);
   setWindowTitle(title);
   setWindowIcon(icon);
 

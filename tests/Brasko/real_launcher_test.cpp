@@ -101,6 +101,9 @@ TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnounce
 
   // The viewer, started by hand, lights its button until it crashes.
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows(R"(^Brasko\()") == 1; }));
+  const QString window = x_.Output("xdotool", {"search", "--onlyvisible", "--name", R"(^Brasko\()"});
+  EXPECT_THAT(x_.Output("xprop", {"-id", window, "_NET_WM_STATE"}).toStdString(),
+              testing::HasSubstr("_NET_WM_STATE_SKIP_TASKBAR"));
   x_.Xdotool("mousemove 10 700");
   const QImage idle = Button(6);
   x_.Start(by_hand_, PathText(ProgramPath("window")), {});

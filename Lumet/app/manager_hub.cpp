@@ -12,7 +12,11 @@ SbqMngCenter::SbqMngCenter(Settings& settings, UsbBrasko& devices, CBasicFileMng
         const bool loaded = OpenFile(reference, false);
         calculation().Flush();
         return loaded;
-      }) {}
+      }) {
+  // On from the start, and what the user chooses stays when a board comes.
+  calculation().SetInterpolationEnabled(true);
+  SetInterpolationOnSelect(false);
+}
 
 SbqMngCenter::~SbqMngCenter() {
   Close();

@@ -130,8 +130,11 @@ QWidget* COscDispView::CreateChannelGroup(int channel) {
   parts.knob->m_nMinorTickStep = 1;
   parts.knob->m_clrDot = QColor::fromRgba(CKnobControl::kViewDotColor);
   parts.knob->setFixedSize(110, 90);
+  parts.more = new CMoreButton([this, channel] { return new CMoreDlg(hub().panel(), plot_, channel); });
+  parts.more->setObjectName(QString("more%1_button").arg(channel));
   grid->addWidget(parts.button, 0, 0);
   grid->addWidget(parts.probe, 1, 0);
+  grid->addWidget(parts.more, 2, 0);
   grid->addWidget(parts.knob, 0, 1, 3, 1);
   grid->setRowStretch(2, 1);
 
@@ -155,6 +158,9 @@ QWidget* COscDispView::CreateTimeGroup() {
   time_knob_->m_nMinorTickStep = 1;
   time_knob_->m_clrDot = QColor::fromRgba(CKnobControl::kViewDotColor);
   time_knob_->setFixedSize(130, 100);
+  time_more_ = new CMoreButton([this] { return new CMoreTimeDlg(hub().panel(), plot_); });
+  time_more_->setObjectName("more_time_button");
+  row->addWidget(time_more_, 0, Qt::AlignTop);
   row->addStretch();
   row->addWidget(time_knob_);
   connect(time_knob_, &CKnobControl::Turned, this, [this] { plot_.SetTimeScaleFor(time_knob_->Value()); });
@@ -188,6 +194,7 @@ void COscDispView::OnBoardChanged() {
     parts.button->setEnabled(offered);
     parts.button->setChecked(offered && panel.IsChannelOn(channel));
     parts.probe->setEnabled(board);
+    parts.more->setEnabled(board);
     if (board) {
       const int factor = panel.adjustment(channel).probe_factor;
       const int index = parts.probe->findData(factor);
@@ -195,6 +202,7 @@ void COscDispView::OnBoardChanged() {
       SelectProbe(channel, index >= 0 ? factor : 1);
     }
   }
+  time_more_->setEnabled(board);
   trigger_->Refill();
   UpdateLevelRange();
   ShowPauseText();

@@ -5,6 +5,7 @@
 #include "Lumet/controls/knob.h"
 #include "Lumet/plots/simple_dso_plot.h"
 #include "Lumet/views/basic_disp_view.h"
+#include "Lumet/views/more_panels.h"
 #include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
 #include "scopeui/pass_fail_dialog.h"
@@ -44,6 +45,8 @@ class COscDispView : public CBasicDispView {
   QPushButton& channel_button(int channel) { return *channels_[channel - 1].button; }
   QPushButton& pause_button() { return *pause_; }
   TriggerGroup& trigger() { return *trigger_; }
+  CMoreButton& channel_more(int channel) { return *channels_[channel - 1].more; }
+  CMoreButton& time_more() { return *time_more_; }
 
   /// Run or pause, as the button and the space bar do.
   void OnRunPause();
@@ -54,6 +57,7 @@ class COscDispView : public CBasicDispView {
   struct Channel {
     QPushButton* button = nullptr;
     QComboBox* probe = nullptr;
+    CMoreButton* more = nullptr;
     CKnobAxisControl* knob = nullptr;
   };
 
@@ -76,6 +80,7 @@ class COscDispView : public CBasicDispView {
   PassFailCommand pass_fail_command_;
   std::array<Channel, 2> channels_;
   CKnobTimeControl* time_knob_ = nullptr;
+  CMoreButton* time_more_ = nullptr;
   QPushButton* auto_ = nullptr;
   QPushButton* pause_ = nullptr;
   TriggerGroup* trigger_ = nullptr;

@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "Lumet/views/trigger_group.h"
 #include "platform/paths.h"
+#include "scope/panel/scope_panel.h"
 #include "scope/passfail/pass_fail_info.h"
 #include "scopeui/pass_fail_dialog.h"
 #include "tests/Lumet/program.h"
@@ -118,6 +123,54 @@ TEST_F(Oscilloscope, SavesAPictureOrATableWhateverTheCaseOfItsNameAndResumesOnly
   Trigger(program_.Frame(), "save");
   EXPECT_TRUE(program_.Hub().panel().IsPaused()) << "a board that the user paused stays so";
   EXPECT_THAT(dialogs.TakeMessages(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace korvane::lumet
+
+namespace korvane::lumet {
+namespace {
+
+using namespace test;
+
+TEST(MorePanels, SetTheChannelAndTheTimeBaseAndTheUsersInterpolationSurvivesAnotherBoard) {
+  LumetProgram program;
+  COscDispView& scope = program.Scope();
+  EXPECT_FALSE(scope.channel_more(1).isEnabled()) << "no board yet";
+  simulator::Board& board = program.Plug("Ombe205X");
+  ASSERT_TRUE(WaitFor([&] { return scope.channel_more(1).isEnabled(); }));
+  ScopePanel& panel = program.Hub().panel();
+
+  scope.channel_more(1).ShowPopup();
+  auto& channel = static_cast<CMoreDlg&>(*scope.channel_more(1).popup());
+  EXPECT_TRUE(channel.isVisible());
+  const QPoint below = scope.channel_more(1).mapToGlobal(scope.channel_more(1).rect().bottomLeft());
+  EXPECT_LE((channel.geometry().topLeft() - below).manhattanLength(), 4) << "just below its button";
+  Click(channel.invert());
+  EXPECT_TRUE(panel.adjustment(1).invert);
+  channel.bias().setValue(-250);
+  EXPECT_DOUBLE_EQ(panel.adjustment(1).bias, -0.25);
+  channel.offset().setValue(1500);
+  EXPECT_NEAR(scope.dso_plot().GetTracePosition("CH1"), 1.5, 1e-9);
+  EXPECT_EQ(channel.ac().isEnabled(), panel.HasCoupling());
+  channel.close();
+
+  scope.time_more().ShowPopup();
+  auto& time = static_cast<CMoreTimeDlg&>(*scope.time_more().popup());
+  Click(time.fixed());
+  EXPECT_TRUE(panel.IsRateFixed());
+  ASSERT_GT(time.rates().count(), 1);
+  Choose(time.rates(), time.rates().itemText(1));
+  EXPECT_EQ(panel.manual_rate(), panel.GetRateTable()[1]) << "the rate itself, not what its text says";
+  ASSERT_TRUE(time.interpolation().isChecked());
+  Click(time.interpolation());
+  EXPECT_FALSE(panel.interpolation().enabled);
+  time.close();
+
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !scope.channel_more(1).isEnabled(); }));
+  program.Plug("Ombe210B");
+  EXPECT_FALSE(program.Hub().panel().interpolation().enabled) << "the user switched it off";
 }
 
 }  // namespace

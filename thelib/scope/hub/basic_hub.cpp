@@ -64,7 +64,7 @@ BasicSbqUsbWave* SbqBasicMngCenter::SelectDevice(std::string_view display_name) 
     LoadBoardSettings(settings_, source->GetDevDisplayName(), *source);
     ExchangeSource(std::move(source));
     // A board samples at rates that leave few points for a fast signal.
-    calculation_.SetInterpolationEnabled(true);
+    if (interpolation_on_select_) calculation_.SetInterpolationEnabled(true);
   }
   source_notices_.Notify();
   return device_source();

@@ -49,10 +49,12 @@ class SbqBasicMngCenter {
   /// Null while no board is selected. It lasts until the next SelectDevice or SaveDeviceSettings.
   BasicSbqUsbWave* device_source() const { return device_source_.get(); }
   /// Saves and releases the present source, and makes one for the named board with its stored settings, with the
-  /// interpolation switched on. Null when there is no such oscilloscope.
+  /// interpolation switched on unless SetInterpolationOnSelect says otherwise. Null when there is no such oscilloscope.
   BasicSbqUsbWave* SelectDevice(std::string_view display_name);
   /// Also releases the source.
   void SaveDeviceSettings();
+  /// Whether SelectDevice switches the interpolation on, or leaves it as the user set it. On at first.
+  void SetInterpolationOnSelect(bool on) { interpolation_on_select_ = on; }
   /// `on_changed` runs after each SelectDevice, and after SaveDeviceSettings has released a source, on the UI thread.
   Subscription OnSourceChanged(std::function<void()> on_changed) {
     return source_notices_.Subscribe(std::move(on_changed));
@@ -107,6 +109,7 @@ class SbqBasicMngCenter {
   std::mutex source_mutex_;
   std::unique_ptr<BasicSbqUsbWave> device_source_;
   unsigned source_changes_ = 0;
+  bool interpolation_on_select_ = true;
 };
 
 }  // namespace korvane

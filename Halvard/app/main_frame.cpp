@@ -7,7 +7,7 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
-#include "Halvard/dialogs/reference_dialog.h"
+#include "scopeui/reference_dialog.h"
 #include "Halvard/panes/analysis/analysis_pane.h"
 #include "Halvard/panes/files/filter_file_pane.h"
 #include "Halvard/panes/files/wave_file_pane.h"

@@ -6,10 +6,13 @@
 #include "scopeui/scope_commands.h"
 #include "shell/mdi_main_window.h"
 
+namespace korvane {
+class RefWaveSettingDlg;
+}
+
 namespace korvane::halvard {
 
 class CHalvardApp;
-class RefWaveSettingDlg;
 class SbqMngCenter;
 
 class CMainFrame : public MdiMainWindow {

@@ -18,6 +18,8 @@ std::vector<CommandInfo> CommandTable() {
       {kFullScreen, Tr("Full Screen"), "full_screen", Tr("Show the plots on the whole screen"),
        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
       {kMeasure, Tr("Measure"), "measure", Tr("Choose the readings below the plots")},
+      {kMath, Tr("Math"), "math", Tr("Show the sum, difference, product or quotient of the channels")},
+      {kReference, Tr("Reference"), "reference", Tr("Show a reference wave beside the channels")},
   };
   for (const CommandInfo& info : own) table.push_back(info);
   return table;

@@ -12,6 +12,9 @@ namespace korvane::command {
 inline constexpr CommandId kControlPanel = "control_panel";
 inline constexpr CommandId kFullScreen = "full_screen";
 inline constexpr CommandId kMeasure = "measure";
+// Handled by the oscilloscope.
+inline constexpr CommandId kMath = "math";
+inline constexpr CommandId kReference = "reference";
 
 }  // namespace korvane::command
 

@@ -95,7 +95,9 @@ void CMainFrame::CreateToolBars() {
     static_cast<QToolButton*>(bar->widgetForAction(Action(id)))->setToolButtonStyle(Qt::ToolButtonTextOnly);
   };
   QToolBar* standard = AddToolBar(tr("Standard"), {kOpen, kSave, kAbout, kSeparator, kOption});
-  QToolBar* view = AddToolBar(tr("View"), {kControlPanel, kSeparator, kFullScreen});
+  QToolBar* view = AddToolBar(tr("View"), {kMath, kReference, kControlPanel, kSeparator, kFullScreen});
+  text_button(view, kMath, tr("Math"));
+  text_button(view, kReference, tr("Reference"));
   QToolBar* cursor = AddToolBar(tr("Cursor"), {kCursor});
   QToolBar* measure = AddToolBar(tr("Measure"), {kMeasure, kMeasureDisplay});
   AddToolBar(tr("Display"), {kVectors, kDots, kSeparator, kColorSetting});

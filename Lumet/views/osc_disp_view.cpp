@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "Lumet/app/commands.h"
 #include "Lumet/app/manager_hub.h"
 #include "Lumet/views/osc_commands.h"
 #include "Lumet/views/trigger_group.h"
@@ -74,6 +75,13 @@ COscDispView::COscDispView(const ViewContext& context)
   pass_fail_command_.HandleIn(*this);
   HandleFileCommands();
   HandleOscilloscopeCommands(*this);
+  HandleTraceCommands();
+  trace_changes_ = views().OnTracesChanged([this] { UpdateRequests(); });
+  listing_ = views().AddWaveWindow(*this);
+  connect(&plot_, &ClrMngPlot::TraceScaleChanged, this, [this] {
+    if (math_panel_) math_panel_->scale().Refresh();
+    if (reference_scale_) reference_scale_->Refresh();
+  });
 
   for (int channel = 1; channel <= 2; ++channel) {
     const double per_division = channel_knob(channel).Value();
@@ -168,6 +176,69 @@ QWidget* COscDispView::CreateTimeGroup() {
 }
 
 ScopePanel& COscDispView::hub_panel() const { return hub().panel(); }
+
+void COscDispView::HandleTraceCommands() {
+  Handle(
+      command::kMath, [this] { math_panel().show(); },
+      [this] { return CommandState{.checked = math_panel_ && math_panel_->isVisible()}; });
+  Handle(
+      command::kReference, [this] { reference_panel().show(); },
+      [this] { return CommandState{.checked = reference_panel_ && reference_panel_->isVisible()}; });
+}
+
+CMathSettingDlg& COscDispView::math_panel() {
+  if (!math_panel_) {
+    math_panel_ = new CMathSettingDlg(views(), plot_, math_per_division_, this);
+    math_panel_->move(plot_.mapToGlobal(QPoint(plot_.width() - 100, 200)));
+  }
+  return *math_panel_;
+}
+
+RefWaveSettingDlg& COscDispView::reference_panel() {
+  if (!reference_panel_) {
+    reference_panel_ = new RefWaveSettingDlg(views(), hub().wave_files(), this);
+    reference_scale_ = new TraceScaleControls(plot_, "Ref", reference_per_division_);
+    reference_panel_->AddScaleControls(reference_scale_);
+    reference_panel_->move(plot_.mapToGlobal(QPoint(plot_.width() - 100, 200)));
+  }
+  return *reference_panel_;
+}
+
+void COscDispView::UpdateRequests() {
+  ShowTrace(WaveTrace::kMath, views().IsMathOn());
+  ShowTrace(WaveTrace::kRef, views().IsReferenceShown());
+  plot_.ValidateCursorSources();
+  if (math_panel_) math_panel_->Refresh();
+}
+
+void COscDispView::ShowTrace(WaveTrace trace, bool shown) {
+  const std::string name(TraceName(trace));
+  if (!shown) {
+    model_.SetSource(trace, std::nullopt);
+    plot_.RemoveTrace(name);
+    plot_.LayoutPlot();
+    return;
+  }
+  const bool math = trace == WaveTrace::kMath;
+  if (plot_.AddTrace(
+          name, context().colors.GetTraceColor(name), PlotUnitType::kVolts,
+          math ? MeasureReadouts(views().GetDisplay().waves[trace], readouts_.measures[trace]) : TraceReadouts{})) {
+    const double per_division = math ? math_per_division_ : reference_per_division_;
+    plot_.SetTraceScaleAt(name, -5 * per_division, per_division);
+    plot_.LayoutPlot();
+  }
+  model_.SetSource(trace, FilteredSource{views().KeyOf(trace)});
+}
+
+void COscDispView::ShiftReference(double ns) {
+  store().ShiftRefTrack(ns);
+  plot_.update();
+}
+
+void COscDispView::ExportReference() {
+  const FileRequest request{.filters = {tr("Ref Files (*.ref)")}, .folder = hub().wave_files().GetMainDirectory()};
+  if (const auto path = AskSavePath(this, request)) hub().converter().ExportRef(store(), *path);
+}
 
 void COscDispView::HandleFileCommands() {
   Handle(

@@ -5,10 +5,13 @@
 #include "Lumet/controls/knob.h"
 #include "Lumet/plots/simple_dso_plot.h"
 #include "Lumet/views/basic_disp_view.h"
+#include "Lumet/views/math_panel.h"
 #include "Lumet/views/more_panels.h"
+#include "scope/views/views_mng.h"
 #include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
 #include "scopeui/pass_fail_dialog.h"
+#include "scopeui/reference_dialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -24,7 +27,7 @@ class TriggerGroup;
 /// The "Oscilloscope" view: the traces of both channels, their knobs and probes, the time knob, run and auto, and the
 /// trigger. It works the board that the main window binds, through the hub's panel; the board takes its rate and
 /// range from what the plot shows.
-class COscDispView : public CBasicDispView {
+class COscDispView : public CBasicDispView, private WaveWindow {
   Q_OBJECT
 
  public:
@@ -47,6 +50,11 @@ class COscDispView : public CBasicDispView {
   TriggerGroup& trigger() { return *trigger_; }
   CMoreButton& channel_more(int channel) { return *channels_[channel - 1].more; }
   CMoreButton& time_more() { return *time_more_; }
+
+  /// "Math" and "Reference": their panels, made when first asked for.
+  CMathSettingDlg& math_panel();
+  RefWaveSettingDlg& reference_panel();
+  double math_per_division() const { return math_per_division_; }
 
   /// Run or pause, as the button and the space bar do.
   void OnRunPause();
@@ -71,6 +79,15 @@ class COscDispView : public CBasicDispView {
   void ShowPauseText();
   void UpdateLevelRange();
   void HandleFileCommands();
+  void HandleTraceCommands();
+  /// Shows the math and reference traces as the view registry says.
+  void UpdateRequests();
+  void ShowTrace(WaveTrace trace, bool shown);
+
+  bool IsActive() const override { return model_.IsActive(); }
+  WaveMng& store() override { return model_.store(); }
+  void ShiftReference(double ns) override;
+  void ExportReference() override;
   void Open();
 
   WaveformModel model_;
@@ -84,7 +101,14 @@ class COscDispView : public CBasicDispView {
   QPushButton* auto_ = nullptr;
   QPushButton* pause_ = nullptr;
   TriggerGroup* trigger_ = nullptr;
+  double math_per_division_ = 2;
+  double reference_per_division_ = 2;
+  CMathSettingDlg* math_panel_ = nullptr;
+  RefWaveSettingDlg* reference_panel_ = nullptr;
+  TraceScaleControls* reference_scale_ = nullptr;
   Subscription board_changes_;
+  Subscription trace_changes_;
+  Subscription listing_;
 };
 
 }  // namespace korvane::lumet

@@ -1,4 +1,4 @@
-#include "Halvard/dialogs/reference_dialog.h"
+#include "scopeui/reference_dialog.h"
 #include "tests/Halvard/views/views_fixture.h"
 #include "tests/support/qt/forms.h"
 

@@ -1,6 +1,6 @@
 #include <QFileDialog>
 
-#include "Halvard/dialogs/reference_dialog.h"
+#include "scopeui/reference_dialog.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
@@ -102,7 +102,7 @@ TEST_F(AnalysisViews, EveryFileDialogBeginsInTheWaveFolder) {
   Hub().demo_source().StartChannel(kChannel1);
   ASSERT_TRUE(Shows(First(), {"CH1"}));
   Trigger(Frame(), "reference");
-  auto& reference = Find<halvard::RefWaveSettingDlg>(Frame());
+  auto& reference = Find<RefWaveSettingDlg>(Frame());
   ASSERT_TRUE(WaitFor([&] { return FindButton(reference, "Save As Reference File").isEnabled(); }));
   for (const char* button : {"Save As Reference File", "Load Reference File"}) {
     next_dialog();

@@ -1,4 +1,4 @@
-#include "Halvard/dialogs/reference_dialog.h"
+#include "scopeui/reference_dialog.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include "shell/file_dialogs.h"
 #include "wavefile/manager/file_mng.h"
 
-namespace korvane::halvard {
+namespace korvane {
 namespace {
 
 constexpr std::chrono::milliseconds kSaveCheckPeriod{1000};
@@ -66,6 +66,10 @@ void RefWaveSettingDlg::BuildTimeControls(QBoxLayout& column) {
   column.addWidget(time_group_);
 }
 
+void RefWaveSettingDlg::AddScaleControls(QWidget* controls) {
+  static_cast<QBoxLayout*>(layout())->insertWidget(1, controls);
+}
+
 void RefWaveSettingDlg::setVisible(bool visible) {
   if (visible) {
     ShowReferenceState();
@@ -86,14 +90,19 @@ void RefWaveSettingDlg::ShowReferenceState() {
   time_group_->setEnabled(shown);
   if (!shown) return;
 
-  const TrackRange range = views_.GetRefTrackXRange().value_or(TrackRange{});
+  listed_range_ = views_.GetRefTrackXRange();
+  const TrackRange range = listed_range_.value_or(TrackRange{});
   steps_->clear();
   for (const std::string& text : ReferenceStepTexts(range.end - range.start)) steps_->addItem(ToQString(text));
   if (step_ >= steps_->count()) step_ = 0;
   steps_->setCurrentIndex(step_);
 }
 
-void RefWaveSettingDlg::UpdateSaveButton() { save_->setEnabled(views_.AnyWaveViewHasTracks()); }
+void RefWaveSettingDlg::UpdateSaveButton() {
+  save_->setEnabled(views_.AnyWaveViewHasTracks());
+  // The wave of a reference that was just switched on or loaded arrives after the list was made.
+  if (views_.IsReferenceShown() && views_.GetRefTrackXRange() != listed_range_) ShowReferenceState();
+}
 
 void RefWaveSettingDlg::OnReference(bool on) {
   on ? views_.ShowReference() : views_.HideReference();
@@ -108,4 +117,4 @@ void RefWaveSettingDlg::OnLoadReference() {
   }
 }
 
-}  // namespace korvane::halvard
+}  // namespace korvane

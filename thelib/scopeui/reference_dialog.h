@@ -2,19 +2,21 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <optional>
+
+#include "wavefile/tracks/plot_points.h"
 
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
 
 namespace korvane {
+
 class CBasicFileMng;
 class CSbqViewsMng;
-}  // namespace korvane
 
-namespace korvane::halvard {
-
-/// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state.
+/// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state. The steps of "Left"
+/// and "Right" follow the length of the reference once its wave has arrived.
 class RefWaveSettingDlg : public QDialog {
   Q_OBJECT
 
@@ -23,6 +25,9 @@ class RefWaveSettingDlg : public QDialog {
   RefWaveSettingDlg(CSbqViewsMng& views, const CBasicFileMng& files, QWidget* parent = nullptr);
 
   void setVisible(bool visible) override;
+
+  /// For an edition whose reference has a scale of its own: `controls` go between the files and the time.
+  void AddScaleControls(QWidget* controls);
 
  private:
   void BuildFileControls(QBoxLayout& column);
@@ -39,8 +44,9 @@ class RefWaveSettingDlg : public QDialog {
   QWidget* time_group_ = nullptr;
   QComboBox* steps_ = nullptr;
   int step_ = 0;
+  std::optional<TrackRange> listed_range_;
   /// Waves come and go on the calculation thread, so the save button asks now and then.
   QTimer save_check_;
 };
 
-}  // namespace korvane::halvard
+}  // namespace korvane

@@ -7,7 +7,6 @@
 
 #include "Halvard/app/commands.h"
 #include "Halvard/app/halvard_app.h"
-#include "scopeui/reference_dialog.h"
 #include "Halvard/panes/analysis/analysis_pane.h"
 #include "Halvard/panes/files/filter_file_pane.h"
 #include "Halvard/panes/files/wave_file_pane.h"
@@ -23,6 +22,7 @@
 #include "panes/qt_text.h"
 #include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
+#include "scopeui/reference_dialog.h"
 #include "shell/help.h"
 #include "shell/window_toggle.h"
 

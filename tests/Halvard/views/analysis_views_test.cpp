@@ -1,11 +1,11 @@
 #include <QFileDialog>
 
-#include "scopeui/reference_dialog.h"
 #include "Halvard/views/correlation_view.h"
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
 #include "panes/qt_text.h"
 #include "scopeui/pass_fail_dialog.h"
+#include "scopeui/reference_dialog.h"
 #include "tests/Halvard/views/views_fixture.h"
 
 namespace korvane::test {

@@ -12,7 +12,10 @@ QString Tr(const char* text) { return QCoreApplication::translate("korvane::lume
 std::vector<CommandInfo> CommandTable() {
   using namespace command;
   std::vector<CommandInfo> table = PlotCommandTable();
-  for (const CommandInfo& info : ScopeCommandTable()) table.push_back(info);
+  // The generator's is the toggle of its pane, which the main window declares with the pane.
+  for (const CommandInfo& info : ScopeCommandTable()) {
+    if (info.id != kGenerator) table.push_back(info);
+  }
   const CommandInfo own[] = {
       {kControlPanel, Tr("Control Panel"), "control_panel", Tr("Show or hide the knobs beside the plots")},
       {kFullScreen, Tr("Full Screen"), "full_screen", Tr("Show the plots on the whole screen"),

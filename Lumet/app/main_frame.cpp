@@ -1,5 +1,6 @@
 #include "Lumet/app/main_frame.h"
 
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "Lumet/views/spectrum_disp_view.h"
 #include "boardui/board_status.h"
 #include "panes/ui_thread.h"
+#include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
 
 namespace korvane::lumet {
@@ -29,6 +31,7 @@ CMainFrame::CMainFrame(CLumetApp& app)
   for (const CommandInfo& info : OscilloscopeCommandTable()) AddCommand(info);
   RegisterViews();
   HandleFrameCommands();
+  CreateGeneratorPane();
   CreateMenus();
   CreateToolBars();
   auto* status = new BoardStatus(
@@ -68,7 +71,7 @@ void CMainFrame::CreateMenus() {
   Fill(menuBar()->addMenu(tr("File(&F)")), {kOpen, kSave, kSeparator, kExit});
   QMenu* view = menuBar()->addMenu(tr("View(&V)"));
   toolbars_menu_ = view->addMenu(tr("&Toolbars"));
-  Fill(view, {kStatusBar, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
+  Fill(view, {kStatusBar, kGenerator, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
               kMeasureDisplay, kColorSetting});
   const OscilloscopeMenus scope{menuBar()->addMenu(tr("Channel(&C)")), menuBar()->addMenu(tr("Trigger(&R)")),
                                 menuBar()->addMenu(tr("Time(&I)"))};
@@ -101,6 +104,8 @@ void CMainFrame::CreateToolBars() {
   QToolBar* cursor = AddToolBar(tr("Cursor"), {kCursor});
   QToolBar* measure = AddToolBar(tr("Measure"), {kMeasure, kMeasureDisplay});
   AddToolBar(tr("Display"), {kVectors, kDots, kSeparator, kColorSetting});
+  QToolBar* generator = AddToolBar(tr("DDS"), {kGenerator});
+  text_button(generator, kGenerator, tr("DDS"));
   QToolBar* utility = AddToolBar(tr("Utility"), {kCapture, kPlayBack, kSeparator, kPassFail});
   utility->insertWidget(Action(kPlayBack), capture_.CountList());
   text_button(utility, kCapture, tr("Capture"));
@@ -112,6 +117,25 @@ void CMainFrame::CreateToolBars() {
   toggle(cursor, "cursor_bar", tr("Cursor"));
   toggle(measure, "measure_bar", tr("Measure"));
   toggle(utility, "utility_bar", tr("Utility"));
+  toggle(generator, "dds_bar", tr("DDS"));
+}
+
+void CMainFrame::CreateGeneratorPane() {
+  // Sweeps within a tenth of the waveform's highest frequency, in steps of 100 ms up to 10 s.
+  const auto tenths = [](double max_hz) {
+    const auto highest = static_cast<std::uint32_t>(max_hz);
+    return SweepLimits{
+        .start_hz = {1, highest / 10}, .stop_hz = {10, highest}, .step_hz = {1, highest / 10}, .step_time = {1, 100}};
+  };
+  auto* form = new CHsfDialog(
+      app_.Generator(), nullptr,
+      {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = tenths, .locks_running_sweep = true});
+  form->setWindowFlags(Qt::Widget);
+  auto* pane = new QDockWidget(tr("DDS"), this);
+  pane->setObjectName("DDS");
+  pane->setWidget(form);
+  addDockWidget(Qt::RightDockWidgetArea, pane);
+  AddToggle({kGenerator, tr("DDS"), "generator", tr("Show or hide the signal generator")}, pane);
 }
 
 void CMainFrame::ShowPanels(bool shown) {

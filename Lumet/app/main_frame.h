@@ -37,6 +37,7 @@ class CMainFrame : public MdiMainWindow {
   void HandleFrameCommands();
   void ShowPanels(bool shown);
   void ToggleFullScreen();
+  void CreateGeneratorPane();
 
   CLumetApp& app_;
   SbqMngCenter& hub_;

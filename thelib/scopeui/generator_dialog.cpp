@@ -43,11 +43,11 @@ std::uint32_t UnsignedOf(const NumericEdit* edit) { return Truncate<std::uint32_
 
 }  // namespace
 
-CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent)
+CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions options)
     : QDialog(parent),
       generator_(
           store, [this](std::function<void()> task) { PostToUi(this, std::move(task)); },
-          [this] { RefreshFromSource(); }) {
+          [this] { RefreshFromSource(); }, std::move(options)) {
   setWindowTitle(tr("Function Generator/DDS"));
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);

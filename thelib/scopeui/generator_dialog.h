@@ -18,7 +18,8 @@ class CHsfDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr);
+  /// `options` are those of the edition.
+  explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr, GeneratorOptions options = {});
 
  protected:
   void hideEvent(QHideEvent* event) override;

@@ -1,0 +1,40 @@
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QDockWidget>
+
+#include "panes/controls/level_control.h"
+#include "scopeui/generator_dialog.h"
+#include "tests/Lumet/program.h"
+
+namespace korvane::lumet {
+namespace {
+
+using namespace test;
+
+TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThem) {
+  LumetProgram program;
+  auto& pane = Find<QDockWidget>(program.Frame(), "DDS");
+  ASSERT_TRUE(pane.isVisible()) << "docked at the right";
+  Trigger(program.Frame(), "generator");
+  EXPECT_FALSE(pane.isVisible());
+  Trigger(program.Frame(), "generator");
+  ASSERT_TRUE(pane.isVisible());
+  auto& form = Find<CHsfDialog>(pane);
+  auto& output = static_cast<QCheckBox&>(FindButton(form, "Output"));
+  auto& sweep = static_cast<QCheckBox&>(FindButton(form, "Sweep"));
+  EXPECT_FALSE(output.isEnabled()) << "no board yet";
+
+  simulator::Board& board = program.Bench().Plug("Ombe205X");
+  ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
+  EXPECT_TRUE(Find<LevelControl>(form).isEnabled()) << "this model has amplitude and bias";
+  Click(output);
+  ASSERT_TRUE(WaitFor([&] { return board.Generator().running; }));
+  EXPECT_FALSE(sweep.isEnabled()) << "one at a time";
+  Click(output);
+  EXPECT_TRUE(WaitFor([&] { return !board.Generator().running; }));
+  EXPECT_TRUE(sweep.isEnabled());
+}
+
+}  // namespace
+}  // namespace korvane::lumet

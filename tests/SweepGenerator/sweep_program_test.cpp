@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QToolBar>
+#include <fstream>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -343,6 +344,18 @@ TEST(SweepProgram, SavesTheCurvesAsATableOrThePlotAsAPicture) {
   }
   EXPECT_EQ(table, expected);
   EXPECT_NEAR(gain[1].y, 0.5, 0.0025);
+
+  // A table that cannot be written is reported, and so is a picture.
+  const std::filesystem::path locked = folder / "locked";
+  std::ofstream(locked) << "a file, where a folder would have to be";
+  dialogs.ChooseFile(locked / "curves.csv", "csv");
+  Trigger(program.Frame(), "save");
+  dialogs.ChooseFile(locked / "plot.png", "png");
+  Trigger(program.Frame(), "save");
+  const QStringList failures = dialogs.TakeMessages();
+  ASSERT_EQ(failures.size(), 2);
+  EXPECT_TRUE(failures[0].contains("curves.csv")) << failures[0].toStdString();
+  EXPECT_TRUE(failures[1].contains("plot.png")) << failures[1].toStdString();
 
   dialogs.ChooseFile(folder / "plot.png", "png");
   Trigger(program.Frame(), "save");

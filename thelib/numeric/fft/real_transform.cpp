@@ -60,16 +60,22 @@ class RowTransform : public RealTransform {
       }
     }
     // Tables cost less than products here, where the multiplications are the most.
-    const std::size_t last = rows_ / 2 + 1 - kLanes;
-    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes) {
+    for (std::size_t k = 0; k < rows_ / 2; k += kLanes) {
       for (std::size_t c = 1; c < kColumns; ++c) {
         Row turn;
         for (std::size_t l = 0; l < kLanes; ++l) {
-          const std::complex<double> w = Twiddle(c * (std::min(k, last) + l), length);
+          const std::complex<double> w = Twiddle(c * (k + l), length);
           turn.re[l] = w.real();
           turn.im[l] = w.imag();
         }
         turns_.push_back(turn);
+      }
+    }
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      for (std::size_t m = 0; m < kLanes; ++m) {
+        const std::complex<double> w = 2.0 * Twiddle(c * (2 * m + 1), 2 * kColumns);
+        middle_turns_[c].re[m] = w.real();
+        middle_turns_[c].im[m] = w.imag();
       }
     }
   }
@@ -109,12 +115,9 @@ class RowTransform : public RealTransform {
     }
     JoinLeaves(4 * done);
     work_[rows_] = work_[0];
-    // The middle row is one more than fits the lanes, so the last step overlaps the one before.
-    const std::size_t last = rows_ / 2 + 1 - kLanes;
     const Row* turns = turns_.data();
-    for (std::size_t k = 0; k <= rows_ / 2; k += kLanes, turns += kColumns - 1) {
-      JoinColumns(std::min(k, last), re, im, turns);
-    }
+    for (std::size_t k = 0; k < rows_ / 2; k += kLanes, turns += kColumns - 1) JoinColumns(k, re, im, turns);
+    JoinMiddleRow(re, im);
   }
 
  private:
@@ -279,6 +282,22 @@ class RowTransform : public RealTransform {
     }
   }
 
+  /// Row M/2 is its own mirror, so its columns are real: 2 Re and 2 Im of its lanes. Its bins M/2 + mM, one for each
+  /// lane m, are their sums with the factors of a transform over the columns that is turned by half a step.
+  [[gnu::always_inline]] void JoinMiddleRow(double* re, double* im) const {
+    const Row& middle = work_[rows_ / 2];
+    Row bins{};
+#pragma GCC unroll 8
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      const double column = c < kLanes ? middle.re[c] : middle.im[c - kLanes];
+      bins = bins + middle_turns_[c] * column;
+    }
+    for (std::size_t m = 0; m < kLanes; ++m) {
+      re[rows_ / 2 + m * rows_] = bins.re[m];
+      im[rows_ / 2 + m * rows_] = bins.im[m];
+    }
+  }
+
   /// e + W^m o and the conjugate of e - W^m o, for W of a transform over the kColumns columns. The factors of W are
   /// fused with the sums, and the conjugate is formed by the signs of the sums.
   [[gnu::always_inline]] static std::pair<Row, Row> Butterfly(const Row& e, const Row& o, std::size_t m) {
@@ -322,6 +341,7 @@ class RowTransform : public RealTransform {
   std::vector<Twiddles> join_twiddles_;      ///< For blocks of 4, 16, ... leaves in turn.
   std::vector<std::size_t> twiddles_below_;  ///< Where those of each size begin.
   std::vector<Row> turns_;                   ///< W^(ck) for columns c from 1 and the lanes' k, of each JoinColumns().
+  std::array<Row, kColumns> middle_turns_;   ///< 2 exp(-pi j c (2m + 1) / kColumns) for column c and lane m.
   std::vector<Row> work_;                    ///< M rows and the first one again.
   std::array<double, kColumns> last_row_{};  ///< The row in which the zeros begin, filled up with them.
   std::vector<std::size_t> lone_rows_;       ///< For JoinLoneRows; kept for its capacity.

@@ -1,4 +1,4 @@
-// The whole oscilloscope, in real time: what a user sees of its speed.
+// The whole oscilloscope, in real time, in both editions: what a user sees of its speed.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -18,6 +18,11 @@
 #include "Halvard/app/main_frame.h"
 #include "Halvard/views/spectrum_view.h"
 #include "Halvard/views/waveform_view.h"
+#include "Lumet/app/lumet_app.h"
+#include "Lumet/app/main_frame.h"
+#include "Lumet/views/osc_disp_view.h"
+#include "Lumet/views/spectrum_channel_group.h"
+#include "Lumet/views/spectrum_disp_view.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "simulator/bench.h"
@@ -209,6 +214,53 @@ void LiveFrames(benchmark::State& state) {
   }
 }
 
+constexpr double kLeastShownPerSecond = 30;
+
+/// The knob edition on the same board and load: both channels at the highest rate, both spectra of 262,144 points.
+/// Its yardstick is the board's own pace; it should show 30 frames a second, or every frame of a slower board.
+void LumetLiveFrames(benchmark::State& state) {
+  simulator::Bench bench(simulator::Pace::kRealTime);
+  bench.Plug("Ombe2062");
+
+  lumet::CLumetApp app(bench.buses());
+  const std::unique_ptr<MainWindow> window = app.Start();
+  auto& frame = dynamic_cast<lumet::CMainFrame&>(*window);
+  frame.resize(1920, 1080);
+  RunUntil([&] { return app.Hub().device_source() != nullptr; });
+  lumet::CSpectrumDispView& spectrum = *frame.Views<lumet::CSpectrumDispView>().at(0);
+  QComboBox& second_source = spectrum.channel(FftTrace::kFft2).source();
+  second_source.setCurrentIndex(1);
+  emit second_source.activated(1);
+  for (const FftTrace trace : {FftTrace::kFft1, FftTrace::kFft2}) spectrum.channel(trace).SetPower(true);
+
+  std::atomic<int> calculated = 0;
+  const Subscription counter = app.Hub().calculation().AddFilterConsumer(
+      {SourceKey::Device(kChannel1)}, [&](ResultCode, const BoxingFilterInfo&) { ++calculated; });
+  BasicSbqUsbWave& source = *app.Hub().device_source();
+  const std::uint32_t rate = source.GetHighestRate();
+  source.SetManualRate(rate);
+  source.SetRateFixed(true);
+  if (!source.OpenChannel(kChannel1) || !source.OpenChannel(kChannel2)) return state.SkipWithError("no start");
+  RunUntil([&] { return calculated > 20; });
+
+  lumet::SimpleDsoPlot& plot = frame.Views<lumet::COscDispView>().at(0)->dso_plot();
+  const std::size_t pairs = plot.wave_mng()->GetTrackLength("CH2");
+  const double board_ms = source.AcquireDelayMs(rate) + static_cast<double>(pairs) * 1000 / rate;
+  const double board_pace = 1000 / board_ms;
+  const double wanted = std::min(kLeastShownPerSecond, board_pace);
+
+  for (auto _ : state) {
+    const LiveFigures live = WatchFrames(plot, calculated);
+    state.SetLabel(fmt::format(
+        "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace (target "
+        "{:.1f} frames/s: {}) | CPU {:.2f} ms a frame, {:.0f} % of a core | longest stall {:.0f} ms (target {}: {}) | "
+        "{:+.1f} MiB",
+        pairs, rate / 1e6, board_pace, live.shown_per_second, live.shown_per_second / board_pace, wanted,
+        Verdict(live.shown_per_second >= 0.95 * wanted), live.cpu_ms_per_frame, 100 * live.core_share, live.stall_ms,
+        kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), live.memory_mib));
+  }
+}
+
 /// The real program from its start to its end, asked to close at once. It hears that only after its first paint.
 void StartAndExit(benchmark::State& state) {
   QElapsedTimer clock;
@@ -226,6 +278,7 @@ void StartAndExit(benchmark::State& state) {
 
 BENCHMARK(StartAndExit)->Name("halvard_start_and_exit")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LiveFrames)->Name("halvard_live")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LumetLiveFrames)->Name("lumet_live")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -3,6 +3,8 @@
 #include <numbers>
 #include <random>
 
+#include "Lumet/plots/simple_dso_plot.h"
+#include "Lumet/plots/simple_lisaru_plot.h"
 #include "benchmarks/paired.h"
 #include "scopeui/plots/dso_plot.h"
 #include "scopeui/plots/lissajous_plot.h"
@@ -58,10 +60,10 @@ struct Rows {
   int operator()(double value) const { return static_cast<int>(kScreen.height() * (high - value) / (high - low)); }
 };
 
-/// The floor of a repaint after new data, which a sceptic would draw by hand: build each trace's envelope anew, and
-/// fill one span a column for it. No grid, labels, position bar or readings.
-void FillColumns(benchmark::State& state, const WaveMng& store, AxisRange window, bool log_x, Rows rows,
-                 const std::function<void()>& new_frame) {
+/// The floor of a repaint after new data, which a sceptic would draw by hand: build each trace's envelope anew for each
+/// window, and fill one span a column for it. No grid, labels, position bar or readings.
+void FillColumns(benchmark::State& state, const WaveMng& store, std::initializer_list<AxisRange> windows, bool log_x,
+                 Rows rows, const std::function<void()>& new_frame) {
   const std::vector<std::string> names = store.GetTrackNames();
   QImage image(kScreen, QImage::Format_RGB32);
   QPainter painter(&image);
@@ -70,13 +72,15 @@ void FillColumns(benchmark::State& state, const WaveMng& store, AxisRange window
     state.PauseTiming();
     new_frame();
     state.ResumeTiming();
-    for (const std::string& name : names) {
-      envelope.x_from = window.low;
-      envelope.x_to = window.high;
-      if (!store.BuildTrackPoints(name, envelope)) continue;
-      for (int i = 0; i < envelope.count; ++i) {
-        const int top = rows(envelope.maxima[i]), bottom = rows(envelope.minima[i]);
-        painter.fillRect(envelope.columns[i], top, 1, bottom - top + 1, Qt::yellow);
+    for (const AxisRange& window : windows) {
+      for (const std::string& name : names) {
+        envelope.x_from = window.low;
+        envelope.x_to = window.high;
+        if (!store.BuildTrackPoints(name, envelope)) continue;
+        for (int i = 0; i < envelope.count; ++i) {
+          const int top = rows(envelope.maxima[i]), bottom = rows(envelope.minima[i]);
+          painter.fillRect(envelope.columns[i], top, 1, bottom - top + 1, Qt::yellow);
+        }
       }
     }
   }
@@ -134,7 +138,8 @@ void PaintWaveform(benchmark::State& state, const WaveformCase& setup) {
 
 void FillWaveformColumns(benchmark::State& state, const WaveformCase& setup) {
   WaveformFrames frames;
-  FillColumns(state, frames.store(), {-setup.span_ns / 2, setup.span_ns / 2}, false, {-10, 10}, [&] { frames.Next(); });
+  FillColumns(state, frames.store(), {{-setup.span_ns / 2, setup.span_ns / 2}}, false, {-10, 10},
+              [&] { frames.Next(); });
 }
 
 const std::vector<double>& SpectrumBins() {
@@ -172,13 +177,18 @@ void PaintSpectrum(benchmark::State& state) {
 void FillSpectrumColumns(benchmark::State& state) {
   WaveMng store;
   AddSpectra(store);
-  FillColumns(state, store, {0, std::log10(kRateHz / 2.0)}, true, {-10, 10}, [&] { WriteSpectra(store); });
+  FillColumns(state, store, {{0, std::log10(kRateHz / 2.0)}}, true, {-10, 10}, [&] { WriteSpectra(store); });
 }
 
 struct LissajousPairs {
-  std::vector<double> x = NoisySine(kPairs, 30, 7, 0.5);
-  std::vector<double> y = NoisySine(kPairs, 70, 7, 0.5);
+  explicit LissajousPairs(std::size_t count = kPairs)
+      : x(NoisySine(count, 30, 7, 0.5)), y(NoisySine(count, 70, 7, 0.5)) {}
+  std::vector<double> x;
+  std::vector<double> y;
 };
+
+/// The knob edition's X-Y figure, of the most pairs that it draws.
+constexpr std::size_t kKnobPairs = 1'000'000;
 
 void PaintLissajous(benchmark::State& state) {
   PlotClrMng colors;
@@ -194,10 +204,10 @@ void PaintLissajous(benchmark::State& state) {
 
 /// An X-Y trace has no columns: its floor takes the points and writes for each the square of two by two pixels that
 /// the plot draws.
-void SetLissajousPixels(benchmark::State& state) {
+void SetLissajousPixels(benchmark::State& state, std::size_t count) {
   WaveMng store;
-  const LissajousPairs pairs;
-  store.Add2DTrack(kPairs, kDoubles);
+  const LissajousPairs pairs(count);
+  store.Add2DTrack(count, kDoubles);
   QImage image(kScreen, QImage::Format_RGB32);
   plot2dpoints points;
   const Rows rows{-10, 10};
@@ -216,6 +226,48 @@ void SetLissajousPixels(benchmark::State& state) {
       }
     }
   }
+}
+
+/// The knob edition's oscilloscope: each trace is drawn twice, in the plot and in the miniature of the bar above it,
+/// each from an envelope of its own; the graticule of crosses is kept.
+void PaintKnobWaveform(benchmark::State& state) {
+  PlotClrMng colors;
+  WaveformFrames frames;
+  const TriggerParaInfo trigger;
+  const ReadoutSwitches switches;
+  const HardFreqInfo counter{true, true, kChannel1, 953.67};
+  const MeasureShowFlags flags = DefaultMeasureShowFlags();
+  const ViewMeasureInfo measures{.status = ChannelStatus::kNextFrame, .minimum = -9, .maximum = 9};
+
+  lumet::SimpleDsoPlot plot(colors, {&trigger, &switches, &counter}, [&](std::string_view) { return &measures; });
+  for (const char* name : kChannels) {
+    plot.AddTrace(name, colors.GetTraceColor(name), PlotUnitType::kVolts, MeasureReadouts(flags, measures));
+  }
+  plot.SetTimeAxisRange({-kFrameNs / 2, kFrameNs / 2}, RangeFit::kSnapUp);
+  plot.SetWaveMng(&frames.store());
+  TimeRepaints(state, plot, [&] { frames.Next(); });
+}
+
+/// Its floor: the column fill of the plot's window and of the whole record, each with its envelope.
+void FillKnobWaveformColumns(benchmark::State& state) {
+  WaveformFrames frames;
+  const double shown_ns = 10 * ScaleStep(ScaleIndexRange{33, 60}.AtLeast(kFrameNs / 10));
+  FillColumns(state, frames.store(), {{-shown_ns / 2, shown_ns / 2}, {-kFrameNs / 2, kFrameNs / 2}}, false, {-10, 10},
+              [&] { frames.Next(); });
+}
+
+void PaintKnobLissajous(benchmark::State& state) {
+  PlotClrMng colors;
+  WaveMng store;
+  const LissajousPairs pairs(kKnobPairs);
+  store.Add2DTrack(kKnobPairs, kDoubles);
+  const XyFrequencies figures{.x_hz = 1000, .y_hz = 2000, .sample_rate_hz = 100'000'000};
+  lumet::SimpleLisaruPlot plot(colors, figures);
+  plot.AddTrace("Lisr", colors.GetTraceColor("Lisr"), PlotUnitType::kVolts);
+  plot.SetTraceScaleAt("Lisr", -10, 2);
+  plot.SetXScaleFrom(-10, 2);
+  plot.SetWaveMng(&store);
+  TimeRepaints(state, plot, [&] { store.WriteLisrTrack(pairs.x, pairs.y); });
 }
 
 const char* const kColumnFill = "column fill, envelopes built";
@@ -239,7 +291,12 @@ double AtThisPixelRatio(double target) {
 const bool kRegistered[] = {
     PairWaveform("paint_waveform", AtThisPixelRatio(kPaintTarget), {}),
     Pair("paint_spectrum", AtThisPixelRatio(kPaintTarget), PaintSpectrum, {kColumnFill, FillSpectrumColumns}),
-    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, {"a square a point", SetLissajousPixels}),
+    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous,
+         {"a square a point", [](benchmark::State& state) { SetLissajousPixels(state, kPairs); }}),
+    Pair("lumet_paint_waveform", AtThisPixelRatio(kPaintTarget), PaintKnobWaveform,
+         {"column fill of plot and miniature", FillKnobWaveformColumns}),
+    Pair("lumet_paint_lissajous_1m", AtThisPixelRatio(kPaintTarget), PaintKnobLissajous,
+         {"a square a point", [](benchmark::State& state) { SetLissajousPixels(state, kKnobPairs); }}),
     PairWaveform("paint_waveform_255_per_column", kWorst, {.span_ns = kFrameNs * 0.8}),
     PairWaveform("paint_waveform_1_per_column", kWorst, {.span_ns = 17'000}),
     PairWaveform("paint_waveform_200_samples", kWorst, {.span_ns = 2000}),

@@ -163,6 +163,7 @@ void TriggerGroup::Refresh() {
   if (!panel_.HasBoard()) return;
   const TriggerParaInfo trigger = panel_.trigger();
   mode_->setCurrentIndex(std::max(0, mode_->findData(static_cast<unsigned>(trigger.mode))));
+  source_->setCurrentIndex(std::max(0, source_->findData(static_cast<unsigned>(trigger.source))));
   if (!level_->hasFocus()) ShowLevel(trigger.level_volts);
 }
 

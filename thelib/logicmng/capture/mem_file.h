@@ -48,6 +48,13 @@ class LogicMemFileCp {
     blocks_.back().Append(record);
   }
   void Append(std::span<const TransitionRecord> records);
+  /// Room at the end of the last block for records written in place, in a new block when that is full, whose first
+  /// record will have the index `first_index`. `Commit` takes them in; until then the capture does not hold them.
+  std::span<TransitionRecord> Room(std::uint32_t first_index) {
+    if (blocks_.empty() || blocks_.back().full()) PushBlock(MakeBlock(), first_index);
+    return blocks_.back().Room();
+  }
+  void Commit(std::size_t count) { blocks_.back().Commit(count); }
   /// Drops an empty block.
   void AddBlock(LogicMemFileBlock block);
   /// An empty block of `kBlockRecords` in memory that the capture takes in large portions, which is faster to fill.

@@ -16,16 +16,21 @@ LogicMemFileBlock::LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage
 std::size_t LogicMemFileBlock::Append(std::span<const TransitionRecord> records) {
   records = records.first(std::min(records.size(), capacity_ - size_));
   std::copy(records.begin(), records.end(), &records_[size_]);
+  Commit(records.size());
+  return records.size();
+}
+
+void LogicMemFileBlock::Commit(std::size_t count) {
+  count = std::min(count, capacity_ - size_);
   // The bits are gathered in registers, group by group.
-  for (std::size_t at = size_, end = size_ + records.size(); at < end;) {
+  for (std::size_t at = size_, end = size_ + count; at < end;) {
     const std::size_t group_end = std::min((at / kGroupRecords + 1) * kGroupRecords, end);
     Bits bits = groups_[at / kGroupRecords];
     for (; at < group_end; ++at) bits.Add({records_[at].value, records_[at].value});
     groups_[(group_end - 1) / kGroupRecords] = bits;
     whole_.Add(bits);
   }
-  size_ += records.size();
-  return records.size();
+  size_ += count;
 }
 
 void LogicMemFileBlock::Assign(std::span<const TransitionRecord> records) {

@@ -40,6 +40,10 @@ class LogicMemFileBlock {
   }
   /// Appends as many as there is room for, and returns how many.
   std::size_t Append(std::span<const TransitionRecord> records);
+  /// Where records may be written in place, after the last one; `Commit` takes them in.
+  std::span<TransitionRecord> Room() const { return {records_ + size_, capacity_ - size_}; }
+  /// Takes in the first `count` records of `Room`.
+  void Commit(std::size_t count);
   /// Replaces the records by as many of `records` as there is room for.
   void Assign(std::span<const TransitionRecord> records);
 

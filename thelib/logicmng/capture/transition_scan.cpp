@@ -30,6 +30,18 @@ std::uint32_t LoadSample(const std::byte* at) {
 TransitionScanner::TransitionScanner(LogicMemFileCp& target, int bits_per_sample, std::uint64_t lead_in)
     : target_(target), wide_(bits_per_sample != 8), lead_in_(lead_in) {}
 
+void TransitionScanner::Renew(std::uint32_t first_index) {
+  Commit();
+  const std::span<TransitionRecord> room = target_.Room(first_index);
+  out_ = room_start_ = room.data();
+  out_end_ = out_ + room.size();
+}
+
+void TransitionScanner::Commit() {
+  if (out_ != room_start_) target_.Commit(static_cast<std::size_t>(out_ - room_start_));
+  room_start_ = out_;
+}
+
 template <class Sample>
 void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   constexpr std::size_t kLanes = sizeof(Word) / sizeof(Sample);
@@ -41,7 +53,7 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   std::size_t at = 0;
   if (samples_ == 0) {
     last_ = LoadSample<Sample>(data);
-    pending_[pending_count_++] = {last_, 0};
+    Put({last_, 0});
   }
   // The lead-in is counted but not scanned.
   if (samples_ < lead_in_) at = static_cast<std::size_t>(std::min<std::uint64_t>(count, lead_in_ - samples_));
@@ -49,15 +61,17 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   // subtracted before it has passed: the records' indexes fit.
   std::uint32_t last = last_;
   const auto index_base = static_cast<std::uint32_t>(samples_ - lead_in_);
-  TransitionRecord* out = pending_.data() + pending_count_;
-  TransitionRecord* const out_end = pending_.data() + pending_.size();
-  const auto add = [&](std::uint32_t value, std::size_t position) {
-    *out++ = {value, index_base + static_cast<std::uint32_t>(position)};
+  // Records go straight into the capture's last block.
+  TransitionRecord* out = out_;
+  TransitionRecord* out_end = out_end_;
+  const auto add = [&](std::uint32_t value, std::uint32_t index) {
     if (out == out_end) {
-      pending_count_ = pending_.size();
-      Flush();
-      out = pending_.data();
+      out_ = out;
+      Renew(index);
+      out = out_;
+      out_end = out_end_;
     }
+    *out++ = {value, index};
   };
 
   constexpr std::size_t kStride = 4 * kLanes;
@@ -81,24 +95,33 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
     // One bit per changed lane, its lowest, so that each change costs a count of zeros and a clear.
     for (unsigned shift = kBits / 2; shift > 0; shift /= 2) changes |= changes >> shift;
     changes &= kLowBits;
-    const std::size_t first = at - kLanes;
+    const auto first = static_cast<std::uint32_t>(index_base + (at - kLanes));
+    last = static_cast<std::uint32_t>(word >> (64 - kBits));
+    if (changes == kLowBits && out_end - out >= static_cast<std::ptrdiff_t>(kLanes)) {
+      // Every lane changes, as on a busy line: a record for each, without a search.
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        out[lane] = {static_cast<std::uint32_t>((word >> (lane * kBits)) & kLane),
+                     first + static_cast<std::uint32_t>(lane)};
+      }
+      out += kLanes;
+      continue;
+    }
     do {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(changes));
       add(static_cast<std::uint32_t>((word >> bit) & kLane), first + bit / kBits);
       changes &= changes - 1;
     } while (changes != 0);
-    last = static_cast<std::uint32_t>(word >> (64 - kBits));
   }
   for (; at < count; ++at) {
     const std::uint32_t sample = LoadSample<Sample>(data + at * sizeof(Sample));
-    if (sample != last) add(sample, at);
+    if (sample != last) add(sample, index_base + static_cast<std::uint32_t>(at));
     last = sample;
   }
   last_ = last;
-  pending_count_ = static_cast<std::size_t>(out - pending_.data());
+  out_ = out;
   final_ = LoadSample<Sample>(data + (count - 1) * sizeof(Sample));
   samples_ += count;
-  Flush();
+  Commit();
 }
 
 Status TransitionScanner::Scan(std::span<const std::byte> bytes) {
@@ -135,9 +158,8 @@ Status TransitionScanner::Finish() {
   if (!status_ || finished_ || samples_ == 0) return status_;
   finished_ = true;
   try {
-    pending_[pending_count_++] = {final_,
-                                  static_cast<std::uint32_t>(samples_ > lead_in_ ? samples_ - 1 - lead_in_ : 0)};
-    Flush();
+    Put({final_, static_cast<std::uint32_t>(samples_ > lead_in_ ? samples_ - 1 - lead_in_ : 0)});
+    Commit();
   } catch (const std::bad_alloc&) {
     status_ = Status::Failure("There is not enough memory for the capture");
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,10 +38,14 @@ class TransitionScanner {
  private:
   template <class Sample>
   void ScanSamples(const std::byte* data, std::size_t count);
-  void Flush() {
-    target_.Append(std::span(pending_).first(pending_count_));
-    pending_count_ = 0;
+  /// Records are written straight into the capture's last block, and taken in by `Commit`.
+  void Put(TransitionRecord record) {
+    if (out_ == out_end_) Renew(record.index);
+    *out_++ = record;
   }
+  /// Takes in what was written, and makes room for more, in a new block when the last is full.
+  void Renew(std::uint32_t first_index);
+  void Commit();
 
   LogicMemFileCp& target_;
   bool wide_;
@@ -54,9 +57,9 @@ class TransitionScanner {
   std::byte carry_{};
   bool finished_ = false;
   Status status_;
-  /// Records wait here and go to the capture in runs, which is faster for a busy stream.
-  std::array<TransitionRecord, 512> pending_;
-  std::size_t pending_count_ = 0;
+  TransitionRecord* out_ = nullptr;         ///< Where the next record goes.
+  TransitionRecord* out_end_ = nullptr;     ///< The end of the room.
+  TransitionRecord* room_start_ = nullptr;  ///< The first record that is not taken in yet.
 };
 
 }  // namespace korvane

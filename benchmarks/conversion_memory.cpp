@@ -1,4 +1,5 @@
-// How much memory a conversion of a long recording takes beside the program: it must not grow with the file.
+// How much memory a conversion of a long recording or logic capture takes beside the program: it must not grow with
+// the file.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "logicmng/files/logic_convert.h"
 #include "tests/support/temp_folder.h"
 #include "wavefile/convert/file_load.h"
 #include "wavefile/convert/sample_stretch.h"
@@ -92,6 +94,49 @@ void ConvertRecording(benchmark::State& state) {
 }
 
 BENCHMARK(ConvertRecording)->Name("convert_2GiB")->Iterations(1)->Unit(benchmark::kSecond);
+
+/// A logic capture of the longest length that a board takes, 2,000 M samples of 16 lines at 100 MHz with a change every
+/// 256 samples, saved as `.logic` and as CSV and loaded again: beyond its records, memory must not grow with it.
+void LogicFiles(benchmark::State& state) {
+  constexpr std::uint64_t kSamples = 2'097'152'000;
+  constexpr std::uint32_t kEvery = 256;
+  const test::TempFolder folder;
+  LogicMemFileCp capture("capture", {.channel_count = 16, .sample_rate = 100'000'000});
+  capture.info().FillMissingChannels();
+  for (std::uint64_t index = 0; index < kSamples; index += kEvery) {
+    capture.Append({static_cast<std::uint32_t>(index / kEvery) & 0xFFFF, static_cast<std::uint32_t>(index)});
+  }
+  capture.Append({static_cast<std::uint32_t>((kSamples - 1) / kEvery) & 0xFFFF, kSamples - 1});
+  const double records_bytes = static_cast<double>(capture.RecordCount() * sizeof(TransitionRecord));
+  for (auto _ : state) {
+    std::vector<std::string> results;
+    double largest = 0;
+    const auto measure = [&](const std::string& what, double growth, const Status& status) {
+      if (!status) throw std::runtime_error(status.Message());
+      largest = std::max(largest, growth);
+      results.push_back(fmt::format("{} {:.1f} MB", what, growth / kBytesPerMegabyte));
+    };
+    Status status;
+    measure(".logic",
+            GrowthOfMemory([&] { status = AdvNLogicFileConver::Convert(capture, {.path = folder / "a.logic"}); }),
+            status);
+    measure(".csv", GrowthOfMemory([&] { status = AdvNLogicFileConver::Convert(capture, {.path = folder / "a.csv"}); }),
+            status);
+    std::unique_ptr<LogicMemFileCp> loaded;
+    const double load_growth = GrowthOfMemory([&] {
+      Result<LoadedLogicFile> file = AdvNLogicFileLoad::Load(folder / "a.logic");
+      status = file ? Status() : file.GetStatus();
+      if (file) loaded = std::move(file->capture);
+    });
+    if (loaded && loaded->RecordCount() != capture.RecordCount()) status = Status::Failure("the load lost records");
+    measure("load beyond the records", load_growth - records_bytes, status);
+    state.SetLabel(fmt::format("{} records of {:.0f} MB; {} more memory (target {} MB: {})", capture.RecordCount(),
+                               records_bytes / kBytesPerMegabyte, fmt::join(results, ", "), kMostMegabytes,
+                               largest / kBytesPerMegabyte < kMostMegabytes ? "met" : "MISSED"));
+  }
+}
+
+BENCHMARK(LogicFiles)->Name("logic_files_2G")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace korvane::benchmarks

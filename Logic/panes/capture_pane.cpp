@@ -96,7 +96,8 @@ CLogicPropertyCtrl::CLogicPropertyCtrl(LogicMngCenter& hub, UsbBrasko& devices, 
                   .make_set = [&hub](const QString& entry) -> std::unique_ptr<CAbstProperty> {
                     if (!hub.SelectDevice(entry.toStdString())) return nullptr;
                     return std::make_unique<CLogicUsbProperty>(hub);
-                  }},
+                  },
+                  .release = [&hub] { hub.SelectDevice({}); }},
                  parent) {
   setObjectName("capture_pane");
   OpenFirstEntry();

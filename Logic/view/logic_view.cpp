@@ -1,15 +1,13 @@
 #include "Logic/view/logic_view.h"
 
-#include <QDragEnterEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QVBoxLayout>
 
 #include "Logic/app/commands.h"
 #include "Logic/hub/logic_hub.h"
 #include "Logic/view/csv_export_dialog.h"
 #include "logicmng/files/logic_convert.h"
-#include "panes/file_pane.h"
+#include "panes/file_drops.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
 #include "plot/drawing/picture_file.h"
@@ -34,7 +32,9 @@ CLogicView::CLogicView(LogicMngCenter& hub, FileConverMng& converter, QWidget* p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(plots_);
-  setAcceptDrops(true);
+  AcceptFileDrops(*this, [this](const std::vector<std::filesystem::path>& paths) {
+    if (hooks_.dropped) hooks_.dropped(paths);
+  });
   connect(plots_, &LogicMultPlotMng::ContextMenuRequested, this, [this](const QPoint& global) {
     if (context_menu_) context_menu_->popup(global);
   });
@@ -141,17 +141,6 @@ bool CLogicView::SavePicture(const std::filesystem::path& path) {
   const LogicPlot* plot = plots_->Active();
   if (!plot) return false;
   return ReportFailure(this, plot->SavePicture(path));
-}
-
-void CLogicView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
-}
-
-void CLogicView::dropEvent(QDropEvent* event) {
-  const auto paths = LocalFiles(event->mimeData());
-  if (paths.empty()) return;
-  event->acceptProposedAction();
-  if (hooks_.dropped) hooks_.dropped(paths);
 }
 
 }  // namespace korvane::logic

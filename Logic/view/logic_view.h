@@ -47,10 +47,6 @@ class CLogicView : public QWidget, public CommandTarget {
   /// Writes the active plot as it shows now, in the type that the extension names.
   bool SavePicture(const std::filesystem::path& path);
 
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   void HandleCommands();
   void Open();

@@ -7,6 +7,7 @@
 #include "Logic/app/logic_app.h"
 #include "Logic/app/main_frame.h"
 #include "Logic/panes/capture_pane.h"
+#include "Logic/panes/logic_file_pane.h"
 #include "Logic/view/logic_view.h"
 #include "boardui/board_selector.h"
 #include "simulator/bench.h"

@@ -11,6 +11,7 @@
 #include "Lumet/views/osc_commands.h"
 #include "Lumet/views/osc_disp_view.h"
 #include "Lumet/views/spectrum_disp_view.h"
+#include "Lumet/views/view_menus.h"
 #include "boardui/board_status.h"
 #include "panes/ui_thread.h"
 #include "scopeui/generator_dialog.h"
@@ -29,6 +30,8 @@ CMainFrame::CMainFrame(CLumetApp& app)
       binder_(hub_, [this](std::function<void()> task) { PostToUi(this, std::move(task)); }) {
   for (const CommandInfo& info : CommandTable()) AddCommand(info);
   for (const CommandInfo& info : OscilloscopeCommandTable()) AddCommand(info);
+  for (const CommandInfo& info : SpectrumCommandTable()) AddCommand(info);
+  for (const CommandInfo& info : LissajousCommandTable()) AddCommand(info);
   RegisterViews();
   HandleFrameCommands();
   CreateGeneratorPane();
@@ -82,6 +85,22 @@ void CMainFrame::CreateMenus() {
       UpdateMenuTexts(*view, [this](CommandId id) { return Action(id); });
     }
   });
+  const auto fill = [this](QWidget* menu, Commands commands) { Fill(menu, commands); };
+  QMenu* fft1 = menuBar()->addMenu(tr("FFT1"));
+  QMenu* fft2 = menuBar()->addMenu(tr("FFT2"));
+  QMenu* horizontal = menuBar()->addMenu(tr("Horizontal"));
+  FillSpectrumMenus(fft1, fft2, horizontal, fill);
+  for (QMenu* menu : {fft1, fft2, horizontal}) {
+    ShowMenuOnlyFor(menu, {kSpectrumKind});
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      if (const auto* view = qobject_cast<const CSpectrumDispView*>(ActiveView())) {
+        UpdateSpectrumMenuTexts(*view, [this](CommandId id) { return Action(id); });
+      }
+    });
+  }
+  QMenu* figure = menuBar()->addMenu(tr("Channel(&C)"));
+  FillLissajousMenu(figure, fill);
+  ShowMenuOnlyFor(figure, {kLissajousKind});
   Fill(menuBar()->addMenu(tr("Tools(&T)")),
        {kCursor, kMeasure, kSeparator, kCapture, kPlayBack, kSeparator, kPassFail});
   Fill(menuBar()->addMenu(tr("Option(&O)")), {kOption});

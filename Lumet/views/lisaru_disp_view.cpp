@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Lumet/app/manager_hub.h"
+#include "Lumet/views/view_menus.h"
 #include "panes/controls/digit_edit.h"
 #include "plot/plot_colors.h"
 #include "shell/plot_commands.h"
@@ -48,6 +49,7 @@ CLisaruDispView::CLisaruDispView(const ViewContext& context)
   plot_.SetXScaleFrom(-kHalfDivisions * x_knob_->Value(), x_knob_->Value());
   LoadViewSettings();
   Handle(command::kSave, [this] { SavePictureOrTable({}); });
+  HandleLissajousCommands(*this);
 }
 
 QWidget* CLisaruDispView::CreateColumn() {

@@ -8,6 +8,7 @@
 
 #include "Lumet/app/manager_hub.h"
 #include "Lumet/views/spectrum_channel_group.h"
+#include "Lumet/views/view_menus.h"
 #include "panes/controls/unit_digit_edit.h"
 #include "panes/qt_text.h"
 #include "scopeui/plots/measure_format.h"
@@ -45,6 +46,7 @@ CSpectrumDispView::CSpectrumDispView(const ViewContext& context)
   plot_.SetSpan(kFirstSpan);
   plot_.SetCentre(kFirstSpan / 2);
   LoadViewSettings();
+  HandleSpectrumCommands(*this);
   Handle(command::kSave, [this] {
     SavePictureOrTable([this](const std::filesystem::path& path) {
       hub().converter().ExportSpectrumCsv(path, model_.store(), SpectrumAbscissa::kHertz);

@@ -30,6 +30,8 @@ class CSpectrumDispView : public CBasicDispView {
 
   SimpleSpectrumLogPlot& spectrum_plot() { return plot_; }
   SpectrumChannelGroup& channel(FftTrace trace) { return *groups_[trace]; }
+  const SpectrumChannelGroup& channel(FftTrace trace) const { return *groups_[trace]; }
+  QPushButton& auto_button() { return *auto_; }
   KnobSampleAxisControl& zoom_knob() { return *zoom_; }
   QPushButton& log_button() { return *log_; }
   CComboxOwnDrawEdit& centre_edit() { return *centre_; }

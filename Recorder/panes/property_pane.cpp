@@ -12,7 +12,6 @@
 #include "panes/icons.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
-#include "panes/ui_thread.h"
 #include "wave/rate_texts.h"
 
 namespace korvane::recorder {
@@ -32,9 +31,9 @@ QString ChannelName(int channel) { return channel == kChannel1 ? "CH1" : "CH2"; 
 
 CJlyUsbProperty::CJlyUsbProperty(JlyMngCenter& centre, CJlyMultView& view) : centre_(centre), view_(view) {
   BasicJlyUsbWave& source = Source();
-  const int version = source.info().header.version;
   PropertyItem& control = Grid().AddGroup("Channel Control");
-  if (source.family() == JlyFamily::kOmbe205 && version >= kChannelNumVersion) {
+  // The controls follow the source's family, which decides how channels are switched, not the protocol version.
+  if (source.family() == JlyFamily::kOmbe205) {
     auto& count = control.Add<CComboBoxProp>(tr("Channel Num"), QString::number(source.GetChannelCount()),
                                              QStringList{"1", "2"}, tr("Channel Num"));
     count.OnPropertyChanged([this](const ListOption& option) { Source().SetChannelCount(option.text.toInt()); });
@@ -106,7 +105,10 @@ void CJlyUsbProperty::AddChannel(PropertyItem& control, int channel) {
 }
 
 bool CJlyUsbProperty::CanClose() {
-  if (!centre_.IsStreaming()) return true;
+  // A Kelv's ticked channel counts as switched on, as an Ombe205's running stream does.
+  const BasicJlyUsbWave& source = Source();
+  const bool on = source.family() == JlyFamily::kKelv ? source.GetChannelCount() > 0 : centre_.IsStreaming();
+  if (!on) return true;
   ShowMessage(&Widget(), tr("Turn off the USB Recorder, than try again!"));
   return false;
 }
@@ -159,6 +161,11 @@ CJlyPropertyCtrl::CJlyPropertyCtrl(JlyMngCenter& centre, CJlyMultView& view, QWi
     : SourcePane(tr("Property Set"), centre.devices(),
                  {.is_suitable = [](const BasicDev& board) { return HasRecorder(board); },
                   .make_set = [this](const QString& entry) { return MakeSet(entry); },
+                  .release =
+                      [this] {
+                        centre_.ReleaseDevice();
+                        emit BoardChanged();
+                      },
                   .may_take_over = [](const CAbstProperty& /*set*/) { return false; }},
                  parent),
       centre_(centre),
@@ -169,27 +176,14 @@ CJlyPropertyCtrl::CJlyPropertyCtrl(JlyMngCenter& centre, CJlyMultView& view, QWi
       record_, [this] { OnRecordDatas(); },
       [this] { return CommandState{.enabled = centre_.source() != nullptr, .checked = centre_.IsRecording()}; });
   record_->setCheckable(true);
-  record_->setEnabled(false);
   connect(&view_, &CJlyMultView::ActivePlotChanged, this, [this] {
     if (CJlyUsbProperty* set = UsbSet()) set->Update();
   });
-  // The list falls back to none without asking for a set: the board that went is let go here.
-  removals_ = centre_.devices().AddNotice(static_cast<unsigned>(DeviceEvent::kRemoved),
-                                          [this](DeviceEvent /*event*/, const std::string& name) {
-                                            PostToUi(this, [this, name] {
-                                              const BasicJlyUsbWave* source = centre_.source();
-                                              if (!source || source->GetDevDisplayName() != name) return;
-                                              centre_.ReleaseDevice();
-                                              record_->setEnabled(false);
-                                              emit BoardChanged();
-                                            });
-                                          });
   OpenFirstEntry();
 }
 
 std::unique_ptr<CAbstProperty> CJlyPropertyCtrl::MakeSet(const QString& entry) {
   const bool selected = centre_.SelectDevice(entry.toStdString());
-  record_->setEnabled(selected);
   emit BoardChanged();
   if (!selected) return nullptr;
   return std::make_unique<CJlyUsbProperty>(centre_, view_);

@@ -77,7 +77,6 @@ class CJlyPropertyCtrl : public SourcePane {
   JlyMngCenter& centre_;
   CJlyMultView& view_;
   QAction* record_ = nullptr;
-  Subscription removals_;
 };
 
 }  // namespace korvane::recorder

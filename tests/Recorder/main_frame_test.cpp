@@ -275,3 +275,69 @@ TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn)
 
 }  // namespace
 }  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(RecorderWindow, TakesTheFirstRecorderBoardAndMovesToAnotherWhenItIsUnplugged) {
+  RecorderProgram program;
+  simulator::Board& first = program.Plug("Ombe205X");
+  simulator::Board& second = program.Bench().Plug("Kelv3");
+  BoardSelector& selector = program.Frame().PropertyPane().Selector();
+  ASSERT_TRUE(WaitFor([&] { return program.App().Devices().GetReadyDeviceNames().size() == 2; }));
+  EXPECT_EQ(selector.Current().toStdString(), first.DisplayName());
+
+  // A ticked Kelv channel keeps the board in use.
+  first.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return selector.Current().toStdString() == second.DisplayName(); }));
+  ASSERT_TRUE(WaitFor([&] { return program.Frame().PropertyPane().CurrentSet() != nullptr; }));
+  EXPECT_EQ(program.Centre().source()->GetDevDisplayName(), second.DisplayName());
+  program.Grid().ClickBox("Channel Control|CH1|CH1");
+  auto* set = static_cast<recorder::CJlyUsbProperty*>(program.Frame().PropertyPane().CurrentSet());
+  DialogScript dialogs;
+  EXPECT_FALSE(set->CanClose());
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Turn off the USB Recorder, than try again!"));
+
+  second.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return program.Centre().source() == nullptr; }));
+  EXPECT_EQ(selector.currentText(), "USB Device(not connected)");
+  program.Frame().PropertyPane().UpdateButtons();
+  EXPECT_FALSE(program.Frame().PropertyPane().RecordButton()->isEnabled());
+}
+
+TEST_F(RecorderWindow, LowersWhatTwoChannelsCannotRecordWithAMessageEach) {
+  RecorderProgram program;
+  program.Plug("Ombe205X");
+  program.Grid().Choose("Channel Control|Channel Num", "2");
+  program.Grid().Choose("Sample|Sample/Hz", "24.000M");
+  program.Grid().Choose("Sample Length|Sample Length", "4G");
+  auto* set = static_cast<recorder::CJlyUsbProperty*>(program.Frame().PropertyPane().CurrentSet());
+  DialogScript dialogs;
+  EXPECT_TRUE(set->CanStartRecord());
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("Double channel max support 16M Sample!",
+                                                  "Because the 4G file limit, double channel Max data length 2G!"));
+  EXPECT_EQ(program.Centre().source()->GetRequestedRate(), 16'000'000U);
+  EXPECT_EQ(program.Centre().source()->sample_length(), 2'097'152'000U);
+  EXPECT_EQ(program.Grid().Text("Sample|Sample/Hz"), "16.000M");
+  EXPECT_EQ(program.Grid().Text("Sample Length|Sample Length"), "2000M");
+}
+
+TEST_F(RecorderWindow, RefusesToRecordIntoAFolderThatCannotBeWrittenAndSaysWhy) {
+  RecorderProgram program;
+  program.Plug("Ombe205X");
+  // Not even root writes below a file.
+  const std::filesystem::path folder = program.RecordFolder();
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "not a folder";
+  DialogScript dialogs;
+  program.PressRecord();
+  const QStringList messages = dialogs.TakeMessages();
+  ASSERT_THAT(messages, SizeIs(1));
+  EXPECT_THAT(messages[0].toStdString(), HasSubstr(folder.string()));
+  EXPECT_FALSE(program.Centre().IsRecording());
+  EXPECT_FALSE(program.Centre().IsStreaming());
+  EXPECT_TRUE(program.Grid().Row("Channel Control|Channel Num").IsEnabled());
+}
+
+}  // namespace
+}  // namespace korvane::test

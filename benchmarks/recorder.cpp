@@ -59,9 +59,9 @@ class RawReader final : public BoardListener {
     command(CommandCode::kStart, 0);
     command(CommandCode::kStreamWidth, 2);
     board_.PushBackCommand({order, BoardPart::kRecorder, kAllChannels, CommandCode::kSampleRate, 4, kRateHz});
-    board_.PushBackCommand({order, BoardPart::kRecorder, kAllChannels, CommandCode::kAcquire,
-                            static_cast<std::uint32_t>(kSamples)},
-                           {.stream = StreamRead{list_, kChunkBytes, kBytes}});
+    board_.PushBackCommand(
+        {order, BoardPart::kRecorder, kAllChannels, CommandCode::kAcquire, static_cast<std::uint32_t>(kSamples)},
+        {.stream = StreamRead{list_, kChunkBytes, kBytes}});
   }
 
   bool OnChunkProgress(std::uint64_t received_bytes) override {
@@ -160,15 +160,19 @@ void RecordThroughBoardsim(benchmark::State& state) {
     const double speed = static_cast<double>(kBytes) / ours / 1e6;
     const double ratio = ours / raw;
     state.SetIterationTime(ours);
-    state.SetLabel(fmt::format("{:.0f} MB/s (target {:.0f}: {}), {:.2f} of the raw stream's time (target {:.1f}: {}), "
-                               "host memory {:.0f} MiB more",
-                               speed, kLeastMegabytesPerSecond, speed >= kLeastMegabytesPerSecond ? "met" : "MISSED",
-                               ratio, kMostRatio, ratio <= kMostRatio ? "met" : "MISSED", host_mib));
+    state.SetLabel(
+        fmt::format("{:.0f} MB/s (target {:.0f}: {}), {:.2f} of the raw stream's time (target {:.1f}: {}), "
+                    "host memory {:.0f} MiB more",
+                    speed, kLeastMegabytesPerSecond, speed >= kLeastMegabytesPerSecond ? "met" : "MISSED", ratio,
+                    kMostRatio, ratio <= kMostRatio ? "met" : "MISSED", host_mib));
   }
 }
 
-BENCHMARK(RecordThroughBoardsim)->Name("record_stream_512MiB")->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(RecordThroughBoardsim)
+    ->Name("record_stream_512MiB")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 /// A plot of a two-channel recording of that many samples, summarised as the recorder summarises it, without the
 /// file: drawing it whole reads summaries only.

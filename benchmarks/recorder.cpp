@@ -13,6 +13,7 @@
 #include "Recorder/record/record_centre.h"
 #include "Recorder/views/record_plot.h"
 #include "benchmarks/paired.h"
+#include "benchmarks/stream_reader.h"
 #include "device/board/device_manager.h"
 #include "platform/settings.h"
 #include "platform/temp_file_mng.h"
@@ -27,7 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kReportVariable[] = "KORVANE_RECORDER_REPORT";
-constexpr std::chrono::seconds kPatience{300};
+constexpr std::chrono::seconds kPatience = kStreamPatience;
 // Two channels at 16 MHz, the least that the host must keep up with, 32 MB/s, ten times over.
 constexpr std::uint32_t kRateHz = 16'000'000;
 constexpr std::uint64_t kSamples = std::uint64_t{1} << 28;  // of each channel: 512 MiB in all
@@ -37,51 +38,15 @@ constexpr double kLeastMegabytesPerSecond = 10 * 32;
 constexpr double kMostRatio = 1.5;
 
 /// The raw stream, drained as it arrives: what the board and libusb cost without the recorder.
-class RawReader final : public BoardListener {
- public:
-  explicit RawReader(BasicUsbDev& board) : board_(board) { board_.Attach(*this, BoardPart::kRecorder); }
-  ~RawReader() { board_.Detach(*this); }
-
-  bool ReadAll() {
-    OnDeviceReady();
-    auto verdict = verdict_.get_future();
-    return verdict.wait_for(kPatience) == std::future_status::ready && verdict.get();
-  }
-
- private:
-  void OnDeviceReady() override {
-    if (board_.IdentifyWithCallback(*this) != BasicUsbDev::Claim::kGranted) return;
-    const std::endian order = board_.info()->CommandByteOrder();
-    const auto command = [&](CommandCode code, std::uint32_t value) {
-      board_.PushBackCommand({order, BoardPart::kRecorder, kAllChannels, code, value});
-    };
-    command(CommandCode::kPrepare, 0);
-    command(CommandCode::kStart, 0);
-    command(CommandCode::kStreamWidth, 2);
-    board_.PushBackCommand({order, BoardPart::kRecorder, kAllChannels, CommandCode::kSampleRate, 4, kRateHz});
-    board_.PushBackCommand(
-        {order, BoardPart::kRecorder, kAllChannels, CommandCode::kAcquire, static_cast<std::uint32_t>(kSamples)},
-        {.stream = StreamRead{list_, kChunkBytes, kBytes}});
-  }
-
-  bool OnChunkProgress(std::uint64_t received_bytes) override {
-    while (const auto chunk = list_->TakeChunk()) checked_ += chunk->bytes.size();
-    const bool done = received_bytes == kBytes;
-    if (done) {
-      verdict_.set_value(checked_ == kBytes);
-      board_.PushFrontCommand({std::endian::little, BoardPart::kRecorder, kAllChannels, CommandCode::kStop, 0});
-    }
-    return !done;
-  }
-  void OnCommandSent(CommandCode) override {}
-  bool OnResponse(std::span<std::uint8_t>) override { return true; }
-  void OnBoardLost() override {}
-
-  BasicUsbDev& board_;
-  std::shared_ptr<SampleList> list_ = std::make_shared<SampleList>();
-  std::uint64_t checked_ = 0;
-  std::promise<bool> verdict_;
-};
+constexpr Stream kRawStream{"record_stream_512MiB",
+                            "Ombe205X",
+                            BoardPart::kRecorder,
+                            kRateHz,
+                            2,
+                            static_cast<std::uint32_t>(kSamples),
+                            kChunkBytes,
+                            kBytes,
+                            false};
 
 /// The recorder's own road: its source, the file and the tracks with their summaries, on the stream's thread.
 double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::filesystem::path& folder) {
@@ -111,25 +76,15 @@ double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::fil
   return written > kBytes ? seconds : 0;
 }
 
-double PeakMemoryMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
 // Runs in the copy of this program that boardsim starts: the raw stream first, then the recording.
 void MeasureInto(const char* report) {
-  std::promise<std::string> ready;
   UsbBrasko manager(SystemBuses());
-  const Subscription notice = manager.AddNotice(static_cast<unsigned>(DeviceEvent::kReady),
-                                                [&](DeviceEvent, const std::string& name) { ready.set_value(name); });
-  manager.OpenPresentDevices();
-  auto name = ready.get_future();
-  if (name.wait_for(kPatience) != std::future_status::ready) return;
-  const std::string board = name.get();
+  const std::optional<std::string> name = FirstReadyBoard(manager);
+  if (!name) return;
+  const std::string& board = *name;
 
   auto start = Clock::now();
-  if (!RawReader(*manager.FindDeviceByName(board)).ReadAll()) return;
+  if (!Reader(*manager.FindDeviceByName(board), kRawStream).ReadAll()) return;
   const double raw = std::chrono::duration<double>(Clock::now() - start).count();
   const test::TempFolder folder;
   const double before = PeakMemoryMiB();

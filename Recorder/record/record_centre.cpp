@@ -76,6 +76,11 @@ JlyMngCenter::JlyMngCenter(Settings& settings, UsbBrasko& devices, CBasicFileMng
 
 JlyMngCenter::~JlyMngCenter() { ReleaseDevice(); }
 
+void JlyMngCenter::SetNotices(RecordNotices notices) {
+  const std::lock_guard lock(notices_mutex_);
+  notices_ = std::move(notices);
+}
+
 std::string JlyMngCenter::SettingsPrefix(const std::string& display_name) {
   return display_name.substr(0, display_name.find('.'));
 }
@@ -212,9 +217,11 @@ void JlyMngCenter::OnWaveUpdate(WaveUpdateMsg& frame, std::uint64_t /*end_positi
     run.started = true;
     std::vector<int> channels;
     for (const WaveChannelInfo& channel : frame.channels) channels.push_back(channel.id);
+    const std::lock_guard notices(notices_mutex_);
     if (notices_.started) notices_.started(run.path, channels);
   }
   AppendChunkToTracks(tracks_, frame, BlockLength(frame.sample_count()));
+  const std::lock_guard notices(notices_mutex_);
   if (notices_.grew) notices_.grew(run.path);
 }
 
@@ -230,7 +237,10 @@ void JlyMngCenter::OnRecordEnd(StreamEnd end, std::uint64_t samples) {
   if (current) {
     if (Status closed = record_.Close(); !closed && message.empty()) message = closed.Message();
   }
-  if (notices_.ended) notices_.ended(run.path, message);
+  {
+    const std::lock_guard notices(notices_mutex_);
+    if (notices_.ended) notices_.ended(run.path, message);
+  }
   runs_ended_.notify_all();
 }
 

@@ -74,7 +74,8 @@ class JlyMngCenter final : private JlyWaveListener {
   UsbBrasko& devices() { return devices_; }
   CJlyFileMng& files() { return files_; }
   WaveMng& tracks() { return tracks_; }
-  void SetNotices(RecordNotices notices) { notices_ = std::move(notices); }
+  /// Once this returns, the notices before are not running and will not run.
+  void SetNotices(RecordNotices notices);
 
   /// Makes the board of that display name the one in use, with its saved settings. An empty name only releases the
   /// board in use. False when no such board has a recorder.
@@ -106,6 +107,7 @@ class JlyMngCenter final : private JlyWaveListener {
   UsbBrasko& devices_;
   CJlyFileMng files_;
   WaveMng tracks_;
+  std::mutex notices_mutex_;  ///< Held while a notice runs: they only post.
   RecordNotices notices_;
   CJlyRecordMng record_;
 

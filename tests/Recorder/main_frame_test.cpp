@@ -5,6 +5,7 @@
 #include "tests/Recorder/program.h"
 #include "tests/device/rig.h"
 #include "tests/support/qt/dialogs.h"
+#include "wavefile/convert/streamed_tracks.h"
 
 namespace korvane::test {
 namespace {
@@ -337,6 +338,102 @@ TEST_F(RecorderWindow, RefusesToRecordIntoAFolderThatCannotBeWrittenAndSaysWhy) 
   EXPECT_FALSE(program.Centre().IsRecording());
   EXPECT_FALSE(program.Centre().IsStreaming());
   EXPECT_TRUE(program.Grid().Row("Channel Control|Channel Num").IsEnabled());
+}
+
+}  // namespace
+}  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+/// A second of one channel at 1 MHz, as a board delivers it, for a recording named `path`.
+WaveUpdateMsg Second(const std::string& path, std::uint32_t number, std::vector<std::uint8_t>& codes) {
+  codes.assign(1'000'000, 128);
+  WaveUpdateMsg frame(SourceKind::kBoard);
+  frame.format = SampleFormat::kUint8;
+  frame.bits_per_sample = 8;
+  frame.channel_count = 1;
+  frame.sample_rate = 1'000'000;
+  frame.frame_number = number;
+  frame.name = path;
+  frame.samples = SampleBlock(std::span<const std::uint8_t>(codes));
+  frame.AddChannel(StatusOfFrame(number), kChannel1);
+  return frame;
+}
+
+TEST_F(RecorderWindow, FollowsTheNewestSamplesUnlessTheUserHasMovedBack) {
+  RecorderProgram program;
+  const std::string path = "/recordings/live.osc";
+  program.View().OnRecordStarted(path, {kChannel1});
+  recorder::ProfessionalRecordMultPlot& plot = *program.View().FindPlot(path);
+  EXPECT_EQ(plot.GetTimeAxisRange(), (AxisRange{0, 1e10}));
+  std::vector<std::uint8_t> codes;
+  const auto grow = [&](std::uint32_t seconds) {
+    static std::uint32_t number = 0;
+    for (std::uint32_t i = 0; i < seconds; ++i) {
+      ASSERT_TRUE(AppendChunkToTracks(program.Centre().tracks(), Second(path, ++number, codes), 10'000'000));
+      program.View().OnRecordGrew(path);
+    }
+  };
+  grow(5);
+  EXPECT_EQ(plot.GetTimeAxisRange(), (AxisRange{0, 1e10}));  // the first ten seconds fill up
+  grow(7);
+  EXPECT_NEAR(plot.GetTimeAxisRange().high, 12e9, 1e6);
+  EXPECT_NEAR(plot.GetTimeAxisRange().span(), 1e10, 1e6);
+
+  plot.ShiftTimeAxis(-4e9);
+  const AxisRange moved_back = plot.GetTimeAxisRange();
+  grow(3);
+  EXPECT_EQ(plot.GetTimeAxisRange(), moved_back);
+  program.View().OnRecordEnded(path);
+}
+
+TEST_F(RecorderWindow, StartsAgainRightAfterAStopWithAFileOfItsOwn) {
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  board.SetStreamPace(simulator::StreamPace::kRealTime);
+  program.Grid().Choose("Sample Length|Sample Length", "100M");
+  DialogScript dialogs;
+  program.PressRecord();
+  ASSERT_TRUE(WaitFor([&] { return program.Tabs().size() == 1 && program.View().IsRecording(); }));
+  program.PressRecord();
+  program.PressRecord();
+  ASSERT_TRUE(WaitFor([&] { return Recordings(program.RecordFolder()).size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return program.Tabs().size() == 2; }));
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  for (const auto& path : Recordings(program.RecordFolder())) {
+    const OscByHand file(path);
+    EXPECT_TRUE(file.valid) << path;
+    EXPECT_GT(file.byte_count, 0U) << path;
+    EXPECT_EQ(file.samples.size(), file.byte_count) << path;
+  }
+}
+
+TEST_F(RecorderWindow, ListsDroppedFilesAndOpensOnlyThoseOfAnOpenableType) {
+  std::filesystem::path recording;
+  {
+    RecorderProgram program;
+    program.Plug("Ombe205X");
+    DialogScript dialogs;
+    program.PressRecord();
+    ASSERT_TRUE(program.RecordingEnds());
+    // Out of the listed folders, where a drop lists it apart.
+    recording = program.RecordFolder().parent_path() / "dropped.osc";
+    std::filesystem::copy_file(Recordings(program.RecordFolder()).at(0), recording);
+  }
+  const std::filesystem::path wav = recording.parent_path() / "sound.wav";
+  std::ofstream(wav) << "RIFF";
+  RecorderProgram program;
+  DialogScript dialogs;
+  program.Frame().FilePane().ListAndLoadFiles({wav, recording});
+  EXPECT_THAT(program.Tabs(), ElementsAre(QString::fromStdString(recording.filename().string())));
+  EXPECT_THAT(program.Frame().FilePane().Tree().findItems("sound.wav", Qt::MatchRecursive), SizeIs(1));
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  program.Frame().FilePane().ListAndLoadFiles({recording});
+  EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("File had loaded!"));
+  EXPECT_THAT(program.Tabs(), SizeIs(1));
 }
 
 }  // namespace

@@ -159,6 +159,22 @@ TEST(Capture, NamesAndVisibilityOfTheFirstTabPassToEveryCaptureAndItsFile) {
   EXPECT_EQ(RecordsOf(*loaded->capture), RecordsOf(*program.Plots().GetActiveCapture()));
 }
 
+TEST(Capture, ThePaneSetsTheExactRateAndLengthOfItsTexts) {
+  LogicProgram program;
+  program.Plug("Ombe205B");
+  GridUser grid = program.CaptureGrid();
+  grid.Choose("Sample Length", "1G");
+  EXPECT_EQ(program.Hub().source()->GetRequestedCount(), 1'048'576'000U);
+  grid.Choose("Sample Length", "2G");
+  EXPECT_EQ(program.Hub().source()->GetRequestedCount(), 2'097'152'000U);
+  // "12M" stands for 12.5 MHz, which the board gets whole.
+  EXPECT_THAT(grid.Options("Sample"), testing::Contains("12M"));
+  grid.Choose("Sample", "12M");
+  EXPECT_EQ(program.Hub().source()->GetRate(), 12'500'000U);
+  grid.Choose("Channel Num", "16");
+  EXPECT_EQ(program.Hub().source()->GetWidth(), 16);
+}
+
 TEST(CaptureDialog, SizesReadInBytesKilobytesAndMegabytes) {
   EXPECT_EQ(FormatSize("Sample Length", 1500), "Sample Length 1KB");
   EXPECT_EQ(FormatSize("Memory Using", 4096 * 3 * 8), "Memory Using 96KB");

@@ -118,6 +118,7 @@ TEST_P(EveryEdge, OfThePatternIsInTheCaptureAcrossChunks) {
 
 INSTANTIATE_TEST_SUITE_P(Families, EveryEdge,
                          testing::Values(Case{"Ombe205B", 8, 2048, 1'000'003}, Case{"Ombe205B", 16, 1024, 1 << 20},
+                                         Case{"Ombe205X", 8, 2048, 1 << 20},  // commands most significant byte first
                                          Case{"Kelv-LA3", 16, 0, 3 << 20}));
 
 TEST(LogicSource, ReleasesTheBoardAfterEachCaptureAndCapturesAgain) {

@@ -148,7 +148,8 @@ void CMainFrame::CreateGeneratorPane() {
   };
   auto* form = new CHsfDialog(
       app_.Generator(), nullptr,
-      {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = tenths, .locks_running_sweep = true});
+      {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = tenths, .locks_running_sweep = true},
+      Qt::Vertical);
   form->setWindowFlags(Qt::Widget);
   auto* pane = new QDockWidget(tr("DDS"), this);
   pane->setObjectName("DDS");

@@ -43,7 +43,7 @@ std::uint32_t UnsignedOf(const NumericEdit* edit) { return Truncate<std::uint32_
 
 }  // namespace
 
-CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions options)
+CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions options, Qt::Orientation groups)
     : QDialog(parent),
       generator_(
           store, [this](std::function<void()> task) { PostToUi(this, std::move(task)); },
@@ -51,7 +51,7 @@ CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions op
   setWindowTitle(tr("Function Generator/DDS"));
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
-  auto* modes = new QHBoxLayout;
+  auto* modes = new QBoxLayout(groups == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   column->addLayout(modes);
   BuildWaveGroup(*AddFormGroup(*modes, tr("Wave")));
   BuildSweepGroup(*AddFormGroup(*modes, tr("Sweep")));

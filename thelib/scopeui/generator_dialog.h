@@ -18,8 +18,10 @@ class CHsfDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// `options` are those of the edition.
-  explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr, GeneratorOptions options = {});
+  /// `options` are those of the edition; `groups` sets the output's and the sweep's groups side by side or one above
+  /// the other, as in a narrow pane.
+  explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr, GeneratorOptions options = {},
+                      Qt::Orientation groups = Qt::Horizontal);
 
  protected:
   void hideEvent(QHideEvent* event) override;

@@ -61,6 +61,20 @@ TEST(MainWindow, CommandsFollowTheActiveView) {
   EXPECT_EQ(frame.windowTitle(), "Sample");
 }
 
+// The actions remember where their commands went, and must hear of a handler that comes later.
+TEST(MainWindow, AHandlerGivenLaterEnablesItsCommand) {
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  const QAction& count = FindAction(frame, "Count");
+  QApplication::processEvents();
+  ASSERT_FALSE(count.isEnabled());
+  int runs = 0;
+  frame.Handle("count", [&] { ++runs; });
+  EXPECT_TRUE(WaitFor([&] { return count.isEnabled(); }));
+  Click(frame, "Count");
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(MainWindow, ViewChangeMayDeleteTheWindowThatHadTheFocus) {
   SampleProgram program;
   SampleFrame& frame = *program.frame;

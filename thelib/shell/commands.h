@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,19 +42,28 @@ class CommandTarget {
     std::function<CommandState()> state;
   };
 
-  virtual ~CommandTarget() = default;
+  CommandTarget() { ++revision_; }
+  CommandTarget(const CommandTarget&) = delete;
+  CommandTarget& operator=(const CommandTarget&) = delete;
+  virtual ~CommandTarget() { ++revision_; }
 
   /// Replaces an earlier handler of the command.
   void Handle(CommandId id, std::function<void()> run, std::function<CommandState()> state = {}) {
     handlers_.insert_or_assign(std::string(id), Handler{std::move(run), std::move(state)});
+    ++revision_;
   }
   const Handler* FindHandler(CommandId id) const {
     const auto found = handlers_.find(id);
     return found != handlers_.end() ? &found->second : nullptr;
   }
 
+  /// Changes whenever a target is made or destroyed or given a handler, so that a handler found before may be kept
+  /// while it stays the same. For the user interface thread, which alone makes targets.
+  static std::uint64_t Revision() { return revision_; }
+
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
+  inline static std::uint64_t revision_ = 0;
 };
 
 /// The commands that the main-window bases declare and handle themselves.

@@ -110,13 +110,22 @@ void MainWindow::Run(CommandId id) {
   UpdateActions();
 }
 
-// This runs whenever the event loop wakes or is about to wait, so the view is found once for all commands.
+// This runs at every turn of the event loop, many times a frame while a board runs, so the commands are routed anew
+// only when the view or a handler changed.
 void MainWindow::UpdateActions() {
   if (!open_) return;
   const auto* view = dynamic_cast<const CommandTarget*>(ActiveView());
-  for (const auto& [id, action] : commands_) {
+  if (view != routed_view_ || Revision() != routed_revision_ || routes_.size() != commands_.size()) {
+    routes_.clear();
+    for (const Command& command : commands_) routes_.push_back(Route(view, command.id));
+    routed_view_ = view;
+    routed_revision_ = Revision();
+  }
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Handler* handler = routes_[i];
     CommandState state{.enabled = false};
-    if (const Handler* handler = Route(view, id)) state = handler->state ? handler->state() : CommandState{};
+    if (handler != nullptr) state = handler->state ? handler->state() : CommandState{};
+    QAction* const action = commands_[i].action;
     action->setEnabled(state.enabled);
     if (state.checked) action->setCheckable(true);
     action->setChecked(state.checked.value_or(false));

@@ -94,6 +94,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
 
   Application& application_;
   std::vector<Command> commands_;
+  /// Where each command went at the last update of the actions: for this view, at this revision of the targets.
+  std::vector<const Handler*> routes_;
+  const CommandTarget* routed_view_ = nullptr;
+  std::uint64_t routed_revision_ = 0;
   QLabel* status_pane_ = nullptr;
   bool open_ = false;
   bool widening_due_ = false;

@@ -107,7 +107,9 @@ void LogicMngCenter::Capture() {
   }
   dialog_ = nullptr;
   const bool stopped = dialog.StopRequested();
-  if (result_) {
+  if (result_ && capture->RecordCount() == 0) {
+    // Stopped before the board sent anything: there is nothing to show.
+  } else if (result_) {
     const QString name = ToQString(capture->name());
     if (captures_.Add(std::move(capture)) != nullptr && view_.show) view_.show(name);
   } else if (!stopped || !failure_.empty()) {

@@ -109,6 +109,17 @@ TEST(Capture, StopKeepsWhatCameAndAStallOrAPulledCableFail) {
   EXPECT_FALSE(program.CaptureGrid().Shows("Channel Num"));
 }
 
+TEST(Capture, StoppedBeforeTheBoardHasSentAnythingOpensNoTab) {
+  LogicProgram program;
+  simulator::Board& board = program.Plug("Ombe205B");
+  ASSERT_TRUE(WaitFor([&] { return !board.IsOpen(); }));
+  board.ChangeFaults([](simulator::Faults& faults) { faults.silent_identifications = 1000; });
+  DialogScript dialogs;
+  program.Capture(dialogs, [](QDialog& dialog) { Click(dialog, "Stop"); });
+  EXPECT_TRUE(dialogs.TakeMessages().isEmpty());
+  EXPECT_EQ(program.TabTitles().size(), 1);
+}
+
 TEST(Capture, AHeldBoardIsRefusedWithAMessage) {
   LogicProgram program;
   simulator::Board& board = program.Plug("Ombe205B");

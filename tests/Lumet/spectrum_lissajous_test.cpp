@@ -50,6 +50,8 @@ TEST_F(Views, TheSpectrumIsSetFromItsBlockAndItsMenusAndSavedAsATable) {
   Trigger(program_.Frame(), "spectrum_log_axis");
   EXPECT_TRUE(spectrum.spectrum_plot().IsLogFrequencyAxis());
 
+  // The changes above start the spectrum afresh, and a table needs one to be there.
+  ASSERT_TRUE(WaitFor([&] { return store.GetTrackLength("FFT1") > 0; }));
   TempFolder folder;
   DialogScript dialogs;
   dialogs.ChooseFile(folder / "spectrum.CSV", "csv");

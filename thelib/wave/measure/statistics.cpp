@@ -75,8 +75,9 @@ class Interleaved {
       low = low_too < low ? low_too : low;
       high = high_too > high ? high_too : high;
       FoldPairs<kWidth / 2>(low, high, std::make_index_sequence<kWidth>());
-      even = {low[0], high[0]};
-      odd = {low[1], high[1]};
+      // Copied out: a vector's element is no object that a reference could bind to.
+      even = {Key{low[0]}, Key{high[0]}};
+      odd = {Key{low[1]}, Key{high[1]}};
     } else {
       const Key first = KeyAt(data, 0);
       const Key second = values > 1 ? KeyAt(data, 1) : first;

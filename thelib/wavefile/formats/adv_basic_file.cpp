@@ -49,7 +49,12 @@ Status AdvBasicFile::WriteSamples(const WaveUpdateMsg& frame, std::size_t first,
 Status AdvBasicFile::Append(std::span<const std::byte> bytes) {
   if (Status writable = CheckWritable(); !writable) return writable;
   write_status_ = Output()->Write(bytes);
-  if (write_status_) appended_ += bytes.size();
+  if (write_status_) {
+    appended_ += bytes.size();
+  } else {
+    // What a full disk took of the bytes would lie beyond the count in the header: the file ends where it was whole.
+    (void)Output()->Resize(appended_);
+  }
   return write_status_;
 }
 

@@ -1,4 +1,8 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <QTest>
+#include <csignal>
 
 #include "Recorder/panes/file_pane.h"
 #include "panes/file_tree.h"
@@ -434,6 +438,85 @@ TEST_F(RecorderWindow, ListsDroppedFilesAndOpensOnlyThoseOfAnOpenableType) {
   program.Frame().FilePane().ListAndLoadFiles({recording});
   EXPECT_THAT(dialogs.TakeMessages(), ElementsAre("File had loaded!"));
   EXPECT_THAT(program.Tabs(), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+/// Files of this process may grow to `bytes` only, and a write beyond fails instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(RecorderWindow, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) {
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  DialogScript dialogs;
+  {
+    const FileSizeLimit full_disk(3 * 131'072);
+    program.PressRecord();
+    ASSERT_TRUE(program.RecordingEnds());
+  }
+  ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr("ended"));
+  const auto files = Recordings(program.RecordFolder());
+  ASSERT_THAT(files, SizeIs(1));
+  const OscByHand file(files[0]);
+  EXPECT_TRUE(file.valid);
+  EXPECT_EQ(file.samples.size(), file.byte_count);
+  EXPECT_LT(file.byte_count, 3 * 131'072);
+  EXPECT_TRUE(WaitFor([&] { return !CodesSentTo(board).empty() && CodesSentTo(board).back() == 16; }));
+  EXPECT_TRUE(GetsClosed(board));
+}
+
+}  // namespace
+}  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(RecorderWindow, BringsForwardTheTabWhoseTraceIsNearestToAClickWithAutoLayers) {
+  TwoRecordings two;
+  RecorderProgram& program = two.program;
+  std::vector<recorder::ProfessionalRecordMultPlot*> plots;
+  for (QWidget* widget : program.Plots().Plots())
+    plots.push_back(static_cast<recorder::ProfessionalRecordMultPlot*>(widget));
+  ASSERT_THAT(plots, SizeIs(2));
+  for (recorder::ProfessionalRecordMultPlot* plot : plots) {
+    program.Plots().Activate(plot);
+    plot->SetTimeAxisRange({0, 1e9});
+    plot->resize(program.View().size());
+    (void)plot->RenderPicture();  // the envelope that hit tests look at
+  }
+  recorder::ProfessionalRecordMultPlot& front = *plots[1];
+  ASSERT_EQ(program.View().ActivePlot(), &front);
+  const QRect area = AreaOf(front);
+  // The sine of CH1 crosses its zero line: both traces lie there, and the first tab wins the tie.
+  const QPoint on_trace(area.center().x(), front.ValueToPixelByName(front.GetTraceNameByAlias("CH1"), 0));
+
+  QTest::mouseClick(&front, Qt::LeftButton, {}, on_trace);
+  EXPECT_EQ(program.View().ActivePlot(), &front) << "without Auto Layers the click is the plot's own";
+  Trigger(program.Frame(), "Wave Contrast");
+  Trigger(program.Frame(), "Auto Layers");
+  QTest::mouseClick(&front, Qt::LeftButton, {}, on_trace);
+  EXPECT_EQ(program.View().ActivePlot(), plots[0]);
 }
 
 }  // namespace

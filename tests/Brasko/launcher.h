@@ -42,7 +42,7 @@ class LauncherTest : public testing::Test {
     Stop();
     app_ = std::make_unique<CBraskoApp>(
         LauncherBench{.buses = bench_.buses(),
-                      .timing = {.pause_scale = 0},
+                      .timing = timing_,
                       .programs = programs_,
                       .start = start_ ? start_ : [this](const std::filesystem::path& program) {
                         started_.push_back(program.filename().string());
@@ -63,6 +63,7 @@ class LauncherTest : public testing::Test {
   std::string Saved() const { return Contents(ConfigDirectory() / "Brasko.ini"); }
 
   simulator::Bench bench_;
+  BoardTiming timing_{.pause_scale = 0};
   std::filesystem::path programs_ = "/programs";
   ProgramStarter start_;
   std::vector<std::string> started_;

@@ -62,6 +62,7 @@ TEST_F(PlugAlerts, EachBoardThatIsThereComesOrGoesHasItsOwnAlertAndIsReleasedAtO
 }
 
 TEST_F(PlugAlerts, ABoardThatAnotherProgramHoldsGetsNoneAndOneThatCannotBeIdentifiedIsAnnouncedAsGone) {
+  timing_.open_retry = std::chrono::milliseconds(1);  // were it ever tried again
   simulator::Board& held = bench_.Add(simulator::ModelNamed("Ombe210B"));
   held.SetHeld(true);
   held.Plug();
@@ -72,6 +73,15 @@ TEST_F(PlugAlerts, ABoardThatAnotherProgramHoldsGetsNoneAndOneThatCannotBeIdenti
   const QString gone = Seen().filter("plug out").value(0);
   EXPECT_THAT(gone.toStdString(), testing::EndsWith(Number(mute) + "\n"));
   EXPECT_THAT(Seen().join("").toStdString(), testing::Not(testing::HasSubstr(Number(held))));
+
+  // Let go by its program, it stays unannounced until it comes again.
+  held.SetHeld(false);
+  simulator::Board& later = bench_.Plug("Ombe2062");
+  EXPECT_TRUE(WaitFor([&] { return Seen().contains(In(later)); }));
+  EXPECT_THAT(Seen().join("").toStdString(), testing::Not(testing::HasSubstr(Number(held))));
+  held.Unplug();
+  held.Plug();
+  EXPECT_TRUE(WaitFor([&] { return Seen().contains(In(held)); }));
 }
 
 TEST_F(PlugAlerts, AnAlertGoesByItself) {

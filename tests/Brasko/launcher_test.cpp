@@ -41,17 +41,23 @@ TEST_F(LauncherTest, CancellingTheStartQuestionEndsTheLauncherStartingAndKeeping
   EXPECT_EQ(Saved(), std::string("[Settings]\nversion=") + product::kVersion + "\n");
 }
 
-TEST_F(LauncherTest, ASecondStartWhileTheFirstAsksYieldsToIt) {
+TEST_F(LauncherTest, ASecondStartWhileTheFirstAsksYieldsToItAndGetsTheBarOnceTheQuestionIsAnswered) {
+  Quiet(33107, false);
+  IniSettings(ConfigDirectory() / "Brasko.ini").SetInt("dsipstartdlg", 1);
   DialogScript dialogs;
   bool yielded = false;
   dialogs.Then([&](QDialog& question) {
     CBraskoApp second(LauncherBench{.buses = bench_.buses()});
     yielded = second.Start() == nullptr;
+    // Its request lies in this one's socket already; a few turns of the loop take it in.
+    for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
     question.accept();
   });
   ASSERT_TRUE(Start());
   EXPECT_TRUE(yielded);
   EXPECT_THAT(started_, ElementsAre("Lumet"));
+  EXPECT_NE(Bar(), nullptr);
+  EXPECT_TRUE(app_->Choices().show_bar);
 }
 
 TEST_F(LauncherTest, TheChosenProgramStartsAtEveryLaunchAndExitKeepsTheChoice) {

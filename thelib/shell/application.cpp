@@ -88,11 +88,17 @@ std::unique_ptr<MainWindow> Application::Start() {
   ApplySkin(CurrentSkin());
   if (const Status& loaded = settings_.LoadProblem(); !loaded) ShowWarning(nullptr, ToQString(loaded.Message()));
 
+  // A second start while this one still asks its questions, before it has a window, is answered once it has one.
+  bool show_asked = false;
+  const QMetaObject::Connection early =
+      QObject::connect(&presence_, &Presence::ShowRequested, [&show_asked] { show_asked = true; });
   std::unique_ptr<MainWindow> frame = CreateMainFrame();
+  QObject::disconnect(early);
   if (!frame) return nullptr;
   QObject::connect(&presence_, &Presence::ShowRequested, frame.get(), &MainWindow::BringToFront);
   QObject::connect(&presence_, &Presence::CloseRequested, frame.get(), &MainWindow::CloseWithDialogs);
   frame->Open();
+  if (show_asked) frame->BringToFront();
   OnStarted();
   return frame;
 }

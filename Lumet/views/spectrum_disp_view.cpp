@@ -128,7 +128,26 @@ void CSpectrumDispView::ShowTrace(FftTrace trace, bool shown) {
   plot_.ValidateCursorSources();
 }
 
-void CSpectrumDispView::ShowReadouts() { harmonics_ = model_.GetHarmonics(); }
+void CSpectrumDispView::ShowReadouts() {
+  harmonics_ = model_.GetHarmonics();
+  FollowRate();
+}
+
+void CSpectrumDispView::FollowRate() {
+  std::uint64_t rate = 0;
+  for (const FftTrace trace : kFftTraces) {
+    if (const std::uint64_t of_trace = model_.store().GetTrackSampleRate(TraceName(trace))) rate = of_trace;
+  }
+  if (rate == 0 || rate == shown_rate_hz_) return;
+  shown_rate_hz_ = rate;
+  const double half = static_cast<double>(rate) / 2;
+  plot_.SetSpan(half);
+  // A centre that the old rate allowed may lie beyond the new one, and leave the window empty.
+  const double centre = plot_.GetCentre();
+  if (!plot_.IsLogFrequencyAxis() && (centre < 0 || centre > half)) plot_.SetCentre(half / 2);
+  centre_->SetRange(-static_cast<double>(rate), static_cast<double>(rate), 1);
+  centre_->SetValue(plot_.GetCentre());
+}
 
 void CSpectrumDispView::ApplyAxisChange(const AxisChange& change) {
   korvane::ApplyAxisChange(plot_, change);

@@ -45,6 +45,8 @@ class CSpectrumDispView : public CBasicDispView {
   QWidget* CreateAxisGroup();
   void ShowTrace(FftTrace trace, bool shown);
   void ShowReadouts();
+  /// A new rate: the span becomes half of it, the centre comes back into it, and the centre's field takes its range.
+  void FollowRate();
   void ApplyAxisChange(const AxisChange& change);
 
   SpectrumModel model_;
@@ -56,6 +58,7 @@ class CSpectrumDispView : public CBasicDispView {
   QPushButton* log_ = nullptr;
   QPushButton* auto_ = nullptr;
   CComboxOwnDrawEdit* centre_ = nullptr;
+  std::uint64_t shown_rate_hz_ = 0;
 };
 
 }  // namespace korvane::lumet

@@ -158,6 +158,19 @@ LiveFigures WatchFrames(QWidget& plot, const std::atomic<int>& calculated) {
   return figures;
 }
 
+/// Counts the frames of CH1 that the calculation delivers.
+Subscription CountFrames(SbqBasicMngCenter& hub, std::atomic<int>& calculated) {
+  return hub.calculation().AddFilterConsumer({SourceKey::Device(kChannel1)},
+                                             [&calculated](ResultCode, const BoxingFilterInfo&) { ++calculated; });
+}
+
+/// Both channels at a fixed rate. False when they do not start.
+bool StartAtRate(BasicSbqUsbWave& source, std::uint32_t rate) {
+  source.SetManualRate(rate);
+  source.SetRateFixed(true);
+  return source.OpenChannel(kChannel1) && source.OpenChannel(kChannel2);
+}
+
 /// Both channels of an Ombe2062 at its highest rate, with their waveforms and both spectra, the board paced as the
 /// simulator paces it under the real libusb: a capture takes as long as its samples would, after the settle pause
 /// that the host asks for. Measured with the usual FFT length, and then with the longest.
@@ -176,13 +189,10 @@ void LiveFrames(benchmark::State& state) {
   spectrum.SetFftPower(FftTrace::kFft2, true);
 
   std::atomic<int> calculated = 0;
-  const Subscription counter = app.Hub().calculation().AddFilterConsumer(
-      {SourceKey::Device(kChannel1)}, [&](ResultCode, const BoxingFilterInfo&) { ++calculated; });
+  const Subscription counter = CountFrames(app.Hub(), calculated);
   BasicSbqUsbWave& source = *app.Hub().device_source();
   const std::uint32_t rate = source.GetHighestRate();
-  source.SetManualRate(rate);
-  source.SetRateFixed(true);
-  if (!source.OpenChannel(kChannel1) || !source.OpenChannel(kChannel2)) return state.SkipWithError("no start");
+  if (!StartAtRate(source, rate)) return state.SkipWithError("no start");
   RunUntil([&] { return calculated > 2 * static_cast<int>(WaveHistoryMng::kCapacity); });
 
   ProfessionalPlot& plot = frame.Views<CSbqBoxingView>().at(0)->plot();
@@ -234,13 +244,10 @@ void LumetLiveFrames(benchmark::State& state) {
   for (const FftTrace trace : {FftTrace::kFft1, FftTrace::kFft2}) spectrum.channel(trace).SetPower(true);
 
   std::atomic<int> calculated = 0;
-  const Subscription counter = app.Hub().calculation().AddFilterConsumer(
-      {SourceKey::Device(kChannel1)}, [&](ResultCode, const BoxingFilterInfo&) { ++calculated; });
+  const Subscription counter = CountFrames(app.Hub(), calculated);
   BasicSbqUsbWave& source = *app.Hub().device_source();
   const std::uint32_t rate = source.GetHighestRate();
-  source.SetManualRate(rate);
-  source.SetRateFixed(true);
-  if (!source.OpenChannel(kChannel1) || !source.OpenChannel(kChannel2)) return state.SkipWithError("no start");
+  if (!StartAtRate(source, rate)) return state.SkipWithError("no start");
   RunUntil([&] { return calculated > 20; });
 
   lumet::SimpleDsoPlot& plot = frame.Views<lumet::COscDispView>().at(0)->dso_plot();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Lumet/views/spectrum_channel_group.h"
 #include "Lumet/views/trigger_group.h"
 #include "tests/Lumet/program.h"
 #include "wavefile/tracks/wave_mng.h"
@@ -122,6 +123,9 @@ TEST(MainFrame, KnobPositionsAndOffsetsSurviveARestart) {
     scope.dso_plot().SetTracePosition("CH2", 0.5);
     TurnWheel(scope.time_knob(), 3);
     TurnWheel(program.Lissajous().x_knob(), 1);
+    program.Frame().ActivateView(&program.Spectrum());
+    Trigger(program.Frame(), "fft1_length_9");
+    TurnWheel(program.Spectrum().channel(FftTrace::kFft2).knob(), 3);
   }
   LumetProgram program;
   COscDispView& scope = program.Scope();
@@ -130,6 +134,8 @@ TEST(MainFrame, KnobPositionsAndOffsetsSurviveARestart) {
   EXPECT_NEAR(scope.dso_plot().GetTracePosition("CH2"), 0.5, 1e-9);
   EXPECT_EQ(scope.time_knob().value(), 9);
   EXPECT_EQ(program.Lissajous().x_knob().value(), 8);
+  EXPECT_EQ(program.Spectrum().channel(FftTrace::kFft1).length().currentText(), "4096");
+  EXPECT_EQ(program.Spectrum().channel(FftTrace::kFft2).per_division().currentIndex(), 9);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <QHelpEvent>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <csignal>
 
 #include "Recorder/panes/file_pane.h"
@@ -58,6 +62,16 @@ TEST_F(RecorderWindow, RecordsBothChannelsIntoAFileNamedByTheTimeThatAReaderOfTh
   EXPECT_THAT(name, testing::MatchesRegex("[0-9]+-[0-9]+\\+[0-9]+-[0-9]+-[0-9]+\\.osc"));
   EXPECT_THAT(program.Tabs(), ElementsAre(QString::fromStdString(name)));
   EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH1", "CH2"));
+  // The tab's tooltip gives the path, the size and the date.
+  QTabBar& bar = *program.Plots().Tabs().tabBar();
+  const QPoint tab = bar.tabRect(0).center();
+  QHelpEvent request(QEvent::ToolTip, tab, bar.mapToGlobal(tab));
+  QApplication::sendEvent(&bar, &request);
+  QTextDocument tip;
+  tip.setHtml(QToolTip::text());
+  EXPECT_THAT(tip.toPlainText().toStdString(), HasSubstr(files[0].string()));
+  EXPECT_THAT(tip.toPlainText().toStdString(), HasSubstr("File Size 4.00MB"));
+  EXPECT_THAT(tip.toPlainText().toStdString(), HasSubstr("Create Date"));
 
   const OscByHand file(files[0]);
   ASSERT_TRUE(file.valid);

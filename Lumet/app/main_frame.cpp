@@ -77,14 +77,17 @@ void CMainFrame::CreateMenus() {
   Fill(view, {kStatusBar, kGenerator, kSeparator, kControlPanel, kFullScreen, kSeparator, kVectors, kDots, kSeparator,
               kMeasureDisplay, kColorSetting});
   const OscilloscopeMenus scope{menuBar()->addMenu(tr("Channel(&C)")), menuBar()->addMenu(tr("Trigger(&R)")),
-                                menuBar()->addMenu(tr("Time(&I)"))};
+                                menuBar()->addMenu(tr("Time(&I)")), menuBar()->addMenu(tr("Math(&M)")),
+                                menuBar()->addMenu(tr("Reference(&E)"))};
   FillOscilloscopeMenus(scope, [this](QWidget* menu, Commands commands) { Fill(menu, commands); });
-  for (QMenu* menu : {scope.channel, scope.trigger, scope.time}) ShowMenuOnlyFor(menu, {kOscilloscopeKind});
-  connect(scope.channel, &QMenu::aboutToShow, this, [this] {
-    if (const auto* view = qobject_cast<const COscDispView*>(ActiveView())) {
-      UpdateMenuTexts(*view, [this](CommandId id) { return Action(id); });
-    }
-  });
+  for (QMenu* menu : {scope.channel, scope.trigger, scope.time, scope.math, scope.reference}) {
+    ShowMenuOnlyFor(menu, {kOscilloscopeKind});
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      if (const auto* view = qobject_cast<const COscDispView*>(ActiveView())) {
+        UpdateMenuTexts(*view, [this](CommandId id) { return Action(id); });
+      }
+    });
+  }
   const auto fill = [this](QWidget* menu, Commands commands) { Fill(menu, commands); };
   QMenu* fft1 = menuBar()->addMenu(tr("FFT1"));
   QMenu* fft2 = menuBar()->addMenu(tr("FFT2"));

@@ -31,7 +31,7 @@ CKnobAxisControl* MakeKnob(const QString& name) {
   knob->m_nMajorTickStep = 3;
   knob->m_nMinorTickStep = 1;
   knob->m_clrDot = QColor::fromRgba(CKnobControl::kViewDotColor);
-  knob->setFixedSize(120, 100);
+  knob->setFixedSize(150, 110);
   return knob;
 }
 

@@ -38,7 +38,7 @@ TraceScaleControls::TraceScaleControls(SimpleDsoPlot& plot, std::string trace, d
   knob_->m_nMajorTickStep = 3;
   knob_->m_nMinorTickStep = 1;
   knob_->m_clrDot = QColor::fromRgba(CKnobControl::kViewDotColor);
-  knob_->setFixedSize(120, 100);
+  knob_->setFixedSize(150, 110);
   offset_->setRange(-kLargestOffsetMv, kLargestOffsetMv);
   offset_->setSuffix(" mV");
   auto* form = new QFormLayout(this);

@@ -13,6 +13,7 @@
 #include "plot/value_format.h"
 #include "scope/panel/scope_panel.h"
 #include "scope/setting_texts.h"
+#include "scope/views/views_mng.h"
 
 namespace korvane::lumet {
 namespace {
@@ -71,7 +72,69 @@ std::vector<CommandInfo> OscilloscopeCommandTable() {
                      FormatTimeText(kTimePerDivTable[i], 0).remove(' ') + Tr("/Grid")});
   }
   table.push_back({IndexedCommand("time_offset_reset", -1), Tr("Horizontal Offset Reset")});
+  table.push_back({IndexedCommand("math_turn_on", -1), Tr("Turn On")});
+  for (std::size_t i = 0; i < kMathOperations.size(); ++i) {
+    table.push_back(
+        {IndexedCommand("math_operation_", static_cast<int>(i)), ToQString(kMathOperations[i].name).remove(' ')});
+  }
+  for (int i = 0; i < 2; ++i) {
+    table.push_back({IndexedCommand("math_a_", i), QString("CH%1").arg(i + 1)});
+    table.push_back({IndexedCommand("math_b_", i), QString("CH%1").arg(i + 1)});
+  }
+  table.push_back({IndexedCommand("ref_turn_on", -1), Tr("Turn On")});
+  for (std::size_t i = 0; i < std::size(kVoltsPerDivTable); ++i) {
+    const QString text = FormatScalePerDivision(kVoltsPerDivTable[i], Tr("Grid"), PlotUnitType::kVolts);
+    table.push_back({IndexedCommand("math_volts_", static_cast<int>(i)), text});
+    table.push_back({IndexedCommand("ref_volts_", static_cast<int>(i)), text});
+  }
+  table.push_back({IndexedCommand("math_offset_reset", -1), Tr("Vertical Offset Reset")});
+  table.push_back({IndexedCommand("ref_offset_reset", -1), Tr("Vertical Offset Reset")});
+  table.push_back({IndexedCommand("ref_load", -1), Tr("Load Reference")});
+  table.push_back({IndexedCommand("ref_save", -1), Tr("Save Reference")});
   return table;
+}
+
+void HandleExtraTraceCommands(COscDispView& view) {
+  CSbqViewsMng& views = view.views_mng();
+  SimpleDsoPlot& plot = view.dso_plot();
+  view.Handle(
+      IndexedCommand("math_turn_on", -1), [&views] { views.SetMathOn(!views.IsMathOn()); },
+      [&views] { return CommandState{.checked = views.IsMathOn()}; });
+  for (std::size_t i = 0; i < kMathOperations.size(); ++i) {
+    const SbqSourceKind kind = kMathOperations[i].code;
+    view.Handle(
+        IndexedCommand("math_operation_", static_cast<int>(i)), [&views, kind] { views.SetMathOperation(kind); },
+        [&views, kind] { return CommandState{.checked = views.GetMathKey().kind == kind}; });
+  }
+  for (int channel = 1; channel <= 2; ++channel) {
+    view.Handle(
+        IndexedCommand("math_a_", channel - 1), [&views, channel] { views.SetMathOperandA(channel); },
+        [&views, channel] { return CommandState{.checked = views.GetMathKey().channel == channel}; });
+    view.Handle(
+        IndexedCommand("math_b_", channel - 1), [&views, channel] { views.SetMathOperandB(channel); },
+        [&views, channel] { return CommandState{.checked = views.GetMathKey().operand == channel}; });
+  }
+  view.Handle(
+      IndexedCommand("ref_turn_on", -1),
+      [&views] { views.IsReferenceShown() ? views.HideReference() : views.ShowReference(); },
+      [&views] {
+        return CommandState{.enabled = !views.GetRefFileName().empty(), .checked = views.IsReferenceShown()};
+      });
+  for (std::size_t i = 0; i < std::size(kVoltsPerDivTable); ++i) {
+    const double value = kVoltsPerDivTable[i];
+    view.Handle(
+        IndexedCommand("math_volts_", static_cast<int>(i)), [&view, value] { view.SetMathScale(value); },
+        [&view, value] { return CommandState{.checked = view.math_per_division() == value}; });
+    view.Handle(
+        IndexedCommand("ref_volts_", static_cast<int>(i)), [&view, value] { view.SetReferenceScale(value); },
+        [&view, value] { return CommandState{.checked = view.reference_per_division() == value}; });
+  }
+  view.Handle(IndexedCommand("math_offset_reset", -1), [&plot] { plot.SetTracePosition("Math", 0); });
+  view.Handle(IndexedCommand("ref_offset_reset", -1), [&plot] { plot.SetTracePosition("Ref", 0); });
+  view.Handle(IndexedCommand("ref_load", -1), [&view] { view.LoadReferenceFile(); });
+  view.Handle(
+      IndexedCommand("ref_save", -1), [&views] { views.ExportReference(); },
+      [&views] { return CommandState{.enabled = views.AnyWaveViewHasTracks()}; });
 }
 
 void HandleOscilloscopeCommands(COscDispView& view) {
@@ -182,6 +245,7 @@ void HandleOscilloscopeCommands(COscDispView& view) {
         [&plot, ns] { return CommandState{.checked = plot.time_axis().GetPerDivision() == ns}; });
   }
   view.Handle(IndexedCommand("time_offset_reset", -1), [&plot] { plot.CentreTimeAt(0); });
+  HandleExtraTraceCommands(view);
 }
 
 void FillOscilloscopeMenus(const OscilloscopeMenus& menus,
@@ -210,6 +274,28 @@ void FillOscilloscopeMenus(const OscilloscopeMenus& menus,
   for (int i = 0; i < static_cast<int>(std::size(kTimePerDivTable)); ++i)
     fill(menus.time, {IndexedCommand("time_", i)});
   fill(menus.time, {command::kSeparator, IndexedCommand("time_offset_reset", -1)});
+
+  fill(menus.math, {IndexedCommand("math_turn_on", -1), command::kSeparator});
+  QMenu* operation = menus.math->addMenu(Tr("Operation"));
+  for (int i = 0; i < static_cast<int>(kMathOperations.size()); ++i) {
+    fill(operation, {IndexedCommand("math_operation_", i)});
+  }
+  QMenu* a = menus.math->addMenu(Tr("Source A"));
+  QMenu* b = menus.math->addMenu(Tr("Source B"));
+  for (int i = 0; i < 2; ++i) {
+    fill(a, {IndexedCommand("math_a_", i)});
+    fill(b, {IndexedCommand("math_b_", i)});
+  }
+  QMenu* math_volts = menus.math->addMenu(Tr("Volt/Grid"));
+  fill(menus.reference, {IndexedCommand("ref_turn_on", -1), command::kSeparator});
+  QMenu* ref_volts = menus.reference->addMenu(Tr("Volt/Grid"));
+  for (int i = 0; i < static_cast<int>(std::size(kVoltsPerDivTable)); ++i) {
+    fill(math_volts, {IndexedCommand("math_volts_", i)});
+    fill(ref_volts, {IndexedCommand("ref_volts_", i)});
+  }
+  fill(menus.math, {IndexedCommand("math_offset_reset", -1)});
+  fill(menus.reference, {IndexedCommand("ref_offset_reset", -1), command::kSeparator, IndexedCommand("ref_load", -1),
+                         IndexedCommand("ref_save", -1)});
 }
 
 void UpdateMenuTexts(const COscDispView& view, const std::function<QAction*(CommandId)>& action) {
@@ -222,6 +308,8 @@ void UpdateMenuTexts(const COscDispView& view, const std::function<QAction*(Comm
           ->setText(FormatScalePerDivision(scale * kVoltsPerDivTable[i], Tr("Grid"), PlotUnitType::kVolts));
     }
   }
+  action(IndexedCommand("math_turn_on", -1))->setText(view.views_mng().IsMathOn() ? Tr("Close") : Tr("Open"));
+  action(IndexedCommand("ref_turn_on", -1))->setText(view.views_mng().IsReferenceShown() ? Tr("Close") : Tr("Open"));
 }
 
 }  // namespace korvane::lumet

@@ -25,6 +25,8 @@ struct OscilloscopeMenus {
   QMenu* channel;
   QMenu* trigger;
   QMenu* time;
+  QMenu* math;
+  QMenu* reference;
 };
 /// `fill` puts the commands into a menu, as the main window does.
 void FillOscilloscopeMenus(const OscilloscopeMenus& menus,

@@ -204,6 +204,23 @@ RefWaveSettingDlg& COscDispView::reference_panel() {
   return *reference_panel_;
 }
 
+void COscDispView::SetMathScale(double per_division) {
+  math_per_division_ = per_division;
+  plot_.SetTraceScaleKeepLevel(TraceName(WaveTrace::kMath), per_division);
+  if (math_panel_) math_panel_->Refresh();
+}
+
+void COscDispView::SetReferenceScale(double per_division) {
+  reference_per_division_ = per_division;
+  plot_.SetTraceScaleKeepLevel(TraceName(WaveTrace::kRef), per_division);
+  if (reference_scale_) reference_scale_->Refresh();
+}
+
+void COscDispView::LoadReferenceFile() {
+  const FileRequest request{.filters = {tr("Ref Files (*.ref)")}, .folder = hub().wave_files().GetMainDirectory()};
+  if (const auto path = AskOpenPath(this, request)) views().SetRefFileName(*path);
+}
+
 void COscDispView::UpdateRequests() {
   ShowTrace(WaveTrace::kMath, views().IsMathOn());
   ShowTrace(WaveTrace::kRef, views().IsReferenceShown());

@@ -44,6 +44,8 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   const CKnobAxisControl& channel_knob(int channel) const { return *channels_[channel - 1].knob; }
   /// The board's front panel, which follows the board that the hub uses.
   ScopePanel& hub_panel() const;
+  /// The math, the probes and the reference, which all windows share.
+  CSbqViewsMng& views_mng() const { return views(); }
   CKnobTimeControl& time_knob() { return *time_knob_; }
   QPushButton& channel_button(int channel) { return *channels_[channel - 1].button; }
   QPushButton& pause_button() { return *pause_; }
@@ -55,6 +57,12 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   CMathSettingDlg& math_panel();
   RefWaveSettingDlg& reference_panel();
   double math_per_division() const { return math_per_division_; }
+  double reference_per_division() const { return reference_per_division_; }
+  /// The scale of the math or the reference trace, as its knob and the menu set it.
+  void SetMathScale(double per_division);
+  void SetReferenceScale(double per_division);
+  /// Asks for a reference file, and shows it when the reference is on.
+  void LoadReferenceFile();
 
   /// Run or pause, as the button and the space bar do.
   void OnRunPause();

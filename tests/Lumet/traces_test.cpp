@@ -46,8 +46,14 @@ TEST_F(Traces, MathShowsTheChosenOperationWithItsOwnKnobAndOffset) {
   math.scale().offset().setValue(-400);
   EXPECT_NEAR(Scope().dso_plot().GetTracePosition("Math"), -0.4, 1e-9);
 
-  Click(math.power());
+  Trigger(program_.Frame(), "math_volts_8");
+  EXPECT_DOUBLE_EQ(Scope().dso_plot().GetTraceScale("Math"), 5) << "from the menu";
+  EXPECT_EQ(math.scale().knob().value(), 8) << "and the panel's knob follows";
+  Trigger(program_.Frame(), "math_operation_0");
+  EXPECT_EQ(math.operation().currentText(), "A + B");
+  Trigger(program_.Frame(), "math_turn_on");
   EXPECT_FALSE(Scope().dso_plot().FindTrace("Math"));
+  EXPECT_FALSE(math.power().isChecked());
 }
 
 TEST_F(Traces, AReferenceLoadsShowsAndListsStepsOnceItsWaveHasArrived) {

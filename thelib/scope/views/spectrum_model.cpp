@@ -25,7 +25,7 @@ void FitValueAxisToSpectrum(SharedAxes& axes, std::string_view trace, std::span<
 }
 
 bool ShowWholeSpectrum(SharedAxes& axes, const SbqCalMsg& record, bool pending) {
-  if (pending) axes.Change(TimeAxisFit{{0, static_cast<double>(record.header.sample_rate / 2)}});
+  if (pending) axes.Change(TimeAxisFit{{0, static_cast<double>(record.header.sample_rate) / 2}});
   return pending;
 }
 

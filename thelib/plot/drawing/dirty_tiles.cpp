@@ -1,6 +1,7 @@
 #include "plot/drawing/dirty_tiles.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace korvane {
@@ -17,7 +18,7 @@ void DirtyTiles::Mark(const QRect& rect) {
   const QRect inside = rect & QRect({0, 0}, size_);
   if (inside.isEmpty()) return;
   for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
-    const auto first = marks_.begin() + row * columns_;
+    const auto first = marks_.begin() + std::ptrdiff_t{row} * columns_;
     std::fill(first + inside.left() / kSide, first + inside.right() / kSide + 1, 1);
   }
   any_ = true;
@@ -28,7 +29,7 @@ QRegion DirtyTiles::Region() const {
   QRegion region;
   if (!any_) return region;
   for (int row = 0; row < rows_; ++row) {
-    const auto marks = marks_.begin() + row * columns_;
+    const auto marks = marks_.begin() + std::ptrdiff_t{row} * columns_;
     for (int column = 0; column < columns_;) {
       if (!marks[column]) {
         ++column;
@@ -50,7 +51,7 @@ void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRe
     const QRect inside = rect & QRect({0, 0}, size_);
     if (inside.isEmpty()) continue;
     for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
-      const auto first = zone_.begin() + row * columns_;
+      const auto first = zone_.begin() + std::ptrdiff_t{row} * columns_;
       std::fill(first + inside.left() / kSide, first + inside.right() / kSide + 1, 1);
     }
   }

@@ -1,12 +1,13 @@
 #include "wavefile/blocks/summary_file.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view kMagic = "QuoRvelianBlockFile";
-constexpr std::size_t kGatheredBytes = 256 * 1024;
+constexpr std::size_t kGatheredBytes = std::size_t{256} * 1024;
 
 }  // namespace
 

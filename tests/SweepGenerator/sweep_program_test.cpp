@@ -5,11 +5,13 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QToolBar>
+#include <atomic>
 #include <fstream>
 #include <numbers>
 
 #include <fmt/format.h>
 
+#include "device/board/device_manager.h"
 #include "panes/controls/level_control.h"
 #include "shell/presence.h"
 #include "shell/suite_programs.h"
@@ -148,8 +150,14 @@ TEST(SweepProgram, ARefusedStartSaysSoAndLeavesTheParametersOpen) {
 
 TEST(SweepProgram, OffersOnlySweepBoardsAndFollowsThemComingAndGoing) {
   SweepProgram program;
+  // The status tells of the last notice, so the other board's must come before the next board is plugged.
+  std::atomic<bool> other_ready = false;
+  const Subscription notices =
+      program.App().Devices().AddNotice(kAllDeviceEvents, [&](DeviceEvent event, const std::string& name) {
+        if (event == DeviceEvent::kReady && name.starts_with("Ombe2062(")) other_ready = true;
+      });
   simulator::Board& other = program.Bench().Plug("Ombe2062");
-  EXPECT_TRUE(WaitFor([&] { return program.BoardStatus() == "Not Connected" && !other.IsOpen(); }));
+  EXPECT_TRUE(WaitFor([&] { return other_ready && program.BoardStatus() == "Not Connected" && !other.IsOpen(); }));
   simulator::Board& first = program.Plug("Ombe205X");
   EXPECT_EQ(program.Hub().engine().highest_hz(), 100'000U);
   EXPECT_EQ(program.Hub().engine().largest_step_hz(), 1000U);

@@ -139,6 +139,21 @@ INSTANTIATE_TEST_SUITE_P(Circuits, SweepAccuracy,
                                          AccuracyCase{"Ombe2062B", kBandPass}, AccuracyCase{"Ombe2062B", kAttenuator}),
                          CaseName);
 
+TEST_F(Sweep, TheFirstPointsPhaseLiesWithinHalfATurnLikeTheOthers) {
+  // A high-pass leads by 72 degrees a third of the way to its corner. A capture that begins late in CH1's period
+  // leaves CH2's raw phase a whole turn behind; where the capture begins differs from sweep to sweep.
+  const Response high_pass{.filter = Filter::kHighPass, .corner_hz = 1500};
+  const double expected = std::arg(high_pass.At(500)) * 180 / std::numbers::pi;
+  OpenBoard("Ombe210B").SetResponse(high_pass);
+  Configure(500, 501, 1);
+  for (int sweep = 1; sweep <= 25; ++sweep) {
+    ASSERT_EQ(engine_.Start(), SweepUsbWaveTamr::StartResult::kStarted);
+    ASSERT_TRUE(WaitFor([&] { return Stops() == sweep; }));
+    ASSERT_EQ(Phases().size(), 1U);
+    ASSERT_NEAR(Phases().front().value, expected, 1) << "sweep " << sweep;
+  }
+}
+
 TEST_F(Sweep, ARefusedPointEndsTheSweepStopsTheGeneratorAndFreesTheBoard) {
   simulator::Board& board = OpenBoard("Ombe210B");
   points_before_refusal_ = 2;

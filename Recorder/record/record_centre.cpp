@@ -22,7 +22,8 @@ std::string EndMessage(StreamEnd end, std::uint64_t samples) {
   const std::string kept = "The recording holds " + std::to_string(samples) + " samples of each channel.";
   switch (end) {
     case StreamEnd::kTimedOut: return "The board sent nothing for 2 seconds, so the recording was ended. " + kept;
-    case StreamEnd::kLost: return "The board was unplugged, so the recording was ended. " + kept;
+    case StreamEnd::kLost:
+      return "The board was unplugged, or could not be opened again for the start, so the recording was ended. " + kept;
     case StreamEnd::kOutOfMemory: return "There was not enough memory to go on, so the recording was ended. " + kept;
     default: return {};
   }
@@ -237,6 +238,10 @@ void JlyMngCenter::OnRecordEnd(StreamEnd end, std::uint64_t samples) {
   if (current) {
     if (Status closed = record_.Close(); !closed && message.empty()) message = closed.Message();
   }
+  // A start that never got a sample leaves no empty file behind.
+  std::error_code error;
+  if (!run.started && std::filesystem::file_size(run.path, error) == 0 && !error)
+    std::filesystem::remove(run.path, error);
   {
     const std::lock_guard notices(notices_mutex_);
     if (notices_.ended) notices_.ended(run.path, message);

@@ -535,3 +535,23 @@ TEST_F(RecorderWindow, BringsForwardTheTabWhoseTraceIsNearestToAClickWithAutoLay
 
 }  // namespace
 }  // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(RecorderWindow, SaysSoWhenAStartCannotReachItsBoardAndLeavesNoEmptyFile) {
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  ASSERT_TRUE(GetsClosed(board));
+  board.ChangeFaults([](simulator::Faults& faults) { faults.silent_identifications = 100; });
+  DialogScript dialogs;
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr("could not be opened"));
+  EXPECT_THAT(Recordings(program.RecordFolder()), IsEmpty());
+  EXPECT_THAT(program.Tabs(), ElementsAre("Data Recorder"));
+}
+
+}  // namespace
+}  // namespace korvane::test

@@ -165,7 +165,8 @@ TEST(Capture, NamesAndVisibilityOfTheFirstTabPassToEveryCaptureAndItsFile) {
   const LogicMemFileInfo& info = loaded->capture->info();
   EXPECT_EQ(info.FindChannel(0)->Name(), "Data");
   EXPECT_EQ(info.FindChannel(2)->Name(), "Clock");
-  EXPECT_EQ(info.FindChannel(5)->visible, 0);
+  // The record lies unaligned: its flag is read by value.
+  EXPECT_EQ(int{info.FindChannel(5)->visible}, 0);
   EXPECT_EQ(info.FindChannel(7)->Name(), "Channel 7");
   EXPECT_EQ(RecordsOf(*loaded->capture), RecordsOf(*program.Plots().GetActiveCapture()));
 }

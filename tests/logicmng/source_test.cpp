@@ -11,6 +11,8 @@ namespace {
 class LogicRig {
  public:
   explicit LogicRig(std::string_view model, const BoardOptions& options = PatientOptions())
+      : LogicRig(simulator::ModelNamed(model), options) {}
+  explicit LogicRig(const simulator::BoardModel& model, const BoardOptions& options = PatientOptions())
       : rig_(options), board(rig_.Ready(model)) {
     source = BasicLogicUsbWave::Create(rig_.DeviceOf(board), [this](const LogicCaptureReport& report) {
       const std::lock_guard lock(mutex_);
@@ -73,7 +75,14 @@ struct Case {
   int width;
   std::uint64_t lead_in;
   std::uint64_t count;
+  int board_width = 0;  ///< What the board's logic section says, where it differs from the model's.
 };
+
+simulator::BoardModel ModelOf(const Case& c) {
+  simulator::BoardModel model = simulator::ModelNamed(c.model);
+  if (c.board_width != 0) model.logic->width = c.board_width;
+  return model;
+}
 
 // Each a million samples or more at the first rate, so that the capture runs over many chunks, and a chunk boundary
 // falls inside the pulses of every channel.
@@ -81,7 +90,7 @@ class EveryEdge : public testing::TestWithParam<Case> {};
 
 TEST_P(EveryEdge, OfThePatternIsInTheCaptureAcrossChunks) {
   const Case& c = GetParam();
-  LogicRig rig(c.model);
+  LogicRig rig(ModelOf(c));
   ASSERT_NE(rig.source, nullptr);
   rig.source->SetWidth(c.width);
   rig.source->SetRequestedCount(c.count);
@@ -119,7 +128,8 @@ TEST_P(EveryEdge, OfThePatternIsInTheCaptureAcrossChunks) {
 INSTANTIATE_TEST_SUITE_P(Families, EveryEdge,
                          testing::Values(Case{"Ombe205B", 8, 2048, 1'000'003}, Case{"Ombe205B", 16, 1024, 1 << 20},
                                          Case{"Ombe205X", 8, 2048, 1 << 20},  // commands most significant byte first
-                                         Case{"Kelv-LA3", 16, 0, 3 << 20}));
+                                         Case{"Kelv-LA3", 16, 0, 3 << 20},
+                                         Case{"Kelv-LA3", 8, 0, 3 << 20, 8}));  // a byte a sample, by the width byte
 
 TEST(LogicSource, ReleasesTheBoardAfterEachCaptureAndCapturesAgain) {
   LogicRig rig("Ombe205B");

@@ -1,5 +1,6 @@
 #include "Lumet/app/main_frame.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QToolBar>

@@ -99,8 +99,8 @@ QPoint CKnobControl::PointAt(int position, double radial) const {
 
 int CKnobControl::PositionAt(QPoint point) const {
   const QRect disc = DiscRect();
-  const double cx = disc.x() + disc.width() / 2;
-  const double cy = disc.y() + disc.height() / 2;
+  const double cx = disc.x() + disc.width() / 2.0;
+  const double cy = disc.y() + disc.height() / 2.0;
   double t = 0;
   double d = 0;
   if (point.x() > cx) {

@@ -112,7 +112,8 @@ QStringList SimpleSpectrumLogPlot::SampleBoxLines() const {
   std::uint64_t rate = 0;
   if (const WaveMng* store = wave_mng()) {
     for (const auto& axis : axes()) {
-      if ((rate = store->GetTrackSampleRate(axis->name())) != 0) break;
+      rate = store->GetTrackSampleRate(axis->name());
+      if (rate != 0) break;
     }
   }
   return {tr("Sample"), FormatSampleRate(rate)};

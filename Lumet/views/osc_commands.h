@@ -7,6 +7,9 @@
 
 #include "shell/commands.h"
 
+class QAction;
+class QWidget;
+
 class QMenu;
 
 namespace korvane::lumet {

@@ -7,6 +7,8 @@
 
 #include "shell/commands.h"
 
+class QAction;
+
 class QMenu;
 class QWidget;
 

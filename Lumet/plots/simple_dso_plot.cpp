@@ -76,8 +76,9 @@ void SimpleDsoPlot::SetRollMode(bool on) {
   const double anchor = time_axis().GetAnchorValue();
   roll_mode_ = on;
   time_axis().SetAnchorAtEnd(on);
-  // The newest sample stands at the right edge, at time 0; back out of roll mode the trigger point is in the middle.
-  time_axis().SetAnchorValue(on ? 0 : anchor - time_axis().GetSpan() / 2);
+  // Only the anchor's place changes, its value stays: the newest sample, at time 0, comes to the right edge, and back
+  // out of roll mode the trigger point to the middle.
+  time_axis().SetAnchorValue(anchor);
   UpdateTimeCursorPixels();
   update();
 }

@@ -54,6 +54,18 @@ TEST_F(DsoPlot, TakesTheFirstTimeStepAtOrAboveTheValueAboutTheTriggerPoint) {
   EXPECT_DOUBLE_EQ(plot_.time_axis().GetEnd(), 0) << "the newest sample at the right edge";
   EXPECT_FALSE(plot_.GetLevelPointer());
   EXPECT_FALSE(plot_.GetTimePointer());
+  plot_.SetRollMode(false);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetStart(), -plot_.time_axis().GetSpan() / 2) << "the trigger point in the middle";
+}
+
+TEST_F(DsoPlot, AMovedTimeAnchorKeepsItsValueInAndOutOfRollMode) {
+  plot_.SetTimeScaleFor(1000);
+  plot_.time_axis().SetAnchorValue(2000);
+  plot_.SetRollMode(true);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetEnd(), 2000);
+  plot_.SetRollMode(false);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetAnchorValue(), 2000);
+  EXPECT_DOUBLE_EQ(plot_.time_axis().GetStart(), 2000 - plot_.time_axis().GetSpan() / 2);
 }
 
 TEST(ValueTexts, CutToWholeUnits) {

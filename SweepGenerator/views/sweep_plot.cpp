@@ -35,14 +35,23 @@ QString ProfessionalSweepLogPlot::PointTagText() const {
   return QString::fromStdString(text);
 }
 
-void ProfessionalSweepLogPlot::DrawOverlay(QPainter& painter) {
+QFont ProfessionalSweepLogPlot::TagFont() const {
   QFont font("Times New Roman");
   font.setPointSizeF(kTextPoints);
-  const QString text = PointTagText();
-  const QSize size = QFontMetrics(font).size(Qt::TextSingleLine, text);
+  return font;
+}
+
+QRect ProfessionalSweepLogPlot::TagFace() const {
+  const QSize size = QFontMetrics(TagFont()).size(Qt::TextSingleLine, PointTagText());
   const int x = area().rect.right - size.width();
   const int y = static_cast<int>(client_size().height() - kTagBottom * fonts().height()) - size.height();
-  const QRect face(x - kTagMargin, y - kTagMargin, size.width() + 2 * kTagMargin, size.height() + 2 * kTagMargin);
+  return {x - kTagMargin, y - kTagMargin, size.width() + 2 * kTagMargin, size.height() + 2 * kTagMargin};
+}
+
+void ProfessionalSweepLogPlot::DrawOverlay(QPainter& painter) {
+  const QFont font = TagFont();
+  const QString text = PointTagText();
+  const QRect face = TagFace();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);

@@ -25,8 +25,13 @@ class ProfessionalSweepLogPlot : public ProfessionalSpectrumLogPlot {
   bool ShowsTrackValues() const override { return false; }
   int CountTableRows() const override { return 0; }
   void DrawOverlay(QPainter& painter) override;
+  /// The tag's face.
+  QRegion OverlayZone() const override { return TagFace(); }
 
  private:
+  QFont TagFont() const;
+  QRect TagFace() const;
+
   std::uint32_t tag_hz_ = 0;
   double tag_gain_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "shell/export/file_conver_mng.h"
 #include "simulator/bench.h"
+#include "tests/plot/plot_fixture.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
 
@@ -65,6 +66,14 @@ TEST_F(SweepView, TheTagShowsTheLastPointInItsUnitAndAsARatio) {
   }
   view_.Show(Batch(0, {100, 250.7}));
   EXPECT_EQ(view_.plot().PointTagText(), " 250Hz/0.251 ");
+}
+
+// A second sweep over the same range keeps the backdrop, and starts with a narrower tag than the first ended with.
+TEST_F(SweepView, ANarrowerTagLeavesNothingOfTheOneBefore) {
+  for (const auto& batch : {Batch(0, {100, 999}), Batch(2, {1000}), Batch(0, {100, 101}), Batch(2, {102})}) {
+    view_.Show(batch);
+    ExpectNewDataShownWhole(view_.plot());
+  }
 }
 
 TEST_F(SweepView, ASweepAppendsItsPointsAndItsFirstReplacesBothTracksBeforeTheAxisIsSet) {

@@ -150,6 +150,40 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   }
 }
 
+/// Paints a square with the painter, outside the plot area, whose left column lies just outside the zone it declares.
+class OverreachingPlot : public ProfessionalMathTimePlot {
+ public:
+  OverreachingPlot(PlotClrMng& colors, QRect square)
+      : ProfessionalMathTimePlot(colors, nullptr, kOptions), square_(square) {}
+
+  bool painting = false;
+
+ protected:
+  QRegion OverlayZone() const override { return square_.adjusted(1, 0, 0, 0); }
+  void DrawOverlay(QPainter& painter) override {
+    if (painting) painter.fillRect(square_, Qt::magenta);
+  }
+
+ private:
+  QRect square_;
+};
+
+// Anti-aliased edges may touch a pixel beyond what a plot declares, within a square of the tiles or in the next one;
+// the screen must show the pixel, and the next frame must take it away again.
+TEST(PaintedZone, APixelBeyondTheDeclaredZoneIsShownAndTakenAway) {
+  for (const int left : {33, 31}) {
+    SCOPED_TRACE(left);
+    PlotClrMng colors;
+    OverreachingPlot plot(colors, {left, 2, 8, 8});
+    ShowWithRoundArea(plot);
+    plot.repaint();
+    for (const bool painting : {true, false}) {
+      plot.painting = painting;
+      ExpectNewDataShownWhole(plot);
+    }
+  }
+}
+
 TEST_F(Painting, ABroadcastReachesTracesAndControlsButNotTheCurrentSet) {
   AddVoltTrace(plot, "Ref");
   const QImage on_screen = plot.grab().toImage();

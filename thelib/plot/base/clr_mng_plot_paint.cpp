@@ -65,8 +65,9 @@ const QImage& ClrMngPlot::RenderFrame() {
     PlotCanvas canvas(frame_, &dirty_);
     PaintFrame(canvas);
   }
+  // Anti-aliased edges and glyphs may touch a pixel beyond what a plot says it draws in.
   QRegion zone;
-  for (const QRect& rect : PainterZone()) zone += ToDevice(rect, ratio);
+  for (const QRect& rect : PainterZone()) zone += ToDevice(rect, ratio).adjusted(-1, -1, 1, 1);
   dirty_.MarkDiffering(frame_, backdrop_, zone);
   changed_ += dirty_.Region();
   // What neither this frame nor the one before could reach is the backdrop's in both, whatever squares it shares with

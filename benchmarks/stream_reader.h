@@ -58,7 +58,7 @@ class Reader final : public BoardListener {
                            {.stream = StreamRead{list_, stream_.chunk_bytes, stream_.total_bytes}});
   }
 
-  bool OnChunkProgress(std::uint64_t received_bytes) override {
+  bool OnChunkProgress(std::uint64_t received_bytes, const SampleList* /*ended*/) override {
     while (const auto chunk = list_->TakeChunk()) {
       sound_ = sound_ && chunk->index == chunks_++;
       if (stream_.counts) Check(chunk->bytes);

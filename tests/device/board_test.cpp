@@ -53,7 +53,7 @@ class Listener final : public BoardListener {
     replies_.emplace_back(bytes.begin(), bytes.end());
     return accepts;
   }
-  bool OnChunkProgress(std::uint64_t bytes) override {
+  bool OnChunkProgress(std::uint64_t bytes, const SampleList* /*ended*/) override {
     const std::lock_guard lock(mutex_);
     progress_.push_back(bytes);
     return accepts;

@@ -12,6 +12,8 @@
 
 namespace korvane {
 
+class SampleList;
+
 /// What a source hears from its board. The calls come one at a time, on the board's thread and under no lock.
 class BoardListener {
  public:
@@ -23,8 +25,11 @@ class BoardListener {
   virtual bool OnResponse(std::span<std::uint8_t> bytes) = 0;
   /// The block that an acquire command asked for, as far as it came. It may be changed in place.
   virtual void OnSamples(std::span<std::uint8_t> /*block*/) {}
-  /// A chunk has been appended, or with `received_bytes` 0 the read has timed out. False ends the read.
-  virtual bool OnChunkProgress(std::uint64_t /*received_bytes*/) { return true; }
+  /// A chunk has been appended, or with `received_bytes` 0 the read has timed out. False ends the read. A read that has
+  /// just ended by itself, complete or late, is `ended`: its list hears of the end only after this call, and after the
+  /// packet that the call queues in front has left, unless a packet sent meanwhile awaits its answer. Null while the
+  /// read goes on.
+  virtual bool OnChunkProgress(std::uint64_t /*received_bytes*/, const SampleList* /*ended*/) { return true; }
   /// The board is gone for good, and the claim with it.
   virtual void OnBoardLost() = 0;
 

@@ -146,19 +146,33 @@ void BasicUsbDev::StartChunkedRead(const StreamRead& stream, BoardPart part) {
 }
 
 void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
+  std::optional<SampleList::State> end;
   if (chunk) {
     stream_received_ += chunk->bytes.size();
     stream_->AppendChunk(std::move(*chunk));
-    if (stream_received_ == stream_total_) EndRead(SampleList::State::kComplete);
+    if (stream_received_ == stream_total_) end = SampleList::State::kComplete;
   } else {
     stream_received_ = 0;
-    EndRead(SampleList::State::kTimedOut);
+    end = SampleList::State::kTimedOut;
+  }
+  // A read that ends by itself is over for the link at once, but its consumer hears of the end only once the stop
+  // that the listener queues has left: otherwise the next capture could meet a board that still streams.
+  std::shared_ptr<SampleList> ended;
+  if (end) {
+    ++read_number_;
+    link().CancelRead();
+    ended = std::exchange(stream_, nullptr);
   }
   bool wanted = true;
-  listeners_.Dispatch(MaskOf(stream_part_),
-                      [&](BoardListener& listener) { wanted = listener.OnChunkProgress(stream_received_); });
+  listeners_.Dispatch(MaskOf(stream_part_), [&](BoardListener& listener) {
+    wanted = listener.OnChunkProgress(stream_received_, ended.get());
+  });
   if (!wanted) EndRead(SampleList::State::kComplete);
   ReleaseAwaitedSamples();
+  if (!ended) return;
+  // Also when the acquire command has been answered already, and nothing waits for the board.
+  if (awaited_ == Awaited::kNothing) SendNext();
+  ended->End(*end);
 }
 
 void BasicUsbDev::CancelChunkedRead(std::shared_ptr<SampleList> list) {

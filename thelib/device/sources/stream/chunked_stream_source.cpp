@@ -110,12 +110,12 @@ void ChunkedStreamSource::Shutdown() {
   Detach();
 }
 
-bool ChunkedStreamSource::OnChunkProgress(std::uint64_t /*received_bytes*/) {
+bool ChunkedStreamSource::OnChunkProgress(std::uint64_t /*received_bytes*/, const SampleList* ended) {
   const Lock lock(mutex_);
   if (!unstopped_) return false;
-  // The read has ended by itself, complete or late: stopped, the board lets go of the sample pipe. The consumer may
-  // have heard of the end already.
-  if (unstopped_->state() != SampleList::State::kReading) {
+  // The read has ended by itself, complete or late: stopped, the board lets go of the sample pipe. The stop leaves
+  // before the consumer hears of the end.
+  if (ended == unstopped_.get()) {
     SendStopCommand();
     unstopped_ = nullptr;
     if (phase_ == Phase::kStreaming) phase_ = Phase::kEnding;

@@ -141,7 +141,7 @@ class ChunkedStreamSource final : public BasicHsfSbqUsbWave0 {
   Answer ReadAnswer(std::span<const std::uint8_t> reply) const;
 
   bool OnResponse(std::span<std::uint8_t> reply) override;
-  bool OnChunkProgress(std::uint64_t received_bytes) override;
+  bool OnChunkProgress(std::uint64_t received_bytes, const SampleList* ended) override;
   void OnBoardLost() override;
 
   void Consume(const std::stop_token& stop);

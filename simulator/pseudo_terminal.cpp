@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <tuple>
+
+#include "platform/paths.h"
 
 namespace korvane::simulator {
 
@@ -25,8 +28,24 @@ PseudoTerminal::PseudoTerminal(std::function<void(std::span<std::uint8_t>)> on_b
   }
   cfmakeraw(&modes);
   tcsetattr(port_.Get(), TCSANOW, &modes);
-  path_ = name.data();
+  std::string folder = TempDirectory() / "korvane-tty-XXXXXX";
+  std::error_code error;
+  if (mkdtemp(folder.data()) == nullptr)
+    throw std::system_error(errno, std::generic_category(), "Cannot name a terminal");
+  path_ = std::filesystem::path(folder) / "tty";
+  std::filesystem::create_symlink(name.data(), path_, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(folder, ignored);
+    throw std::system_error(error, "Cannot name a terminal");
+  }
   line_ = SerialLine::Adopt(std::move(master), {.quiet_time = {}, .on_bytes = std::move(on_bytes)});
+}
+
+PseudoTerminal::~PseudoTerminal() {
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+  std::filesystem::remove(path_.parent_path(), ignored);
 }
 
 // The line cannot be lost while this object keeps both of its ends.

@@ -11,11 +11,19 @@
 namespace korvane::simulator {
 
 /// The far end of a serial cable: a program opens path() as its port. Destroying it pulls the cable.
+///
+/// path() is a name of this terminal's own that goes before the cable does. The system gives a freed terminal's
+/// number to the next one it makes, perhaps in another process, and a program that opened the old number late
+/// would take that one.
 class PseudoTerminal {
  public:
   /// What the program writes goes to `on_bytes` as it comes, on a thread of the terminal.
   /// Throws std::system_error when the system has no terminal to give.
   explicit PseudoTerminal(std::function<void(std::span<std::uint8_t>)> on_bytes = {});
+  ~PseudoTerminal();
+
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 

@@ -59,8 +59,10 @@ std::string UsbRecord(const Board& board, int address) {
       UsbPlace(board), NodeName(address), address, info.vendor, info.product, fmt::join(Descriptors(board), ""));
 }
 
+// A device's name is under /dev, so the record names the terminal itself rather than the simulator's name for it.
 std::string SerialRecord(const Board& board) {
-  return fmt::format("P: {}\nE: SUBSYSTEM=tty\nE: DEVNAME={}\n", SerialPlace(board), board.SerialInfo().path.string());
+  return fmt::format("P: {}\nE: SUBSYSTEM=tty\nE: DEVNAME={}\n", SerialPlace(board),
+                     std::filesystem::read_symlink(board.SerialInfo().path).string());
 }
 
 }  // namespace

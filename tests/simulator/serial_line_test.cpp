@@ -66,7 +66,7 @@ TEST(SerialLine, GathersWholeBatchesAndReportsALostPortOnce) {
   std::atomic<int> losses = 0;
   auto terminal = std::make_unique<PseudoTerminal>();
   auto line = SerialLine::Open(terminal->path(), {}, {3, 1h, inbox.Receiver(), [&] { ++losses; }});
-  ASSERT_TRUE(line);
+  ASSERT_TRUE(line) << line.Message();
   for (std::uint8_t byte = 1; byte <= 6; ++byte) terminal->Send({&byte, 1});
   ASSERT_TRUE(inbox.Gets({1, 2, 3, 4, 5, 6}));
   EXPECT_THAT(inbox.Batches(), ElementsAre(Bytes{1, 2, 3}, Bytes{4, 5, 6}));
@@ -92,6 +92,15 @@ TEST(SerialLine, IsExclusiveUntilClosedAndSaysWhyItCannotOpen) {
   for (const SerialParameters& wrong : {SerialParameters{.baud_rate = 0}, {.parity = Parity{5}}, {.data_bits = 9}}) {
     EXPECT_FALSE(SerialLine::Open(terminal.path(), wrong, {}));
   }
+}
+
+// The system gives the number of a terminal that went to the next one made, in any process.
+TEST(SerialLine, ANameOfAPulledCableLeadsNowhere) {
+  const std::filesystem::path gone = PseudoTerminal().path();
+  const PseudoTerminal next;
+  EXPECT_FALSE(SerialLine::Open(gone, {}, {}));
+  EXPECT_FALSE(next.IsOpen());
+  EXPECT_TRUE(SerialLine::Open(next.path(), {}, {}));
 }
 
 TEST(SerialLine, SetsUnusualRatesAndMarkParity) {

@@ -110,12 +110,12 @@ TEST_F(RecorderWindow, OfAKelvWithOnlyCh2TickedWritesThatChannelAlone) {
   EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH2"));
 }
 
-TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAWholeFileAndAMessage) {
+TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAFileOfWhatCameAndAMessage) {
   for (const bool unplug : {false, true}) {
     SCOPED_TRACE(unplug ? "unplugged" : "stalled");
     RecorderProgram program;
     simulator::Board& board = program.Plug("Ombe205X");
-    constexpr std::uint64_t kBytes = 3 * 131'072;  // three chunks
+    constexpr std::uint64_t kBytes = 3 * 131'072 + 65'536;  // three chunks and a half
     board.ChangeFaults(
         [&](simulator::Faults& faults) { (unplug ? faults.unplug_stream_at : faults.stall_stream_at) = kBytes; });
     // At once the cable would take the transfers that have not been read yet with it.
@@ -124,17 +124,21 @@ TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAWholeFileAndA
     program.PressRecord();
     ASSERT_TRUE(program.RecordingEnds());
     ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
-    EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(),
-                HasSubstr(unplug ? "unplugged" : "nothing for 2 seconds"));
+    const std::string message = dialogs.TakeMessages().join("").toStdString();
+    EXPECT_THAT(message, HasSubstr(unplug ? "unplugged" : "nothing for 2 seconds"));
     const auto files = Recordings(program.RecordFolder());
     ASSERT_THAT(files, SizeIs(1));
     const OscByHand file(files[0]);
     EXPECT_TRUE(file.valid);
     EXPECT_EQ(file.samples.size(), file.byte_count);
-    // Whole chunks of what the board sent.
+    // Every byte that the board sent before a stall, the half chunk too; as much before a pulled cable as the news
+    // of it came before that of the loss.
     EXPECT_GT(file.byte_count, 0);
     EXPECT_LE(file.byte_count, kBytes);
-    EXPECT_EQ(file.byte_count % 131'072, 0);
+    if (!unplug) {
+      EXPECT_EQ(file.byte_count, kBytes);
+      EXPECT_THAT(message, HasSubstr("holds 458752 samples"));
+    }
     if (unplug) {
       EXPECT_TRUE(WaitFor([&] { return program.Centre().source() == nullptr; }));
       EXPECT_EQ(program.BoardStatus(), "Not Connected");

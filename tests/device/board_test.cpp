@@ -298,8 +298,18 @@ TEST_F(ChunkedRead, TimesOutOnAStall) {
   BoardOptions options = PatientOptions();
   options.timing.chunk_limit = std::chrono::milliseconds(50);
   Start(options, {.stall_stream_at = 5000}, 10'000);
-  EXPECT_THAT(reader->Progress(2), ElementsAre(4096, 0));
+  // What came of the second chunk goes on before the end.
+  EXPECT_THAT(reader->Progress(3), ElementsAre(4096, 5000, 5000));
   ExpectEnd(SampleList::State::kTimedOut);
+  std::uint16_t expected = 0;
+  for (const std::size_t size : {4096, 904}) {
+    const SampleBufferInfo chunk = list->TakeChunk().value();
+    ASSERT_EQ(chunk.bytes.size(), size);
+    std::vector<std::uint16_t> samples(size / 2);
+    std::memcpy(samples.data(), chunk.bytes.data(), size);
+    for (const std::uint16_t sample : samples) ASSERT_EQ(sample, expected++);
+  }
+  EXPECT_FALSE(list->TakeChunk());
   ExpectStop();
 }
 
@@ -322,10 +332,15 @@ TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulled) {
   Start(PatientOptions(), {.unplug_stream_at = 6000}, 10'000);
   ExpectEnd(SampleList::State::kLost);
   EXPECT_FALSE(board->IsPlugged());
-  // The first chunk is whole, if the news of it came before that of the loss; the second never is.
-  if (const auto chunk = list->TakeChunk()) {
-    EXPECT_EQ(chunk->bytes.size(), 4096U);
+  // The chunks hold what came before the cut, as far as the news of them came before that of the loss.
+  std::size_t received = 0;
+  for (const std::size_t size : {4096, 1904}) {
+    const auto chunk = list->TakeChunk();
+    if (!chunk) break;
+    EXPECT_EQ(chunk->bytes.size(), size);
+    received += chunk->bytes.size();
   }
+  EXPECT_LE(received, 6000U);
   EXPECT_FALSE(list->TakeChunk());
 }
 

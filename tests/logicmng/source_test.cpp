@@ -197,6 +197,27 @@ TEST(LogicSource, AStallOrAPulledCableAbortsOnceAndReleasesTheBoard) {
   }
 }
 
+TEST(LogicSource, AStallHandsOnEverySampleThatCameBeforeIt) {
+  BoardOptions options = PatientOptions();
+  options.timing.chunk_limit = std::chrono::milliseconds(300);
+  LogicRig rig("Ombe205B", options);
+  constexpr std::uint64_t kSent = 5 * 32'768 + 1000;  // in the middle of the sixth chunk
+  rig.board.ChangeFaults([&](simulator::Faults& faults) { faults.stall_stream_at = kSent; });
+  rig.source->SetRequestedCount(1 << 20);
+  LogicMemFileCp capture = EmptyCapture(8, rig.source->GetRate());
+  ASSERT_TRUE(rig.source->Start(capture));
+  EXPECT_TRUE(rig.LastReport().aborted);
+  std::uint64_t processed = 0;
+  for (const auto& report : rig.Reports()) {
+    if (!report.aborted) processed = std::max(processed, report.processed);
+  }
+  EXPECT_EQ(processed, kSent);
+  // Up to the last change before the stall.
+  std::vector<TransitionRecord> expected = PatternRecords(rig.board.logic_pattern(), 8, kSent - 2048);
+  expected.pop_back();
+  EXPECT_EQ(WithoutStaleRecord(AllRecords(capture)), expected);
+}
+
 TEST(LogicSource, AHeldBoardRefusesTheStartWithoutAReport) {
   LogicRig rig("Ombe205B");
   rig.board.SetHeld(true);

@@ -152,7 +152,6 @@ void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
     stream_->AppendChunk(std::move(*chunk));
     if (stream_received_ == stream_total_) end = SampleList::State::kComplete;
   } else {
-    stream_received_ = 0;
     end = SampleList::State::kTimedOut;
   }
   // A read that ends by itself is over for the link at once, but its consumer hears of the end only once the stop

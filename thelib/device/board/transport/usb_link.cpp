@@ -43,6 +43,11 @@ class ChunkCutter {
     return index_ != first_index;
   }
 
+  /// Hands on what a stream that ends early has left of its last chunk.
+  void Flush(const BoardLink::ChunkCallback& on_chunk) {
+    if (!chunk_.empty()) on_chunk(SampleBufferInfo{std::exchange(chunk_, {}), index_++});
+  }
+
  private:
   const std::size_t chunk_bytes_;
   std::uint64_t missing_;
@@ -175,20 +180,25 @@ void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64
     const UsbResult result =
         reads.Oldest().Wait(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), stop);
     if (stop.stop_requested()) return;
-    if (result.outcome == UsbOutcome::kUnplugged) return events_.on_lost();
+    const bool unplugged = result.outcome == UsbOutcome::kUnplugged;
     // Some boards answer the acquire command too, before the stream: the answer must not look like that of a later one.
-    if (!AwaitEarlierReplies(stop)) return;
+    // A board that is gone answers nothing more.
+    if (!unplugged && !AwaitEarlierReplies(stop)) return;
     try {
-      if (cutter.Add(reads.Retire(result), on_chunk)) {
+      if (cutter.Add(reads.Retire(result), on_chunk) && !unplugged) {
         // The reads already on the bus go on filling; only the next ones wait.
         if (await_room && cutter.missing() > 0) await_room(total_bytes - cutter.missing(), stop);
         if (stop.stop_requested()) return;
         due = Clock::now() + timing_.chunk_limit;
       }
+      // Every byte that came before a stall or the loss of the board goes on, ahead of the end.
+      if (unplugged || (!result.Completed() && cutter.missing() > 0)) {
+        cutter.Flush(on_chunk);
+        return unplugged ? events_.on_lost() : on_chunk(std::nullopt);
+      }
     } catch (const std::bad_alloc&) {
-      return on_chunk(std::nullopt);
+      return unplugged ? events_.on_lost() : on_chunk(std::nullopt);
     }
-    if (!result.Completed() && cutter.missing() > 0) return on_chunk(std::nullopt);
   }
 }
 

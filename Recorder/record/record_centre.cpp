@@ -1,6 +1,7 @@
 #include "Recorder/record/record_centre.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/settings.h"
 #include "wavefile/convert/streamed_tracks.h"
@@ -189,28 +190,34 @@ Status JlyMngCenter::StartRecord(const std::tm& start) {
 }
 
 void JlyMngCenter::StopRecord() {
-  (void)record_.Close();
   {
+    // Before the file closes, so that a frame that finds it closed knows why.
     const std::lock_guard lock(runs_mutex_);
     for (Run& run : runs_) run.kept = false;
   }
+  (void)record_.Close();
   if (source_) source_->Stop();
 }
 
 void JlyMngCenter::OnWaveUpdate(WaveUpdateMsg& frame, std::uint64_t /*end_position*/) {
   std::unique_lock lock(runs_mutex_);
-  if (runs_.empty() || !runs_.front().kept) return;
+  if (runs_.empty()) return;
   Run& run = runs_.front();
+  const bool kept = run.kept;
   lock.unlock();
+  // After a stop what the board still sends is shown, not written: in the tab of a recording that has samples.
+  if (!kept && !run.started) return;
 
   // Written first: the tracks read their samples back from the file.
-  if (Status written = record_.WriteFrame(frame); !written) {
-    lock.lock();
-    run.failure = written.Message() + " The recording was ended.";
-    run.kept = false;
-    lock.unlock();
-    source_->Stop();
-    return;
+  if (kept) {
+    if (Status written = record_.WriteFrame(frame); !written) {
+      lock.lock();
+      const bool failed = std::exchange(run.kept, false);  // else stopped meanwhile
+      if (failed) run.failure = written.Message() + " The recording was ended.";
+      lock.unlock();
+      if (failed) source_->Stop();
+      if (!run.started) return;
+    }
   }
   frame.name = run.path;
   frame.binary_file = true;

@@ -87,7 +87,7 @@ class JlyMngCenter final : private JlyWaveListener {
 
   /// A new file in the main folder, named by the time, and the board started. A failure says why, and leaves no file.
   Status StartRecord(const std::tm& start);
-  /// Closes the file at once and stops the board; what is still under way is shown but not kept.
+  /// Closes the file at once and stops the board; what is still under way is shown but not written.
   void StopRecord();
   bool IsRecording() const { return record_.IsRecording(); }
   /// Whether a recording's stream still runs, also after the file closed.
@@ -114,7 +114,7 @@ class JlyMngCenter final : private JlyWaveListener {
   /// A recording from its start to the end of its stream.
   struct Run {
     std::string path;
-    bool kept = true;  ///< Its frames still go to the file and the tracks.
+    bool kept = true;  ///< Its frames still go to the file, not only to the tracks.
     bool started = false;
     std::string failure;
   };

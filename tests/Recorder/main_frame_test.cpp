@@ -433,6 +433,38 @@ TEST_F(RecorderWindow, StartsAgainRightAfterAStopWithAFileOfItsOwn) {
   }
 }
 
+TEST_F(RecorderWindow, ShowsWhatTheBoardStillSendsAfterAStopWithoutWritingIt) {
+  RecorderProgram program;
+  simulator::Board& board = program.Plug("Ombe205X");
+  program.Grid().Choose("Sample Length|Sample Length", "2M");  // sixteen chunks
+  constexpr std::uint64_t kChunk = 131'072;
+  DialogScript dialogs;
+  std::filesystem::path path;
+  {
+    // The first frame is written, then waits for the tracks while the board sends the rest.
+    const auto held = program.Centre().tracks().Lock();
+    program.PressRecord();
+    path = program.Centre().GetRecordPath();
+    ASSERT_TRUE(WaitFor([&] { return !CodesSentTo(board).empty() && CodesSentTo(board).back() == 16; }));
+    std::error_code error;
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::file_size(path, error) > kChunk && !error; }));
+    ASSERT_TRUE(WaitFor([&] { return program.View().IsRecording(); }));
+    program.PressRecord();
+    EXPECT_FALSE(program.Centre().IsRecording());
+  }
+  ASSERT_TRUE(program.RecordingEnds());
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  const OscByHand file(path);
+  EXPECT_TRUE(file.valid);
+  EXPECT_EQ(file.byte_count, kChunk);
+  EXPECT_EQ(file.samples.size(), kChunk);
+  // Every chunk reached the tab's tracks.
+  EXPECT_THAT(program.Tabs(), ElementsAre(QString::fromStdString(path.filename().string())));
+  const std::optional<TrackRange> shown = program.Centre().tracks().GetGroupXRange(path.string());
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(shown->end, 16 * kChunk * 1e3, 1e3);  // in nanoseconds at 1 MHz
+}
+
 TEST_F(RecorderWindow, ListsDroppedFilesAndOpensOnlyThoseOfAnOpenableType) {
   std::filesystem::path recording;
   {

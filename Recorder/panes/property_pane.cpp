@@ -27,6 +27,14 @@ constexpr std::uint64_t kLongestTwoChannelLength = 2 * kSamplesPerG;
 
 QString ChannelName(int channel) { return channel == kChannel1 ? "CH1" : "CH2"; }
 
+/// A length as its entry in the list shows it: "2G", where a length read back shows "2000M".
+ListOption ListedLength(std::uint64_t samples) {
+  for (const ListOption& option : SampleLengthOptions(samples)) {
+    if (option.data.toULongLong() == samples) return option;
+  }
+  return SampleLengthOption(samples);
+}
+
 }  // namespace
 
 CJlyUsbProperty::CJlyUsbProperty(JlyMngCenter& centre, CJlyMultView& view) : centre_(centre), view_(view) {
@@ -151,7 +159,7 @@ bool CJlyUsbProperty::CanStartRecord() {
   // The channels that will be recorded, not those running now.
   if (source.GetChannelCount() == 2 && source.sample_length() == 4 * kSamplesPerG) {
     source.SetSampleLength(kLongestTwoChannelLength);
-    length_->SetValue(SampleLengthOption(kLongestTwoChannelLength));
+    length_->SetValue(ListedLength(kLongestTwoChannelLength));
     ShowMessage(&Widget(), tr("Because the 4G file limit, double channel Max data length 2G!"));
   }
   return true;

@@ -16,7 +16,7 @@ constexpr double kStepWithoutData = 1;
 
 ProfessionalRecordMultPlot::ProfessionalRecordMultPlot(PlotClrMng& colors, QString name, QWidget* parent)
     : ProfessionalMathTimePlot(colors, parent, {}, {.title_row = false, .pos_bar = true},
-                               {.start = 0, .span = 1e11, .offered = {0, 63}}),
+                               {.start = 0, .span = kFirstSpanNs, .offered = {0, 63}}),
       colors_(colors),
       name_(std::move(name)) {}
 

@@ -32,6 +32,9 @@ class ProfessionalRecordMultPlot : public ProfessionalMathTimePlot {
 
   ProfessionalRecordMultPlot(PlotClrMng& colors, QString name, QWidget* parent = nullptr);
 
+  /// The time window of a new plot: its first hundred seconds.
+  void ShowFirstWindow() { SetTimeAxisRange({0, kFirstSpanNs}); }
+
   const QString& name() const { return name_; }
   void SetName(const QString& name) { name_ = name; }
   void SetLinks(Links links) { links_ = std::move(links); }
@@ -61,6 +64,8 @@ class ProfessionalRecordMultPlot : public ProfessionalMathTimePlot {
   void UpdatePosBar(std::optional<AxisRange> fallback) override;
 
  private:
+  static constexpr double kFirstSpanNs = 1e11;
+
   PlotClrMng& colors_;
   QString name_;
   Links links_;

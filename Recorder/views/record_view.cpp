@@ -55,7 +55,11 @@ CJlyMultView::CJlyMultView(JlyMngCenter& centre, PlotClrMng& colors, FileConverM
            [this](QWidget& widget, const QString& name) {
              auto& plot = static_cast<ProfessionalRecordMultPlot&>(widget);
              plot.SetName(name);
-             if (name == PlaceholderName()) plot.SetLines(DefaultLines());
+             // Back to the placeholder, the plot is as new.
+             if (name == PlaceholderName()) {
+               plot.SetLines(DefaultLines());
+               plot.ShowFirstWindow();
+             }
            },
        .release = [this](QWidget& /*plot*/,
                          const QString& name) { centre_.tracks().RemoveTracksOfGroup(name.toStdString()); },
@@ -235,7 +239,6 @@ void CJlyMultView::RepaintAll() {
 void CJlyMultView::SetWaveContrast(bool on) {
   wave_contrast_ = on;
   if (!on) auto_layers_ = false;
-  if (!on) synchronized_timeline_ = false;
   RepaintAll();
 }
 
@@ -333,8 +336,7 @@ void CJlyMultView::HandleCommands() {
       kWaveContrast, [this] { SetWaveContrast(!wave_contrast_); },
       [this] { return CommandState{.checked = wave_contrast_}; });
   Handle(
-      kAutoLayers, [this] { SetAutoLayers(!auto_layers_); },
-      [this] { return CommandState{.enabled = wave_contrast_, .checked = auto_layers_}; });
+      kAutoLayers, [this] { SetAutoLayers(!auto_layers_); }, [this] { return CommandState{.checked = auto_layers_}; });
   Handle(
       kSynchronizedTimeline, [this] { SetSynchronizedTimeline(!synchronized_timeline_); },
       [this] { return CommandState{.enabled = wave_contrast_, .checked = synchronized_timeline_}; });

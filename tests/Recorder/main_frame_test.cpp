@@ -161,6 +161,7 @@ TEST_F(RecorderWindow, OpensAFileOnceIntoATabOfItsOwnAndKeepsTabsWhileRecording)
     first = Recordings(program.RecordFolder()).at(0);
   }
   RecorderProgram program;
+  const AxisRange first_window = program.View().ActivePlot()->GetTimeAxisRange();
   simulator::Board& board = program.Plug("Ombe205X");
   DialogScript dialogs;
   ASSERT_TRUE(program.View().LoadAnalyzeFile(first));
@@ -186,6 +187,7 @@ TEST_F(RecorderWindow, OpensAFileOnceIntoATabOfItsOwnAndKeepsTabsWhileRecording)
   program.Plots().Tabs().tabCloseRequested(0);
   EXPECT_THAT(program.Tabs(), ElementsAre("Data Recorder"));
   EXPECT_TRUE(program.Centre().tracks().IsEmpty());
+  EXPECT_EQ(program.View().ActivePlot()->GetTimeAxisRange(), first_window);
 }
 
 TEST_F(RecorderWindow, KeepsEachBoardsSettingsOverARestart) {
@@ -280,6 +282,7 @@ TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn)
 
   program.Frame().UpdateActions();
   EXPECT_FALSE(FindAction(program.Frame(), "Synchronized Timeline").isEnabled());
+  EXPECT_TRUE(FindAction(program.Frame(), "Auto Layers").isEnabled());
   Trigger(program.Frame(), "Wave Contrast");
   EXPECT_NE(active.RenderPicture(), alone);
 
@@ -290,10 +293,14 @@ TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn)
   active.ZoomTimeAxisInAt(AreaOf(active).center().x());
   EXPECT_LT(other.GetTimeAxisRange().span(), before.span());
 
+  // Contrast off takes Auto Layers with it, and leaves the timeline's link as it is, though it cannot be changed.
+  Trigger(program.Frame(), "Auto Layers");
   Trigger(program.Frame(), "Wave Contrast");
   EXPECT_EQ(active.RenderPicture(), active.RenderPicture());
   program.Frame().UpdateActions();
   EXPECT_FALSE(FindAction(program.Frame(), "Auto Layers").isChecked());
+  EXPECT_TRUE(FindAction(program.Frame(), "Synchronized Timeline").isChecked());
+  EXPECT_FALSE(FindAction(program.Frame(), "Synchronized Timeline").isEnabled());
 }
 
 }  // namespace
@@ -342,7 +349,7 @@ TEST_F(RecorderWindow, LowersWhatTwoChannelsCannotRecordWithAMessageEach) {
   EXPECT_EQ(program.Centre().source()->GetRequestedRate(), 16'000'000U);
   EXPECT_EQ(program.Centre().source()->sample_length(), 2'097'152'000U);
   EXPECT_EQ(program.Grid().Text("Sample|Sample/Hz"), "16.000M");
-  EXPECT_EQ(program.Grid().Text("Sample Length|Sample Length"), "2000M");
+  EXPECT_EQ(program.Grid().Text("Sample Length|Sample Length"), "2G");  // as in the list
 }
 
 TEST_F(RecorderWindow, RefusesToRecordIntoAFolderThatCannotBeWrittenAndSaysWhy) {
@@ -563,7 +570,7 @@ TEST_F(RecorderWindow, BringsForwardTheTabWhoseTraceIsNearestToAClickWithAutoLay
 
   QTest::mouseClick(&front, Qt::LeftButton, {}, on_trace);
   EXPECT_EQ(program.View().ActivePlot(), &front) << "without Auto Layers the click is the plot's own";
-  Trigger(program.Frame(), "Wave Contrast");
+  // Also without Wave Contrast.
   Trigger(program.Frame(), "Auto Layers");
   QTest::mouseClick(&front, Qt::LeftButton, {}, on_trace);
   EXPECT_EQ(program.View().ActivePlot(), plots[0]);

@@ -156,6 +156,41 @@ TEST(RecorderStream, OfAKelvWithOnlyTheSecondChannelHoldsThatChannelAlone) {
   EXPECT_GT(near_peak, 45'000);
 }
 
+// The two channels of an Ombe205X have steps of their own (1, 2, 5, 10, 20 and 0.97, 2.06, 4.85, 10.3, 19.4) behind
+// ranges of 1, 5 and 20: the same window may need another step on each.
+TEST(RecorderRanges, AreChosenForEachChannelFromItsOwnSteps) {
+  struct Case {
+    int channel;
+    int low_mv, high_mv, probe;
+    std::size_t gain, step;  // the values of code 6 and code 4
+    double span_volts;       // at the probe's tip
+  };
+  Bench bench("Ombe205X");
+  ASSERT_EQ(bench.source.section().ranges, (std::vector<std::uint16_t>{100, 500, 2000}));
+  const Case cases[] = {
+      {kChannel1, -10'000, 10'000, 1, 2, 1, 20},
+      // 2.06 would leave ±9.7 V, too little: the step below gives ±20.6 V.
+      {kChannel2, -10'000, 10'000, 1, 2, 0, 2 * 20 / 0.97},
+      {kChannel1, -1000, 1000, 1, 1, 2, 2},
+      {kChannel2, -1000, 1000, 1, 1, 2, 2 * 5 / 4.85},
+      // Behind the probe, ±5 V are ±0.5 V.
+      {kChannel1, -5000, 5000, 10, 0, 1, 10},
+      {kChannel2, -5000, 5000, 10, 0, 0, 2 / 0.97 * 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "CH" << c.channel << " " << c.high_mv << " mV, probe " << c.probe);
+    JlyChannel settings;
+    settings.range_min_mv = c.low_mv;
+    settings.range_max_mv = c.high_mv;
+    settings.probe = c.probe;
+    const std::size_t gain = bench.source.ChooseGainIndex(c.channel, settings);
+    const std::size_t step = bench.source.ChooseOffsetIndex(c.channel, settings, gain);
+    EXPECT_EQ(gain, c.gain);
+    EXPECT_EQ(step, c.step);
+    EXPECT_NEAR(bench.source.Calibrate(c.channel, settings, gain, step).gain * 255, c.span_volts, 1e-9);
+  }
+}
+
 TEST(RecorderStart, IsRefusedWithoutAChannel) {
   Bench bench("Kelv3");
   EXPECT_EQ(bench.source.GetChannelCount(), 0);

@@ -98,7 +98,11 @@ TEST_F(Installed, EachDesktopEntryStartsAnInstalledCommandWithAnInstalledIcon) {
     EXPECT_FALSE(keys.at("Name").empty());
     EXPECT_TRUE(fs::exists(Path("bin") / keys.at("Exec")));
     EXPECT_TRUE(fs::exists(Path("share/icons/hicolor/scalable/apps") / (keys.at("Icon") + ".svg")));
+    // A search of the menu finds each program by its own name, also where the entry's title is another.
+    EXPECT_THAT(keys.at("Keywords"), testing::HasSubstr(std::string(program.file) + ';'));
   }
+  // The launcher stands for the whole suite in the menu.
+  EXPECT_EQ(DesktopEntry(Path("share/applications/korvane-brasko.desktop")).at("Name"), "Korvane");
 }
 
 TEST_F(Installed, TheUdevRuleComesAndTheSimulatorDoesNot) {

@@ -43,13 +43,25 @@ openbox &>/dev/null &
 started+=($!)
 wait_until wmctrl -m
 
-# start_program NAME [ARGUMENT...]: builds the program and starts it with no settings.
+# start_program NAME [ARGUMENT...]: builds the program and starts it with no settings. With `boards` set to the
+# arguments of boardsim, such as `boards=(--board Ombe210B --do "pace 1 realtime")`, it starts on simulated boards, and
+# `plug`, `unplug` and the other lines of docs/simulator.md go to them through `bench LINE`.
+boards=()
 start_program() {
-  [[ -n ${SKIP_BUILD:-} ]] || build release "$1"
+  [[ -n ${SKIP_BUILD:-} ]] || build release "$1" ${boards:+boardsim}
   mkdir -p "$scratch/home"
+  local simulator=()
+  ((${#boards[@]} == 0)) || simulator=(build/bin/boardsim "${boards[@]}" --control "$scratch/bench" --)
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORMTHEME -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
-    XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch" TMPDIR="$scratch" "build/bin/$1" "${@:2}" &
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch" TMPDIR="$scratch" \
+    "${simulator[@]}" "build/bin/$1" "${@:2}" &
   started+=($!)
+}
+bench() { echo "$*" >"$scratch/bench"; }
+# settings NAME LINE...: gives the program NAME these lines of settings, such as `Sweep_x_log=1`, for its next start.
+settings() {
+  mkdir -p "$scratch/home/.config/Korvane English"
+  printf '%s\n' "[Settings]" "${@:2}" >"$scratch/home/.config/Korvane English/$1.ini"
 }
 
 # use_window TITLE [WIDTH HEIGHT]: waits for the window whose title matches this regular expression, and makes it the

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -118,6 +119,22 @@ TEST(TempFileMng, KeysAndProgramsKeepTheirFilesApart) {
   const fs::path other = TempFileMng().GetFileName("CH1");
   EXPECT_FALSE(fs::exists(other.parent_path().parent_path()));
   EXPECT_EQ(Contents(first), "samples");
+}
+
+// Summaries of long recordings would fill the memory where /tmp lies in it.
+TEST(TempFileMng, PutsItsFilesWhereTmpdirSaysElseOutOfMemoryWherePossible) {
+  const char* set = std::getenv("TMPDIR");
+  const std::string before = set != nullptr ? set : "";
+  unsetenv("TMPDIR");
+  const fs::path chosen = LargeTempDirectory();
+  EXPECT_TRUE(!IsInMemory(chosen) || IsInMemory("/var/tmp")) << chosen;
+  EXPECT_TRUE(IsInMemory("/dev/shm") || !fs::exists("/dev/shm"));
+
+  const TempFolder folder;
+  setenv("TMPDIR", folder.Path().c_str(), 1);
+  EXPECT_EQ(LargeTempDirectory(), folder.Path());
+  EXPECT_EQ(TempFileMng().GetFileName("CH1").parent_path().parent_path().parent_path(), folder.Path());
+  set != nullptr ? setenv("TMPDIR", before.c_str(), 1) : unsetenv("TMPDIR");
 }
 
 }  // namespace

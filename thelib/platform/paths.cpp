@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,19 @@ fs::path ProgramDirectory() {
 }
 
 fs::path TempDirectory() { return PathFromEnvironment("TMPDIR").value_or("/tmp"); }
+
+fs::path LargeTempDirectory() {
+  if (auto folder = PathFromEnvironment("TMPDIR")) return *folder;
+  const fs::path on_disk = "/var/tmp";
+  if (IsInMemory("/tmp") && !IsInMemory(on_disk) && access(on_disk.c_str(), W_OK | X_OK) == 0) return on_disk;
+  return "/tmp";
+}
+
+bool IsInMemory(const fs::path& folder) {
+  struct statfs system {};
+  if (statfs(folder.c_str(), &system) != 0) return false;
+  return system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC;
+}
 
 std::optional<std::string> GetFileExtension(const fs::path& path) {
   const std::string name = GetFileNameFromPath(path);

@@ -17,6 +17,11 @@ std::filesystem::path DefaultAppDirectory();
 std::filesystem::path ProgramDirectory();
 /// The system's folder for temporary files.
 std::filesystem::path TempDirectory();
+/// The folder for temporary files that may grow large, such as the summaries of long recordings: `TMPDIR` when it is
+/// set, else /var/tmp where /tmp lies in memory, else /tmp.
+std::filesystem::path LargeTempDirectory();
+/// Whether the folder's file system keeps its files in memory.
+bool IsInMemory(const std::filesystem::path& folder);
 
 /// The text after the last '.' of the file name, in its own case; nothing when the name has no '.'.
 std::optional<std::string> GetFileExtension(const std::filesystem::path& path);

@@ -30,7 +30,7 @@ TempFileMng::TempFileMngRec* TempFileMng::FindOrAdd(const std::string& key) {
   if (const auto found = records_.find(key); found != records_.end()) return &found->second;
 
   if (directory_.empty()) {
-    std::string pattern = TempDirectory() / "Quorvelian-XXXXXX";
+    std::string pattern = LargeTempDirectory() / "Quorvelian-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return nullptr;
     directory_ = pattern;
   }

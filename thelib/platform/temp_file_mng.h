@@ -7,8 +7,9 @@
 
 namespace korvane {
 
-/// Names the temporary files of one program, in a folder that only this user can enter and no other process shares.
-/// The folder is made when the first name is asked for, and deleted with the manager. Any thread may call.
+/// Names the temporary files of one program, in a folder that only this user can enter and no other process shares,
+/// and that does not lie in memory where the system offers another (`LargeTempDirectory`). The folder is made when the
+/// first name is asked for, and deleted with the manager. Any thread may call.
 class TempFileMng {
  public:
   TempFileMng() = default;

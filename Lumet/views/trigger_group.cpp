@@ -87,8 +87,8 @@ TriggerGroup::TriggerGroup(ScopePanel& panel, std::function<void(double)> level_
   front_percent_->setObjectName("trigger_front_percent");
   add(tr("Trigger Mode"), mode_);
   add(tr("Trigger Source"), source_);
-  add(tr("Trigger Level"), level_);
   add(tr("Trigger Style"), style_);
+  add(tr("Trigger Level"), level_);
   pulse_row_ = add(tr("Pulse Down"), down_);
   add(tr("Pulse Up"), up_);
   sensitivity_row_ = add(tr("Trigger Sensitivity(0-1.0)"), sensitivity_, tr("div"));
@@ -164,10 +164,13 @@ void TriggerGroup::Refresh() {
   const TriggerParaInfo trigger = panel_.trigger();
   mode_->setCurrentIndex(std::max(0, mode_->findData(static_cast<unsigned>(trigger.mode))));
   source_->setCurrentIndex(std::max(0, source_->findData(static_cast<unsigned>(trigger.source))));
-  if (!level_->hasFocus()) ShowLevel(trigger.level_volts);
+  ShowLevel(trigger.level_volts);
 }
 
-void TriggerGroup::ShowLevel(double volts) { level_->SetValue(volts * kMillivoltsPerVolt); }
+void TriggerGroup::ShowLevel(double volts) {
+  // While the user types a level, the digits are theirs: the board's level would move the caret's place value.
+  if (!level_->hasFocus()) level_->SetValue(volts * kMillivoltsPerVolt);
+}
 
 void TriggerGroup::SetLevelRange(int probe_factor) {
   level_->SetRange(-kLevelLimitMv * probe_factor, kLevelLimitMv * probe_factor, 1);

@@ -29,7 +29,7 @@ class TriggerGroup : public QGroupBox {
   void Refill();
   /// Shows the board's mode and level, which the board changes by itself at an automatic set-up.
   void Refresh();
-  /// Shows a level that the user dragged on the plot.
+  /// Shows a level in the edit, unless the user is typing one there.
   void ShowLevel(double volts);
   /// Keeps the level within what the trigger channel reaches, with its probe.
   void SetLevelRange(int probe_factor);

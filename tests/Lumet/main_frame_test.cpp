@@ -6,6 +6,7 @@
 
 #include "Lumet/views/spectrum_channel_group.h"
 #include "Lumet/views/trigger_group.h"
+#include "panes/controls/unit_digit_edit.h"
 #include "tests/Lumet/program.h"
 #include "wavefile/tracks/wave_mng.h"
 
@@ -45,6 +46,9 @@ TEST(MainFrame, ABoardBindsAndOneClickShowsItsSineTriggeredAtTimeZero) {
   ASSERT_TRUE(WaitFor([&] { return scope.channel_button(1).isEnabled(); }));
   EXPECT_THAT(program.BoardStatus().toStdString(),
               testing::AllOf(testing::StartsWith("Ombe210B("), testing::EndsWith(")Connected")));
+  const TriggerGroup& trigger = scope.trigger();
+  EXPECT_LT(trigger.source().y(), trigger.style().y());
+  EXPECT_LT(trigger.style().y(), trigger.level().y()) << "the level row goes over the pulse rows";
 
   Click(scope.channel_button(1));
   ASSERT_TRUE(WaitFor([&] { return ShowsCh1(program); }));

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Lumet/views/trigger_group.h"
+#include "panes/controls/unit_digit_edit.h"
 #include "platform/paths.h"
 #include "scope/panel/scope_panel.h"
 #include "scope/passfail/pass_fail_info.h"
@@ -76,6 +77,38 @@ TEST_F(Oscilloscope, AProbeScalesTheKnobAndTheTrace) {
   EXPECT_EQ(Scope().channel_knob(1).m_nScale, 10);
   EXPECT_DOUBLE_EQ(Scope().dso_plot().GetTraceScale("CH1"), 20);
   EXPECT_EQ(program_.Hub().panel().adjustment(1).probe_factor, 10);
+}
+
+TEST_F(Oscilloscope, TypedLevelDigitsGoInAtTheCaretAndFramesDoNotOverwriteThemMeanwhile) {
+  StartBoard();
+  CComboxOwnDrawEdit& level = Scope().trigger().level();
+  const ScopePanel& panel = program_.Hub().panel();
+  const auto frames_pass = [&] {
+    const int counter = Scope().model().GetReadouts().frame_counter;
+    return WaitFor([&] { return Scope().model().GetReadouts().frame_counter > counter + 2; });
+  };
+  const auto click_digit = [&](int index) {
+    QTest::mouseClick(&level, Qt::LeftButton, {}, level.CharacterRect(index).center() + QPoint(1, 0));
+  };
+  ASSERT_EQ(level.Text(), "000 000");
+
+  click_digit(6);
+  for (const Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_0}) {
+    QTest::keyClick(&level, key);
+    ASSERT_TRUE(frames_pass());
+  }
+  EXPECT_EQ(level.Text(), "000 500");
+  EXPECT_DOUBLE_EQ(panel.trigger().level_volts, 0.5);
+
+  click_digit(2);
+  QTest::keyClick(&level, Qt::Key_1);
+  EXPECT_DOUBLE_EQ(panel.trigger().level_volts, 1.5);
+  ASSERT_TRUE(frames_pass());
+  EXPECT_EQ(level.Text(), "001 500") << "the board's 1.5 V would read 001.500 V, under the user's caret";
+  EXPECT_EQ(level.UnitText(), "mV");
+
+  Scope().pause_button().setFocus();
+  EXPECT_TRUE(WaitFor([&] { return level.UnitText() == "V"; })) << "done typing, the board's level shows";
 }
 
 TEST_F(Oscilloscope, AFailedTestPausesTheBoardAndAStartedOneRunsItAgain) {

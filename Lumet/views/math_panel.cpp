@@ -26,11 +26,13 @@ void FillChannels(QComboBox& list) {
 
 }  // namespace
 
-TraceScaleControls::TraceScaleControls(SimpleDsoPlot& plot, std::string trace, double& per_division, QWidget* parent)
+TraceScaleControls::TraceScaleControls(SimpleDsoPlot& plot, std::string trace, const double& per_division,
+                                       ApplyScale apply, QWidget* parent)
     : QWidget(parent),
       plot_(plot),
       trace_(std::move(trace)),
       per_division_(per_division),
+      apply_(std::move(apply)),
       knob_(new CKnobAxisControl),
       offset_(new QSpinBox) {
   knob_->setObjectName(QString::fromStdString(trace_).toLower() + "_volts");
@@ -44,10 +46,7 @@ TraceScaleControls::TraceScaleControls(SimpleDsoPlot& plot, std::string trace, d
   auto* form = new QFormLayout(this);
   form->addRow(knob_);
   form->addRow(tr("Vertical Offset"), offset_);
-  connect(knob_, &CKnobControl::Turned, this, [this] {
-    per_division_ = knob_->Value();
-    plot_.SetTraceScaleKeepLevel(trace_, per_division_);
-  });
+  connect(knob_, &CKnobControl::Turned, this, [this] { apply_(knob_->Value()); });
   connect(offset_, &QSpinBox::valueChanged, this, [this](int millivolts) {
     if (!showing_) plot_.SetTracePosition(trace_, millivolts / kMillivoltsPerVolt);
   });
@@ -61,14 +60,15 @@ void TraceScaleControls::Refresh() {
   showing_ = false;
 }
 
-CMathSettingDlg::CMathSettingDlg(CSbqViewsMng& views, SimpleDsoPlot& plot, double& per_division, QWidget* parent)
+CMathSettingDlg::CMathSettingDlg(CSbqViewsMng& views, SimpleDsoPlot& plot, const double& per_division,
+                                 TraceScaleControls::ApplyScale apply_scale, QWidget* parent)
     : QDialog(parent),
       views_(views),
       power_(new QPushButton(tr("Math"))),
       operation_(new QComboBox),
       a_(new QComboBox),
       b_(new QComboBox),
-      scale_(new TraceScaleControls(plot, "Math", per_division)) {
+      scale_(new TraceScaleControls(plot, "Math", per_division, std::move(apply_scale))) {
   setWindowTitle(tr("Math"));
   power_->setCheckable(true);
   for (const auto& [code, name] : kMathOperations) operation_->addItem(ToQString(name), static_cast<unsigned>(code));

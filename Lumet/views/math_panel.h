@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "Lumet/controls/knob.h"
 
@@ -17,12 +18,15 @@ namespace korvane::lumet {
 class SimpleDsoPlot;
 
 /// The scale of a trace that has no column of its own, math or reference: its knob and its offset in millivolts.
-/// `per_division` is the view's, and the knob turns it.
+/// `per_division` is the view's; the knob hands a new one to `apply`, as the view's menu does.
 class TraceScaleControls : public QWidget {
   Q_OBJECT
 
  public:
-  TraceScaleControls(SimpleDsoPlot& plot, std::string trace, double& per_division, QWidget* parent = nullptr);
+  using ApplyScale = std::function<void(double per_division)>;
+
+  TraceScaleControls(SimpleDsoPlot& plot, std::string trace, const double& per_division, ApplyScale apply,
+                     QWidget* parent = nullptr);
 
   /// Shows the trace's scale and offset.
   void Refresh();
@@ -33,7 +37,8 @@ class TraceScaleControls : public QWidget {
  private:
   SimpleDsoPlot& plot_;
   const std::string trace_;
-  double& per_division_;
+  const double& per_division_;
+  const ApplyScale apply_;
   CKnobAxisControl* knob_;
   QSpinBox* offset_;
   bool showing_ = false;
@@ -45,7 +50,8 @@ class CMathSettingDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CMathSettingDlg(CSbqViewsMng& views, SimpleDsoPlot& plot, double& per_division, QWidget* parent = nullptr);
+  CMathSettingDlg(CSbqViewsMng& views, SimpleDsoPlot& plot, const double& per_division,
+                  TraceScaleControls::ApplyScale apply_scale, QWidget* parent = nullptr);
 
   /// Shows the state, as the view has it.
   void Refresh();

@@ -188,7 +188,8 @@ void COscDispView::HandleTraceCommands() {
 
 CMathSettingDlg& COscDispView::math_panel() {
   if (!math_panel_) {
-    math_panel_ = new CMathSettingDlg(views(), plot_, math_per_division_, this);
+    math_panel_ = new CMathSettingDlg(
+        views(), plot_, math_per_division_, [this](double per_division) { SetMathScale(per_division); }, this);
     math_panel_->move(plot_.mapToGlobal(QPoint(plot_.width() - 100, 200)));
   }
   return *math_panel_;
@@ -197,7 +198,8 @@ CMathSettingDlg& COscDispView::math_panel() {
 RefWaveSettingDlg& COscDispView::reference_panel() {
   if (!reference_panel_) {
     reference_panel_ = new RefWaveSettingDlg(views(), hub().wave_files(), this);
-    reference_scale_ = new TraceScaleControls(plot_, "Ref", reference_per_division_);
+    reference_scale_ = new TraceScaleControls(plot_, "Ref", reference_per_division_,
+                                              [this](double per_division) { SetReferenceScale(per_division); });
     reference_panel_->AddScaleControls(reference_scale_);
     reference_panel_->move(plot_.mapToGlobal(QPoint(plot_.width() - 100, 200)));
   }
@@ -216,10 +218,7 @@ void COscDispView::SetReferenceScale(double per_division) {
   if (reference_scale_) reference_scale_->Refresh();
 }
 
-void COscDispView::LoadReferenceFile() {
-  const FileRequest request{.filters = {tr("Ref Files (*.ref)")}, .folder = hub().wave_files().GetMainDirectory()};
-  if (const auto path = AskOpenPath(this, request)) views().SetRefFileName(*path);
-}
+void COscDispView::LoadReferenceFile() { AskReferenceFile(this, views(), hub().wave_files()); }
 
 void COscDispView::UpdateRequests() {
   ShowTrace(WaveTrace::kMath, views().IsMathOn());

@@ -6,6 +6,7 @@
 
 #include "shell/export/file_conver_mng.h"
 #include "tests/Lumet/program.h"
+#include "tests/support/qt/dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "wavefile/tracks/wave_mng.h"
 
@@ -64,13 +65,31 @@ TEST_F(Traces, AReferenceLoadsShowsAndListsStepsOnceItsWaveHasArrived) {
   ASSERT_TRUE(program_.Hub().converter().ExportRef(Scope().model().store(), file));
   Click(Scope().pause_button());
 
-  program_.Hub().views().SetRefFileName(file);
   Trigger(program_.Frame(), "reference");
   RefWaveSettingDlg& reference = Scope().reference_panel();
-  Click(reference, "Reference");
+  QAbstractButton& power = FindButton(reference, "Reference");
+  program_.Frame().UpdateActions();
+  EXPECT_FALSE(power.isEnabled()) << "no file yet";
+  EXPECT_FALSE(program_.Frame().Action("ref_turn_on")->isEnabled());
+  EXPECT_TRUE(program_.Frame().Action("ref_save")->isEnabled()) << "CH1's track is there";
+  DialogScript dialogs;
+  dialogs.ChooseFile(file);
+  Trigger(program_.Frame(), "ref_load");
+  EXPECT_TRUE(power.isEnabled()) << "the panel shows what the menu loaded";
+  program_.Frame().UpdateActions();
+  EXPECT_TRUE(program_.Frame().Action("ref_turn_on")->isEnabled());
+
+  Click(power);
   ASSERT_TRUE(WaitFor([&] { return Store().GetTrackLength("Ref") > 0; }));
   EXPECT_TRUE(Scope().dso_plot().FindTrace("Ref"));
   EXPECT_TRUE(WaitFor([&] { return Find<QComboBox>(reference).count() > 0; })) << "the steps of the wave that came";
+  Trigger(program_.Frame(), "ref_volts_5");
+  EXPECT_DOUBLE_EQ(Scope().dso_plot().GetTraceScale("Ref"), 0.5);
+  EXPECT_EQ(Find<CKnobAxisControl>(reference).value(), 5) << "the panel's knob follows the menu";
+  Trigger(program_.Frame(), "ref_turn_on");
+  EXPECT_FALSE(Scope().dso_plot().FindTrace("Ref"));
+  EXPECT_FALSE(power.isChecked()) << "and its switch";
+  EXPECT_THAT(dialogs.TakeMessages(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,13 @@ constexpr int kStepCharacters = 7;
 
 }  // namespace
 
+bool AskReferenceFile(QWidget* parent, CSbqViewsMng& views, const CBasicFileMng& files) {
+  const auto path = AskOpenPath(
+      parent, {.filters = {RefWaveSettingDlg::tr("Ref Files (*.ref)")}, .folder = files.GetMainDirectory()});
+  if (path) views.SetRefFileName(*path);
+  return path.has_value();
+}
+
 RefWaveSettingDlg::RefWaveSettingDlg(CSbqViewsMng& views, const CBasicFileMng& files, QWidget* parent)
     : QDialog(parent), views_(views), files_(files) {
   setWindowTitle(tr("Reference Wave"));
@@ -29,11 +36,15 @@ RefWaveSettingDlg::RefWaveSettingDlg(CSbqViewsMng& views, const CBasicFileMng& f
   BuildTimeControls(*column);
   save_check_.setInterval(kSaveCheckPeriod);
   connect(&save_check_, &QTimer::timeout, this, &RefWaveSettingDlg::UpdateSaveButton);
+  // The menus switch and load the reference too.
+  changes_ = views_.OnTracesChanged([this] {
+    if (isVisible()) ShowReferenceState();
+  });
 }
 
 void RefWaveSettingDlg::BuildFileControls(QBoxLayout& column) {
   auto* files = new QVBoxLayout;
-  files->addWidget(CreateButton(tr("Load Reference File"), [this] { OnLoadReference(); }));
+  files->addWidget(CreateButton(tr("Load Reference File"), [this] { AskReferenceFile(this, views_, files_); }));
   save_ = CreateButton(tr("Save As Reference File"), [this] { views_.ExportReference(); });
   files->addWidget(save_);
 
@@ -107,14 +118,6 @@ void RefWaveSettingDlg::UpdateSaveButton() {
 void RefWaveSettingDlg::OnReference(bool on) {
   on ? views_.ShowReference() : views_.HideReference();
   ShowReferenceState();
-}
-
-void RefWaveSettingDlg::OnLoadReference() {
-  if (const auto path =
-          AskOpenPath(this, {.filters = {tr("Ref Files (*.ref)")}, .folder = files_.GetMainDirectory()})) {
-    views_.SetRefFileName(*path);
-    ShowReferenceState();
-  }
 }
 
 }  // namespace korvane

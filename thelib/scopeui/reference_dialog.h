@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "platform/subscription.h"
 #include "wavefile/tracks/plot_points.h"
 
 class QAbstractButton;
@@ -15,8 +16,13 @@ namespace korvane {
 class CBasicFileMng;
 class CSbqViewsMng;
 
-/// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state. The steps of "Left"
-/// and "Right" follow the length of the reference once its wave has arrived.
+/// Asks for a reference file, looking in `files`' main folder first, and gives it to `views`, which shows it at once
+/// while the reference is on. False when the user cancels.
+bool AskReferenceFile(QWidget* parent, CSbqViewsMng& views, const CBasicFileMng& files);
+
+/// Saves, loads, shows and shifts the reference wave. Modeless; the view manager keeps the state, and the dialog shows
+/// it however it changes. The steps of "Left" and "Right" follow the length of the reference once its wave has
+/// arrived.
 class RefWaveSettingDlg : public QDialog {
   Q_OBJECT
 
@@ -35,7 +41,6 @@ class RefWaveSettingDlg : public QDialog {
   void ShowReferenceState();
   void UpdateSaveButton();
   void OnReference(bool on);
-  void OnLoadReference();
 
   CSbqViewsMng& views_;
   const CBasicFileMng& files_;
@@ -47,6 +52,7 @@ class RefWaveSettingDlg : public QDialog {
   std::optional<TrackRange> listed_range_;
   /// Waves come and go on the calculation thread, so the save button asks now and then.
   QTimer save_check_;
+  Subscription changes_;
 };
 
 }  // namespace korvane

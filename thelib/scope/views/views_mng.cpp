@@ -26,7 +26,7 @@ SourceKey CSbqViewsMng::KeyOf(WaveTrace trace) const {
 }
 
 void CSbqViewsMng::SetRefFileName(const std::filesystem::path& path) {
-  if (!reference_shown_ || LoadReference(path)) reference_file_ = path;
+  if (!reference_shown_ || LoadReference(path)) Change(reference_file_, path);
 }
 
 void CSbqViewsMng::ShowReference() {

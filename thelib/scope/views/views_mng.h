@@ -33,7 +33,8 @@ class CSbqViewsMng : public CSbqBasicViewsMng {
 
   explicit CSbqViewsMng(ReferenceLoader load_reference) : load_reference_(std::move(load_reference)) {}
 
-  /// `on_changed` runs after every change of the math channel, a probe, the trigger level or the reference's showing.
+  /// `on_changed` runs after every change of the math channel, a probe, the trigger level, the reference's showing or
+  /// its file.
   Subscription OnTracesChanged(std::function<void()> on_changed) { return changes_.Subscribe(std::move(on_changed)); }
   /// Lists a window until the handle is gone. The window is ready for a reference that is being shown, and gets it.
   Subscription AddWaveWindow(WaveWindow& window);

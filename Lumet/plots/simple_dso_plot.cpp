@@ -127,6 +127,30 @@ QRect SimpleDsoPlot::TimeBox() const {
   return QRect(QPoint(right - static_cast<int>(kBoxWidth * h()), rows.top()), QPoint(right, rows.bottom()));
 }
 
+QRect SimpleDsoPlot::CounterBox() const {
+  if (CounterText().isEmpty()) return {};
+  return TimeBox().translated(-static_cast<int>((kBoxWidth + kEdge) * h()), 0);
+}
+
+std::vector<QRect> SimpleDsoPlot::TraceBoxes() const {
+  const std::size_t count = trace_axes().size();
+  if (count == 0) return {};
+  const QRect time = TimeBox();
+  const QRect counter = CounterBox();
+  const int room_right = counter.isEmpty() ? time.left() : counter.left();
+  // Four traces and the counter fill more than a narrow plot: the trace boxes then share what is left of the row.
+  const double edge = kEdge * h();
+  const auto n = static_cast<double>(count);
+  const int width =
+      std::clamp(static_cast<int>((room_right - edge * (n + 1)) / n), 0, static_cast<int>(kBoxWidth * h()));
+  std::vector<QRect> boxes;
+  for (std::size_t i = 1; i <= count; ++i) {
+    const int left = static_cast<int>(edge * static_cast<double>(i)) + width * static_cast<int>(i - 1);
+    boxes.emplace_back(QPoint(left, time.top()), QPoint(left + width, time.bottom()));
+  }
+  return boxes;
+}
+
 QRect SimpleDsoPlot::TableRect() const {
   if (RowsBelow() <= kInfoRows) return {};
   const QRect rows = RowsRect(RowsBelow() - kInfoRows - 1, 0);
@@ -150,7 +174,10 @@ QStringList SimpleDsoPlot::TimeBoxLines() const {
 
 QStringList SimpleDsoPlot::TraceBoxLines(const simpleaxis& axis) const {
   QString title = axis.trace().alias;
-  if (const ViewMeasureInfo* info = measure_of_ ? measure_of_(axis.name()) : nullptr; info && info->sample_rate_hz) {
+  // The probe and the coupling are those of a channel: math and reference have neither.
+  const bool channel = axis.name() == "CH1" || axis.name() == "CH2";
+  if (const ViewMeasureInfo* info = channel && measure_of_ ? measure_of_(axis.name()) : nullptr;
+      info && info->sample_rate_hz) {
     title += "\t" + ProbeText(info->probe_factor) + "  " + (info->ac_coupled ? "AC" : "DC");
   }
   return {title, FormatValueWithUnit(axis.scale().GetPerDivision(), 0, axis.trace().unit) + "/div",
@@ -280,15 +307,11 @@ void SimpleDsoPlot::DrawBoxes(QPainter& painter) const {
             colors().text);
 
   if (const QString counter = CounterText(); !counter.isEmpty()) {
-    box(time.translated(-static_cast<int>((kBoxWidth + kEdge) * h()), 0), {tr("Freq Counter"), counter}, colors().text);
+    box(CounterBox(), {tr("Freq Counter"), counter}, colors().text);
   }
-  int i = 1;
-  for (const simpleaxis* axis : trace_axes()) {
-    const int left = static_cast<int>(kEdge * i * h() + kBoxWidth * (i - 1) * h());
-    box(QRect(QPoint(left, time.top()), QPoint(left + static_cast<int>(kBoxWidth * h()), time.bottom())),
-        TraceBoxLines(*axis), axis->color());
-    ++i;
-  }
+  const std::vector<simpleaxis*> axes = trace_axes();
+  const std::vector<QRect> boxes = TraceBoxes();
+  for (std::size_t i = 0; i < axes.size(); ++i) box(boxes[i], TraceBoxLines(*axes[i]), axes[i]->color());
 }
 
 void SimpleDsoPlot::DrawTable(QPainter& painter) const {

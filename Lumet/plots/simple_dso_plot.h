@@ -45,6 +45,10 @@ class SimpleDsoPlot : public SimplePlot {
   void SetTimeScaleFor(double ns_per_division);
   /// The sizes of the information boxes and the table, as the last paint placed them.
   QRect TimeBox() const;
+  /// Empty while the counter has nothing to show.
+  QRect CounterBox() const;
+  /// One for each trace, in their order: as wide as the time box, or narrower where the row has less room.
+  std::vector<QRect> TraceBoxes() const;
   QRect TableRect() const;
   /// The lines of the boxes, in their order, for the table too.
   QStringList TimeBoxLines() const;

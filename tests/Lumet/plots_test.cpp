@@ -23,6 +23,38 @@ class DsoPlot : public testing::Test {
   SimpleDsoPlot plot_{colors_, readouts_, nullptr};
 };
 
+TEST(DsoPlotBoxes, FourTracesAndTheCounterShareTheRowWithoutOverlapping) {
+  PlotClrMng colors;
+  TriggerParaInfo trigger;
+  const ReadoutSwitches switches;
+  const HardFreqInfo counter{.valid = true, .count_available = true, .frequency_hz = 1000};
+  ViewMeasureInfo measured;
+  measured.sample_rate_hz = 1000;
+  SimpleDsoPlot plot(colors, {.trigger = &trigger, .switches = &switches, .counter = &counter},
+                     [&](std::string_view) { return &measured; });
+  plot.AddTrace("CH1", Qt::yellow, PlotUnitType::kVolts);
+  plot.resize(1000, 500);
+  Show(plot);
+  ASSERT_EQ(plot.TraceBoxes().size(), 1U);
+  EXPECT_EQ(plot.TraceBoxes()[0].width(), plot.TimeBox().width()) << "with room, as wide as the time box";
+
+  for (const char* name : {"CH2", "Math", "Ref"}) plot.AddTrace(name, Qt::red, PlotUnitType::kVolts);
+  EXPECT_EQ(plot.TraceBoxLines(*plot.FindTrace("CH1"))[0], "CH1\tX1  DC");
+  EXPECT_EQ(plot.TraceBoxLines(*plot.FindTrace("Math"))[0], "Math") << "a probe and a coupling are a channel's";
+  for (const int width : {1000, 640, 300}) {
+    plot.resize(width, 500);
+    const std::vector<QRect> boxes = plot.TraceBoxes();
+    ASSERT_EQ(boxes.size(), 4U);
+    ASSERT_FALSE(plot.CounterBox().isEmpty());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_LT(boxes[i].right(), plot.CounterBox().left()) << width << " box " << i;
+      if (i > 0) {
+        EXPECT_LT(boxes[i - 1].right(), boxes[i].left()) << width << " box " << i;
+      }
+    }
+  }
+}
+
 TEST_F(DsoPlot, KeepsTheZeroLineOnItsRowWhenTheScaleChanges) {
   plot_.SetTraceScaleAt("CH1", -6 * 2.0, 2.0);
   const int row = plot_.FindTrace("CH1")->ReferenceRow();

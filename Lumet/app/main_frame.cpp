@@ -153,7 +153,7 @@ void CMainFrame::CreateGeneratorPane() {
   auto* form = new CHsfDialog(
       app_.Generator(), nullptr,
       {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = tenths, .locks_running_sweep = true},
-      Qt::Vertical);
+      {.groups = Qt::Vertical, .step_time_label = "Time Step(ms)", .step_time_unit = "X100ms"});
   form->setWindowFlags(Qt::Widget);
   auto* pane = new QDockWidget(tr("DDS"), this);
   pane->setObjectName("DDS");

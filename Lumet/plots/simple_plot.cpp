@@ -176,10 +176,11 @@ QRect SimplePlot::RowsRect(double from_rows, double to_rows) const {
 }
 
 void SimplePlot::Arrange() {
-  CountRows();
   const QSize client = client_size();
   PixelRect area;
   ChooseFonts([&] {
+    // How many rows the table takes depends on the font's height too.
+    CountRows();
     const double hh = fonts().height();
     const int margin = static_cast<int>((title_row_ ? hh : 0) + (pos_bar_shown_ ? 5 * hh : 1.5 * hh));
     area.top = margin;

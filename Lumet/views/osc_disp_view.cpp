@@ -290,6 +290,8 @@ void COscDispView::OnBoardChanged() {
     }
   }
   time_more_->setEnabled(board);
+  auto_->setEnabled(board);
+  pause_->setEnabled(board);
   trigger_->Refill();
   UpdateLevelRange();
   ShowPauseText();

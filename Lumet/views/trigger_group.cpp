@@ -121,6 +121,8 @@ TriggerGroup::TriggerGroup(ScopePanel& panel, std::function<void(double)> level_
   connect(sensitivity_, &QLineEdit::editingFinished, this, &TriggerGroup::ApplySensitivity);
   connect(front_percent_, &QLineEdit::editingFinished, this, &TriggerGroup::ApplyFrontPercent);
   connect(force_, &QPushButton::clicked, this, [this] { panel_.ForceTrigger(); });
+  // Wide enough for every row, also for those that only some boards show.
+  setMinimumWidth(sizeHint().width());
   Refill();
 }
 

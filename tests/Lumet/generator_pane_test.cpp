@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QLabel>
 
 #include "panes/controls/level_control.h"
+#include "panes/controls/numeric_edit.h"
 #include "scopeui/generator_dialog.h"
 #include "tests/Lumet/program.h"
 
@@ -28,9 +30,16 @@ TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThe
   simulator::Board& board = program.Bench().Plug("Ombe205X");
   ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
   EXPECT_TRUE(Find<LevelControl>(form).isEnabled()) << "this model has amplitude and bias";
+  auto& step_time = Find<NumericEdit>(form, "Time Step(ms)");
+  EXPECT_TRUE(step_time.isEnabled());
   Click(output);
   ASSERT_TRUE(WaitFor([&] { return board.Generator().running; }));
   EXPECT_FALSE(sweep.isEnabled()) << "one at a time";
+  EXPECT_FALSE(step_time.isEnabled());
+  const QList<QLabel*> units = form.findChildren<QLabel*>();
+  const auto unit = std::ranges::find(units, QString("X100ms"), &QLabel::text);
+  ASSERT_NE(unit, units.end()) << "the time step counts in hundreds of milliseconds";
+  EXPECT_FALSE((*unit)->isEnabled());
   Click(output);
   EXPECT_TRUE(WaitFor([&] { return !board.Generator().running; }));
   EXPECT_TRUE(sweep.isEnabled());

@@ -42,8 +42,11 @@ TEST(MainFrame, ABoardBindsAndOneClickShowsItsSineTriggeredAtTimeZero) {
   LumetProgram program;
   COscDispView& scope = program.Scope();
   EXPECT_FALSE(scope.channel_button(1).isEnabled()) << "no board yet";
+  EXPECT_FALSE(scope.pause_button().isEnabled());
+  EXPECT_FALSE(FindButton(scope, "Auto").isEnabled());
   program.Plug("Ombe210B");
   ASSERT_TRUE(WaitFor([&] { return scope.channel_button(1).isEnabled(); }));
+  EXPECT_TRUE(scope.pause_button().isEnabled());
   EXPECT_THAT(program.BoardStatus().toStdString(),
               testing::AllOf(testing::StartsWith("Ombe210B("), testing::EndsWith(")Connected")));
   const TriggerGroup& trigger = scope.trigger();

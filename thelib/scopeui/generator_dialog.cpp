@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHideEvent>
+#include <QLabel>
 
 #include "panes/controls/dialog_parts.h"
 #include "panes/controls/level_control.h"
@@ -43,7 +44,7 @@ std::uint32_t UnsignedOf(const NumericEdit* edit) { return Truncate<std::uint32_
 
 }  // namespace
 
-CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions options, Qt::Orientation groups)
+CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions options, GeneratorLook look)
     : QDialog(parent),
       generator_(
           store, [this](std::function<void()> task) { PostToUi(this, std::move(task)); },
@@ -51,10 +52,10 @@ CHsfDialog::CHsfDialog(HsfMngCenter& store, QWidget* parent, GeneratorOptions op
   setWindowTitle(tr("Function Generator/DDS"));
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
-  auto* modes = new QBoxLayout(groups == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  auto* modes = new QBoxLayout(look.groups == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   column->addLayout(modes);
   BuildWaveGroup(*AddFormGroup(*modes, tr("Wave")));
-  BuildSweepGroup(*AddFormGroup(*modes, tr("Sweep")));
+  BuildSweepGroup(*AddFormGroup(*modes, tr("Sweep")), look);
   BuildLevelGroup(*AddFormGroup(*column, tr("Amplitude Bias(Ombe205X)")));
   RefreshFromSource();
 }
@@ -74,14 +75,25 @@ void CHsfDialog::BuildWaveGroup(QFormLayout& form) {
   connect(output_, &QCheckBox::clicked, this, &CHsfDialog::OnOutput);
 }
 
-void CHsfDialog::BuildSweepGroup(QFormLayout& form) {
+void CHsfDialog::BuildSweepGroup(QFormLayout& form, const GeneratorLook& look) {
   const CodeRange duties = generator_.options().sweep_duty_percent;
   sweep_wave_ = AddField(form, tr("Wave"), CreateWaveList());
   sweep_duty_ = AddField(form, tr("Duty(%)"), new NumericEdit(FormatOf(duties)));
   start_ = AddField(form, tr("Start Freq(Hz)"), new NumericEdit(kUnsigned));
   stop_ = AddField(form, tr("Stop Freq(Hz)"), new NumericEdit(kUnsigned));
   step_ = AddField(form, tr("Freq Step(Hz)"), new NumericEdit(kUnsigned));
-  step_time_ = AddField(form, tr("Time Step(100ms X)"), new NumericEdit(kUnsigned));
+  const QString step_time_label = tr(look.step_time_label);
+  step_time_ = new NumericEdit(kUnsigned);
+  step_time_field_ = step_time_;
+  if (*look.step_time_unit != '\0') {
+    step_time_field_ = new QWidget;
+    auto* row = new QHBoxLayout(step_time_field_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(step_time_, 1);
+    row->addWidget(new QLabel(tr(look.step_time_unit)));
+  }
+  AddField(form, step_time_label, step_time_field_);
+  step_time_->setObjectName(step_time_label);
   sweep_ = new QCheckBox(tr("Sweep"));
   form.addRow(sweep_);
   connect(sweep_, &QCheckBox::clicked, this, &CHsfDialog::OnSweep);
@@ -128,7 +140,7 @@ void CHsfDialog::ShowMode() {
   sweep_->setChecked(state.mode == Mode::kSweep);
   enable({wave_, frequency_, output_}, state.wave_group_enabled());
   enable({duty_}, state.duty_enabled);
-  enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_}, state.sweep_fields_enabled);
+  enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_field_}, state.sweep_fields_enabled);
   enable({sweep_}, state.sweep_group_enabled());
   enable({amplitude_, bias_}, state.levels_adjustable);
 }

@@ -13,22 +13,30 @@ namespace korvane {
 class LevelControl;
 class NumericEdit;
 
+/// How an edition lays out the generator's controls and names them.
+struct GeneratorLook {
+  /// The output's and the sweep's groups side by side, or one above the other as in a narrow pane.
+  Qt::Orientation groups = Qt::Horizontal;
+  /// The label of the sweep's time step, and the unit written after its field (none when empty). Untranslated.
+  const char* step_time_label = "Time Step(100ms X)";
+  const char* step_time_unit = "";
+};
+
 /// The controls of a board's signal generator. Modeless; closing only hides it, and the output goes on.
 class CHsfDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// `options` are those of the edition; `groups` sets the output's and the sweep's groups side by side or one above
-  /// the other, as in a narrow pane.
+  /// `options` are those of the edition.
   explicit CHsfDialog(HsfMngCenter& store, QWidget* parent = nullptr, GeneratorOptions options = {},
-                      Qt::Orientation groups = Qt::Horizontal);
+                      GeneratorLook look = {});
 
  protected:
   void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildWaveGroup(QFormLayout& form);
-  void BuildSweepGroup(QFormLayout& form);
+  void BuildSweepGroup(QFormLayout& form, const GeneratorLook& look);
   void BuildLevelGroup(QFormLayout& form);
 
   /// Shows the values of the board that has come, or that there is none.
@@ -54,6 +62,7 @@ class CHsfDialog : public QDialog {
   NumericEdit* stop_ = nullptr;
   NumericEdit* step_ = nullptr;
   NumericEdit* step_time_ = nullptr;
+  QWidget* step_time_field_ = nullptr;  ///< The edit, with its unit where it has one.
   QCheckBox* sweep_ = nullptr;
 
   LevelControl* amplitude_ = nullptr;

@@ -56,6 +56,8 @@ TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
   program_.Plug("Ombe210B");
   Click(Scope().channel_button(1));
   Click(Scope().channel_button(2));
+  // An automatic set-up starts only on a board that runs.
+  ASSERT_TRUE(WaitFor([&] { return Store().GetTrackLength("CH2") > 0; }));
   const int first_time = Scope().time_knob().value();
   Click(FindButton(Scope(), "Auto"));
   ASSERT_TRUE(WaitFor([&] { return Scope().time_knob().value() != first_time; }));

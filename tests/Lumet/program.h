@@ -39,10 +39,12 @@ class LumetProgram {
 
   QString BoardStatus() const { return Find<QLabel>(*frame_->statusBar()).text(); }
 
-  /// Plugs a board in, and waits until it is the source.
+  /// Plugs a board in, and waits until it is the source and the oscilloscope's controls are there for it.
   simulator::Board& Plug(std::string_view model) {
     simulator::Board& board = bench_->Plug(model);
-    if (!WaitFor([this] { return Hub().device_source() != nullptr; })) throw std::runtime_error("no board selected");
+    if (!WaitFor([this] { return Hub().device_source() != nullptr && Scope().channel_button(1).isEnabled(); })) {
+      throw std::runtime_error("no board selected");
+    }
     return board;
   }
 

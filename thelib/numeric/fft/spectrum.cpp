@@ -29,7 +29,7 @@ std::optional<double> ReferenceFactor(AmplitudeUnit unit) {
 void amplitude_to_unit(AmplitudeUnit unit, std::span<double> values) {
   const std::optional<double> factor = ReferenceFactor(unit);
   if (!factor) return;
-  for (double& value : values) value = AmplitudeToDb(value * *factor);
+  AmplitudesToDb(values, *factor);
 }
 
 void spectrum_phase(std::span<const double> re, std::span<const double> im, std::span<const double> magnitude,

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/decibel.h"
+
 namespace korvane {
 namespace {
 
 double Log10OrZero(double value) { return value > 0 ? std::log10(value) : 0; }
+double DbOrZero(double amplitude) { return amplitude > 0 ? 20 * Log10(amplitude) : 0; }
 
 }  // namespace
 
@@ -33,7 +36,7 @@ void PointLogTrack::SetPairsRaw(std::span<const XyPoint> pairs, std::uint64_t po
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       pairs_[first + i] = pairs[i];
       log_x_[first + i] = Log10OrZero(pairs[i].x);
-      decibels_[first + i] = 20 * Log10OrZero(pairs[i].y);
+      decibels_[first + i] = DbOrZero(pairs[i].y);
     }
   }
   written_ = true;
@@ -44,7 +47,7 @@ void PointLogTrack::AppendPairs(std::span<const XyPoint> pairs) {
   for (const XyPoint& pair : pairs) {
     pairs_.push_back(pair);
     log_x_.push_back(Log10OrZero(pair.x));
-    decibels_.push_back(20 * Log10OrZero(pair.y));
+    decibels_.push_back(DbOrZero(pair.y));
   }
   written_ = true;
   MarkStale();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/decibel.h"
+
 namespace korvane {
 
 void HsfUsbWaveGrendaVer7::SetZoom(int zoom) {
@@ -51,7 +53,7 @@ void HsfUsbWaveGrendaVer7::SendZoom() {
   constexpr double kCentreVolts = 1.65;
   constexpr double kFullScaleCode = 4095;
   constexpr double kFullScaleVolts = 3.3;
-  const double control_volts = (20 * std::log10(zoom_ / 100.0) - kCentreDb) / kDbPerVolt + kCentreVolts;
+  const double control_volts = (20 * Log10(zoom_ / 100.0) - kCentreDb) / kDbPerVolt + kCentreVolts;
   SendCommand(kOutput, CommandCode::kAmplitude,
               static_cast<std::uint32_t>(control_volts * kFullScaleCode / kFullScaleVolts));
 }

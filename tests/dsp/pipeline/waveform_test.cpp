@@ -1,3 +1,6 @@
+#include <bit>
+
+#include "dsp/pipeline/series_statistics.h"
 #include "tests/dsp/pipeline/pipeline_fixture.h"
 
 namespace korvane::test {
@@ -31,6 +34,34 @@ TEST_F(Pipeline, GivesAWaveformInVoltsWithItsStatistics) {
   EXPECT_EQ(record.range_bottom, -3);
   EXPECT_TRUE(record.ac_coupled);
   EXPECT_FALSE(record.top_reached || record.bottom_reached);
+}
+
+// A channel's spread and the figures of its whole periods are summed a stretch at a time as its volts are read, and
+// come out as passes over the whole series give them, to the last bit: with and without whole periods, inverted or not.
+TEST_F(Pipeline, SumsTheSpreadAsTheVoltsAreReadAsWholePassesWould) {
+  calibration_[0] = {.gain = 0.01, .offset = 0.3, .highest_code = 1000, .lowest_code = -1000};
+  calibration_[1] = {.gain = 0.02, .offset = -0.1, .highest_code = 1000, .lowest_code = -1000, .invert = true};
+  const std::array<const std::deque<Waveform>*, 2> channels{&Watch(kCh1), &Watch(kCh2)};
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const std::size_t count : {6001, 4096, 3, 1}) {
+    Run(Frame(Signal{.period = 97.3, .amplitude = 300, .noise = 20}.Samples(count),
+              Signal{.period = 31, .amplitude = 200, .offset = 50, .noise = 5}.Samples(count)));
+    for (const auto* calls : channels) {
+      const SbqDatasStruct& found = calls->back().record.data;
+      SbqDatasStruct expected = found;
+      MeasureSpread(expected);
+      MeasureCycles(expected, kRate, expected.frequency_hz);
+      SCOPED_TRACE(testing::Message() << count << " samples, " << expected.frequency_hz << " Hz");
+      EXPECT_EQ(bits(found.rms), bits(expected.rms));
+      EXPECT_EQ(bits(found.deviation), bits(expected.deviation));
+      EXPECT_EQ(bits(found.lower_mean), bits(expected.lower_mean));
+      EXPECT_EQ(bits(found.upper_mean), bits(expected.upper_mean));
+      EXPECT_EQ(bits(found.cycle_mean), bits(expected.cycle_mean));
+      EXPECT_EQ(bits(found.cycle_deviation), bits(expected.cycle_deviation));
+      EXPECT_EQ(bits(found.cycle_rms), bits(expected.cycle_rms));
+    }
+  }
+  EXPECT_GT(channels[0]->front().record.data.cycle_deviation, 0);
 }
 
 TEST_F(Pipeline, PassesOnNoticesAndSkipsWhatAFrameDoesNotCarry) {

@@ -8,12 +8,15 @@
 namespace korvane {
 
 MeanLevels MeasureSpread(SbqDatasStruct& block) {
-  const auto [levels, rms] = SplitMeanLevelsAndRms(block.samples, block.mean);
-  block.rms = rms;
-  block.deviation = levels.deviation;
-  block.lower_mean = levels.low;
-  block.upper_mean = levels.high;
-  return levels;
+  return CompleteSpread(block, SplitMeanLevelsAndRms(block.samples, block.mean));
+}
+
+MeanLevels CompleteSpread(SbqDatasStruct& block, const Spread& spread) {
+  block.rms = spread.rms;
+  block.deviation = spread.levels.deviation;
+  block.lower_mean = spread.levels.low;
+  block.upper_mean = spread.levels.high;
+  return spread.levels;
 }
 
 void MeasureLevels(SbqDatasStruct& block) {
@@ -24,16 +27,21 @@ void MeasureLevels(SbqDatasStruct& block) {
   MeasureSpread(block);
 }
 
+std::size_t CycleCount(std::size_t count, double sample_rate, double frequency_hz) {
+  if (!(frequency_hz > 0 && sample_rate > 0)) return 0;
+  const double period = sample_rate / frequency_hz;
+  const auto periods = TruncateTolerant<std::size_t>(static_cast<double>(count) / period);
+  return std::min(TruncateTolerant<std::size_t>(static_cast<double>(periods) * period), count);
+}
+
 void MeasureCycles(SbqDatasStruct& block, double sample_rate, double frequency_hz) {
-  std::span<const double> cycles;
-  if (frequency_hz > 0 && sample_rate > 0) {
-    const double period = sample_rate / frequency_hz;
-    const auto periods = TruncateTolerant<std::size_t>(static_cast<double>(block.samples.size()) / period);
-    const auto count = TruncateTolerant<std::size_t>(static_cast<double>(periods) * period);
-    cycles = std::span(block.samples).first(std::min(count, block.samples.size()));
-  }
-  block.cycle_mean = SampleMean(cycles);
-  block.cycle_deviation = MeasureSdev(cycles, block.cycle_mean);
+  const std::size_t count = CycleCount(block.samples.size(), sample_rate, frequency_hz);
+  CompleteCycles(block, count, SampleMean(std::span(block.samples).first(count)));
+}
+
+void CompleteCycles(SbqDatasStruct& block, std::size_t count, double mean) {
+  block.cycle_mean = mean;
+  block.cycle_deviation = MeasureSdev(std::span(block.samples).first(count), mean);
   block.cycle_rms = std::hypot(block.cycle_mean, block.cycle_deviation);
 }
 

@@ -11,8 +11,12 @@
 namespace korvane {
 namespace {
 
-void ReadVolts(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, std::span<double> volts) {
-  frame.GetChannelVolts(channel.id, volts);
+/// Samples are read and summed in stretches of this many, which stay in the first cache between the two.
+constexpr std::size_t kStretch = 2048;
+
+void ReadVolts(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, std::span<double> volts,
+               std::size_t start = 0) {
+  frame.GetChannelVolts(channel.id, volts, start);
   if (channel.calibration.invert) ScaleSamples(volts, -1);
 }
 
@@ -73,14 +77,15 @@ void SourceRecord::Update(const WaveUpdateMsg& frame, const MeasureSettings& set
   }
   updated_ = true;
   message_.status = ChannelStatus::kNone;
+  bool cycles_measured = false;
   if (key().is_math()) {
     UpdateMath(settings);
   } else if (const WaveChannelInfo* channel = frame.FindChannel(key().channel)) {
-    UpdateChannel(frame, *channel, settings);
+    cycles_measured = UpdateChannel(frame, *channel, settings);
   }
   if (message_.has_samples()) {
     smoothed_ = false;
-    MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
+    if (!cycles_measured) MeasureCycles(message_.data, frame.sample_rate, message_.data.frequency_hz);
   }
   if (EndsTrace(message_.status)) shown_.reset();
 }
@@ -108,18 +113,18 @@ void SourceRecord::CatchUp(const MeasureSettings& settings, std::uint32_t smooth
   message_.data.frames_held = shown_->frames_held;
 }
 
-void SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel,
+bool SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel,
                                  const MeasureSettings& settings) {
   // A frame that promises samples and has none to read is passed over, so that no later stage meets an empty block.
   double first = 0;
-  if (HasSamples(channel.status) && frame.GetChannelVolts(channel.id, std::span(&first, 1)) == 0) return;
+  if (HasSamples(channel.status) && frame.GetChannelVolts(channel.id, std::span(&first, 1)) == 0) return false;
 
   const ChannelCalibration& calibration = channel.calibration;
   message_.status = channel.status;
   message_.ac_coupled = calibration.ac_coupled;
   message_.probe_factor = calibration.probe_factor;
   if (!message_.has_samples() || !frame.roll_mode) RestartRoll();
-  if (!message_.has_samples()) return;
+  if (!message_.has_samples()) return false;
 
   const double highest = calibration.ToVolts(calibration.highest_code);
   const double lowest = calibration.ToVolts(calibration.lowest_code);
@@ -137,15 +142,26 @@ void SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelIn
       data.minimum == data.maximum && (data.minimum == message_.range_top || data.minimum == message_.range_bottom);
   message_.bottom_reached = message_.flat_at_limit || data.minimum == message_.range_bottom;
   message_.top_reached = message_.flat_at_limit || data.maximum == message_.range_top;
+  return !frame.roll_mode;
 }
 
 void SourceRecord::Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {
   SbqDatasStruct& data = message_.data;
   static_cast<Measurements&>(data) = InVolts(channel.measured, channel.calibration);
   data.samples.resize(frame.sample_count());
-  ReadVolts(frame, channel, data.samples);
   data.trigger_index = std::min<std::uint64_t>(frame.trigger.position, data.samples.size());
-  MeasureSpread(data);
+  // The source measured the mean and the frequency, so the spread and the mean of the whole periods are summed as
+  // the volts are read, a stretch at a time, with the sums that passes over the whole series would give.
+  const std::size_t cycle_count = CycleCount(data.samples.size(), frame.sample_rate, data.frequency_hz);
+  SeriesSpread spread(data.mean, cycle_count);
+  for (std::size_t start = 0; start < data.samples.size(); start += kStretch) {
+    const std::span<double> stretch =
+        std::span(data.samples).subspan(start, std::min(kStretch, data.samples.size() - start));
+    ReadVolts(frame, channel, stretch, start);
+    spread.Add(stretch);
+  }
+  CompleteSpread(data, spread.Result());
+  CompleteCycles(data, cycle_count, spread.PrefixMean());
 }
 
 void SourceRecord::Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {

@@ -33,7 +33,9 @@ class SourceRecord {
   void CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask);
 
  private:
-  void UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
+  /// Whether the figures over whole periods were measured as well.
+  bool UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
+  /// The frame's samples in place of those held, measured with those figures.
   void Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void RestartRoll();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "wave/measure/sample_run.h"
@@ -45,6 +47,37 @@ struct Spread {
 };
 /// SplitMeanLevels and SampleRms, with the same results, in one pass where the samples are not bytes.
 Spread SplitMeanLevelsAndRms(const SampleRun& samples, double mean);
+/// SplitMeanLevelsAndRms of a series of doubles about `mean`, and SampleMean of its first `prefix` values, summed a
+/// stretch at a time as the series is made, so that each stretch is summed while it is still in the cache. The results
+/// are those of the whole series, to the last bit.
+class SeriesSpread {
+ public:
+  explicit SeriesSpread(double mean, std::size_t prefix = 0) : mean_(mean), prefix_(prefix) {}
+  void Add(std::span<const double> stretch);
+  Spread Result() const;
+  /// Of the first `prefix` values, or of those added if fewer.
+  double PrefixMean() const;
+
+ private:
+  template <bool kInPrefix>
+  void AddPart(std::span<const double> part);
+
+  typedef double Pair __attribute__((vector_size(16)));
+  typedef std::int64_t Count __attribute__((vector_size(16)));
+  // Those at even places of the series are summed in the first lane, those at odd places in the second, each in
+  // order: the order of the vector loops of a pass over the whole series, whose lanes are added last.
+  double mean_;
+  std::size_t prefix_;
+  Pair distances_{};  ///< Of |x - mean|.
+  Pair balance_{};    ///< Of x - mean.
+  Pair squares_{};    ///< Of (x - mean)^2.
+  Pair power_{};      ///< Of x^2.
+  Pair prefix_sum_{};
+  Count above_{};  ///< How many lie above the mean, counted down.
+  Count below_{};
+  std::size_t count_ = 0;
+};
+
 /// The extremes of a channel, and how it lies about its mean.
 struct ChannelSummary {
   MinMax extremes;

@@ -7,6 +7,7 @@
 
 #include "benchmarks/paired.h"
 #include "logicmng/capture/transition_scan.h"
+#include "platform/large_memory.h"
 
 namespace korvane::benchmarks {
 namespace {
@@ -48,11 +49,18 @@ std::vector<std::byte> QuietBus() { return Squares(8, {5000}, kStreamBytes); }
 /// Shorter, for the memory that they take.
 std::vector<std::byte> Counter() { return Squares(8, {1, 2, 4, 8, 16, 32, 64, 128}, kStreamBytes / 4); }
 
-/// Scans the stream in chunks as they come from the board, into a new capture each time.
-Body Scan(std::vector<std::byte> (*make)(), int bits) {
+/// Scans the stream in chunks as they come from the board, into a new capture each time. The capture takes the memory
+/// that the one before gave back, as when a capture follows one whose tab was closed; `fresh`, memory straight from the
+/// system, as the first capture of the program does.
+Body Scan(std::vector<std::byte> (*make)(), int bits, bool fresh = false) {
   return [=](benchmark::State& state) {
     const std::vector<std::byte> stream = make();
     for (auto _ : state) {
+      if (fresh) {
+        state.PauseTiming();
+        ReleaseKeptLargeMemory();
+        state.ResumeTiming();
+      }
       LogicMemFileCp capture("capture", {.channel_count = static_cast<std::uint16_t>(bits), .sample_rate = kRate});
       TransitionScanner scanner(capture, bits, 2048 * 8 / bits);
       for (std::size_t at = 0; at < stream.size(); at += kChunkBytes) {
@@ -107,17 +115,19 @@ Body Paint(std::uint32_t records) {
   };
 }
 
-const bool kRegistered = Pair("logic_scan_busy_8bit", 6,
-                              Scan(
-                                  +[] { return BusyBus(8); }, 8),
-                              {"copy of the samples", Copy(+[] { return BusyBus(8); })}) &&
-                         Pair("logic_scan_busy_16bit", 6,
-                              Scan(
-                                  +[] { return BusyBus(16); }, 16),
-                              {"copy of the samples", Copy(+[] { return BusyBus(16); })}) &&
-                         Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), {"copy of the samples", Copy(QuietBus)}) &&
-                         Pair("logic_scan_counter", 16, Scan(Counter, 8), {"copy of the samples", Copy(Counter)}) &&
-                         Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
+const bool kRegistered =
+    Pair("logic_scan_busy_8bit", 6,
+         Scan(
+             +[] { return BusyBus(8); }, 8),
+         {"copy of the samples", Copy(+[] { return BusyBus(8); })}) &&
+    Pair("logic_scan_busy_16bit", 6,
+         Scan(
+             +[] { return BusyBus(16); }, 16),
+         {"copy of the samples", Copy(+[] { return BusyBus(16); })}) &&
+    Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), {"copy of the samples", Copy(QuietBus)}) &&
+    Pair("logic_scan_counter", 16, Scan(Counter, 8), {"copy of the samples", Copy(Counter)}) &&
+    Pair("logic_scan_counter_fresh", 16, Scan(Counter, 8, true), {"copy of the samples", Copy(Counter)}) &&
+    Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
 
 }  // namespace
 }  // namespace korvane::benchmarks

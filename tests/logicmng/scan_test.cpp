@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <functional>
+
 #include "logicmng/capture/transition_scan.h"
 #include "tests/logicmng/fixtures.h"
 
@@ -22,6 +26,30 @@ Records ReferenceScan(const Bytes8& bytes, bool wide, std::uint64_t lead_in) {
   return records;
 }
 
+/// Each group's and each block's AND and OR are those of its records, as the searches for changes take them to be, and
+/// every block but the last is full.
+void ExpectBitsOfItsRecords(const LogicMemFileCp& capture) {
+  constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
+  for (std::size_t at = 0; at < capture.BlockCount(); ++at) {
+    const LogicMemFileBlock& block = capture.Block(at);
+    if (at + 1 < capture.BlockCount()) {
+      EXPECT_TRUE(block.full()) << "block " << at;
+    }
+    LogicMemFileBlock::Bits whole;
+    for (std::size_t group = 0; group * kGroup < block.size(); ++group) {
+      LogicMemFileBlock::Bits bits;
+      for (std::size_t record = group * kGroup; record < std::min(block.size(), (group + 1) * kGroup); ++record) {
+        bits.Add({block[record].value, block[record].value});
+      }
+      ASSERT_EQ(block.group(group).all_set, bits.all_set) << "block " << at << ", group " << group;
+      ASSERT_EQ(block.group(group).any_set, bits.any_set) << "block " << at << ", group " << group;
+      whole.Add(bits);
+    }
+    EXPECT_EQ(block.whole().all_set, whole.all_set) << "block " << at;
+    EXPECT_EQ(block.whole().any_set, whole.any_set) << "block " << at;
+  }
+}
+
 /// The records of the stream, given to the scanner in chunks of these sizes in turn.
 Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::vector<std::size_t>& chunks,
              std::size_t* blocks = nullptr) {
@@ -34,6 +62,7 @@ Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::ve
   }
   EXPECT_THAT(scanner.Finish(), Succeeds());
   EXPECT_EQ(scanner.samples(), bytes.size() / (bits / 8));
+  ExpectBitsOfItsRecords(*capture);
   if (blocks) *blocks = capture->BlockCount();
   return AllRecords(*capture);
 }
@@ -80,20 +109,64 @@ TEST(TransitionScan, APulseAcrossAChunkBoundaryKeepsItsWidth) {
   }
 }
 
+/// Samples of the given width as the board sends them, little-endian.
+Bytes8 AsBytes(const std::vector<std::uint32_t>& samples, int bits) {
+  Bytes8 bytes;
+  for (const std::uint32_t sample : samples) {
+    bytes.push_back(static_cast<std::uint8_t>(sample));
+    if (bits == 16) bytes.push_back(static_cast<std::uint8_t>(sample >> 8));
+  }
+  return bytes;
+}
+
+struct Pattern {
+  const char* name;
+  /// The sample at `at`, of at most 16 bits; `previous` is the one before.
+  std::function<std::uint32_t(std::mt19937&, std::size_t at, std::uint32_t previous)> sample;
+};
+
 TEST(TransitionScan, AgreesWithASampleBySampleScanInAnyChunks) {
+  const std::vector<Pattern> patterns{
+      {"all equal", [](std::mt19937&, std::size_t, std::uint32_t) { return 0xA55Au; }},
+      {"all changing", [](std::mt19937&, std::size_t at, std::uint32_t) { return std::uint32_t(at * 0x0101 + 7); }},
+      {"all changing in the top bit",
+       [](std::mt19937&, std::size_t, std::uint32_t previous) { return previous ^ 0x8080u; }},
+      {"runs of a few values, some long",
+       [](std::mt19937& random, std::size_t, std::uint32_t previous) {
+         const std::uint32_t values[] = {0, 0xFFFF, 0x1010, 0x1111};
+         return random() % (random() % 4 == 0 ? 20'000 : 20) == 0 ? values[random() % 4] : previous;
+       }},
+      {"runs longer than a word",
+       [](std::mt19937& random, std::size_t, std::uint32_t previous) {
+         return random() % 12 == 0 ? static_cast<std::uint32_t>(random() & 0xFFFF) : previous;
+       }},
+      {"words of some changes",
+       [](std::mt19937& random, std::size_t, std::uint32_t previous) {
+         return random() % 3 == 0 ? previous : static_cast<std::uint32_t>(random() % 3 * 0x4141);
+       }},
+      {"all changing, now and then not",
+       [](std::mt19937& random, std::size_t, std::uint32_t previous) {
+         return random() % 50 == 0 ? previous : previous + 1;
+       }},
+  };
   std::mt19937 random(11);
-  for (int round = 0; round < 60; ++round) {
-    const int bits = round % 2 ? 8 : 16;
-    Bytes8 bytes;
-    const std::size_t length = random() % 200'000;
-    const Bytes8 values{0, 0xFF, 0x10, 0x11};
-    while (bytes.size() < length) {
-      const std::size_t run = random() % 4 == 0 ? random() % 20'000 : 1 + random() % 40;
-      bytes.insert(bytes.end(), run, values[random() % values.size()]);
+  for (const Pattern& pattern : patterns) {
+    for (int round = 0; round < 12; ++round) {
+      const int bits = round % 2 ? 8 : 16;
+      // Long enough for a few blocks of records, where every sample changes.
+      std::vector<std::uint32_t> samples(random() % 5 == 0 ? random() % 40 : random() % 30'000);
+      std::uint32_t previous = 0;
+      for (std::size_t at = 0; at < samples.size(); ++at) previous = samples[at] = pattern.sample(random, at, previous);
+      const Bytes8 bytes = AsBytes(samples, bits);
+      const std::uint64_t lead_in = round % 3 == 0 ? 2048 * 8 / bits : 0;
+      const std::vector<std::size_t> chunks =
+          round % 4 == 0 ? std::vector<std::size_t>{bytes.size() + 1}
+                         : std::vector<std::size_t>{1 + random() % 5000, 1 + random() % 7, 65'536};
+      const std::string where =
+          fmt::format("{}, {} bits, {} samples, round {}", pattern.name, bits, samples.size(), round);
+      ASSERT_EQ(Scan(bytes, bits, lead_in, chunks), ReferenceScan(bytes, bits == 16, lead_in)) << where;
+      if (HasFailure()) FAIL() << where;
     }
-    const std::uint64_t lead_in = round % 3 == 0 ? 2048 * 8 / bits : 0;
-    const std::vector<std::size_t> chunks{1 + random() % 5000, 1 + random() % 7, 65'536};
-    ASSERT_EQ(Scan(bytes, bits, lead_in, chunks), ReferenceScan(bytes, bits == 16, lead_in)) << round;
   }
 }
 

@@ -49,12 +49,15 @@ class LogicMemFileCp {
   }
   void Append(std::span<const TransitionRecord> records);
   /// Room at the end of the last block for records written in place, in a new block when that is full, whose first
-  /// record will have the index `first_index`. `Commit` takes them in; until then the capture does not hold them.
+  /// record will have the index `first_index`. `TakeIn` takes them in; until then the capture does not hold them.
   std::span<TransitionRecord> Room(std::uint32_t first_index) {
     if (blocks_.empty() || blocks_.back().full()) PushBlock(MakeBlock(), first_index);
     return blocks_.back().Room();
   }
-  void Commit(std::size_t count) { blocks_.back().Commit(count); }
+  /// `LogicMemFileBlock::AddBits` and `LogicMemFileBlock::TakeIn` of the last block, for the writer into `Room`, which
+  /// gathers the bits of what it writes.
+  void AddBits(std::size_t group, const LogicMemFileBlock::Bits& bits) { blocks_.back().AddBits(group, bits); }
+  void TakeIn(std::size_t count) { blocks_.back().TakeIn(count); }
   /// Drops an empty block.
   void AddBlock(LogicMemFileBlock block);
   /// An empty block of `kBlockRecords` in memory that the capture takes in large portions, which is faster to fill.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,14 @@ class LogicMemFileBlock {
     }
   };
   const Bits& whole() const { return whole_; }
+  /// For a writer that gathers the bits of the records that it writes into `Room` as it writes them, which spares
+  /// reading them again: adds the bits of records that it wrote into group `group`. `TakeIn` then takes them in.
+  void AddBits(std::size_t group, const Bits& bits) {
+    groups_[group].Add(bits);
+    whole_.Add(bits);
+  }
+  /// Takes in the first `count` records of `Room`, whose bits were added.
+  void TakeIn(std::size_t count) { size_ += std::min(count, capacity_ - size_); }
   /// Of the records `kGroupRecords * group` and on, up to the size.
   const Bits& group(std::size_t group) const { return groups_[group]; }
   /// Of the records from `first` to before `end`.

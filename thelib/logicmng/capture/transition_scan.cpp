@@ -5,12 +5,17 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace korvane {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "samples are compared as they lie in little-endian words");
 
 using Word = std::uint64_t;
+constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
 
 Word LoadWord(const std::byte* at) {
   Word word;
@@ -25,6 +30,46 @@ std::uint32_t LoadSample(const std::byte* at) {
   return sample;
 }
 
+/// The AND and the OR of the lanes of `kBits` bits of a word.
+template <unsigned kBits>
+std::uint32_t AndOfLanes(Word word) {
+  for (unsigned shift = 32; shift >= kBits; shift /= 2) word &= word >> shift;
+  return static_cast<std::uint32_t>(word & ((Word{1} << kBits) - 1));
+}
+template <unsigned kBits>
+std::uint32_t OrOfLanes(Word word) {
+  for (unsigned shift = 32; shift >= kBits; shift /= 2) word |= word >> shift;
+  return static_cast<std::uint32_t>(word & ((Word{1} << kBits) - 1));
+}
+
+/// The records of a word in which every sample differs from the one before: the samples of its lanes, from `first` on.
+template <class Sample>
+void StoreLanes(TransitionRecord* out, Word word, std::uint32_t first) {
+#if defined(__x86_64__)
+  // Each sample widened to 32 bits beside its index, two records to a vector.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i samples = _mm_cvtsi64_si128(static_cast<long long>(word));
+  const __m128i indexes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+  const auto store = [](TransitionRecord* at, __m128i values, __m128i their_indexes) {
+    auto* const vectors = reinterpret_cast<__m128i*>(at);  // NOLINT: the records as they lie in memory
+    _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, their_indexes));
+    _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, their_indexes));
+  };
+  if constexpr (sizeof(Sample) == 1) {
+    const __m128i words = _mm_unpacklo_epi8(samples, zero);
+    store(out, _mm_unpacklo_epi16(words, zero), indexes);
+    store(out + 4, _mm_unpackhi_epi16(words, zero), _mm_add_epi32(indexes, _mm_set1_epi32(4)));
+  } else {
+    store(out, _mm_unpacklo_epi16(samples, zero), indexes);
+  }
+#else
+  constexpr unsigned kBits = 8 * sizeof(Sample);
+  for (std::size_t lane = 0; lane < sizeof(Word) / sizeof(Sample); ++lane) {
+    out[lane] = {static_cast<Sample>(word >> (lane * kBits)), first + static_cast<std::uint32_t>(lane)};
+  }
+#endif
+}
+
 }  // namespace
 
 TransitionScanner::TransitionScanner(LogicMemFileCp& target, int bits_per_sample, std::uint64_t lead_in)
@@ -33,13 +78,34 @@ TransitionScanner::TransitionScanner(LogicMemFileCp& target, int bits_per_sample
 void TransitionScanner::Renew(std::uint32_t first_index) {
   Commit();
   const std::span<TransitionRecord> room = target_.Room(first_index);
-  out_ = room_start_ = room.data();
-  out_end_ = out_ + room.size();
+  const LogicMemFileBlock& block = target_.Block(target_.BlockCount() - 1);
+  block_start_ = room.data() - block.size();
+  room_start_ = room.data();
+  cursor_ = {.out = room.data(),
+             .end = room.data() + room.size(),
+             .group_end = std::min(block_start_ + (block.size() / kGroup + 1) * kGroup, room.data() + room.size())};
+}
+
+void TransitionScanner::EndGroup() {
+  target_.AddBits(static_cast<std::size_t>(cursor_.group_end - 1 - block_start_) / kGroup, cursor_.bits);
+  cursor_.bits = {};
+  cursor_.group_end = std::min(cursor_.group_end + kGroup, cursor_.end);
 }
 
 void TransitionScanner::Commit() {
-  if (out_ != room_start_) target_.Commit(static_cast<std::size_t>(out_ - room_start_));
-  room_start_ = out_;
+  if (cursor_.out == room_start_) return;
+  // The group that is not full yet gets the bits so far; it gets the rest later.
+  target_.AddBits(static_cast<std::size_t>(cursor_.out - 1 - block_start_) / kGroup, cursor_.bits);
+  cursor_.bits = {};
+  target_.TakeIn(static_cast<std::size_t>(cursor_.out - room_start_));
+  room_start_ = cursor_.out;
+}
+
+void TransitionScanner::Put(TransitionRecord record) {
+  if (cursor_.out == cursor_.end) Renew(record.index);
+  *cursor_.out++ = record;
+  cursor_.bits.Add({record.value, record.value});
+  if (cursor_.out == cursor_.group_end) EndGroup();
 }
 
 template <class Sample>
@@ -61,17 +127,46 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   // subtracted before it has passed: the records' indexes fit.
   std::uint32_t last = last_;
   const auto index_base = static_cast<std::uint32_t>(samples_ - lead_in_);
-  // Records go straight into the capture's last block.
-  TransitionRecord* out = out_;
-  TransitionRecord* out_end = out_end_;
+  // Records go straight into the capture's last block, and the bits of each group are gathered in registers: those
+  // of single records as they are, those of whole words lane by lane.
+  TransitionRecord* out = cursor_.out;
+  TransitionRecord* out_end = cursor_.end;
+  TransitionRecord* group_end = cursor_.group_end;
+  std::uint32_t all_set = cursor_.bits.all_set;
+  std::uint32_t any_set = cursor_.bits.any_set;
+  Word lanes_all = ~Word{0};
+  Word lanes_any = 0;
+  const auto save = [&] {
+    if (lanes_all != ~Word{0} || lanes_any != 0) {
+      all_set &= AndOfLanes<kBits>(lanes_all);
+      any_set |= OrOfLanes<kBits>(lanes_any);
+      lanes_all = ~Word{0};
+      lanes_any = 0;
+    }
+    cursor_ = {out, out_end, group_end, {all_set, any_set}};
+  };
+  const auto load = [&] {
+    out = cursor_.out;
+    out_end = cursor_.end;
+    group_end = cursor_.group_end;
+    all_set = cursor_.bits.all_set;
+    any_set = cursor_.bits.any_set;
+  };
+  const auto end_group = [&] {
+    save();
+    EndGroup();
+    load();
+  };
   const auto add = [&](std::uint32_t value, std::uint32_t index) {
     if (out == out_end) {
-      out_ = out;
+      save();
       Renew(index);
-      out = out_;
-      out_end = out_end_;
+      load();
     }
     *out++ = {value, index};
+    all_set &= value;
+    any_set |= value;
+    if (out == group_end) end_group();
   };
 
   constexpr std::size_t kStride = 4 * kLanes;
@@ -99,11 +194,23 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
     last = static_cast<std::uint32_t>(word >> (64 - kBits));
     if (changes == kLowBits && out_end - out >= static_cast<std::ptrdiff_t>(kLanes)) {
       // Every lane changes, as on a busy line: a record for each, without a search.
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        out[lane] = {static_cast<std::uint32_t>((word >> (lane * kBits)) & kLane),
-                     first + static_cast<std::uint32_t>(lane)};
-      }
+      StoreLanes<Sample>(out, word, first);
+      const auto in_group = static_cast<std::size_t>(group_end - out);
       out += kLanes;
+      if (in_group > kLanes) {
+        lanes_all &= word;
+        lanes_any |= word;
+        continue;
+      }
+      // The group ends within the word, or with it.
+      const Word in_this = in_group == kLanes ? ~Word{0} : (Word{1} << (in_group * kBits)) - 1;
+      lanes_all &= word | ~in_this;
+      lanes_any |= word & in_this;
+      end_group();
+      if (in_group < kLanes) {
+        lanes_all = word | in_this;
+        lanes_any = word & ~in_this;
+      }
       continue;
     }
     do {
@@ -117,8 +224,8 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
     if (sample != last) add(sample, index_base + static_cast<std::uint32_t>(at));
     last = sample;
   }
+  save();
   last_ = last;
-  out_ = out;
   final_ = LoadSample<Sample>(data + (count - 1) * sizeof(Sample));
   samples_ += count;
   Commit();
@@ -135,23 +242,27 @@ Status TransitionScanner::Scan(std::span<const std::byte> bytes) {
   try {
     if (!wide_) {
       ScanSamples<std::uint8_t>(bytes.data(), bytes.size());
-      return status_;
-    }
-    if (carried_) {
-      const std::byte word[2] = {carry_, bytes[0]};
-      ScanSamples<std::uint16_t>(word, 1);
-      bytes = bytes.subspan(1);
-      carried_ = false;
-    }
-    ScanSamples<std::uint16_t>(bytes.data(), bytes.size() / 2);
-    if (bytes.size() % 2 != 0) {
-      carry_ = bytes.back();
-      carried_ = true;
+    } else {
+      ScanWords(bytes);
     }
   } catch (const std::bad_alloc&) {
     status_ = Status::Failure("There is not enough memory for the capture");
   }
   return status_;
+}
+
+void TransitionScanner::ScanWords(std::span<const std::byte> bytes) {
+  if (carried_) {
+    const std::byte word[2] = {carry_, bytes[0]};
+    ScanSamples<std::uint16_t>(word, 1);
+    bytes = bytes.subspan(1);
+    carried_ = false;
+  }
+  ScanSamples<std::uint16_t>(bytes.data(), bytes.size() / 2);
+  if (bytes.size() % 2 != 0) {
+    carry_ = bytes.back();
+    carried_ = true;
+  }
 }
 
 Status TransitionScanner::Finish() {

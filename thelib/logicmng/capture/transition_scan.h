@@ -17,7 +17,9 @@ namespace korvane {
 /// before adds a record, and `Finish` adds the end record: the last sample, at the last index.
 ///
 /// Runs of equal samples are passed over a machine word at a time, so a quiet stream is scanned at about the speed of
-/// memory. Used by one thread at a time; the capture must not be read meanwhile.
+/// memory, and a word whose samples all differ becomes its records at once, with the AND and OR of each group of
+/// records gathered as they are written, so the records are never read again. Used by one thread at a time; the
+/// capture must not be read meanwhile.
 class TransitionScanner {
  public:
   /// Samples whose indexes a record can hold: 2^32.
@@ -38,14 +40,23 @@ class TransitionScanner {
  private:
   template <class Sample>
   void ScanSamples(const std::byte* data, std::size_t count);
-  /// Records are written straight into the capture's last block, and taken in by `Commit`.
-  void Put(TransitionRecord record) {
-    if (out_ == out_end_) Renew(record.index);
-    *out_++ = record;
-  }
+  /// Of 16 bits, with a byte carried from one part to the next.
+  void ScanWords(std::span<const std::byte> bytes);
+  /// Records are written straight into the capture's last block, and their bits gathered as they are written.
+  void Put(TransitionRecord record);
   /// Takes in what was written, and makes room for more, in a new block when the last is full.
   void Renew(std::uint32_t first_index);
+  /// Adds the bits gathered to the group that ends at `group_end`, and moves on to the next group.
+  void EndGroup();
   void Commit();
+
+  /// Where the records go.
+  struct Cursor {
+    TransitionRecord* out = nullptr;        ///< Where the next record goes.
+    TransitionRecord* end = nullptr;        ///< The end of the room, which is the end of the block.
+    TransitionRecord* group_end = nullptr;  ///< The end of the group of records that `out` is in.
+    LogicMemFileBlock::Bits bits;           ///< Of the records written into that group and not added yet.
+  };
 
   LogicMemFileCp& target_;
   bool wide_;
@@ -57,9 +68,9 @@ class TransitionScanner {
   std::byte carry_{};
   bool finished_ = false;
   Status status_;
-  TransitionRecord* out_ = nullptr;         ///< Where the next record goes.
-  TransitionRecord* out_end_ = nullptr;     ///< The end of the room.
-  TransitionRecord* room_start_ = nullptr;  ///< The first record that is not taken in yet.
+  Cursor cursor_;
+  TransitionRecord* block_start_ = nullptr;  ///< The first record of the last block.
+  TransitionRecord* room_start_ = nullptr;   ///< The first record that is not taken in yet.
 };
 
 }  // namespace korvane

@@ -98,7 +98,7 @@ void LogicPlot::Layout() {
     const int box = std::clamp(y1 - y0 - h / 2, 4, h + h / 4);
     row.check_box = QRect(x0 + margin, y0 + (y1 - y0 - box) / 2, box, box);
     const int number_left = row.check_box.right() + 1 + margin;
-    row.number_text = QRect(number_left, y0, 2 * h, y1 - y0);
+    row.number_text = QRect(number_left, y0, static_cast<int>(1.5 * h), y1 - y0);
     const int name_left = row.number_text.right() + 1;
     row.name_text = QRect(QPoint(name_left, y0), QPoint(std::min(row.data.left(), name_left + 5 * h) - 1, y1 - 1));
   }
@@ -108,8 +108,8 @@ void LogicPlot::Layout() {
 }
 
 int LogicPlot::LabelWidth() const {
-  // Room for a name of ten characters beside the check box and a number of two digits.
-  return 10 * text_height_;
+  // Room for the check box, a number of two digits and a short name.
+  return static_cast<int>(8.75 * text_height_);
 }
 
 double LogicPlot::XOf(double time_ps) const { return (time_ps - start_ps_) * AxisWidth() / Span() + axis_left_; }

@@ -47,3 +47,25 @@ TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThe
 
 }  // namespace
 }  // namespace korvane::lumet
+
+namespace korvane::lumet {
+namespace {
+
+using namespace test;
+
+TEST(GeneratorPane, ExitStopsTheOutputBeforeTheBoardIsLetGo) {
+  auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  simulator::Board& board = bench->Plug("Ombe205X");
+  {
+    LumetProgram program(bench);
+    auto& form = Find<CHsfDialog>(Find<QDockWidget>(program.Frame(), "DDS"));
+    auto& output = static_cast<QCheckBox&>(FindButton(form, "Output"));
+    ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
+    Click(output);
+    ASSERT_TRUE(WaitFor([&] { return board.Generator().running; }));
+  }
+  EXPECT_FALSE(board.Generator().running) << "stopped by the time the program has gone";
+}
+
+}  // namespace
+}  // namespace korvane::lumet

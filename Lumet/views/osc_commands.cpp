@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "Lumet/app/commands.h"
 #include "Lumet/app/manager_hub.h"
 #include "Lumet/views/osc_disp_view.h"
 #include "Lumet/views/trigger_group.h"
@@ -275,7 +276,7 @@ void FillOscilloscopeMenus(const OscilloscopeMenus& menus,
     fill(menus.time, {IndexedCommand("time_", i)});
   fill(menus.time, {command::kSeparator, IndexedCommand("time_offset_reset", -1)});
 
-  fill(menus.math, {IndexedCommand("math_turn_on", -1), command::kSeparator});
+  fill(menus.math, {command::kMath, command::kSeparator, IndexedCommand("math_turn_on", -1), command::kSeparator});
   QMenu* operation = menus.math->addMenu(Tr("Operation"));
   for (int i = 0; i < static_cast<int>(kMathOperations.size()); ++i) {
     fill(operation, {IndexedCommand("math_operation_", i)});
@@ -287,7 +288,8 @@ void FillOscilloscopeMenus(const OscilloscopeMenus& menus,
     fill(b, {IndexedCommand("math_b_", i)});
   }
   QMenu* math_volts = menus.math->addMenu(Tr("Volt/Grid"));
-  fill(menus.reference, {IndexedCommand("ref_turn_on", -1), command::kSeparator});
+  fill(menus.reference,
+       {command::kReference, command::kSeparator, IndexedCommand("ref_turn_on", -1), command::kSeparator});
   QMenu* ref_volts = menus.reference->addMenu(Tr("Volt/Grid"));
   for (int i = 0; i < static_cast<int>(std::size(kVoltsPerDivTable)); ++i) {
     fill(math_volts, {IndexedCommand("math_volts_", i)});

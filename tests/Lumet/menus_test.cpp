@@ -61,6 +61,11 @@ TEST(OscilloscopeMenus, StayInStepWithThePanelAndThePlot) {
   EXPECT_EQ(scope.time_knob().value(), 15);
   EXPECT_DOUBLE_EQ(scope.dso_plot().time_axis().GetPerDivision(), 1e6);
 
+  for (const auto& [title, panel] : {std::pair{"Math(&M)", "math"}, {"Reference(&E)", "reference"}}) {
+    QMenu& menu = **std::ranges::find(menus, QString(title), &QMenu::title);
+    EXPECT_TRUE(menu.actions().contains(&Command(program, panel))) << title << " opens its panel too";
+  }
+
   EXPECT_TRUE(IsMenuShown(program, "Channel(&C)"));
   program.Frame().ActivateView(&program.Spectrum());
   EXPECT_FALSE(IsMenuShown(program, "Channel(&C)")) << "the oscilloscope's menus go with its tab";

@@ -2,8 +2,14 @@
 // fastest board (100 MB/s), and a plot's queries must cost what its width costs, not what the capture holds.
 
 #include <cstring>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "benchmarks/paired.h"
 #include "logicmng/capture/transition_scan.h"
@@ -90,6 +96,44 @@ Body Copy(std::vector<std::byte> (*make)()) {
   };
 }
 
+/// Reads every byte once, chunk by chunk, as fast as a plain loop can: 64 bytes a turn, OR-ed into four vectors so that
+/// the loads need not wait for each other.
+std::uint64_t ReadAll(std::span<const std::byte> bytes) {
+  std::uint64_t folded = 0;
+  std::size_t at = 0;
+#if defined(__x86_64__)
+  const auto load = [&](std::size_t offset) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&bytes[at + offset]));  // NOLINT: the bytes
+  };
+  __m128i first = _mm_setzero_si128();
+  __m128i second = first;
+  __m128i third = first;
+  __m128i fourth = first;
+  for (; at + 64 <= bytes.size(); at += 64) {
+    first = _mm_or_si128(first, load(0));
+    second = _mm_or_si128(second, load(16));
+    third = _mm_or_si128(third, load(32));
+    fourth = _mm_or_si128(fourth, load(48));
+  }
+  const __m128i all = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
+  folded = static_cast<std::uint64_t>(_mm_cvtsi128_si64(all) | _mm_cvtsi128_si64(_mm_unpackhi_epi64(all, all)));
+#endif
+  for (; at < bytes.size(); ++at) folded |= static_cast<std::uint64_t>(bytes[at]);
+  return folded;
+}
+
+Body Read(std::vector<std::byte> (*make)()) {
+  return [=](benchmark::State& state) {
+    const std::vector<std::byte> stream = make();
+    for (auto _ : state) {
+      for (std::size_t at = 0; at < stream.size(); at += kChunkBytes) {
+        benchmark::DoNotOptimize(ReadAll(std::span(stream).subspan(at, std::min(kChunkBytes, stream.size() - at))));
+      }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  };
+}
+
 /// A capture with a change at every second sample of channel 0 and two on channel 7, the quiet one.
 LogicMemFileCp Busy(std::uint32_t records) {
   LogicMemFileCp capture("capture", {.channel_count = 8, .sample_rate = kRate});
@@ -115,17 +159,18 @@ Body Paint(std::uint32_t records) {
   };
 }
 
+std::vector<std::byte> BusyBus8() { return BusyBus(8); }
+std::vector<std::byte> BusyBus16() { return BusyBus(16); }
+
+/// A scan against a copy of the same bytes and, as `<name>_vs_read`, against a read of them.
+bool PairScan(const std::string& name, double target, std::vector<std::byte> (*make)(), int bits) {
+  return Pair(name, target, Scan(make, bits), {"copy of the samples", Copy(make)}) &&
+         Pair(name + "_vs_read", target, Scan(make, bits), {"read of the samples", Read(make)});
+}
+
 const bool kRegistered =
-    Pair("logic_scan_busy_8bit", 6,
-         Scan(
-             +[] { return BusyBus(8); }, 8),
-         {"copy of the samples", Copy(+[] { return BusyBus(8); })}) &&
-    Pair("logic_scan_busy_16bit", 6,
-         Scan(
-             +[] { return BusyBus(16); }, 16),
-         {"copy of the samples", Copy(+[] { return BusyBus(16); })}) &&
-    Pair("logic_scan_quiet", 1.5, Scan(QuietBus, 8), {"copy of the samples", Copy(QuietBus)}) &&
-    Pair("logic_scan_counter", 16, Scan(Counter, 8), {"copy of the samples", Copy(Counter)}) &&
+    PairScan("logic_scan_busy_8bit", 6, BusyBus8, 8) && PairScan("logic_scan_busy_16bit", 6, BusyBus16, 16) &&
+    PairScan("logic_scan_quiet", 1.5, QuietBus, 8) && PairScan("logic_scan_counter", 16, Counter, 8) &&
     Pair("logic_scan_counter_fresh", 16, Scan(Counter, 8, true), {"copy of the samples", Copy(Counter)}) &&
     Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
 

@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "platform/temp_file_mng.h"
 #include "plot/plot_colors.h"
+#include "simulator/bench.h"
 #include "tests/support/temp_folder.h"
 #include "wavefile/blocks/min_max.h"
 #include "wavefile/manager/file_mng.h"
@@ -48,8 +49,10 @@ constexpr Stream kRawStream{"record_stream_512MiB",
                             kBytes,
                             false};
 
-/// The recorder's own road: its source, the file and the tracks with their summaries, on the stream's thread.
-double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::filesystem::path& folder) {
+/// The recorder's own road: its source, the file and the tracks with their summaries, on the stream's thread. Takes
+/// `samples` of each of `channels` at 16 MHz, and deletes the recording when it has arrived whole.
+double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::filesystem::path& folder, int channels = 2,
+                     std::uint64_t samples = kSamples) {
   MemorySettings settings;
   FileMngCenter files;
   files.SetDirectory(folder);
@@ -61,9 +64,9 @@ double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::fil
   centre.SetNotices({.ended = [&](const std::string&, const std::string& message) { ended.set_value(message); }});
   if (!centre.SelectDevice(name)) return 0;
   recorder::BasicJlyUsbWave& source = *centre.source();
-  source.SetChannelCount(2);
+  source.SetChannelCount(channels);
   source.SendSampleRate(kRateHz);
-  source.SetSampleLength(kSamples);
+  source.SetSampleLength(samples);
   const std::time_t now = std::time(nullptr);
   std::tm start{};
   localtime_r(&now, &start);
@@ -72,8 +75,10 @@ double RecordSeconds(UsbBrasko& manager, const std::string& name, const std::fil
   auto message = ended.get_future();
   if (message.wait_for(kPatience) != std::future_status::ready || !message.get().empty()) return 0;
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  const auto written = std::filesystem::file_size(centre.GetRecordPath());
-  return written > kBytes ? seconds : 0;
+  const std::filesystem::path path = centre.GetRecordPath();
+  const bool whole = std::filesystem::file_size(path) > samples * static_cast<std::uint64_t>(channels);
+  std::filesystem::remove(path);
+  return whole ? seconds : 0;
 }
 
 // Runs in the copy of this program that boardsim starts: the raw stream first, then the recording.
@@ -128,6 +133,29 @@ BENCHMARK(RecordThroughBoardsim)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+/// One channel's second at 16 MHz, 16 MB, through the recorder's road from a simulated board in this process: what the
+/// host spends on a second of data, against the 0.4 s that the cable takes for it. The simulated board's own work
+/// counts too, so ours is the more.
+void RecordChannelSecond(benchmark::State& state) {
+  simulator::Bench bench;
+  bench.Plug("Ombe205X");
+  UsbBrasko manager(bench.buses());
+  const std::optional<std::string> name = FirstReadyBoard(manager);
+  const test::TempFolder folder;
+  for (auto _ : state) {
+    if (!name || RecordSeconds(manager, *name, folder.Path(), 1, kRateHz) == 0) {
+      state.SkipWithError("the recording did not arrive whole");
+      break;
+    }
+  }
+}
+
+// The cable's time for a second of one channel: 16 MB at 40 MB/s. The host must keep ten times the 32 MB/s of two
+// channels, 320 MB/s, so its cost may be 40 / 320 of the cable's time.
+const bool kChannelSecond =
+    Pair("record_channel_second_16MHz", kUsb2MegabytesPerSecond / kLeastMegabytesPerSecond, RecordChannelSecond,
+         {"cable, 16 MB at 40 MB/s", {}, kRateHz / kUsb2MegabytesPerSecond / 1e3});
 
 /// A plot of a two-channel recording of that many samples, summarised as the recorder summarises it, without the
 /// file: drawing it whole reads summaries only.

@@ -37,7 +37,11 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
   /// costs more than the registers.
   [[gnu::always_inline]] Lanes Held() const {
     Real r = re, i = im;
+#ifndef __clang__
+    // Clang refuses a register wider than the default target's vectors here. It builds only the fuzzers, which do not
+    // need the speed.
     asm("" : "+x"(r), "+x"(i));
+#endif
     return {r, i};
   }
 

@@ -137,5 +137,26 @@ TEST(TempFileMng, PutsItsFilesWhereTmpdirSaysElseOutOfMemoryWherePossible) {
   set != nullptr ? setenv("TMPDIR", before.c_str(), 1) : unsetenv("TMPDIR");
 }
 
+TEST(TempFileMng, DeletesTheFoldersOfProgramsThatEndedWithoutDeletingThemAndNoOthers) {
+  TempFileMng living;
+  const fs::path alive = living.GetTrackDirectory("CH1").parent_path();
+  // As a killed program leaves it: its lock file says who held it, but nobody holds it now.
+  const fs::path killed = LargeTempDirectory() / "Quorvelian-killed";
+  fs::create_directories(killed / "0");
+  ASSERT_TRUE(WriteWholeFile(killed / "owner", "12345\n"));
+  ASSERT_TRUE(WriteWholeFile(killed / "0/00000000.sm", "samples"));
+  const fs::path unlocked = LargeTempDirectory() / "Quorvelian-older";  // without a lock file
+  fs::create_directories(unlocked);
+  const fs::path foreign = LargeTempDirectory() / "Quorvelia-other";
+  fs::create_directories(foreign);
+  ASSERT_TRUE(WriteWholeFile(foreign / "owner", "12345\n"));
+
+  const TempFileMng next;
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(alive)) << "its process holds the lock";
+  EXPECT_TRUE(fs::exists(unlocked));
+  EXPECT_TRUE(fs::exists(foreign));
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -10,9 +10,12 @@ namespace korvane {
 /// Names the temporary files of one program, in a folder that only this user can enter and no other process shares,
 /// and that does not lie in memory where the system offers another (`LargeTempDirectory`). The folder is made when the
 /// first name is asked for, and deleted with the manager. Any thread may call.
+///
+/// The folder holds a lock for as long as its process lives. A new manager deletes the folders of this user whose
+/// process ended without deleting them, as a killed one does.
 class TempFileMng {
  public:
-  TempFileMng() = default;
+  TempFileMng();
   TempFileMng(const TempFileMng&) = delete;
   TempFileMng& operator=(const TempFileMng&) = delete;
   ~TempFileMng();
@@ -32,6 +35,7 @@ class TempFileMng {
 
   std::mutex mutex_;
   std::filesystem::path directory_;
+  int lock_ = -1;  // the descriptor that holds the folder's lock
   std::map<std::string, TempFileMngRec> records_;
 };
 

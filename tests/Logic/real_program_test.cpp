@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <fstream>
 
+#include "logicmng/files/logic_convert.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "tests/support/locations.h"
@@ -35,6 +37,13 @@ class RealProgram : public testing::Test {
   int VisibleWindows() const {
     return static_cast<int>(Xdotool("search --onlyvisible --class Logic").split('\n', Qt::SkipEmptyParts).size());
   }
+  /// Clicks the tick box until the board has been told to start: the box does nothing until the board is listed.
+  [[nodiscard]] bool StartCapture(const QString& window) const {
+    return WaitFor([&] {
+      Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kCaptureBox.x()).arg(kCaptureBox.y()));
+      return WaitFor([&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));
+    });
+  }
   std::string Log() const {
     std::ifstream file(log_);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -56,10 +65,7 @@ TEST_F(RealProgram, CapturesFromABoardFromAnyFolderAndASecondStartRaisesTheFirst
 
   // Once the board is listed, the tick box starts a capture, which ends with a stop and leaves the board.
   ASSERT_TRUE(WaitFor([&] { return Log().find("identified") != std::string::npos; }));
-  ASSERT_TRUE(WaitFor([&] {
-    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kCaptureBox.x()).arg(kCaptureBox.y()));
-    return WaitFor([&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));
-  }));
+  ASSERT_TRUE(StartCapture(window));
   EXPECT_TRUE(WaitFor([&] { return Log().find("8 255 16 ") != std::string::npos; }));
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }));  // the capture's dialog has closed
 
@@ -70,6 +76,46 @@ TEST_F(RealProgram, CapturesFromABoardFromAnyFolderAndASecondStartRaisesTheFirst
   EXPECT_EQ(VisibleWindows(), 1);
 
   Xdotool("windowactivate --sync " + window + " key ctrl+q");
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+}
+
+TEST_F(RealProgram, KilledInMidCaptureHarmsNoFileAndStartsAgain) {
+  // A file of an earlier capture, and the settings of a run that ended well.
+  const std::filesystem::path saved = DefaultAppDirectory() / "Logic" / "earlier.logic";
+  std::filesystem::create_directories(saved.parent_path());
+  std::filesystem::copy_file(SourcePath("fuzz/corpus/logic_file_fuzzer/sixteen.logic"), saved);
+  const std::string file_before = Contents(saved);
+  Start(program_, PathText(ProgramPath("Logic")), {});
+  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }));
+  Xdotool("windowactivate --sync " + Xdotool("getactivewindow") + " key ctrl+q");
+  ASSERT_TRUE(program_.waitForFinished());
+  const std::string settings_before = Contents(ConfigDirectory() / "Logic.ini");
+  ASSERT_FALSE(settings_before.empty());
+
+  // The board falls silent after two chunks, so that the capture stays under way until it is killed.
+  Start(program_, PathText(ProgramPath("boardsim")),
+        {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--do", "stall 1 after 131072", "--",
+         PathText(ProgramPath("Logic"))});
+  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }));
+  const QString window = Xdotool("getactivewindow");
+  ASSERT_TRUE(WaitFor([&] { return Log().find("identified") != std::string::npos; }));
+  ASSERT_TRUE(StartCapture(window));
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }));  // the capture's dialog
+  const int logic = Xdotool("getwindowpid " + window).toInt();
+  ASSERT_GT(logic, 0);
+  ASSERT_EQ(kill(logic, SIGKILL), 0);
+  ASSERT_TRUE(program_.waitForFinished());
+
+  EXPECT_EQ(Contents(saved), file_before);
+  const Result<LoadedLogicFile> loaded = AdvNLogicFileLoad::Load(saved);
+  EXPECT_TRUE(loaded) << loaded.Message();
+  EXPECT_EQ(Contents(ConfigDirectory() / "Logic.ini"), settings_before);
+
+  // The dead one leaves nothing that keeps the next from starting.
+  Start(program_, PathText(ProgramPath("Logic")), {});
+  ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1 && Xdotool("getactivewindow getwindowname") == kTitle; }));
+  Xdotool("windowactivate --sync " + Xdotool("getactivewindow") + " key ctrl+q");
   ASSERT_TRUE(program_.waitForFinished());
   EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
 }

@@ -3,13 +3,18 @@
 #include <gmock/gmock.h>
 
 #include <QProcess>
+#include <csignal>
 
 #include "panes/qt_text.h"
 #include "platform/paths.h"
+#include "shell/ini_settings.h"
+#include "shell/product.h"
 #include "tests/Recorder/program.h"
 #include "tests/support/locations.h"
 #include "tests/support/qt/x_session.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
+#include "wavefile/convert/file_load.h"
 
 namespace korvane::recorder {
 namespace {
@@ -18,6 +23,14 @@ using namespace test;
 
 // "Start Record" in the property pane, with the window at its first size.
 constexpr QPoint kRecordButton(1030, 111);
+
+/// The folder of temporary files that the process holds.
+std::optional<std::filesystem::path> TemporaryFolderOf(int process) {
+  for (const auto& entry : std::filesystem::directory_iterator(TempDirectory())) {
+    if (Contents(entry.path() / "owner") == std::to_string(process) + "\n") return entry.path();
+  }
+  return std::nullopt;
+}
 
 class RealProgram : public testing::Test {
  protected:
@@ -28,23 +41,73 @@ class RealProgram : public testing::Test {
   }
 
   QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
+  /// Starts the recorder on a simulated board, and returns its window once it is active.
+  QString StartOnABoard() {
+    x_.Start(program_, PathText(ProgramPath("boardsim")),
+             {"--board", "Ombe205X", "--", PathText(ProgramPath("Recorder"))});
+    if (!WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Data Recorder"); })) return {};
+    return Xdotool("getactivewindow");
+  }
+  /// Clicks "Start Record" until the folder holds `count` recordings: the button does nothing until the board is ready.
+  [[nodiscard]] bool StartRecording(const QString& window, const std::filesystem::path& folder, std::size_t count) {
+    return WaitFor([&] {
+      Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kRecordButton.x()).arg(kRecordButton.y()));
+      return WaitFor([&] { return Recordings(folder).size() == count; }, std::chrono::seconds(2));
+    });
+  }
 
   XSession x_;
   QProcess program_;
 };
 
-TEST_F(RealProgram, RecordsASimulatedBoardFromItsButtonAndQuitsCleanly) {
-  x_.Start(program_, PathText(ProgramPath("boardsim")),
-           {"--board", "Ombe205X", "--", PathText(ProgramPath("Recorder"))});
-  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Data Recorder"); }));
-  const QString window = Xdotool("getactivewindow");
+TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
+  {
+    // Four minutes of CH1 at 1 MHz, longer than the test.
+    IniSettings settings(ConfigDirectory() / "Recorder.ini");
+    settings.SetText("version", product::kVersion);
+    settings.SetInt("Ombe205X(11)_Jly_SampleLength", 256 << 20);
+  }
+  const QString window = StartOnABoard();
+  ASSERT_FALSE(window.isEmpty()) << program_.readAllStandardError().toStdString();
   const std::filesystem::path folder = DefaultAppDirectory() / "Recorder";
+  ASSERT_TRUE(StartRecording(window, folder, 1));
+  const std::filesystem::path file = Recordings(folder).at(0);
+  ASSERT_TRUE(WaitFor([&] { return OscByHand(file).byte_count >= 3 * 131'072; }));
+  const int recorder = Xdotool("getwindowpid " + window).toInt();
+  ASSERT_GT(recorder, 0);
+  const std::optional<std::filesystem::path> temporary = TemporaryFolderOf(recorder);
+  ASSERT_TRUE(temporary) << "where the recording's summaries are";
+  ASSERT_EQ(kill(recorder, SIGKILL), 0);
+  ASSERT_TRUE(program_.waitForFinished());
 
-  // The board is taken as soon as it is ready; until then the button does nothing.
-  ASSERT_TRUE(WaitFor([&] {
-    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kRecordButton.x()).arg(kRecordButton.y()));
-    return WaitFor([&] { return !Recordings(folder).empty(); }, std::chrono::seconds(2));
-  }));
+  // Whole chunks, each of which the header counted as it came.
+  const OscByHand written(file);
+  ASSERT_TRUE(written.valid);
+  EXPECT_EQ(written.samples.size(), written.byte_count);
+  EXPECT_EQ(written.byte_count % 131'072, 0);
+  std::uint64_t loaded = 0;
+  const Result<StreamedFile> streamed = AdvNFileLoad::LoadFile(file, [&](WaveUpdateMsg& chunk) {
+    loaded += chunk.sample_count();
+    return true;
+  });
+  ASSERT_TRUE(streamed) << streamed.Message();
+  EXPECT_EQ(loaded, written.byte_count);
+
+  // The dead one leaves nothing that keeps the next from starting or from recording.
+  const QString again = StartOnABoard();
+  ASSERT_FALSE(again.isEmpty()) << program_.readAllStandardError().toStdString();
+  ASSERT_TRUE(StartRecording(again, folder, 2));
+  EXPECT_FALSE(std::filesystem::exists(*temporary)) << "the next start deletes what the dead one left";
+  Xdotool("windowactivate --sync " + again + " key ctrl+q");
+  ASSERT_TRUE(program_.waitForFinished());
+  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+}
+
+TEST_F(RealProgram, RecordsASimulatedBoardFromItsButtonAndQuitsCleanly) {
+  const QString window = StartOnABoard();
+  ASSERT_FALSE(window.isEmpty()) << program_.readAllStandardError().toStdString();
+  const std::filesystem::path folder = DefaultAppDirectory() / "Recorder";
+  ASSERT_TRUE(StartRecording(window, folder, 1));
   // 1M samples of CH1 at 1 MHz, the first settings.
   const auto files = Recordings(folder);
   ASSERT_TRUE(WaitFor([&] { return OscByHand(files[0]).samples.size() == 1'048'576; }));

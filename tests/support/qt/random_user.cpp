@@ -38,6 +38,15 @@ QWidget* Blocker() {
 RandomUser::RandomUser(QWidget& main_window)
     : main_window_(main_window), random_(static_cast<unsigned>(FromEnvironment("RANDOM_USER_SEED", 1))) {}
 
+void RandomUser::RunAndQuit(int steps, std::function<void()> quit) {
+  quit_ = std::move(quit);
+  quit_done_ = false;
+  steps_to_quit_ = 500;
+  Run(steps);
+  EXPECT_TRUE(quit_done_);
+  quit_ = nullptr;
+}
+
 void RandomUser::Run(int steps) {
   DialogScript dialogs;
   dialogs.LeaveAllOpen();
@@ -60,13 +69,24 @@ void RandomUser::Advance() {
     QTimer::singleShot(1, [this] { Advance(); });
     return;
   }
-  finished_ = steps_left_ == 0 && step_loops_.empty() && Blocker() == nullptr;
+  const bool quit_due = quit_ && !quit_done_;
+  finished_ = steps_left_ == 0 && step_loops_.empty() && Blocker() == nullptr && !quit_due;
   if (finished_) return;
   QTimer::singleShot(1, [this] { Advance(); });
   step_loops_.push_back(loop);
   if (steps_left_ > 0) {
     --steps_left_;
     Step();
+  } else if (quit_due) {
+    if (Blocker() != nullptr || --steps_to_quit_ <= 0) {
+      Log("quit");
+      quit_done_ = true;
+      quit_();
+    } else {
+      Step();
+    }
+  } else if (quit_) {
+    // The quit closes what is open by itself.
   } else if (QWidget* blocker = Blocker()) {
     blocker->close();
   }
@@ -84,7 +104,9 @@ void RandomUser::Step() {
   if (!blocked) {
     QWidgetList windows = QApplication::topLevelWidgets();
     windows.removeIf([](const QWidget* other) { return !other->isVisible() || other->windowType() == Qt::ToolTip; });
-    window = OneIn(3) ? Any(windows) : &main_window_;
+    // A launcher's main window may stay hidden behind what it shows: its commands still work.
+    if (windows.isEmpty() || (!main_window_.isVisible() && OneIn(8))) return ChooseCommand(main_window_);
+    window = OneIn(3) || !main_window_.isVisible() ? Any(windows) : &main_window_;
   }
   if (window != &main_window_ && OneIn(15)) {
     Log("close " + window->windowTitle());

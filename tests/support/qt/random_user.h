@@ -23,6 +23,9 @@ class RandomUser {
   void AddMishap(std::function<void()> mishap) { mishaps_.push_back(std::move(mishap)); }
   /// Returns with every dialog and menu closed.
   void Run(int steps);
+  /// Runs as `Run` does, then goes on until a dialog or menu is open, and quits the program there with `quit` (as the
+  /// end of a session or the launcher does). Returns once `quit` has closed every dialog and menu.
+  void RunAndQuit(int steps, std::function<void()> quit);
 
  private:
   void Advance();
@@ -43,6 +46,9 @@ class RandomUser {
 
   QWidget& main_window_;
   std::vector<std::function<void()>> mishaps_;
+  std::function<void()> quit_;  // while it is due
+  bool quit_done_ = false;
+  int steps_to_quit_ = 0;  // the most that may pass, after the last, before a dialog opens
   std::mt19937 random_;
   int steps_left_ = 0;
   std::vector<int> step_loops_;  // the event loop level of each step under way

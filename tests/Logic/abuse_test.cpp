@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include "logicmng/files/logic_convert.h"
+#include "platform/paths.h"
+#include "tests/Logic/program.h"
+#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/spoiled_settings.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// The captures that the user saved, anywhere in the home.
+std::vector<std::filesystem::path> SavedCaptures() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HomeDirectory())) {
+    if (entry.path().extension() == ".logic") files.push_back(entry.path());
+  }
+  return files;
+}
+
+/// Captures once from the board in use, and says what failed.
+void CapturesAgain(LogicProgram& program) {
+  const qsizetype tabs = program.TabTitles().size();
+  DialogScript dialogs;
+  program.Capture(dialogs);
+  EXPECT_THAT(Texts(dialogs.TakeMessages()), IsEmpty());
+  EXPECT_EQ(program.TabTitles().size(), tabs + 1);
+  ASSERT_NE(program.Plots().GetActiveCapture(), nullptr);
+  EXPECT_GT(program.Plots().GetActiveCapture()->RecordCount(), 0U);
+}
+
+TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialogOpen) {
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  const BoardTiming timing{.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(300)};
+  std::optional<LogicProgram> program(std::in_place, bench, timing);
+  simulator::Board& board = program->Plug("Ombe205B");
+  RandomUser user(program->Frame());
+  // The tick box is there while a board is.
+  const auto tick = [&] {
+    if (program->Hub().source() != nullptr) program->CaptureGrid().ClickBox("Channel Control");
+  };
+  user.AddMishap(tick);
+  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
+  user.AddMishap([&] { board.Plug(); });
+  // The cable goes, or the board falls silent, in mid-capture, after a different number of chunks each time.
+  int chunks = 0;
+  user.AddMishap([&] {
+    board.ChangeFaults([&](simulator::Faults& faults) {
+      const std::uint64_t bytes = 32'768 * (1 + chunks % 5);
+      (chunks++ % 2 == 0 ? faults.unplug_stream_at : faults.stall_stream_at) = bytes;
+    });
+    tick();
+  });
+  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
+  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
+  program.reset();
+
+  for (const std::filesystem::path& file : SavedCaptures()) {
+    const Result<LoadedLogicFile> loaded = AdvNLogicFileLoad::Load(file);
+    EXPECT_TRUE(loaded) << file << ": " << loaded.Message();
+  }
+  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
+  board.Plug();
+  LogicProgram again(bench, timing);
+  ASSERT_TRUE(WaitFor([&] { return again.Hub().source() != nullptr; }));
+  again.CaptureGrid().Choose("Sample Length", "2M");
+  CapturesAgain(again);
+}
+
+TEST(Abuse, GarbageInEverySettingIsSurvived) {
+  const auto bench = std::make_shared<simulator::Bench>();
+  bench->Plug("Ombe205B");
+  const auto run_board = [&] {
+    LogicProgram program(bench);
+    ASSERT_TRUE(WaitFor([&] { return program.Hub().source() != nullptr; }));
+    program.CaptureGrid().Choose("Sample Length", "2M");
+    CapturesAgain(program);
+    program.Frame().grab();
+  };
+  run_board();
+  for (const std::string_view garbage : kGarbageValues) {
+    SCOPED_TRACE(garbage);
+    ASSERT_GT(SpoilEverySetting(garbage), 3);
+    run_board();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

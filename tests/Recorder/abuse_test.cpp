@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include "platform/paths.h"
+#include "tests/Recorder/program.h"
+#include "tests/support/qt/dialogs.h"
+#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/spoiled_settings.h"
+#include "wavefile/convert/file_load.h"
+
+namespace korvane::test {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// The recordings anywhere in the home, where the user may also have moved the main folder.
+std::vector<std::filesystem::path> AllRecordings() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HomeDirectory())) {
+    if (entry.path().extension() == ".osc") files.push_back(entry.path());
+  }
+  return files;
+}
+
+/// What the program's own reader makes of the file: its samples per channel, or why it failed.
+std::string Load(const std::filesystem::path& path) {
+  const Result<StreamedFile> loaded = AdvNFileLoad::LoadFile(path, [](WaveUpdateMsg&) { return true; });
+  return loaded ? "" : loaded.Message();
+}
+
+/// Records one stretch of the default length from the board, and says what failed.
+void RecordsAgain(RecorderProgram& program) {
+  const std::size_t before = Recordings(program.RecordFolder()).size();
+  DialogScript dialogs;
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  const auto files = Recordings(program.RecordFolder());
+  ASSERT_THAT(files, SizeIs(before + 1));
+  EXPECT_GT(OscByHand(files.back()).byte_count, 0U);
+}
+
+TEST(Abuse, RandomUserRecordingFromACableThatComesAndGoesThenQuittingWithADialogOpen) {
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  std::optional<RecorderProgram> program(std::in_place, bench);
+  simulator::Board& board = program->Plug("Ombe205X");
+  RandomUser user(program->Frame());
+  user.AddMishap([&] { program->PressRecord(); });
+  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
+  user.AddMishap([&] { board.Plug(); });
+  // The cable goes in mid-recording, after a different number of chunks each time.
+  int chunks = 0;
+  user.AddMishap([&] {
+    board.ChangeFaults([&](simulator::Faults& faults) { faults.unplug_stream_at = 131'072 * (1 + chunks++ % 4); });
+    program->PressRecord();
+  });
+  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
+  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
+  program.reset();
+
+  for (const std::filesystem::path& file : AllRecordings()) EXPECT_EQ(Load(file), "") << file;
+  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
+  board.Plug();
+  RecorderProgram again(bench);
+  ASSERT_TRUE(WaitFor([&] { return again.Frame().PropertyPane().CurrentSet() != nullptr; }));
+  RecordsAgain(again);
+}
+
+TEST(Abuse, GarbageInEverySettingIsSurvived) {
+  const auto bench = std::make_shared<simulator::Bench>();
+  bench->Plug("Ombe205X");
+  const auto run_board = [&] {
+    RecorderProgram program(bench);
+    ASSERT_TRUE(WaitFor([&] { return program.Frame().PropertyPane().CurrentSet() != nullptr; }));
+    program.Grid().Choose("Channel Control|Channel Num", "2");
+    program.Grid().Choose("Sample Length|Sample Length", "2M");
+    RecordsAgain(program);
+    program.Frame().grab();
+  };
+  run_board();
+  for (const std::string_view garbage : kGarbageValues) {
+    SCOPED_TRACE(garbage);
+    ASSERT_GT(SpoilEverySetting(garbage), 10);
+    run_board();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

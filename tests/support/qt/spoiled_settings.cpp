@@ -1,0 +1,24 @@
+#include "tests/support/qt/spoiled_settings.h"
+
+#include <QSettings>
+
+#include "platform/paths.h"
+
+namespace korvane::test {
+
+int SpoilEverySetting(std::string_view garbage) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ConfigDirectory(), error)) {
+    if (entry.path().extension() != ".ini") continue;
+    QSettings ini(QString::fromStdString(entry.path().string()), QSettings::IniFormat);
+    const QString value = QString::fromUtf8(garbage.data(), static_cast<qsizetype>(garbage.size()));
+    for (const QString& key : ini.allKeys()) {
+      ini.setValue(key, value);
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace korvane::test

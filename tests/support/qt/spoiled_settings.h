@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace korvane::test {
+
+/// Values that no setting expects, or that lie at the ends of what it could hold.
+inline constexpr std::string_view kGarbageValues[] = {"", "nan", "-1", "0", "2147483647", "-1e300", "1e-300", "x"};
+
+/// Sets every value of every settings file in the test's home to `garbage`, and returns how many values there were.
+int SpoilEverySetting(std::string_view garbage);
+
+}  // namespace korvane::test

@@ -13,6 +13,7 @@
 #include "tests/Recorder/program.h"
 #include "tests/device/rig.h"
 #include "tests/support/qt/dialogs.h"
+#include "tests/support/temp_folder.h"
 #include "wavefile/convert/streamed_tracks.h"
 
 namespace korvane::test {
@@ -541,6 +542,17 @@ TEST_F(RecorderWindow, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) 
   EXPECT_LT(file.byte_count, 3 * 131'072);
   EXPECT_TRUE(WaitFor([&] { return !CodesSentTo(board).empty() && CodesSentTo(board).back() == 16; }));
   EXPECT_TRUE(GetsClosed(board));
+
+  // Nothing else is harmed: with room again, the next recording is whole and the first stays as it was.
+  const std::string first = Contents(files[0]);
+  program.PressRecord();
+  ASSERT_TRUE(program.RecordingEnds());
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  ASSERT_THAT(Recordings(program.RecordFolder()), SizeIs(2));
+  const OscByHand next(Recordings(program.RecordFolder())[1]);
+  EXPECT_GT(next.byte_count, 3 * 131'072);
+  EXPECT_EQ(next.samples.size(), next.byte_count);
+  EXPECT_EQ(Contents(files[0]), first);
 }
 
 }  // namespace

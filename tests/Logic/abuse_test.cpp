@@ -79,12 +79,7 @@ TEST(Abuse, GarbageInEverySettingIsSurvived) {
     CapturesAgain(program);
     program.Frame().grab();
   };
-  run_board();
-  for (const std::string_view garbage : kGarbageValues) {
-    SCOPED_TRACE(garbage);
-    ASSERT_GT(SpoilEverySetting(garbage), 3);
-    run_board();
-  }
+  RunWithGarbageInEverySetting(run_board, 4);
 }
 
 }  // namespace

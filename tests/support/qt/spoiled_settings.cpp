@@ -1,5 +1,7 @@
 #include "tests/support/qt/spoiled_settings.h"
 
+#include <gtest/gtest.h>
+
 #include <QSettings>
 
 #include "platform/paths.h"
@@ -19,6 +21,15 @@ int SpoilEverySetting(std::string_view garbage) {
     }
   }
   return count;
+}
+
+void RunWithGarbageInEverySetting(const std::function<void()>& run, int least_values) {
+  run();
+  for (const std::string_view garbage : kGarbageValues) {
+    SCOPED_TRACE(garbage);
+    ASSERT_GE(SpoilEverySetting(garbage), least_values);
+    run();
+  }
 }
 
 }  // namespace korvane::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace korvane::test {
@@ -9,5 +10,9 @@ inline constexpr std::string_view kGarbageValues[] = {"", "nan", "-1", "0", "214
 
 /// Sets every value of every settings file in the test's home to `garbage`, and returns how many values there were.
 int SpoilEverySetting(std::string_view garbage);
+
+/// Runs the program once, which must write at least `least_values` settings, and then again after each garbage has
+/// replaced every one of them. `run` starts the program, uses it and quits it.
+void RunWithGarbageInEverySetting(const std::function<void()>& run, int least_values);
 
 }  // namespace korvane::test

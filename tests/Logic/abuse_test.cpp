@@ -5,20 +5,12 @@
 #include "tests/Logic/program.h"
 #include "tests/support/qt/random_user.h"
 #include "tests/support/qt/spoiled_settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane::test {
 namespace {
 
 using testing::IsEmpty;
-
-/// The captures that the user saved, anywhere in the home.
-std::vector<std::filesystem::path> SavedCaptures() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(HomeDirectory())) {
-    if (entry.path().extension() == ".logic") files.push_back(entry.path());
-  }
-  return files;
-}
 
 /// Captures once from the board in use, and says what failed.
 void CapturesAgain(LogicProgram& program) {
@@ -57,7 +49,8 @@ TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialog
   ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
   program.reset();
 
-  for (const std::filesystem::path& file : SavedCaptures()) {
+  // The captures that the user saved, anywhere.
+  for (const std::filesystem::path& file : FilesBelow(HomeDirectory(), ".logic")) {
     const Result<LoadedLogicFile> loaded = AdvNLogicFileLoad::Load(file);
     EXPECT_TRUE(loaded) << file << ": " << loaded.Message();
   }

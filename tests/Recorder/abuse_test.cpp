@@ -5,6 +5,7 @@
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"
 #include "tests/support/qt/spoiled_settings.h"
+#include "tests/support/temp_folder.h"
 #include "wavefile/convert/file_load.h"
 
 namespace korvane::test {
@@ -12,15 +13,6 @@ namespace {
 
 using testing::IsEmpty;
 using testing::SizeIs;
-
-/// The recordings anywhere in the home, where the user may also have moved the main folder.
-std::vector<std::filesystem::path> AllRecordings() {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(HomeDirectory())) {
-    if (entry.path().extension() == ".osc") files.push_back(entry.path());
-  }
-  return files;
-}
 
 /// What the program's own reader makes of the file: its samples per channel, or why it failed.
 std::string Load(const std::filesystem::path& path) {
@@ -58,7 +50,8 @@ TEST(Abuse, RandomUserRecordingFromACableThatComesAndGoesThenQuittingWithADialog
   ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
   program.reset();
 
-  for (const std::filesystem::path& file : AllRecordings()) EXPECT_EQ(Load(file), "") << file;
+  // Anywhere in the home, where the user may also have moved the main folder.
+  for (const std::filesystem::path& file : FilesBelow(HomeDirectory(), ".osc")) EXPECT_EQ(Load(file), "") << file;
   board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
   board.Plug();
   RecorderProgram again(bench);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -37,6 +38,15 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+/// The files with that extension (".osc") anywhere below the folder.
+inline std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path& folder, std::string_view extension) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() == extension) files.push_back(entry.path());
+  }
+  return files;
+}
 
 /// The bytes of a file; none when it is missing.
 inline std::string Contents(const std::filesystem::path& path) {

@@ -26,7 +26,7 @@ constexpr QPoint kRecordButton(1030, 111);
 
 /// The folder of temporary files that the process holds.
 std::optional<std::filesystem::path> TemporaryFolderOf(int process) {
-  for (const auto& entry : std::filesystem::directory_iterator(TempDirectory())) {
+  for (const auto& entry : std::filesystem::directory_iterator(LargeTempDirectory())) {
     if (Contents(entry.path() / "owner") == std::to_string(process) + "\n") return entry.path();
   }
   return std::nullopt;

@@ -20,16 +20,24 @@ std::string Load(const std::filesystem::path& path) {
   return loaded ? "" : loaded.Message();
 }
 
-/// Records one stretch of the default length from the board, and says what failed.
+/// Records from the board until the new file holds samples, whatever length and rate were chosen, and stops; says
+/// what failed.
 void RecordsAgain(RecorderProgram& program) {
   const std::size_t before = Recordings(program.RecordFolder()).size();
   DialogScript dialogs;
   program.PressRecord();
+  ASSERT_TRUE(WaitFor([&] {
+    const auto files = Recordings(program.RecordFolder());
+    return files.size() == before + 1 && OscByHand(files.back()).byte_count > 0;
+  }));
+  // Not by the button, which would start another recording if this one had just ended by itself.
+  program.Centre().StopRecord();
   ASSERT_TRUE(program.RecordingEnds());
   EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
-  const auto files = Recordings(program.RecordFolder());
-  ASSERT_THAT(files, SizeIs(before + 1));
-  EXPECT_GT(OscByHand(files.back()).byte_count, 0U);
+  const OscByHand file(Recordings(program.RecordFolder()).back());
+  EXPECT_TRUE(file.valid);
+  EXPECT_EQ(file.samples.size(), file.byte_count);
+  EXPECT_EQ(Load(Recordings(program.RecordFolder()).back()), "");
 }
 
 TEST(Abuse, RandomUserRecordingFromACableThatComesAndGoesThenQuittingWithADialogOpen) {

@@ -114,6 +114,11 @@ TEST_F(Pipeline, TurnsAnInvertedChannelOverPlainAndRolling) {
   header_.roll_mode = false;
   Run(Frame({0, 0, 0}));
   EXPECT_TRUE(calls.back().record.flat_at_limit && calls.back().record.bottom_reached);
+  // An amplitude factor of 0 flattens every code onto one value: the range has no span, and the line is shown.
+  calibration_[0].zoom = 0;
+  Run(Frame({0, 64, 192}));
+  EXPECT_EQ(calls.back().record.range_top, calls.back().record.range_bottom);
+  EXPECT_FALSE(calls.back().record.flat_at_limit);
 }
 
 TEST_F(Pipeline, ComputesMathWithItsOwnRange) {

@@ -138,8 +138,9 @@ bool SourceRecord::UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelIn
   }
 
   const SbqDatasStruct& data = message_.data;
-  message_.flat_at_limit =
-      data.minimum == data.maximum && (data.minimum == message_.range_top || data.minimum == message_.range_bottom);
+  // A range without a span, as an amplitude factor of 0 makes it, has no limit to lie at.
+  message_.flat_at_limit = data.minimum == data.maximum && message_.range_top != message_.range_bottom &&
+                           (data.minimum == message_.range_top || data.minimum == message_.range_bottom);
   message_.bottom_reached = message_.flat_at_limit || data.minimum == message_.range_bottom;
   message_.top_reached = message_.flat_at_limit || data.maximum == message_.range_top;
   return !frame.roll_mode;

@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "tests/Lumet/program.h"
+#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/spoiled_settings.h"
+
+namespace korvane::test {
+namespace {
+
+/// The board in use draws CH1 in the oscilloscope.
+void ShowsTheBoard(LumetProgram& program) {
+  lumet::COscDispView& scope = program.Scope();
+  ASSERT_TRUE(WaitFor([&] { return scope.channel_button(1).isEnabled(); }));
+  if (!scope.channel_button(1).isChecked()) Click(scope.channel_button(1));
+  const WaveMng& store = *scope.dso_plot().wave_mng();
+  EXPECT_TRUE(WaitFor([&] { return store.GetTrackLength("CH1") > 0; }));
+}
+
+TEST(Abuse, RandomUserWithACableThatComesAndGoesThenQuittingWithADialogOpen) {
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  std::optional<LumetProgram> program(std::in_place, bench);
+  simulator::Board& board = program->Plug("Ombe210B");
+  RandomUser user(program->Frame());
+  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
+  user.AddMishap([&] { board.Plug(); });
+  // The cable goes in the middle of a capture, after a different number of packets each time.
+  int packets = 0;
+  user.AddMishap([&] {
+    board.ChangeFaults([&](simulator::Faults& faults) { faults.unplug_after_packets = 3 + 5 * (packets++ % 6); });
+  });
+  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
+  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
+  program.reset();
+
+  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
+  board.Plug();
+  LumetProgram again(bench);
+  ShowsTheBoard(again);
+}
+
+TEST(Abuse, GarbageInEverySettingIsSurvived) {
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  bench->Plug("Ombe210B");
+  const auto run_board = [&] {
+    LumetProgram program(bench);
+    ShowsTheBoard(program);
+    program.Frame().grab();
+  };
+  run_board();
+  for (const std::string_view garbage : kGarbageValues) {
+    SCOPED_TRACE(garbage);
+    ASSERT_GT(SpoilEverySetting(garbage), 10);
+    run_board();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test

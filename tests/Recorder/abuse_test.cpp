@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "tests/Recorder/program.h"
 #include "tests/support/qt/dialogs.h"
@@ -11,6 +12,7 @@
 namespace korvane::test {
 namespace {
 
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -79,6 +81,46 @@ TEST(Abuse, GarbageInEverySettingIsSurvived) {
     program.Frame().grab();
   };
   RunWithGarbageInEverySetting(run_board, 11);
+}
+
+TEST(Abuse, DamagedRecordingsFailWithAMessageThatNamesThemAndTheWholeOneStillOpens) {
+  std::filesystem::path whole;
+  {
+    RecorderProgram program;
+    program.Plug("Ombe205X");
+    program.Grid().Choose("Channel Control|Channel Num", "2");
+    RecordsAgain(program);
+    whole = Recordings(program.RecordFolder()).back();
+  }
+  const std::string bytes = Contents(whole);
+  ASSERT_GT(bytes.size(), 100U);
+  const auto changed = [&](std::size_t offset, std::string_view with) {
+    return bytes.substr(0, offset) + std::string(with) + bytes.substr(offset + with.size());
+  };
+  constexpr std::size_t kCountOfData = 24 + 2 * 28 + 4;  // after the two channels' records and "DATA"
+  const struct {
+    const char* name;
+    std::string bytes;
+  } damages[] = {
+      {"empty.osc", ""},
+      {"header.osc", bytes.substr(0, 20)},
+      {"half.osc", bytes.substr(0, bytes.size() / 2)},
+      {"channels.osc", changed(12, "\xC8")},
+      {"count.osc", changed(kCountOfData, "\xF0\xFF\xFF\x7F")},
+      {"rate.osc", changed(8, std::string(4, '\0'))},
+  };
+  RecorderProgram program;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const std::filesystem::path path = whole.parent_path() / damage.name;
+    ASSERT_TRUE(WriteWholeFile(path, damage.bytes));
+    DialogScript dialogs;
+    EXPECT_FALSE(program.View().LoadAnalyzeFile(path));
+    EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr(damage.name));
+  }
+  DialogScript dialogs;
+  EXPECT_TRUE(program.View().LoadAnalyzeFile(whole));
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
 }
 
 }  // namespace

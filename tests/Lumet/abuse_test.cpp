@@ -46,12 +46,7 @@ TEST(Abuse, GarbageInEverySettingIsSurvived) {
     ShowsTheBoard(program);
     program.Frame().grab();
   };
-  run_board();
-  for (const std::string_view garbage : kGarbageValues) {
-    SCOPED_TRACE(garbage);
-    ASSERT_GT(SpoilEverySetting(garbage), 10);
-    run_board();
-  }
+  RunWithGarbageInEverySetting(run_board, 11);
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ double ResidentMib() {
   return resident_pages * getpagesize() / (1 << 20);
 }
 
+/// Runs the event loop for `ms`, with no timer of the benchmark's own but the one that ends it.
+void RunFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 /// Runs the event loop until `done`, and returns the longest time in ms for which it did not get to a timer.
 double RunUntil(const std::function<bool()>& done) {
   QEventLoop loop;
@@ -133,28 +140,41 @@ struct LiveFigures {
   double core_share = 0;
   double calculation_share = 0;
   double stall_ms = 0;
+  /// Of the stretch in which the stalls were watched: the watch's timer wakes the user interface thread every 2 ms,
+  /// and what that costs, there and in each turn of the event loop that it adds, counts here and not above.
+  double watched_core_share = 0;
   double memory_mib = 0;
 };
 
+/// The program's own work is measured in a stretch in which only it wakes the event loop; the longest stall in a
+/// stretch after it, under a timer that ticks every 2 ms.
 LiveFigures WatchFrames(QWidget& plot, const std::atomic<int>& calculated) {
   constexpr int kMeasuredMs = 5000;
-  const ShownFrames shown(plot, calculated);
-  const int calculated_before = calculated;
-  const double memory_before = ResidentMib();
+  constexpr int kWatchedMs = 3000;
+  LiveFigures figures;
+  {
+    const ShownFrames shown(plot, calculated);
+    const int calculated_before = calculated;
+    const double memory_before = ResidentMib();
+    const ProgramTime time_before = ProgramTime::Now();
+    QElapsedTimer clock;
+    clock.start();
+    RunFor(kMeasuredMs);
+    const double seconds = static_cast<double>(clock.elapsed()) / 1000;
+    const ProgramTime spent = ProgramTime::Now() - time_before;
+    const int frames = calculated - calculated_before;
+    figures.shown_per_second = shown.count() / seconds;
+    figures.calculated_per_second = frames / seconds;
+    figures.cpu_ms_per_frame = spent.all_ms / std::max(frames, 1);
+    figures.core_share = spent.all_ms / (seconds * 1000);
+    figures.calculation_share = spent.calculation_ms / (seconds * 1000);
+    figures.memory_mib = ResidentMib() - memory_before;
+  }
   const ProgramTime time_before = ProgramTime::Now();
   QElapsedTimer clock;
   clock.start();
-  LiveFigures figures;
-  figures.stall_ms = RunUntil([&] { return clock.hasExpired(kMeasuredMs); });
-  const double seconds = static_cast<double>(clock.elapsed()) / 1000;
-  const ProgramTime spent = ProgramTime::Now() - time_before;
-  const int frames = calculated - calculated_before;
-  figures.shown_per_second = shown.count() / seconds;
-  figures.calculated_per_second = frames / seconds;
-  figures.cpu_ms_per_frame = spent.all_ms / std::max(frames, 1);
-  figures.core_share = spent.all_ms / (seconds * 1000);
-  figures.calculation_share = spent.calculation_ms / (seconds * 1000);
-  figures.memory_mib = ResidentMib() - memory_before;
+  figures.stall_ms = RunUntil([&] { return clock.hasExpired(kWatchedMs); });
+  figures.watched_core_share = (ProgramTime::Now() - time_before).all_ms / static_cast<double>(clock.elapsed());
   return figures;
 }
 
@@ -212,15 +232,16 @@ void LiveFrames(benchmark::State& state) {
     state.SetLabel(fmt::format(
         "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace, {:.1f} "
         "calculated | CPU {:.2f} ms a frame, {:.0f} % of a core (target {:.0f}: {}) | calculation thread {:.0f} %, "
-        "at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall {:.0f} ms (target {}: {}) | "
-        "{:+.1f} MiB",
+        "at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall {:.0f} ms (target {}: {}), "
+        "watched by a timer of 2 ms, with which the program took {:.0f} % and {:.0f} % at FFT {} | {:+.1f} MiB",
         pairs, rate / 1e6, board_pace, usual.shown_per_second, usual.shown_per_second / board_pace,
         usual.calculated_per_second, usual.cpu_ms_per_frame, 100 * usual.core_share, 100 * kMostCoreShare,
         Verdict(usual.core_share <= kMostCoreShare), 100 * usual.calculation_share, kMaxTransformLength,
         100 * longest.calculation_share, 100 * kMostCalculationShare,
         Verdict(longest.calculation_share <= kMostCalculationShare), longest.shown_per_second,
         std::max(usual.stall_ms, longest.stall_ms), kLongestStallMs,
-        Verdict(std::max(usual.stall_ms, longest.stall_ms) <= kLongestStallMs), usual.memory_mib));
+        Verdict(std::max(usual.stall_ms, longest.stall_ms) <= kLongestStallMs), 100 * usual.watched_core_share,
+        100 * longest.watched_core_share, kMaxTransformLength, usual.memory_mib));
   }
 }
 
@@ -260,11 +281,11 @@ void LumetLiveFrames(benchmark::State& state) {
     const LiveFigures live = WatchFrames(plot, calculated);
     state.SetLabel(fmt::format(
         "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace (target "
-        "{:.1f} frames/s: {}) | CPU {:.2f} ms a frame, {:.0f} % of a core | longest stall {:.0f} ms (target {}: {}) | "
-        "{:+.1f} MiB",
+        "{:.1f} frames/s: {}) | CPU {:.2f} ms a frame, {:.0f} % of a core | longest stall {:.0f} ms (target {}: {}), "
+        "watched by a timer of 2 ms, with which the program took {:.0f} % | {:+.1f} MiB",
         pairs, rate / 1e6, board_pace, live.shown_per_second, live.shown_per_second / board_pace, wanted,
         Verdict(live.shown_per_second >= 0.95 * wanted), live.cpu_ms_per_frame, 100 * live.core_share, live.stall_ms,
-        kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), live.memory_mib));
+        kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), 100 * live.watched_core_share, live.memory_mib));
   }
 }
 

@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <random>
 
 #include "scope/passfail/pass_fail_info.h"
 #include "scopeui/plots/lissajous_plot.h"
@@ -340,6 +341,26 @@ TEST_F(Lissajous, DrawsPairsAsDotsWithTheRatioAbove) {
   ExpectLegible(plot);
   Choose(plot.step_controls().list(), "500 mV/Grid");
   ExpectLegible(plot);
+}
+
+// Only the squares that the dots of the frame before reached are copied back from the backdrop: each frame must show
+// what a drawing afresh shows, whatever the frame before left, at the area's edges too, with the cursors over the dots.
+TEST_F(Lissajous, EachFrameOfMovingDotsIsWhatADrawingAfreshShows) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> volts(-11, 11);
+  for (int frame = 0; frame < 12; ++frame) {
+    const std::size_t count = frame % 3 == 2 ? 40 : 3000;
+    std::vector<double> x(count), y(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      x[i] = volts(random);
+      y[i] = frame % 4 == 1 ? 10 : volts(random);
+    }
+    store.RemoveAllTracks();
+    store.Add2DTrack(count, kDoubles);
+    ASSERT_TRUE(store.WriteLisrTrack(x, y));
+    if (frame == 6) plot.ShowTimeCursors(true);
+    ExpectNewDataShownWhole(plot);
+  }
 }
 
 TEST_F(Lissajous, TheHorizontalAxisMovesInStepsWithItsOwnControls) {

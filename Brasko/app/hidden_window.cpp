@@ -192,9 +192,9 @@ void CBraskoDlg::OnClose() {
   app_.confirm_bar_close = false;
   if (tray_ != nullptr) tray_->hide();
   if (bar_ != nullptr) bar_->close();
-  for (const auto& alert : alerts_) {
-    if (alert != nullptr) alert->close();
-  }
+  // At once: a closed one would be deleted by the event loop, which may not run again, and closing it would take it
+  // out of the list being walked.
+  for (const auto& alert : std::exchange(alerts_, {})) delete alert.data();
 }
 
 }  // namespace korvane::brasko

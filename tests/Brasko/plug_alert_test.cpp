@@ -91,5 +91,17 @@ TEST_F(PlugAlerts, AnAlertGoesByItself) {
   EXPECT_TRUE(WaitFor([&] { return Dialog().PlugAlerts().empty(); })) << "after three seconds";
 }
 
+TEST_F(PlugAlerts, ThatAreStillUpEndWithTheLauncherAndNotLater) {
+  bench_.Plug("Ombe210B");
+  bench_.Plug("Ombe2062");
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitFor([&] { return Dialog().PlugAlerts().size() == 2; }));
+  std::vector<QPointer<DesktopPopup>> alerts;
+  for (DesktopPopup* alert : Dialog().PlugAlerts()) alerts.emplace_back(alert);
+  Stop();
+  for (const QPointer<DesktopPopup>& alert : alerts)
+    EXPECT_TRUE(alert.isNull()) << "no event loop may come to delete it";
+}
+
 }  // namespace
 }  // namespace korvane::brasko::test

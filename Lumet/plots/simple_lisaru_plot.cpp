@@ -1,8 +1,10 @@
 #include "Lumet/plots/simple_lisaru_plot.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "Lumet/plots/value_texts.h"
+#include "platform/numbers.h"
 #include "plot/drawing/shapes.h"
 #include "plot/value_format.h"
 
@@ -59,7 +61,9 @@ QStringList SimpleLisaruPlot::YBoxLines() const {
 void SimpleLisaruPlot::DrawInfo(QPainter& painter) {
   const PixelRect& rect = area().rect;
   const simpletimeaxis& axis = time_axis();
-  const int column = rect.left + static_cast<int>((0 - axis.GetStart()) * rect.width() / axis.GetSpan());
+  // Only a column on the plot is drawn: one that a stored start puts any distance away is off it.
+  const double columns = (0 - axis.GetStart()) * rect.width() / axis.GetSpan();
+  const int column = rect.left + Truncate(std::clamp(columns, -1.0 - rect.width(), 1.0 + rect.width()));
   const double hh = h();
   marker_ = QRect(QPoint(column - static_cast<int>(0.4 * hh), rect.top - static_cast<int>(hh)),
                   QPoint(column + static_cast<int>(0.4 * hh), rect.top - static_cast<int>(0.2 * hh)));

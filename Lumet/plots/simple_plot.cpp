@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "plot/plot_colors.h"
 
 namespace korvane::lumet {
+namespace {
+
+// A stored start may lie any distance from the trace. Rows beyond this are off every screen, and still numbers that
+// the painting can take; NaN, of an axis without a span, becomes 0.
+constexpr double kFarRows = 1 << 20;
+
+}  // namespace
 
 int simpleaxis::ReferenceRow() const {
   const double bottom = scale().GetBottom();
-  return GetBottomPixel() - static_cast<int>(std::floor(GetPixelHeight() * (0 - bottom) / GetSpan()));
+  const double rows = std::floor(GetPixelHeight() * (0 - bottom) / GetSpan());
+  return GetBottomPixel() - Truncate(std::clamp(rows, -kFarRows, kFarRows));
 }
 
 simpletimeaxis::simpletimeaxis(TimeAxisType type, ScaleIndexRange offered, int scale_index)

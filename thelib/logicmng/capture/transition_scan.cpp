@@ -114,6 +114,7 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   constexpr unsigned kBits = 8 * sizeof(Sample);
   constexpr Word kLane = static_cast<Sample>(~Sample{0});
   constexpr Word kLowBits = ~Word{0} / kLane;
+  constexpr Word kBelowTop = kLowBits * (kLane >> 1);
   if (count == 0) return;
 
   std::size_t at = 0;
@@ -187,9 +188,9 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
       }
       continue;
     }
-    // One bit per changed lane, its lowest, so that each change costs a count of zeros and a clear.
-    for (unsigned shift = kBits / 2; shift > 0; shift /= 2) changes |= changes >> shift;
-    changes &= kLowBits;
+    // One bit per changed lane, its lowest, so that each change costs a count of zeros and a clear: adding the lane's
+    // largest value without its top bit carries into the top bit when any lower bit is set, and no further.
+    changes = ((((changes & kBelowTop) + kBelowTop) | changes) & ~kBelowTop) >> (kBits - 1);
     const auto first = static_cast<std::uint32_t>(index_base + (at - kLanes));
     last = static_cast<std::uint32_t>(word >> (64 - kBits));
     if (changes == kLowBits && out_end - out >= static_cast<std::ptrdiff_t>(kLanes)) {

@@ -78,7 +78,9 @@ TEST(SweepProgram, AnyNumberStartAndEachClosesWhenTheLauncherAsks) {
 TEST(SweepProgram, MeasuresAnRcLowPassPointByPointThenUnlocksForTheNextSweep) {
   SweepProgram program;
   simulator::Board& board = program.Plug("Ombe210B");
-  EXPECT_EQ(program.BoardStatus(), "Ombe210B(11)Connected");
+  // The status hears of the board by a notice, after the pane has it.
+  EXPECT_TRUE(WaitFor([&] { return program.BoardStatus() == "Ombe210B(11)Connected"; }))
+      << program.BoardStatus().toStdString();
   board.SetResponse({.filter = Filter::kLowPass, .corner_hz = 1000});
   NarrowRanges(program);
   program.SetFrequencies(100, 5000, 100);

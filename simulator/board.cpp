@@ -67,7 +67,9 @@ void Board::Unplug() {
   auto terminal = std::move(terminal_);
   lock.unlock();
 
-  terminal.reset();  // Its thread may be waiting for the lock.
+  // Without the lock: the terminal's thread may be waiting for it.
+  if (terminal && keeps_pulled_names_) pulled_names_.push_back(PseudoTerminal::PullKeepingNumber(std::move(terminal)));
+  terminal.reset();
   plug_watchers_.Notify(false);
 }
 
@@ -194,6 +196,11 @@ UsbDeviceInfo Board::UsbInfo() const {
 }
 
 std::string Board::SerialDeviceName() const { return fmt::format("ttyACM{}", socket_ - 1); }
+
+void Board::KeepPulledTerminalNames() {
+  const std::lock_guard plug_lock(plug_mutex_);
+  keeps_pulled_names_ = true;
+}
 
 SerialPortInfo Board::SerialInfo() const {
   const std::lock_guard lock(mutex_);

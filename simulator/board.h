@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/serial/serial_bus.h"
 #include "platform/subscription.h"
 #include "platform/usb/usb_bus.h"
@@ -99,6 +100,9 @@ class Board {
   using Claim = std::uint64_t;
 
   [[nodiscard]] Subscription WatchPlug(std::function<void(bool plugged)> watcher);
+  /// From now on no terminal made later, in any process, gets the system's name of a terminal that this board pulled,
+  /// until the board is destroyed. For hosts that know a serial board by that name, which they may open late.
+  void KeepPulledTerminalNames();
   UsbDeviceInfo UsbInfo() const;
   std::string SerialDeviceName() const;
   SerialPortInfo SerialInfo() const;
@@ -137,6 +141,8 @@ class Board {
   bool plugged_ = false;
   std::unique_ptr<PseudoTerminal> terminal_;
   std::filesystem::path terminal_path_;
+  bool keeps_pulled_names_ = false;       // under plug_mutex_
+  std::vector<Descriptor> pulled_names_;  // under plug_mutex_
   Bytes serial_input_;
   int identifications_ = 0;
   std::deque<Bytes> packets_;

@@ -58,4 +58,11 @@ bool PseudoTerminal::IsOpen() const {
 
 void PseudoTerminal::Hold(bool held) { flock(port_.Get(), held ? LOCK_EX | LOCK_NB : LOCK_UN); }
 
+// The system's name goes with the far end, and the number is free again once the near end is closed too.
+Descriptor PseudoTerminal::PullKeepingNumber(std::unique_ptr<PseudoTerminal> terminal) {
+  Descriptor port = std::move(terminal->port_);
+  terminal.reset();
+  return port;
+}
+
 }  // namespace korvane::simulator

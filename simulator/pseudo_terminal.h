@@ -35,6 +35,10 @@ class PseudoTerminal {
   /// Takes the port's lock, as another program would, or gives it back.
   void Hold(bool held);
 
+  /// Pulls the cable, but keeps the system's number of the terminal from the next one made for as long as the result
+  /// is open: for programs that know the terminal by the system's name for it rather than by path().
+  static Descriptor PullKeepingNumber(std::unique_ptr<PseudoTerminal> terminal);
+
  private:
   std::filesystem::path path_;
   Descriptor port_;  // Kept open, or the line would hang up whenever no program has it.

@@ -59,7 +59,8 @@ std::string UsbRecord(const Board& board, int address) {
       UsbPlace(board), NodeName(address), address, info.vendor, info.product, fmt::join(Descriptors(board), ""));
 }
 
-// A device's name is under /dev, so the record names the terminal itself rather than the simulator's name for it.
+// A device's name is under /dev, so the record names the terminal itself rather than the simulator's name for it. The
+// board keeps that name from other terminals once it is pulled, since a program may still open it late.
 std::string SerialRecord(const Board& board) {
   return fmt::format("P: {}\nE: SUBSYSTEM=tty\nE: DEVNAME={}\n", SerialPlace(board),
                      std::filesystem::read_symlink(board.SerialInfo().path).string());
@@ -160,6 +161,7 @@ Testbed::~Testbed() {
 
 Board& Testbed::Add(const BoardModel& model) {
   const auto board = std::make_shared<Board>(model, static_cast<int>(boards_.size()) + 1, Pace::kRealTime);
+  board->KeepPulledTerminalNames();
   boards_.push_back(board);
   plug_watches_.push_back(board->WatchPlug([this, board](bool plugged) {
     if (plugged) {

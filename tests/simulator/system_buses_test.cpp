@@ -144,6 +144,10 @@ TEST(SystemBuses, SerialPortsCarryTheirUsbIdsAlsoWhenTheyGo) {
   TellBoardsim("unplug 2");
   EXPECT_EQ(news.Await(0), std::pair(ports[0], false));
   EXPECT_TRUE(WaitFor([&] { return lost.load(); }));
+  // A program that opens the pulled port late meets no terminal made since, in this process or another.
+  line->reset();
+  const PseudoTerminal next;
+  EXPECT_FALSE(SerialLine::Open(ports[0].path, {}, {}));
   TellBoardsim("plug 2");
   const auto arrival = news.Await(1);
   EXPECT_EQ(arrival, std::pair(buses.serial->Find(102).value(), true));

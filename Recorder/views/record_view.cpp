@@ -167,12 +167,15 @@ bool CJlyMultView::LoadAnalyzeFile(const std::filesystem::path& path) {
     const Result<StreamedFile> streamed = AdvNFileLoad::LoadFile(path, deliver, progress);
     return streamed ? Status::Ok() : streamed.GetStatus();
   });
-  if (plot) {
-    if (const std::optional<TrackRange> data = centre_.tracks().GetGroupXRange(path.string())) {
-      plot->SetTimeAxisRange({data->start, data->end});
-    }
-    plot->ShowNewData();
+  if (!plot) {
+    // A header without samples, such as the stretch of an empty selection, would open nothing without a word.
+    if (loaded) ShowWarning(this, PathText(path) + "\n" + tr("The file holds no samples."));
+    return false;
   }
+  if (const std::optional<TrackRange> data = centre_.tracks().GetGroupXRange(path.string())) {
+    plot->SetTimeAxisRange({data->start, data->end});
+  }
+  plot->ShowNewData();
   return loaded;
 }
 

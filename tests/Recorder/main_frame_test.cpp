@@ -14,6 +14,7 @@
 #include "tests/device/rig.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/temp_folder.h"
+#include "wavefile/convert/file_load.h"
 #include "wavefile/convert/streamed_tracks.h"
 
 namespace korvane::test {
@@ -151,16 +152,20 @@ TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAFileOfWhatCam
   }
 }
 
+/// One recording of an Ombe205X as it comes, by a program that has quit since.
+std::filesystem::path RecordOnce() {
+  RecorderProgram program;
+  program.Plug("Ombe205X");
+  DialogScript dialogs;
+  program.PressRecord();
+  EXPECT_TRUE(program.RecordingEnds());
+  const auto files = Recordings(program.RecordFolder());
+  return files.empty() ? std::filesystem::path() : files.front();
+}
+
 TEST_F(RecorderWindow, OpensAFileOnceIntoATabOfItsOwnAndKeepsTabsWhileRecording) {
-  std::filesystem::path first;
-  {
-    RecorderProgram program;
-    program.Plug("Ombe205X");
-    DialogScript dialogs;
-    program.PressRecord();
-    ASSERT_TRUE(program.RecordingEnds());
-    first = Recordings(program.RecordFolder()).at(0);
-  }
+  const std::filesystem::path first = RecordOnce();
+  ASSERT_FALSE(first.empty());
   RecorderProgram program;
   const AxisRange first_window = program.View().ActivePlot()->GetTimeAxisRange();
   simulator::Board& board = program.Plug("Ombe205X");
@@ -189,6 +194,39 @@ TEST_F(RecorderWindow, OpensAFileOnceIntoATabOfItsOwnAndKeepsTabsWhileRecording)
   EXPECT_THAT(program.Tabs(), ElementsAre("Data Recorder"));
   EXPECT_TRUE(program.Centre().tracks().IsEmpty());
   EXPECT_EQ(program.View().ActivePlot()->GetTimeAxisRange(), first_window);
+}
+
+TEST_F(RecorderWindow, LoadsACsvIntoATabAndSaysSoWhenAFileHoldsNoSamples) {
+  const std::filesystem::path recording = RecordOnce();
+  ASSERT_FALSE(recording.empty());
+  const std::filesystem::path folder = recording.parent_path();
+  const std::filesystem::path csv = folder / "converted.csv";
+  ASSERT_TRUE(AdvNFileLoad::ConvertFile({.source = recording, .target = csv}));
+  const std::filesystem::path empty = folder / "empty.osc";
+  {
+    // A header without samples.
+    std::ifstream whole(recording, std::ios::binary);
+    std::vector<char> header(24 + 28 + 8);  // of one channel
+    whole.read(header.data(), static_cast<std::streamsize>(header.size()));
+    ASSERT_EQ(header[12], 1);
+    std::memset(header.data() + header.size() - 4, 0, 4);
+    std::ofstream(empty, std::ios::binary).write(header.data(), static_cast<std::streamsize>(header.size()));
+  }
+
+  RecorderProgram program;
+  DialogScript dialogs;
+  EXPECT_TRUE(program.View().LoadAnalyzeFile(csv));
+  EXPECT_THAT(program.Tabs(), ElementsAre("converted.csv"));
+  EXPECT_THAT(Aliases(*program.View().ActivePlot()), ElementsAre("CH1"));
+  const std::optional<TrackRange> shown = program.Centre().tracks().GetGroupXRange(csv.string());
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(shown->end, 1'048'576 * 1e3, 1e4);  // 1M samples at 1 MHz
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+
+  // A file that holds nothing opens no tab, and the user hears why.
+  EXPECT_FALSE(program.View().LoadAnalyzeFile(empty));
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr("empty.osc"));
+  EXPECT_THAT(program.Tabs(), SizeIs(1));
 }
 
 TEST_F(RecorderWindow, KeepsEachBoardsSettingsOverARestart) {

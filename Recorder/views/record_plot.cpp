@@ -64,10 +64,15 @@ std::optional<AxisRange> ProfessionalRecordMultPlot::GetDataTimeRange() const {
 
 void ProfessionalRecordMultPlot::UpdatePosBar(std::optional<AxisRange> fallback) {
   const std::optional<AxisRange> data = GetDataTimeRange();
-  if (!data) return;
+  // Without samples the window stays within the axis' limits, as every plot's does.
+  if (!data) return ProfessionalPlot::UpdatePosBar(fallback);
   const AxisRange window = time_axis().GetRange();
-  if (window.high >= data->low && window.low <= data->high) return;
-  time_axis().SetRange(fallback.value_or(*data), RangeFit::kExact);
+  if (window.high < data->low || window.low > data->high) {
+    time_axis().SetRange(fallback.value_or(*data), RangeFit::kExact);
+  } else if (window.low < data->low) {
+    // Nothing lies before a recording's first sample.
+    time_axis().SetRange({data->low, data->low + window.span()}, RangeFit::kExact);
+  }
 }
 
 void ProfessionalRecordMultPlot::DrawTraces(PlotCanvas& canvas) {

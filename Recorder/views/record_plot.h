@@ -59,8 +59,8 @@ class ProfessionalRecordMultPlot : public ProfessionalMathTimePlot {
   std::optional<AxisRange> GetDataTimeRange() const override;
   bool ShowsInverseDelta() const override { return true; }
   void DrawTraces(PlotCanvas& canvas) override;
-  /// A recording's first seconds are shown in the window of ten that it fills: only a window wholly beside the data
-  /// is moved back to it.
+  /// A recording's first seconds are shown in the window of ten that it fills: a window wholly beside the data is
+  /// moved back to it, and one that begins before the data is moved to begin with it.
   void UpdatePosBar(std::optional<AxisRange> fallback) override;
 
  private:

@@ -454,6 +454,18 @@ TEST_F(RecorderWindow, FollowsTheNewestSamplesUnlessTheUserHasMovedBack) {
   grow(3);
   EXPECT_EQ(plot.GetTimeAxisRange(), moved_back);
   program.View().OnRecordEnded(path);
+
+  // Moved or zoomed out, a window never shows time before the first sample, nor the placeholder's before 0 s.
+  plot.ShiftTimeAxis(-1e11);
+  EXPECT_EQ(plot.GetTimeAxisRange().low, 0);
+  plot.ZoomTimeAxisOutAt(AreaOf(plot).center().x());
+  EXPECT_EQ(plot.GetTimeAxisRange().low, 0);
+  EXPECT_GT(plot.GetTimeAxisRange().span(), 15e9);
+  program.Plots().ClosePlot(&plot);
+  recorder::ProfessionalRecordMultPlot& placeholder = *program.View().ActivePlot();
+  ASSERT_EQ(placeholder.name(), "Data Recorder");
+  placeholder.ZoomTimeAxisOutAt(AreaOf(placeholder).center().x());
+  EXPECT_EQ(placeholder.GetTimeAxisRange(), (AxisRange{0, 1e11}));
 }
 
 TEST_F(RecorderWindow, StartsAgainRightAfterAStopWithAFileOfItsOwn) {

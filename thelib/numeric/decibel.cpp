@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace korvane {
 namespace {
@@ -34,22 +35,21 @@ typedef std::int64_t Bits2 __attribute__((vector_size(16)));
 typedef double Real4 __attribute__((vector_size(32)));
 typedef std::int64_t Bits4 __attribute__((vector_size(32)));
 
-/// log10, in place, of each lane that holds a positive normal number; `special` marks the others, whose results are
-/// left to std::log10. With x = 2^e (1 + f), 1 + f between sqrt(1/2) and sqrt(2), and s = f / (2 + f): ln(1 + f) = f -
+/// log10, in place, of each lane that holds a positive normal number; what the others give is for the callers to
+/// decide. With x = 2^e (1 + f), 1 + f between sqrt(1/2) and sqrt(2), and s = f / (2 + f): ln(1 + f) = f -
 /// f^2 / 2 + s (f^2 / 2 + R(s^2)), where only the small last terms carry the rounding of s, and R = 2/3 s^2 + 2/5 s^4 +
 /// ... stops where its terms fall below the last place of the result. That logarithm is carried in a short high part
 /// and the rest, so that the products with the high parts of the constants are exact and only the small terms are
 /// rounded before the last sum. The vectors go by reference: a wide one must not cross a call, whose convention differs
 /// with the processor.
 template <typename Real, typename Bits>
-[[gnu::always_inline]] inline void Log10Lanes(Real& x, Bits& special) {
+[[gnu::always_inline]] inline void Log10Lanes(Real& x) {
   typedef std::uint64_t Unsigned __attribute__((vector_size(sizeof(Bits))));
   Bits bits;
   std::memcpy(&bits, &x, sizeof bits);
-  special = (bits < kSmallestNormalBits) | (bits >= kInfinityBits);
   const Bits mantissa = bits & kMantissaBits;
   const Bits halved = mantissa > kSqrt2MantissaBits;  // all ones where 1 + f is taken as half the mantissa
-  // Shifted as unsigned, which the processor does in one step; the sign only reaches lanes that are special.
+  // Shifted as unsigned, which the processor does in one step; the sign only reaches lanes of negative numbers.
   const Bits exponent = (Bits)((Unsigned)bits >> 52) - 1023 - halved;
   const Bits scaled = (mantissa | kOneBits) - (halved & kSmallestNormalBits);
   const Bits carried = exponent + kExponentCarrierBits;
@@ -85,32 +85,28 @@ template <typename Real, typename Bits>
   x = (small + ((of_exponent - sum) + of_high)) + sum;
 }
 
-template <typename Bits>
-[[gnu::always_inline]] inline bool Any(const Bits& mask) {
-  std::int64_t folded = 0;
-  for (std::size_t lane = 0; lane < sizeof(Bits) / sizeof(std::int64_t); ++lane) folded |= mask[lane];
-  return folded != 0;
-}
-
 template <typename Real, typename Bits>
 [[gnu::always_inline]] inline void ToDb(double* values, std::size_t count, double factor) {
   constexpr std::size_t kLanes = sizeof(Real) / sizeof(double);
+  const Real infinity = Real{} + std::numeric_limits<double>::infinity();
+  const Real floor = Real{} + kFloorDb;
   std::size_t i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     Real x;
     std::memcpy(&x, values + i, sizeof x);
     x *= factor;
-    Bits special;
     Real db = x;
-    Log10Lanes(db, special);
+    Log10Lanes<Real, Bits>(db);
     db *= 20.0;
-    db = kFloorDb < db ? db : kFloorDb;
+    // Zero and the subnormal numbers come out below the floor as they should, taken as normal numbers of the lowest
+    // exponent. The numbers of the highest exponent and the negative ones give infinity for infinity and the floor
+    // for the others, as AmplitudeToDb does.
+    Bits bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    db = kFloorDb < db ? db : floor;
+    db = (bits >= kInfinityBits) | (bits < 0) ? floor : db;
+    db = bits == kInfinityBits ? infinity : db;
     std::memcpy(values + i, &db, sizeof db);
-    if (Any(special)) [[unlikely]] {
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        if (special[lane] != 0) values[i + lane] = AmplitudeToDb(x[lane]);
-      }
-    }
   }
   for (; i < count; ++i) values[i] = AmplitudeToDb(values[i] * factor);
 }
@@ -125,10 +121,12 @@ template <typename Real, typename Bits>
 }  // namespace
 
 double Log10(double value) {
+  std::int64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (bits < kSmallestNormalBits || bits >= kInfinityBits) return std::log10(value);
   Real2 result{value, value};
-  Bits2 special;
-  Log10Lanes(result, special);
-  return special[0] != 0 ? std::log10(value) : result[0];
+  Log10Lanes<Real2, Bits2>(result);
+  return result[0];
 }
 
 void AmplitudesToDb(std::span<double> values, double factor) {

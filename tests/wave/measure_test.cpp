@@ -108,6 +108,22 @@ TEST(Measure, SplitsASeriesAndTakesItsRmsInOnePassWithTheSameResults) {
   EXPECT_EQ(SplitMeanLevelsAndRms(std::vector<double>{}, 0).rms, 0);
 }
 
+// Two series summed side by side come out as each alone, to the last bit, whichever is the longer and by how much.
+TEST(Measure, TakesTheDeviationsOfTwoSeriesAtOnceAsOneAtATime) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(-0.3, 3);
+  for (const auto& [first_count, second_count] :
+       {std::pair<std::size_t, std::size_t>{1001, 1001}, {1000, 1003}, {7, 0}, {2, 3}, {65537, 4096}}) {
+    std::vector<double> first(first_count), second(second_count);
+    for (double& sample : first) sample = noise(random);
+    for (double& sample : second) sample = noise(random);
+    const double first_mean = SampleMean(first), second_mean = SampleMean(second) + 0.1;
+    const auto [first_deviation, second_deviation] = MeasureSdevs(first, first_mean, second, second_mean);
+    EXPECT_EQ(first_deviation, MeasureSdev(first, first_mean)) << first_count << " " << second_count;
+    EXPECT_EQ(second_deviation, MeasureSdev(second, second_mean)) << first_count << " " << second_count;
+  }
+}
+
 // Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
 TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
   struct Case {

@@ -62,6 +62,11 @@ TEST_F(Pipeline, SumsTheSpreadAsTheVoltsAreReadAsWholePassesWould) {
     }
   }
   EXPECT_GT(channels[0]->front().record.data.cycle_deviation, 0);
+  // A channel alone has no other to be summed beside.
+  Run(Frame(Signal{.period = 97.3, .amplitude = 300, .noise = 20}.Samples(6001)));
+  SbqDatasStruct expected = channels[0]->back().record.data;
+  MeasureCycles(expected, kRate, expected.frequency_hz);
+  EXPECT_EQ(bits(channels[0]->back().record.data.cycle_deviation), bits(expected.cycle_deviation));
 }
 
 TEST_F(Pipeline, PassesOnNoticesAndSkipsWhatAFrameDoesNotCarry) {

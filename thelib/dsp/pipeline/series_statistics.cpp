@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/numbers.h"
 
@@ -43,6 +44,17 @@ void CompleteCycles(SbqDatasStruct& block, std::size_t count, double mean) {
   block.cycle_mean = mean;
   block.cycle_deviation = MeasureSdev(std::span(block.samples).first(count), mean);
   block.cycle_rms = std::hypot(block.cycle_mean, block.cycle_deviation);
+}
+
+void CompleteCycles(SbqDatasStruct& first, std::size_t first_count, double first_mean, SbqDatasStruct& second,
+                    std::size_t second_count, double second_mean) {
+  first.cycle_mean = first_mean;
+  second.cycle_mean = second_mean;
+  std::tie(first.cycle_deviation, second.cycle_deviation) =
+      MeasureSdevs(std::span(first.samples).first(first_count), first_mean,
+                   std::span(second.samples).first(second_count), second_mean);
+  first.cycle_rms = std::hypot(first.cycle_mean, first.cycle_deviation);
+  second.cycle_rms = std::hypot(second.cycle_mean, second.cycle_deviation);
 }
 
 }  // namespace korvane

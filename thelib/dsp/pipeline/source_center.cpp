@@ -32,8 +32,20 @@ bool SbqSourceCenter::HasSamples() const {
 void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
   if (HasSamples()) shown_header_ = header_;
   header_ = frame;
-  // A math record is created after its operands, so they are up to date when its turn comes.
-  records_.ForEach([&](SourceRecord& record) { record.Update(frame, settings); });
+  // A math record is created after its operands, so they are up to date when its turn comes. The deviations over
+  // whole periods are summed two records at a time, which takes about the time of one; no record reads another's.
+  SourceRecord* waiting = nullptr;
+  records_.ForEach([&](SourceRecord& record) {
+    record.Update(frame, settings);
+    if (!record.cycles_pending()) return;
+    if (waiting == nullptr) {
+      waiting = &record;
+    } else {
+      SourceRecord::CompleteCycles(*waiting, record);
+      waiting = nullptr;
+    }
+  });
+  if (waiting != nullptr) waiting->CompleteCycles();
 }
 
 void SbqSourceCenter::Smooth(std::uint32_t channel_mask) {

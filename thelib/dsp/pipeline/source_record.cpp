@@ -162,7 +162,27 @@ void SourceRecord::Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& ch
     spread.Add(stretch);
   }
   CompleteSpread(data, spread.Result());
-  CompleteCycles(data, cycle_count, spread.PrefixMean());
+  data.cycle_mean = spread.PrefixMean();
+  pending_cycles_ = cycle_count;
+}
+
+void SourceRecord::CompleteCycles() {
+  if (!pending_cycles_) return;
+  korvane::CompleteCycles(message_.data, *pending_cycles_, message_.data.cycle_mean);
+  pending_cycles_.reset();
+}
+
+void SourceRecord::CompleteCycles(SourceRecord& first, SourceRecord& second) {
+  if (!first.pending_cycles_ || !second.pending_cycles_) {
+    first.CompleteCycles();
+    second.CompleteCycles();
+    return;
+  }
+  SbqDatasStruct& a = first.message_.data;
+  SbqDatasStruct& b = second.message_.data;
+  korvane::CompleteCycles(a, *first.pending_cycles_, a.cycle_mean, b, *second.pending_cycles_, b.cycle_mean);
+  first.pending_cycles_.reset();
+  second.pending_cycles_.reset();
 }
 
 void SourceRecord::Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {

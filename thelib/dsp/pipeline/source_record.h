@@ -32,10 +32,16 @@ class SourceRecord {
   /// record that was made since then is computed from its operands as the frame would have done it.
   void CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask);
 
+  /// Whether Update() left the deviation over whole periods to CompleteCycles(), which sums it beside that of another
+  /// record.
+  bool cycles_pending() const { return pending_cycles_.has_value(); }
+  void CompleteCycles();
+  static void CompleteCycles(SourceRecord& first, SourceRecord& second);
+
  private:
   /// Whether the figures over whole periods were measured as well.
   bool UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
-  /// The frame's samples in place of those held, measured with those figures.
+  /// The frame's samples in place of those held, measured with those figures but for the pending deviation.
   void Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void RestartRoll();
@@ -64,6 +70,8 @@ class SourceRecord {
   // Kept apart from the message's samples, which smoothing would otherwise wear down a little more with every frame.
   std::vector<double> rolled_samples_;
   std::vector<std::size_t> rolled_counts_;
+  /// How many samples are whole periods, while their deviation is pending; their mean is in the message.
+  std::optional<std::size_t> pending_cycles_;
 };
 
 }  // namespace korvane

@@ -248,12 +248,17 @@ double Sum(Run run) {
   }
 }
 
+/// Adds the squares of the distances from `centre` of the values from the `before`th of a series on.
+[[gnu::always_inline]] inline void AddSquares(const std::byte* data, std::size_t count, std::size_t before,
+                                              double centre, Pair& sum) {
+  AddInLanes(data, count, before, [&](Pair x, PairBits lanes) { sum += Masked((x - centre) * (x - centre), lanes); });
+}
+
 template <typename Run>
 double SumOfSquares(Run run, double centre) {
   if constexpr (kIsSeries<Run>) {
     Pair sum{};
-    AddInLanes(run.data(), run.size(), 0,
-               [&](Pair x, PairBits lanes) { sum += Masked((x - centre) * (x - centre), lanes); });
+    AddSquares(run.data(), run.size(), 0, centre, sum);
     return Total(sum);
   } else {
     double sum = 0;
@@ -432,6 +437,28 @@ double MeasureSdev(const SampleRun& samples, double mean) {
   if (samples.empty()) return 0;
   const double squares = samples.Visit([mean](auto run) { return SumOfSquares(run, mean); });
   return std::sqrt(squares / static_cast<double>(samples.size()));
+}
+
+std::pair<double, double> MeasureSdevs(std::span<const double> first, double first_mean, std::span<const double> second,
+                                       double second_mean) {
+  const std::span<const std::byte> first_bytes = std::as_bytes(first), second_bytes = std::as_bytes(second);
+  // Pairs of both up to the end of the shorter, and then the rest of each alone.
+  const std::size_t common = std::min(first.size(), second.size()) / 2 * 2;
+  const Pair first_centre{first_mean, first_mean}, second_centre{second_mean, second_mean};
+  Pair first_sum{}, second_sum{};
+  for (std::size_t i = 0; i < common; i += 2) {
+    Pair a, b;
+    std::memcpy(&a, first_bytes.data() + i * sizeof(double), sizeof a);
+    std::memcpy(&b, second_bytes.data() + i * sizeof(double), sizeof b);
+    first_sum += (a - first_centre) * (a - first_centre);
+    second_sum += (b - second_centre) * (b - second_centre);
+  }
+  AddSquares(first_bytes.data() + common * sizeof(double), first.size() - common, common, first_mean, first_sum);
+  AddSquares(second_bytes.data() + common * sizeof(double), second.size() - common, common, second_mean, second_sum);
+  const auto deviation = [](Pair sum, std::size_t count) {
+    return count == 0 ? 0 : std::sqrt(Total(sum) / static_cast<double>(count));
+  };
+  return {deviation(first_sum, first.size()), deviation(second_sum, second.size())};
 }
 
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "wave/measure/sample_run.h"
 
@@ -39,6 +40,10 @@ double SampleMean(const SampleRun& samples);
 double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.
 double MeasureSdev(const SampleRun& samples, double mean);
+/// MeasureSdev of two series of doubles, each about its own mean, with the same results as one at a time in about the
+/// time of one: the additions of each sum wait on those before, and the two sums wait side by side.
+std::pair<double, double> MeasureSdevs(std::span<const double> first, double first_mean, std::span<const double> second,
+                                       double second_mean);
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean);
 /// How samples lie about their mean, and their RMS value.
 struct Spread {

@@ -84,32 +84,30 @@ void LogicPlot::Layout() {
 
   const int count = static_cast<int>(rows_.size());
   const int row_height = std::max((bottom - h - channel_area_.top()) / count, 1);
-  const int label_width = LabelWidth();
+  const int row_bottom = row_height - static_cast<int>(0.1 * h);
   const int margin = static_cast<int>(0.75 * h);
+  // The check box is a square as tall as the row less half a line; in tall rows the label widens so that the number
+  // and five lines' width of name still fit beside it.
+  const int box = std::max(row_bottom - h / 2, 4);
+  const int number_width = static_cast<int>(1.5 * h);
+  label_width_ = std::max(static_cast<int>(8.75 * h), margin + box + margin + number_width + 5 * h);
   for (int i = 0; i < count; ++i) {
     LogicChannelRow& row = rows_[static_cast<std::size_t>(i)];
     const int y0 = channel_area_.top() + i * row_height;
-    const int y1 = y0 + row_height - static_cast<int>(0.1 * h);
+    const int y1 = y0 + row_bottom;
     row.row = QRect(QPoint(channel_area_.left(), y0), QPoint(channel_area_.right(), y1 - 1));
-    row.label = QRect(channel_area_.left(), y0, label_width, y1 - y0);
-    row.data = QRect(QPoint(channel_area_.left() + label_width, y0), QPoint(channel_area_.right(), y1 - 1));
+    row.label = QRect(channel_area_.left(), y0, label_width_, y1 - y0);
+    row.data = QRect(QPoint(channel_area_.left() + label_width_, y0), QPoint(channel_area_.right(), y1 - 1));
     const int x0 = row.label.left();
-    // Square, and no larger than a line of text, however tall the row.
-    const int box = std::clamp(y1 - y0 - h / 2, 4, h + h / 4);
-    row.check_box = QRect(x0 + margin, y0 + (y1 - y0 - box) / 2, box, box);
+    row.check_box = QRect(x0 + margin, y0 + h / 4, box, box);
     const int number_left = row.check_box.right() + 1 + margin;
-    row.number_text = QRect(number_left, y0, static_cast<int>(1.5 * h), y1 - y0);
+    row.number_text = QRect(number_left, y0, number_width, y1 - y0);
     const int name_left = row.number_text.right() + 1;
     row.name_text = QRect(QPoint(name_left, y0), QPoint(std::min(row.data.left(), name_left + 5 * h) - 1, y1 - 1));
   }
   axis_left_ = rows_.front().data.left();
   data_area_ = QRect(rows_.front().data.topLeft(), QSize(rows_.front().data.width(), count * row_height));
   update();
-}
-
-int LogicPlot::LabelWidth() const {
-  // Room for the check box, a number of two digits and a short name.
-  return static_cast<int>(8.75 * text_height_);
 }
 
 double LogicPlot::XOf(double time_ps) const { return (time_ps - start_ps_) * AxisWidth() / Span() + axis_left_; }

@@ -132,7 +132,6 @@ class LogicPlot : public QWidget {
  private:
   void BuildChannels(int count);
   void Layout();
-  int LabelWidth() const;
   double SamplePeriodPs() const { return captures_.GetSamplePeriodPs(name_.toStdString()); }
   double DurationPs() const { return captures_.GetDurationPs(name_.toStdString()); }
   double Span() const { return end_ps_ - start_ps_; }
@@ -165,6 +164,7 @@ class LogicPlot : public QWidget {
   QRect info_band_;
   int axis_left_ = 0;
   int axis_right_ = 1;
+  int label_width_ = 1;
   int baseline_ = 0;
 
   bool area_selection_ = false;

@@ -66,8 +66,11 @@ void LogicPlot::PaintRows(QPainter& painter) const {
     painter.setPen(kLabelLight);
     painter.drawRect(row.check_box.adjusted(0, 0, -1, -1));
     if (row.visible) {
-      const QRect box = row.check_box.adjusted(3, 3, -3, -3);
-      QPen tick(kText, std::max(2, box.width() / 5));
+      // A stroke no thicker than a fifth of a line, kept clear of the frame in a box of any size.
+      const int stroke = std::clamp(row.check_box.width() / 8, 2, std::max(text_height_ / 5, 2));
+      const int inset = std::max(3, row.check_box.width() / 5);
+      const QRect box = row.check_box.adjusted(inset, inset, -inset, -inset);
+      QPen tick(kText, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
       painter.setPen(tick);
       painter.drawPolyline(QPolygon(
           {QPoint(box.left(), box.center().y()), QPoint(box.left() + box.width() / 3, box.bottom()), box.topRight()}));
@@ -77,7 +80,9 @@ void LogicPlot::PaintRows(QPainter& painter) const {
                      kLabelMiddle);
     painter.setPen(kText);
     painter.drawText(row.number_text, Qt::AlignCenter, QString("%1 - ").arg(row.number));
-    painter.drawText(row.name_text, Qt::AlignLeft | Qt::AlignVCenter, row.name);
+    // A name longer than its room ends in an ellipsis, short of the data.
+    const QString name = painter.fontMetrics().elidedText(row.name, Qt::ElideRight, row.name_text.width());
+    painter.drawText(row.name_text, Qt::AlignLeft | Qt::AlignVCenter, name);
   }
 }
 
@@ -140,7 +145,7 @@ void LogicPlot::PaintTraces(QPainter& picture) const {
   PaintValueCursor(painter, picture);
   painter.end();
 
-  const QRect area(QPoint(channel_area_.left() + LabelWidth(), channel_area_.top()), channel_area_.bottomRight());
+  const QRect area(QPoint(channel_area_.left() + label_width_, channel_area_.top()), channel_area_.bottomRight());
   picture.save();
   picture.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   picture.drawImage(area, traces, QRectF(area.topLeft() * ratio, area.size() * ratio));

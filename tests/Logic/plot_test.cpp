@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QTest>
+
 #include "Logic/plot/logic_plot.h"
 #include "Logic/plot/time_texts.h"
 #include "tests/support/qt/widgets.h"
@@ -111,6 +113,42 @@ TEST(LogicPlot, WithoutItsCaptureShowsTheAxisAndSelectsWithinTheFallbacks) {
   const auto [t1, t2] = plot.GetSelectionTimes();
   EXPECT_EQ(t1, 0);    // not before the capture
   EXPECT_EQ(t2, 1e6);  // nor after its fallback duration
+}
+
+TEST(LogicPlot, KeepsEachLabelWithinItsColumnAtAnyRowHeight) {
+  for (const int height : {320, 600, 1400}) {
+    SCOPED_TRACE(height);
+    LogicLoadFileMng captures;
+    LogicPlot plot(captures, kLiveName);
+    plot.resize(1000, height);
+    Show(plot);
+    const int h = plot.fontMetrics().height();
+    for (const LogicChannelRow& row : plot.Rows()) {
+      // A square as tall as the row less half a line, a quarter line below its top.
+      EXPECT_EQ(row.check_box.width(), row.check_box.height());
+      EXPECT_NEAR(row.check_box.height(), row.label.height() - h / 2, 1);
+      EXPECT_EQ(row.check_box.top(), row.label.top() + h / 4);
+      EXPECT_LT(row.check_box.right(), row.number_text.left());
+      // However tall the box, the number and a name of five lines' width still fit in the label.
+      EXPECT_LT(row.number_text.right(), row.name_text.left());
+      EXPECT_GE(row.name_text.width(), 5 * h);
+      EXPECT_LT(row.name_text.right(), row.data.left());
+    }
+  }
+
+  // A long name is cut short at its column: the data beside it looks as it did.
+  LogicLoadFileMng captures;
+  LogicPlot plot(captures, kLiveName);
+  plot.resize(1000, 600);
+  Show(plot);
+  const LogicChannelRow& row = plot.Rows()[3];
+  const QImage before = plot.Render().copy(row.data);
+  QTest::mouseClick(&plot, Qt::LeftButton, {}, row.name_text.center());
+  ASSERT_NE(plot.NameEditor(), nullptr);
+  QTest::keyClicks(plot.NameEditor(), QString(31, 'W'));
+  QTest::keyClick(plot.NameEditor(), Qt::Key_Return);
+  ASSERT_EQ(plot.Rows()[3].name, QString(31, 'W'));
+  EXPECT_EQ(plot.Render().copy(plot.Rows()[3].data), before);
 }
 
 }  // namespace

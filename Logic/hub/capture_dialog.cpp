@@ -9,7 +9,7 @@ namespace korvane::logic {
 namespace {
 
 constexpr std::uint64_t kKilo = 1024;
-constexpr std::uint64_t kMega = 1024 * 1024;
+constexpr std::uint64_t kMega = kKilo * kKilo;
 
 }  // namespace
 

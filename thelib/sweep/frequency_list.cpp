@@ -8,10 +8,14 @@ namespace {
 
 constexpr std::uint32_t kSamplesPerPeriod = 100;
 
+// The highest frequency that `rate` samples with 100 samples per period, in whole hertz: the segment ends are
+// counted by integer division, so a rate of 250 ends its segment at 2 Hz, not 2.5.
+std::uint32_t SegmentEndHz(std::uint32_t rate) { return rate / kSamplesPerPeriod; }
+
 // The first index whose rate has at least 100 samples per period of `hz`, else the last.
 std::size_t SegmentFor(double hz, std::span<const std::uint32_t> rates) {
   for (std::size_t index = 0; index < rates.size(); ++index) {
-    if (rates[index] / kSamplesPerPeriod >= hz) return index;
+    if (SegmentEndHz(rates[index]) >= hz) return index;
   }
   return rates.size() - 1;
 }
@@ -38,7 +42,7 @@ void sweepinfo::Build(std::uint32_t start_hz, std::uint32_t stop_hz, std::uint32
   double low = start_hz;
   for (std::size_t segment = first; segment <= last; ++segment) {
     const std::uint32_t rate = rates[segment];
-    const double end = segment == last ? stop_hz : rate / kSamplesPerPeriod;
+    const double end = segment == last ? stop_hz : SegmentEndHz(rate);
     const double spacing = std::max<double>(step_hz, static_cast<double>(rate) / FftLength(rate, buffer_samples));
     double point = spacing * std::trunc(low / spacing);
     if (point < low) point += spacing;

@@ -27,13 +27,16 @@ std::vector<TimeTick> TimeTicks(double start_ps, double end_ps, int left, int ri
   std::vector<TimeTick> ticks;
   const double span = end_ps - start_ps;
   if (!(span > 0) || !std::isfinite(span) || right <= left) return ticks;
-  const int k = static_cast<int>(std::log10(span / 10) + 0.5);
+  // The step's exponent adds one half and truncates toward zero, below zero too: windows from about 0.3 to 10 ps
+  // share steps of 1 ps.
+  const int k = static_cast<int>(std::trunc(std::log10(span / 10) + 0.5));
   const double step = k >= 0 ? std::pow(10.0, k) : 1 / std::pow(10.0, -k);
   const TimeUnit unit = UnitOf(step);
   const double first = std::ceil(start_ps / step);
   if (span / step > kMostTicks || !std::isfinite(first)) return ticks;
   for (double n = first; n * step <= end_ps; ++n) {
-    const double t = n * step;
+    // ceil gives -0 for a window that starts less than a step before zero; its tick reads "0".
+    const double t = n == 0 ? 0.0 : n * step;
     TimeTick tick{.time_ps = t, .x = static_cast<int>((t - start_ps) * (right - left) / span + left)};
     const double tens = std::fmod(n, 10.0);
     tick.major = tens == 0;

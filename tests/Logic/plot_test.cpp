@@ -24,6 +24,7 @@ TEST(TimeAxis, MajorTicksTellTheirTimeAndTheOthersTheirDistanceFromIt) {
       {12.3, 45.6, 3, "+20 ps", "+40 ps"},         // below a nanosecond
       {1.5e12, 3.5e12, 21, "+500 ms", "+500 ms"},  // steps of 0.1 s read in ms
       {-250e6, 50e6, 31, "+50 us", "+50 us"},      // a window moved before the capture
+      {-3e6, 97e6, 10, "0 us", "+90 us"},          // zero lies within the first step: no "-0"
   };
   for (const Case& c : cases) {
     const auto ticks = TimeTicks(c.start_ps, c.end_ps, 100, 1100);

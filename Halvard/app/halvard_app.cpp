@@ -17,17 +17,9 @@ ProgramInfo CHalvardApp::Describe() {
 }
 
 CHalvardApp::CHalvardApp(std::optional<Buses> buses, BoardTiming timing)
-    : BoardApplication(Describe(), {.ignored_ids = {std::string(kHardwareId5650)}}, {std::move(buses), timing}) {}
+    : ScopeApplication({.info = Describe(), .rules = {.ignored_ids = {std::string(kHardwareId5650)}}}, std::move(buses),
+                       timing) {}
 
-void CHalvardApp::SaveSettings() { SaveScopeProgram(Parts()); }
-
-PropertyPages CHalvardApp::CreateOptionPages() { return ScopeOptionPages(Parts()); }
-
-std::unique_ptr<MainWindow> CHalvardApp::CreateMainFrame() {
-  LoadScopeProgram(Parts());
-  auto frame = std::make_unique<CMainFrame>(*this);
-  converter_.SetParentWindow(frame.get());
-  return frame;
-}
+std::unique_ptr<MainWindow> CHalvardApp::CreateFrame() { return std::make_unique<CMainFrame>(*this); }
 
 }  // namespace korvane::halvard

@@ -28,17 +28,8 @@ ProgramInfo CLumetApp::Describe() {
 }
 
 CLumetApp::CLumetApp(std::optional<Buses> buses, BoardTiming timing)
-    : BoardApplication(Describe(), {}, {std::move(buses), timing}), colors_(ScreenColors()) {}
+    : ScopeApplication({.info = Describe(), .screen = ScreenColors()}, std::move(buses), timing) {}
 
-void CLumetApp::SaveSettings() { SaveScopeProgram(Parts()); }
-
-PropertyPages CLumetApp::CreateOptionPages() { return ScopeOptionPages(Parts()); }
-
-std::unique_ptr<MainWindow> CLumetApp::CreateMainFrame() {
-  LoadScopeProgram(Parts());
-  auto frame = std::make_unique<CMainFrame>(*this);
-  converter_.SetParentWindow(frame.get());
-  return frame;
-}
+std::unique_ptr<MainWindow> CLumetApp::CreateFrame() { return std::make_unique<CMainFrame>(*this); }
 
 }  // namespace korvane::lumet

@@ -33,8 +33,6 @@ class CBraskoDlg : public MainWindow {
 
   CDesktopAlertWnd* DesktopBar() const { return bar_; }
   QSystemTrayIcon* Tray() const { return tray_; }
-  QMenu* TrayMenu() const { return tray_menu_; }
-  QMenu* BarMenu() const { return bar_menu_; }
   /// The plug alerts on the screen, the newest last.
   std::vector<DesktopPopup*> PlugAlerts() const;
 

@@ -107,7 +107,6 @@ class LogicPlot : public QWidget {
   [[nodiscard]] Status SavePicture(const std::filesystem::path& path) const;
 
   // Geometry, as the last layout made it.
-  QRect ChannelArea() const { return channel_area_; }
   QRect DataArea() const { return data_area_; }
   int AxisLeft() const { return axis_left_; }
   int AxisRight() const { return axis_right_; }

@@ -13,7 +13,6 @@ class CMFCPropertyGridColorPropertyEx : public ValueItem<QColor> {
  public:
   CMFCPropertyGridColorPropertyEx(QString name, const QColor& value, QString description);
 
-  const QColor& DefaultColor() const { return default_color_; }
   QString FormatProperty() const override;
 
  protected:

@@ -50,17 +50,31 @@ class RealLauncher : public testing::Test {
     return static_cast<int>(
         x_.Output("xdotool", {"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts).size());
   }
+  /// The one visible window of that title. xdotool can come back empty-handed while another window goes, as a plug
+  /// alert does, so it looks again until it finds it; so does BarFrame().
+  QString OnlyWindow(const QString& title) const {
+    QString window;
+    EXPECT_TRUE(WaitFor([&] {
+      window = x_.Output("xdotool", {"search", "--onlyvisible", "--name", title});
+      return !window.isEmpty() && !window.contains('\n');
+    })) << title.toStdString();
+    return window;
+  }
+  QString BarWindow() const { return OnlyWindow(R"(^Brasko\()"); }
   /// The bar on the screen, the caption included.
   QRect BarFrame() const {
-    const QString window = x_.Output("xdotool", {"search", "--onlyvisible", "--name", R"(^Brasko\()"});
     QRect frame;
-    for (const QString& line : x_.Xdotool("getwindowgeometry --shell " + window).split('\n')) {
-      const int value = line.section('=', 1).toInt();
-      if (line.startsWith("X=")) frame.moveLeft(value);
-      if (line.startsWith("Y=")) frame.moveTop(value);
-      if (line.startsWith("WIDTH=")) frame.setWidth(value);
-      if (line.startsWith("HEIGHT=")) frame.setHeight(value);
-    }
+    EXPECT_TRUE(WaitFor([&] {
+      frame = QRect();
+      for (const QString& line : x_.Xdotool("getwindowgeometry --shell " + BarWindow()).split('\n')) {
+        const int value = line.section('=', 1).toInt();
+        if (line.startsWith("X=")) frame.moveLeft(value);
+        if (line.startsWith("Y=")) frame.moveTop(value);
+        if (line.startsWith("WIDTH=")) frame.setWidth(value);
+        if (line.startsWith("HEIGHT=")) frame.setHeight(value);
+      }
+      return !frame.isEmpty();
+    })) << "no frame of the bar";
     return frame;
   }
   /// What the bar's button of a program shows, counted from 0 in the order of the tray menu.
@@ -87,7 +101,7 @@ TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnounce
   StartLauncher();
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows("^Start Select$") == 1; }));
   EXPECT_FALSE(std::filesystem::exists(ConfigDirectory() / "Lumet.ini")) << "wiped before the question";
-  const QString question = x_.Output("xdotool", {"search", "--onlyvisible", "--name", "^Start Select$"});
+  const QString question = OnlyWindow("^Start Select$");
   x_.Xdotool("mousemove --window " + question + " 30 60 click 1 key Return");  // the professional oscilloscope
   ASSERT_TRUE(WaitFor([] { return Presence::IsRunning("CKorvaneHalvardFrame"); }));
   EXPECT_NE(Contents(ConfigDirectory() / "Brasko.ini").find(std::string("version=") + product::kVersion),
@@ -101,8 +115,7 @@ TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnounce
 
   // The viewer, started by hand, lights its button until it crashes.
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows(R"(^Brasko\()") == 1; }));
-  const QString window = x_.Output("xdotool", {"search", "--onlyvisible", "--name", R"(^Brasko\()"});
-  EXPECT_THAT(x_.Output("xprop", {"-id", window, "_NET_WM_STATE"}).toStdString(),
+  EXPECT_THAT(x_.Output("xprop", {"-id", BarWindow(), "_NET_WM_STATE"}).toStdString(),
               testing::HasSubstr("_NET_WM_STATE_SKIP_TASKBAR"));
   x_.Xdotool("mousemove 10 700");
   const QImage idle = Button(6);

@@ -1,5 +1,6 @@
 #include "Logic/plot/logic_plot.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -89,7 +90,10 @@ void LogicPlot::Layout() {
   // The check box is a square as tall as the row less half a line; in tall rows the label widens so that the number
   // and five lines' width of name still fit beside it.
   const int box = std::max(row_bottom - h / 2, 4);
-  const int number_width = static_cast<int>(1.5 * h);
+  // "%d - " of the highest number, which in a plot font of some families outgrows a line and a half.
+  const QString widest_number = QString("%1 - ").arg(count - 1);
+  const int number_width =
+      std::max(static_cast<int>(1.5 * h), QFontMetrics(font_).horizontalAdvance(widest_number) + 2);
   label_width_ = std::max(static_cast<int>(8.75 * h), margin + box + margin + number_width + 5 * h);
   for (int i = 0; i < count; ++i) {
     LogicChannelRow& row = rows_[static_cast<std::size_t>(i)];

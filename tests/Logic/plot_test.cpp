@@ -124,6 +124,9 @@ TEST(LogicPlot, KeepsEachLabelWithinItsColumnAtAnyRowHeight) {
     plot.resize(1000, height);
     Show(plot);
     const int h = plot.fontMetrics().height();
+    QFont font("Times New Roman");
+    font.setPixelSize(h);
+    const QFontMetrics number_font(font);
     for (const LogicChannelRow& row : plot.Rows()) {
       // A square as tall as the row less half a line, a quarter line below its top.
       EXPECT_EQ(row.check_box.width(), row.check_box.height());
@@ -131,6 +134,7 @@ TEST(LogicPlot, KeepsEachLabelWithinItsColumnAtAnyRowHeight) {
       EXPECT_EQ(row.check_box.top(), row.label.top() + h / 4);
       EXPECT_LT(row.check_box.right(), row.number_text.left());
       // However tall the box, the number and a name of five lines' width still fit in the label.
+      EXPECT_GE(row.number_text.width(), number_font.horizontalAdvance("15 - "));
       EXPECT_LT(row.number_text.right(), row.name_text.left());
       EXPECT_GE(row.name_text.width(), 5 * h);
       EXPECT_LT(row.name_text.right(), row.data.left());

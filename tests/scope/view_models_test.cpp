@@ -84,6 +84,16 @@ TEST_F(WaveformModelTest, AFirstFrameKeepsAllItFeedsAndDropsTheRest) {
   EXPECT_EQ(model_.GetReadouts().run_state, ChannelStatus::kStopped);
 }
 
+TEST_F(WaveformModelTest, TheCounterReadingGoesWithTheLastRunningChannel) {
+  header_.frequency_counter = {.present = true, .valid = true, .frequency_hz = 1000};
+  Run(Frame(Sine(), Sine()));
+  EXPECT_TRUE(model_.GetReadouts().frequency_counter.valid);
+  Run(Notice(ChannelStatus::kStopped, kChannel2));
+  EXPECT_EQ(model_.GetReadouts().frequency_counter.frequency_hz, 1000) << "while CH1 still runs";
+  Run(Notice(ChannelStatus::kStopped, kChannel1));
+  EXPECT_EQ(model_.GetReadouts().frequency_counter, HardFreqInfo{}) << "no reading of a board that is gone";
+}
+
 TEST_F(ViewModels, AnEditionChoosesWhatAOneChannelStartDrops) {
   const auto tracks_after_single_start = [this](const WaveformHooks& hooks) {
     WaveformModel model(manager_, ignore_, hooks);

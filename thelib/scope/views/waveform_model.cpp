@@ -122,6 +122,10 @@ void WaveformModel::DropTracesOfOtherChannel(WaveTrace running) {
 void WaveformModel::Drop(WaveTrace trace, ChannelStatus status) {
   store_.RemoveTrack(TraceName(trace));
   if (trace != WaveTrace::kRef) readouts_.measures[trace].Reset(status);
+  // The count came with the frames: once neither channel runs, it is no longer what the board sees.
+  if (!store_.HasTrack(TraceName(WaveTrace::kCh1)) && !store_.HasTrack(TraceName(WaveTrace::kCh2))) {
+    readouts_.frequency_counter = {};
+  }
 }
 
 void WaveformModel::ShowSamples(WaveTrace trace, const BoxingFilterInfo& result, bool new_frame) {

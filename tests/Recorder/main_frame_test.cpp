@@ -133,18 +133,13 @@ TEST_F(RecorderWindow, EndsARecordingThatStallsOrLosesItsBoardWithAFileOfWhatCam
     const OscByHand file(files[0]);
     EXPECT_TRUE(file.valid);
     EXPECT_EQ(file.samples.size(), file.byte_count);
-    // Every byte that the board sent before a stall, the half chunk too; as much before a pulled cable as the news
-    // of it came before that of the loss.
-    EXPECT_GT(file.byte_count, 0);
-    EXPECT_LE(file.byte_count, kBytes);
-    if (!unplug) {
-      EXPECT_EQ(file.byte_count, kBytes);
-      EXPECT_THAT(message, HasSubstr("holds 458752 samples"));
-    }
+    // Every byte that the board sent before a stall or a pulled cable, the half chunk too.
+    EXPECT_EQ(file.byte_count, kBytes);
     if (unplug) {
       EXPECT_TRUE(WaitFor([&] { return program.Centre().source() == nullptr; }));
       EXPECT_EQ(program.BoardStatus(), "Not Connected");
     } else {
+      EXPECT_THAT(message, HasSubstr("holds 458752 samples"));
       EXPECT_TRUE(WaitFor([&] { return !CodesSentTo(board).empty() && CodesSentTo(board).back() == 16; }));
       EXPECT_TRUE(GetsClosed(board));
     }

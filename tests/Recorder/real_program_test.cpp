@@ -41,10 +41,11 @@ class RealProgram : public testing::Test {
   }
 
   QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
-  /// Starts the recorder on a simulated board, and returns its window once it is active.
-  QString StartOnABoard() {
-    x_.Start(program_, PathText(ProgramPath("boardsim")),
-             {"--board", "Ombe205X", "--", PathText(ProgramPath("Recorder"))});
+  /// Starts the recorder on a simulated board, given `orders` first, and returns its window once it is active.
+  QString StartOnABoard(const QStringList& orders = {}) {
+    QStringList arguments{"--board", "Ombe205X"};
+    for (const QString& order : orders) arguments << "--do" << order;
+    x_.Start(program_, PathText(ProgramPath("boardsim")), arguments << "--" << PathText(ProgramPath("Recorder")));
     if (!WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Data Recorder"); })) return {};
     return Xdotool("getactivewindow");
   }
@@ -101,6 +102,26 @@ TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
   Xdotool("windowactivate --sync " + again + " key ctrl+q");
   ASSERT_TRUE(program_.waitForFinished());
   EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+}
+
+TEST_F(RealProgram, APulledCableLeavesEverySampleThatCameInTheFile) {
+  {
+    IniSettings settings(ConfigDirectory() / "Recorder.ini");
+    settings.SetText("version", product::kVersion);
+    settings.SetInt("Ombe205X(11)_Jly_SampleLength", 16 << 20);
+  }
+  // In the middle of a chunk.
+  constexpr std::uint64_t kSent = 3'000'000;
+  const QString window = StartOnABoard({QString("unplug 1 after %1").arg(kSent)});
+  ASSERT_FALSE(window.isEmpty()) << program_.readAllStandardError().toStdString();
+  const std::filesystem::path folder = DefaultAppDirectory() / "Recorder";
+  ASSERT_TRUE(StartRecording(window, folder, 1));
+  const std::filesystem::path file = Recordings(folder).at(0);
+  // The half chunk that had come when the cable went too.
+  EXPECT_TRUE(WaitFor([&] { return OscByHand(file).byte_count == kSent; })) << OscByHand(file).byte_count;
+  const OscByHand written(file);
+  ASSERT_TRUE(written.valid);
+  EXPECT_EQ(written.samples.size(), written.byte_count);
 }
 
 TEST_F(RealProgram, RecordsASimulatedBoardFromItsButtonAndQuitsCleanly) {

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 
 #include "device/board/transport/usb_link.h"
 #include "tests/device/rig.h"
@@ -272,6 +273,19 @@ struct ChunkedRead : testing::Test {
     EXPECT_EQ(reader->Replies(2).back(), (Bytes{8, 255, 1, 0}));
   }
 
+  /// The chunks of the counter, each of its size, and no more.
+  void ExpectCounter(std::initializer_list<std::size_t> sizes) {
+    std::uint16_t expected = 0;
+    for (const std::size_t size : sizes) {
+      const SampleBufferInfo chunk = list->TakeChunk().value();
+      ASSERT_EQ(chunk.bytes.size(), size);
+      std::vector<std::uint16_t> samples(size / 2);
+      std::memcpy(samples.data(), chunk.bytes.data(), size);
+      for (const std::uint16_t sample : samples) ASSERT_EQ(sample, expected++);
+    }
+    EXPECT_FALSE(list->TakeChunk());
+  }
+
   std::optional<Rig> rig;
   Board* board = nullptr;
   std::optional<Listener> reader;
@@ -301,15 +315,7 @@ TEST_F(ChunkedRead, TimesOutOnAStall) {
   // What came of the second chunk goes on before the end.
   EXPECT_THAT(reader->Progress(3), ElementsAre(4096, 5000, 5000));
   ExpectEnd(SampleList::State::kTimedOut);
-  std::uint16_t expected = 0;
-  for (const std::size_t size : {4096, 904}) {
-    const SampleBufferInfo chunk = list->TakeChunk().value();
-    ASSERT_EQ(chunk.bytes.size(), size);
-    std::vector<std::uint16_t> samples(size / 2);
-    std::memcpy(samples.data(), chunk.bytes.data(), size);
-    for (const std::uint16_t sample : samples) ASSERT_EQ(sample, expected++);
-  }
-  EXPECT_FALSE(list->TakeChunk());
+  ExpectCounter({4096, 904});
   ExpectStop();
 }
 
@@ -328,20 +334,26 @@ TEST_F(ChunkedRead, CanBeCancelled) {
   ExpectStop();
 }
 
-TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulled) {
-  Start(PatientOptions(), {.unplug_stream_at = 6000}, 10'000);
-  ExpectEnd(SampleList::State::kLost);
-  EXPECT_FALSE(board->IsPlugged());
-  // The chunks hold what came before the cut, as far as the news of them came before that of the loss.
-  std::size_t received = 0;
-  for (const std::size_t size : {4096, 1904}) {
-    const auto chunk = list->TakeChunk();
-    if (!chunk) break;
-    EXPECT_EQ(chunk->bytes.size(), size);
-    received += chunk->bytes.size();
+// The news of a pulled cable comes from the board's manager or from its pipes, in either order; the bytes of the
+// unfinished chunk are in a read that has not ended yet.
+TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulledWithEveryByteThatCame) {
+  for (const bool manager_first : {true, false}) {
+    SCOPED_TRACE(manager_first ? "the manager hears of it first" : "the cable is pulled");
+    list = std::make_shared<SampleList>();
+    simulator::Faults faults;
+    (manager_first ? faults.stall_stream_at : faults.unplug_stream_at) = 6000;
+    Start(PatientOptions(), faults, 10'000);
+    if (manager_first) {
+      // The reads are filled at once: when the first chunk is known, the rest lies in the second read.
+      EXPECT_THAT(reader->Progress(1), ElementsAre(4096));
+      reader->device->Retire();
+    }
+    ExpectEnd(SampleList::State::kLost);
+    EXPECT_NE(board->IsPlugged(), !manager_first);
+    ExpectCounter({4096, 1904});
+    reader.reset();
+    rig.reset();
   }
-  EXPECT_LE(received, 6000U);
-  EXPECT_FALSE(list->TakeChunk());
 }
 
 /// A USB board that the test plays after the identification: it logs the codes written to it, and is given the

@@ -147,7 +147,9 @@ TEST(LogicSource, ReleasesTheBoardAfterEachCaptureAndCapturesAgain) {
 
 TEST(LogicSource, StopKeepsWhatCameWithAnEndRecord) {
   LogicRig rig("Ombe205B");
-  rig.board.ChangeFaults([](simulator::Faults& faults) { faults.stall_stream_at = 5 * 32'768; });
+  // The board holds back after the beginning of the sixth chunk, which lies in a read that has not ended.
+  constexpr std::uint64_t kSent = 5 * 32'768 + 1000;
+  rig.board.ChangeFaults([&](simulator::Faults& faults) { faults.stall_stream_at = kSent; });
   rig.source->SetRequestedCount(1 << 20);
   LogicMemFileCp capture = EmptyCapture(8, rig.source->GetRate());
   ASSERT_TRUE(rig.source->Start(capture));
@@ -155,8 +157,8 @@ TEST(LogicSource, StopKeepsWhatCameWithAnEndRecord) {
   rig.source->Stop();
   const LogicCaptureReport last = rig.LastReport();
   EXPECT_TRUE(last.finished);
-  EXPECT_EQ(last.processed, 5 * 32'768U);
-  EXPECT_EQ(WithoutStaleRecord(AllRecords(capture)), PatternRecords(rig.board.logic_pattern(), 8, 5 * 32'768 - 2048));
+  EXPECT_EQ(last.processed, kSent);
+  EXPECT_EQ(WithoutStaleRecord(AllRecords(capture)), PatternRecords(rig.board.logic_pattern(), 8, kSent - 2048));
   EXPECT_EQ(rig.LogicCommands().back().code, 16);
 }
 
@@ -197,25 +199,29 @@ TEST(LogicSource, AStallOrAPulledCableAbortsOnceAndReleasesTheBoard) {
   }
 }
 
-TEST(LogicSource, AStallHandsOnEverySampleThatCameBeforeIt) {
+TEST(LogicSource, AStallOrAPulledCableHandsOnEverySampleThatCameBeforeIt) {
   BoardOptions options = PatientOptions();
   options.timing.chunk_limit = std::chrono::milliseconds(300);
-  LogicRig rig("Ombe205B", options);
-  constexpr std::uint64_t kSent = 5 * 32'768 + 1000;  // in the middle of the sixth chunk
-  rig.board.ChangeFaults([&](simulator::Faults& faults) { faults.stall_stream_at = kSent; });
-  rig.source->SetRequestedCount(1 << 20);
-  LogicMemFileCp capture = EmptyCapture(8, rig.source->GetRate());
-  ASSERT_TRUE(rig.source->Start(capture));
-  EXPECT_TRUE(rig.LastReport().aborted);
-  std::uint64_t processed = 0;
-  for (const auto& report : rig.Reports()) {
-    if (!report.aborted) processed = std::max(processed, report.processed);
+  for (const bool unplug : {false, true}) {
+    SCOPED_TRACE(unplug ? "unplugged" : "stalled");
+    LogicRig rig("Ombe205B", options);
+    constexpr std::uint64_t kSent = 5 * 32'768 + 1000;  // in the middle of the sixth chunk
+    rig.board.ChangeFaults(
+        [&](simulator::Faults& faults) { (unplug ? faults.unplug_stream_at : faults.stall_stream_at) = kSent; });
+    rig.source->SetRequestedCount(1 << 20);
+    LogicMemFileCp capture = EmptyCapture(8, rig.source->GetRate());
+    ASSERT_TRUE(rig.source->Start(capture));
+    EXPECT_TRUE(rig.LastReport().aborted);
+    std::uint64_t processed = 0;
+    for (const auto& report : rig.Reports()) {
+      if (!report.aborted) processed = std::max(processed, report.processed);
+    }
+    EXPECT_EQ(processed, kSent);
+    // Up to the last change before the end.
+    std::vector<TransitionRecord> expected = PatternRecords(rig.board.logic_pattern(), 8, kSent - 2048);
+    expected.pop_back();
+    EXPECT_EQ(WithoutStaleRecord(AllRecords(capture)), expected);
   }
-  EXPECT_EQ(processed, kSent);
-  // Up to the last change before the stall.
-  std::vector<TransitionRecord> expected = PatternRecords(rig.board.logic_pattern(), 8, kSent - 2048);
-  expected.pop_back();
-  EXPECT_EQ(WithoutStaleRecord(AllRecords(capture)), expected);
 }
 
 TEST(LogicSource, AHeldBoardRefusesTheStartWithoutAReport) {

@@ -7,6 +7,7 @@
 
 #include "device/board/device_manager.h"
 #include "device/sources/factories.h"
+#include "logicmng/source/logic_source.h"
 #include "tests/simulator/under_boardsim.h"
 #include "tests/simulator/wire_host.h"
 #include "tests/support/wait.h"
@@ -123,6 +124,34 @@ TEST(RealStack, AHeldBoardIsTakenWhenItIsFreeAndLeftToOthersWhileIdle) {
   EXPECT_FALSE(is_free());
   scope->CloseChannel1();
   EXPECT_TRUE(WaitFor(is_free));
+}
+
+// Here the manager usually hears of the pulled cable before the sample pipe does.
+TEST(RealStack, ALogicCaptureKeepsEverySampleThatCameBeforeThePulledCable) {
+  constexpr std::uint64_t kSent = 1'000'000;  // in the middle of a chunk
+  if (RanUnderBoardsim("--board Ombe205B --do 'unplug 1 after 1000000'")) return;
+  const std::string name = "Ombe205B(11)";
+  Program program;
+  ASSERT_TRUE(program.Hears(DeviceEvent::kReady, name));
+  std::mutex mutex;
+  std::vector<LogicCaptureReport> reports;
+  const auto source = BasicLogicUsbWave::Create(program.manager.FindDeviceByName(name), [&](const auto& report) {
+    const std::lock_guard lock(mutex);
+    reports.push_back(report);
+  });
+  ASSERT_TRUE(source);
+  source->SetRequestedCount(8 << 20);
+  LogicMemFileCp capture("capture", {.channel_count = 8, .sample_rate = source->GetRate()});
+  ASSERT_TRUE(source->Start(capture));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::lock_guard lock(mutex);
+    return !reports.empty() && reports.back().aborted;
+  }));
+  ASSERT_TRUE(program.Hears(DeviceEvent::kRemoved, name));
+  const std::lock_guard lock(mutex);
+  std::uint64_t processed = 0;
+  for (const auto& report : reports) processed = std::max(processed, report.processed);
+  EXPECT_EQ(processed, kSent);
 }
 
 }  // namespace

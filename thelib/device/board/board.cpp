@@ -184,6 +184,12 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock, SampleList::State str
 void BasicUsbDev::Lose() {
   std::unique_lock lock(mutex_);
   if (std::exchange(lost_, true)) return;
+  if (stream_ && link_) {
+    // Whichever notice of the loss comes first, the pipe's or the manager's.
+    lock.unlock();
+    KeepWhatCame();
+    lock.lock();
+  }
   Close(std::move(lock), SampleList::State::kLost);
   listeners_.Broadcast([this](BoardListener& listener) {
     listeners_.SetUse(listener, DevCallBackMng::Use::kIdle);

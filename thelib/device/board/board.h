@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -96,8 +97,8 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   /// Drops the waiting packets of one part, its stops too unless they are to be kept.
   void RemoveBoard(BoardPart part, bool keep_stops = false);
 
-  /// Ends the stream into `list` as complete, if it is under way. The list ends in any case, also when its acquire
-  /// command has been dropped from the queue before it left.
+  /// Ends the stream into `list` as complete, with every byte of it that has reached the host, if it is under way. The
+  /// list ends in any case, also when its acquire command has been dropped from the queue before it left.
   void CancelChunkedRead(std::shared_ptr<SampleList> list);
 
   /// For listeners: holds up the board's thread while the hardware settles.
@@ -137,6 +138,10 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void TriggerRead(std::size_t bytes);
   /// However the stream ends, the next packet may then leave, unless one has left since its acquire command.
   void StartChunkedRead(const StreamRead& stream, BoardPart part);
+  /// Takes the oldest chunk that the link has handed on, if there is one.
+  void TakeChunk();
+  /// Ends the stream's read, and puts every byte of it that has reached the host into its list ahead of the end.
+  void KeepWhatCame();
   void OnChunk(std::optional<SampleBufferInfo> chunk);
   void EndRead(SampleList::State state);
 
@@ -176,6 +181,10 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   BoardPart stream_part_{};
   std::uint64_t stream_received_ = 0;
   std::uint64_t stream_total_ = 0;
+
+  // Filled by the link's thread, each with the number of its read, and emptied by the board's.
+  std::mutex chunks_mutex_;
+  std::deque<std::pair<std::uint64_t, std::optional<SampleBufferInfo>>> chunks_;
 
   Worker worker_{"board"};
   WorkerAlarm phase_alarm_{worker_};

@@ -136,13 +136,36 @@ void BasicUsbDev::StartChunkedRead(const StreamRead& stream, BoardPart part) {
   link().StartChunkedRead(
       stream.chunk_bytes, stream.total_bytes,
       [this, read = read_number_](auto chunk) {
-        worker_.Post([this, read, chunk = std::move(chunk)]() mutable {
-          if (read == read_number_) OnChunk(std::move(chunk));
-        });
+        {
+          const std::lock_guard lock(chunks_mutex_);
+          chunks_.emplace_back(read, std::move(chunk));
+        }
+        worker_.Post([this] { TakeChunk(); });
       },
       [list = stream.list](std::uint64_t handed_bytes, const std::stop_token& stop) {
         list->AwaitRoom(handed_bytes, stop);
       });
+}
+
+void BasicUsbDev::TakeChunk() {
+  std::unique_lock lock(chunks_mutex_);
+  if (chunks_.empty()) return;
+  auto [read, chunk] = std::move(chunks_.front());
+  chunks_.pop_front();
+  lock.unlock();
+  if (read == read_number_) OnChunk(std::move(chunk));
+}
+
+// The listeners hear nothing of these chunks: the read is over for them.
+void BasicUsbDev::KeepWhatCame() {
+  link().DrainRead();
+  const std::lock_guard lock(chunks_mutex_);
+  for (auto& [read, chunk] : chunks_) {
+    if (read != read_number_ || !chunk) continue;
+    stream_received_ += chunk->bytes.size();
+    stream_->AppendChunk(std::move(*chunk));
+  }
+  chunks_.clear();
 }
 
 void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
@@ -177,6 +200,8 @@ void BasicUsbDev::OnChunk(std::optional<SampleBufferInfo> chunk) {
 void BasicUsbDev::CancelChunkedRead(std::shared_ptr<SampleList> list) {
   worker_.Post([this, list = std::move(list)] {
     if (stream_ == list) {
+      // What came before the stop stays.
+      KeepWhatCame();
       // The stop that waits at the front leaves before the consumer can hear of the end and start anew.
       ++read_number_;
       link().CancelRead();

@@ -49,6 +49,9 @@ class BoardLink {
   // NOLINTEND(performance-unnecessary-value-param)
   /// Afterwards no callback of the read runs.
   virtual void CancelRead() {}
+  /// Ends a chunked read as `CancelRead` does, but first hands on through its callback, in chunks, every byte of it
+  /// that has reached the host: of a board that is gone, or of one that the user has stopped.
+  virtual void DrainRead() { CancelRead(); }
 };
 
 using LinkOpener = std::function<Result<std::unique_ptr<BoardLink>>(LinkEvents events)>;

@@ -27,6 +27,7 @@ class ReadRing {
     }
   }
 
+  bool IsEmpty() const { return reads_.empty(); }
   UsbTransfer& Oldest() const { return *reads_.front().transfer; }
 
   /// Frees the slot of the oldest read, which has ended. Its bytes stay valid until the next `Fill`.

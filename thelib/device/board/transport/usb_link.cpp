@@ -55,6 +55,16 @@ class ChunkCutter {
   std::vector<std::uint8_t> chunk_;
 };
 
+// What a stopped read has left: the reads that have ended, and part of the one that was under way.
+void HandOnWhatCame(ReadRing& reads, ChunkCutter& cutter, const BoardLink::ChunkCallback& on_chunk) {
+  try {
+    while (!reads.IsEmpty()) cutter.Add(reads.Retire(reads.Oldest().Wait(std::chrono::milliseconds::zero())), on_chunk);
+    cutter.Flush(on_chunk);
+  } catch (const std::bad_alloc&) {
+    // What is left is lost with the board.
+  }
+}
+
 WinUsbDev::Pipes QueryPipes(const UsbConnection& connection) {
   WinUsbDev::Pipes pipes;
   for (const std::uint8_t endpoint : connection.BulkEndpoints()) {
@@ -123,6 +133,12 @@ void WinUsbDev::CancelRead() {
   if (read_stop_.stop_requested()) read_stop_ = {};
 }
 
+void WinUsbDev::DrainRead() {
+  draining_ = true;
+  CancelRead();
+  draining_ = false;
+}
+
 void WinUsbDev::ReadReplies(const std::stop_token& stop) {
   NameThisThread("board replies");
   std::vector<std::uint8_t> reply;
@@ -174,21 +190,24 @@ void WinUsbDev::ReadBlock(const std::stop_token& stop) {
 void WinUsbDev::ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes,
                            const ChunkCallback& on_chunk, const RoomWait& await_room, const std::stop_token& stop) {
   ChunkCutter cutter(chunk_bytes, total_bytes);
+  const auto stopped = [&] {
+    if (draining_) HandOnWhatCame(reads, cutter, on_chunk);
+  };
   Clock::time_point due = Clock::now() + timing_.chunk_limit;
   while (cutter.missing() > 0) {
     reads.Fill(cutter.missing());
     const UsbResult result =
         reads.Oldest().Wait(std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()), stop);
-    if (stop.stop_requested()) return;
+    if (stop.stop_requested()) return stopped();
     const bool unplugged = result.outcome == UsbOutcome::kUnplugged;
     // Some boards answer the acquire command too, before the stream: the answer must not look like that of a later one.
     // A board that is gone answers nothing more.
-    if (!unplugged && !AwaitEarlierReplies(stop)) return;
+    if (!unplugged && !AwaitEarlierReplies(stop)) return stopped();
     try {
       if (cutter.Add(reads.Retire(result), on_chunk) && !unplugged) {
         // The reads already on the bus go on filling; only the next ones wait.
         if (await_room && cutter.missing() > 0) await_room(total_bytes - cutter.missing(), stop);
-        if (stop.stop_requested()) return;
+        if (stop.stop_requested()) return stopped();
         due = Clock::now() + timing_.chunk_limit;
       }
       // Every byte that came before a stall or the loss of the board goes on, ahead of the end.

@@ -35,6 +35,7 @@ class WinUsbDev final : public BoardLink {
   void StartChunkedRead(std::size_t chunk_bytes, std::uint64_t total_bytes, ChunkCallback on_chunk,
                         RoomWait await_room) override;
   void CancelRead() override;
+  void DrainRead() override;
 
  private:
   void ReadReplies(const std::stop_token& stop);
@@ -59,7 +60,8 @@ class WinUsbDev final : public BoardLink {
   std::unique_ptr<UsbTransfer> block_part_;
   BlockCallback on_block_;
 
-  std::atomic<bool> reading_ = false;  // Only then does cancelling use up read_stop_.
+  std::atomic<bool> reading_ = false;   // Only then does cancelling use up read_stop_.
+  std::atomic<bool> draining_ = false;  // A read that is stopped meanwhile hands on what has come.
   std::stop_source read_stop_;
 
   std::jthread reply_reader_;

@@ -16,13 +16,13 @@
 #include "Halvard/views/lissajous_view.h"
 #include "Halvard/views/spectrum_view.h"
 #include "Halvard/views/waveform_view.h"
-#include "boardui/board_status.h"
 #include "panes/controls/toolbar_parts.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
 #include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
 #include "scopeui/reference_dialog.h"
+#include "scopeui/scope_status.h"
 #include "shell/help.h"
 #include "shell/window_toggle.h"
 
@@ -43,13 +43,9 @@ CMainFrame::CMainFrame(CHalvardApp& app)
   CreatePanes();
   HandleCaptureCommands();
   HandleDialogCommands();
-  auto* status = new BoardStatus(
-      app.Devices(),
-      {.usable = [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); },
-       .board_in_use =
-           [this] { return hub_.device_source() ? hub_.device_source()->GetDevDisplayName() : std::string(); }});
+  auto [status, source_changes] = MakeScopeBoardStatus(app.Devices(), hub_);
   SetStatusPane(status);
-  board_selections_ = hub_.OnSourceChanged([status] { status->BoardInUseChanged(); });
+  board_selections_ = std::move(source_changes);
 }
 
 CMainFrame::~CMainFrame() { DeleteViews(); }

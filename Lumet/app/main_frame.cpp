@@ -13,10 +13,10 @@
 #include "Lumet/views/osc_disp_view.h"
 #include "Lumet/views/spectrum_disp_view.h"
 #include "Lumet/views/view_menus.h"
-#include "boardui/board_status.h"
 #include "panes/ui_thread.h"
 #include "scopeui/generator_dialog.h"
 #include "scopeui/measure_sheet.h"
+#include "scopeui/scope_status.h"
 
 namespace korvane::lumet {
 using namespace command;
@@ -38,13 +38,9 @@ CMainFrame::CMainFrame(CLumetApp& app)
   CreateGeneratorPane();
   CreateMenus();
   CreateToolBars();
-  auto* status = new BoardStatus(
-      app.Devices(),
-      {.usable = [](const BasicDev& board) { return board.HasCapability(BoardPart::kScope); },
-       .board_in_use =
-           [this] { return hub_.device_source() ? hub_.device_source()->GetDevDisplayName() : std::string(); }});
+  auto [status, source_changes] = MakeScopeBoardStatus(app.Devices(), hub_);
   SetStatusPane(status);
-  board_selections_ = hub_.OnSourceChanged([status] { status->BoardInUseChanged(); });
+  board_selections_ = std::move(source_changes);
 }
 
 CMainFrame::~CMainFrame() { DeleteViews(); }

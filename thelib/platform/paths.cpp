@@ -45,7 +45,7 @@ fs::path TempDirectory() { return PathFromEnvironment("TMPDIR").value_or("/tmp")
 
 fs::path LargeTempDirectory() {
   if (auto folder = PathFromEnvironment("TMPDIR")) return *folder;
-  const fs::path on_disk = "/var/tmp";
+  fs::path on_disk = "/var/tmp";  // not const: it is returned, and moves
   if (IsInMemory("/tmp") && !IsInMemory(on_disk) && access(on_disk.c_str(), W_OK | X_OK) == 0) return on_disk;
   return "/tmp";
 }

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "tests/Pellan/designer.h"
 #include "tests/support/qt/random_user.h"
+#include "tests/support/wait.h"
 
 namespace korvane::test {
 namespace {
@@ -23,6 +24,15 @@ TEST_F(Abuse, PellanStillDesignsAfterARandomUser) {
                   {"window", "hamming"},
                   {"length", "51"}});
   EXPECT_EQ(frame->Views().size(), 7);
+  EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
+}
+
+TEST_F(Abuse, PellanQuitsWithADialogOpenAndDesignsAfterwards) {
+  DesignIir({{"method", "elliptic"}});
+  RandomUser(*frame).RunAndQuit(300, [&] { frame->CloseWithDialogs(); });
+  ASSERT_TRUE(WaitFor([&] { return !frame->isVisible(); }));
+  Start();
+  DesignByWindow({{"length", "51"}});
   EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
 }
 

@@ -371,6 +371,18 @@ TEST_F(Viewer, SurvivesARandomUser) {
   EXPECT_THAT(Rows().last().toStdString(), testing::HasSubstr("last"));
 }
 
+TEST_F(Viewer, QuitsFromARandomUsersDialogAndStartsAgain) {
+  RandomUser(*frame_).RunAndQuit(300, [&] { frame_->CloseWithDialogs(); });
+  ASSERT_TRUE(WaitFor([&] { return !frame_->isVisible(); }));
+  CWindowApp again;
+  const auto frame = again.Start();
+  Show(*frame);
+  const int rows = Find<CTipGridList>(*frame).topLevelItemCount();
+  Click(*frame, "Add");
+  EXPECT_EQ(Find<CTipGridList>(*frame).topLevelItemCount(), rows + 1);
+  frame->close();
+}
+
 TEST_F(Viewer, GarbageInEverySettingIsSurvived) {
   for (const char* command : {"Aqua Style", "standard_bar", "Exit"}) Trigger(*frame_, command);
   QApplication::processEvents();  // writes the settings file

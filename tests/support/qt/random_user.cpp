@@ -78,8 +78,8 @@ void RandomUser::Advance() {
     --steps_left_;
     Step();
   } else if (quit_due) {
-    if (Blocker() != nullptr || --steps_to_quit_ <= 0) {
-      Log("quit");
+    if (const QWidget* blocker = Blocker(); blocker != nullptr || --steps_to_quit_ <= 0) {
+      Log(QString("quit with %1 open").arg(blocker != nullptr ? blocker->metaObject()->className() : "nothing"));
       quit_done_ = true;
       quit_();
     } else {

@@ -13,7 +13,8 @@ void OpenOnDesktop(QWidget* parent, const QString& target, const QString& failur
   auto* opener = new QProcess(QCoreApplication::instance());
   const auto report = [opener, window = QPointer<QWidget>(parent), failure, notice] {
     opener->deleteLater();
-    notice(window, failure, {});
+    // An application that ends without quitting stops its openers as it goes, and can show nothing then.
+    if (!QCoreApplication::closingDown()) notice(window, failure, {});
   };
   QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, report](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) report();

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/paths.h"
+#include "tests/support/qt/desktop_opener.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
 #include "tests/support/wait.h"
@@ -48,6 +49,8 @@ void RandomUser::RunAndQuit(int steps, std::function<void()> quit) {
 }
 
 void RandomUser::Run(int steps) {
+  // Guides and folders that it opens go to a stand-in, not to the desktop of the machine.
+  const DesktopOpener desktop;
   DialogScript dialogs;
   dialogs.LeaveAllOpen();
   const std::filesystem::path usual_folder = std::filesystem::current_path();
@@ -58,6 +61,7 @@ void RandomUser::Run(int steps) {
   finished_ = false;
   Advance();
   EXPECT_TRUE(WaitFor([this] { return finished_; }, std::chrono::hours(1)));
+  EXPECT_TRUE(WaitFor(DesktopOpener::Idle));
   std::filesystem::current_path(usual_folder);
 }
 

@@ -32,9 +32,9 @@ TEST(Abuse, RandomUserWithACableThatComesAndGoesThenQuittingWithADialogOpen) {
   ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
   program.reset();
 
-  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
-  board.Plug();
-  LumetProgram again(bench);
+  // With the settings that the user left, on a board that captures at once, whatever time base they chose.
+  LumetProgram again(std::make_shared<simulator::Bench>());
+  again.Plug("Ombe210B");
   ShowsTheBoard(again);
 }
 

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QComboBox>
+
+#include "Lumet/views/trigger_group.h"
 #include "tests/Lumet/program.h"
 #include "tests/support/qt/random_user.h"
 #include "tests/support/qt/spoiled_settings.h"
@@ -7,11 +10,14 @@
 namespace korvane::test {
 namespace {
 
-/// The board in use draws CH1 in the oscilloscope.
+/// The board in use draws CH1 in the oscilloscope. A trigger left in "Normal" at a level that the signal never meets
+/// rightly shows nothing, so the check lets the trigger run free, as a user who sees nothing would.
 void ShowsTheBoard(LumetProgram& program) {
   lumet::COscDispView& scope = program.Scope();
   ASSERT_TRUE(WaitFor([&] { return scope.channel_button(1).isEnabled(); }));
   if (!scope.channel_button(1).isChecked()) Click(scope.channel_button(1));
+  ASSERT_TRUE(WaitFor([&] { return scope.trigger().mode().isEnabled(); }));
+  if (scope.trigger().mode().currentText() != "Auto") Choose(scope.trigger().mode(), "Auto");
   const WaveMng& store = *scope.dso_plot().wave_mng();
   EXPECT_TRUE(WaitFor([&] { return store.GetTrackLength("CH1") > 0; }));
 }

@@ -4,7 +4,9 @@
 #include <random>
 
 #include "tests/support/signals.h"
+#include "wave/measure/frequency.h"
 #include "wave/measure/marks.h"
+#include "wave/measure/measure_channel.h"
 #include "wave/measure/pulse_edges.h"
 #include "wave/measure/top_base.h"
 #include "wave/source_wave.h"
@@ -265,6 +267,31 @@ TEST(Frequency, ComesFromTheSpectrumBelow25SamplesPerPeriod) {
   EXPECT_EQ(Measure(Signal{.period = 10, .amplitude = 100}.Samples(1000)).frequency_hz, 102.0 * kRate / 1024);
   EXPECT_NEAR(Measure(Signal{.period = 7.3, .amplitude = 100}.Samples(300'000)).frequency_hz, kRate / 7.3,
               kRate / 262144.0 / 2);
+}
+
+// The peak near the counted period is summed without the transform where it stands out, with the same result as the
+// transform's: the largest frames of a board, peaks that replace the counted frequency, records padded to the
+// transform, and a frame too short to be searched.
+TEST(Frequency, FindsTheSpectrumsPeakWithoutTheTransformAsWithIt) {
+  const std::vector<double> signals[] = {Signal{Shape::kSine, 1000, 100, 128, 0, 0.5, 3}.Samples(524'288),
+                                         Signal{Shape::kPulse, 1000, 80, 128, 0, 0.5, 3}.Samples(524'288),
+                                         Signal{Shape::kSine, 7.3, 100, 128}.Samples(300'000),
+                                         Signal{Shape::kPulse, 333.3, 20, 128, 0, 0.2, 2}.Samples(70'000),
+                                         Signal{Shape::kTriangle, 5000, 60, 128, 0, 0.5, 10}.Samples(262'144),
+                                         Signal{Shape::kPulse, 100, 50, 128, 270, 0.3}.Samples(1000)};
+  for (const auto& codes : signals) {
+    for (const SampleFormat format : {SampleFormat::kUint8, SampleFormat::kInt16, SampleFormat::kDouble}) {
+      SCOPED_TRACE(fmt::format("{} samples as {}", codes.size(), static_cast<int>(format)));
+      const auto bytes = Encoded(format, codes);
+      const SampleRun run(format, bytes);
+      FftWorkInfo work;
+      const Measurements measured =
+          MeasureChannel(run, {.sample_rate = kRate, .range = {0, 255}, .limits = MeasureSettings{}.ForCodes()}, work);
+      ASSERT_TRUE(measured.frequency_valid);
+      EXPECT_GT(measured.fft_frequency_hz, 0);
+      EXPECT_EQ(measured.fft_frequency_hz, FftWorkInfo().FftPeakFrequency(run, kRate, measured.mean, 5));
+    }
+  }
 }
 
 TEST(Frequency, IsInvalidWhenTheSpectrumShowsNoTone) {

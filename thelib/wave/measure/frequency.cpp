@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include "wave/measure/marks.h"
@@ -205,7 +206,7 @@ void FftWorkInfo::Resize(std::size_t sample_count) {
 }
 
 double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sample_rate, double mean,
-                                     double min_amplitude) {
+                                     double min_amplitude, double period) {
   if (samples.size() < 2) return 0;
   Resize(samples.size());
   const std::span<const double> window = window_->values;
@@ -217,11 +218,20 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
 #endif
     LoadCentered(run, mean, window, re);
   });
-  engine_.Forward(re_, re_, im_, 1, window.size());
-
-  const auto [peak_bin, peak_power] = FindPeak(re.first(re.size() / 2), std::span(im_).first(re.size() / 2));
-  const double amplitude = 2 * std::sqrt(peak_power) / (static_cast<double>(window.size()) * window_->mean);
-  return amplitude >= min_amplitude ? static_cast<double>(peak_bin) * sample_rate / static_cast<double>(re.size()) : 0;
+  const double scale = static_cast<double>(window.size()) * window_->mean;
+  const double least_amplitude_power = min_amplitude > 0 ? std::pow(min_amplitude * scale / 2, 2) : -1;
+  std::optional<LargestBinSearch::Peak> peak;
+  if (period > 0) {
+    peak = search_.Find(re.first(window.size()), re.size(), static_cast<double>(re.size()) / period,
+                        least_amplitude_power);
+  }
+  if (!peak) {
+    engine_.Forward(re_, re_, im_, 1, window.size());
+    const auto [bin, power] = FindPeak(re.first(re.size() / 2), std::span(im_).first(re.size() / 2));
+    peak = {bin, power};
+  }
+  const double amplitude = 2 * std::sqrt(peak->power) / scale;
+  return amplitude >= min_amplitude ? static_cast<double>(peak->bin) * sample_rate / static_cast<double>(re.size()) : 0;
 }
 
 void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, std::uint32_t sample_rate,
@@ -230,7 +240,7 @@ void MeasureSoftFrequency(const SampleRun& samples, const MeanLevels& levels, st
   const double period = CountLevelCrossings(samples, levels, settings);
   const auto whole_period = static_cast<std::size_t>(std::lround(period));
   if (whole_period == 0) return;
-  measured.fft_frequency_hz = work.FftPeakFrequency(samples, sample_rate, levels.mean, min_amplitude);
+  measured.fft_frequency_hz = work.FftPeakFrequency(samples, sample_rate, levels.mean, min_amplitude, period);
   measured.frequency_hz = period < kShortestCountedPeriod ? measured.fft_frequency_hz : sample_rate / period;
   measured.frequency_valid = measured.frequency_hz > 0;
   if (!measured.frequency_valid) return;

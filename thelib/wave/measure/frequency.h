@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numeric/fft/fft_engine.h"
+#include "numeric/fft/largest_bin.h"
 #include "numeric/window/window.h"
 #include "wave/channel_info.h"
 #include "wave/measure/measure_settings.h"
@@ -16,12 +17,16 @@ namespace korvane {
 class FftWorkInfo {
  public:
   /// The frequency of the largest bin in a spectrum of the first 262144 samples; 0 if its amplitude is too small.
-  double FftPeakFrequency(const SampleRun& samples, std::uint32_t sample_rate, double mean, double min_amplitude);
+  /// A period in samples, where one is known, is where the peak is looked for first: a peak near it that clearly
+  /// stands out is found without the transform, and is the same.
+  double FftPeakFrequency(const SampleRun& samples, std::uint32_t sample_rate, double mean, double min_amplitude,
+                          double period = 0);
 
  private:
   void Resize(std::size_t sample_count);
 
   FftEngine engine_;
+  LargestBinSearch search_;
   std::shared_ptr<const WindowTable> window_;
   std::vector<double> re_;
   std::vector<double> im_;

@@ -63,7 +63,6 @@ class CJlyMultView : public QWidget, public CommandTarget {
   QColor GetAliasColor(const QString& alias) const;
   void SetAliasColor(const QString& alias, const QColor& color);
 
-  bool IsWaveContrast() const { return wave_contrast_; }
   void SetWaveContrast(bool on);
   void SetAutoLayers(bool on);
   void SetSynchronizedTimeline(bool on);

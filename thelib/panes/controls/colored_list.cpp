@@ -59,8 +59,6 @@ CClrListCtrl::CClrListCtrl(const QStringList& column_titles, QWidget* parent)
   setEditTriggers(NoEditTriggers);
   sortByColumn(-1, Qt::AscendingOrder);
   setSortingEnabled(true);
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { emit SelectedRowChanged(SelectedRow()); });
 }
 
 void CClrListCtrl::SetColoring(bool on) {

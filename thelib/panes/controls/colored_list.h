@@ -27,9 +27,6 @@ class CClrListCtrl : public QTreeView {
   int SelectedRow() const;
   void SelectRow(int row);
 
- signals:
-  void SelectedRowChanged(int row);
-
  private:
   class SortedRows;
 

@@ -11,14 +11,12 @@ class professionalbasictimeaxis : public basictimeaxis {
  public:
   /// Stand in for the data's range while the plot has no data. In hertz also on a logarithmic axis.
   const AxisRange& limits() const { return limits_; }
-  void SetLimits(AxisRange limits) { limits_ = limits; }
 
   /// A caption, for the plots that draw one.
   const QString& label() const { return label_; }
   void SetLabel(const QString& label) { label_ = label; }
   /// The decimals of plain-number tick labels.
-  int label_precision() const { return label_precision_; }
-  void SetLabelPrecision(int decimals) { label_precision_ = decimals; }
+  int label_precision() const { return kLabelPrecision; }
 
   virtual void SetRange(AxisRange range, RangeFit fit) { window().SetRange(range, fit); }
   /// What the position bar's "Reset" does, given the range of the data.
@@ -37,9 +35,10 @@ class professionalbasictimeaxis : public basictimeaxis {
   void SetSpanKeeping(int column, double span);
 
  private:
+  static constexpr int kLabelPrecision = 2;
+
   AxisRange limits_;
   QString label_;
-  int label_precision_ = 2;
 };
 
 /// A free window that zooms by factors of two, down to ten steps of `min_step`.

@@ -145,11 +145,6 @@ std::optional<WavePosBar> ProfessionalPlot::GetPosBar() const {
   return PlacePosBar(time_axis().window().ToAxisUnits(*tracks), time_axis().GetRange(), layout_.pos_bar);
 }
 
-void ProfessionalPlot::SetLayoutSettings(const LayoutSettings& settings) {
-  layout_settings_ = settings;
-  LayoutPlot();
-}
-
 int ProfessionalPlot::CountRows(int columns, const std::function<int(const TraceReadouts&)>& cells) const {
   int rows = 0;
   for (const auto& axis : axes()) rows += (cells(axis->trace().readouts) + columns - 1) / columns;

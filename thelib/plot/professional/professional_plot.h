@@ -55,7 +55,6 @@ class ProfessionalPlot : public ClrMngPlot {
 
   const PlotLayout& plot_layout() const { return layout_; }
   const LayoutSettings& layout_settings() const { return layout_settings_; }
-  void SetLayoutSettings(const LayoutSettings& settings);
   /// Nothing without the bar or without data.
   virtual std::optional<WavePosBar> GetPosBar() const;
   const AxisButtons& pos_bar_buttons() const { return pos_bar_buttons_; }
@@ -160,7 +159,7 @@ class ProfessionalPlot : public ClrMngPlot {
   void DrawTimeTick(QPainter& painter, int column) const;
   void DrawSelection(QPainter& painter) const;
 
-  LayoutSettings layout_settings_;
+  const LayoutSettings layout_settings_;
   PlotLayout layout_;
   AxisButtons pos_bar_buttons_;
   std::optional<Gesture> gesture_;

@@ -14,7 +14,7 @@
 #include "shell/presence.h"
 #include "shell/product.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -23,15 +23,11 @@ namespace {
 
 using namespace test;
 
-class RealLauncher : public testing::Test {
+/// The launcher runs in `program_`, a program started by hand in `second_`.
+class RealLauncher : public RealProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
-
   void TearDown() override {
-    for (QProcess* process : {&by_hand_, &launcher_}) {
-      process->terminate();
-      process->waitForFinished();
-    }
+    RealProgramTest::TearDown();
     // What the launcher started is not its child.
     (void)Presence::RequestClose("CKorvaneHalvardFrame");
     EXPECT_TRUE(WaitFor([] { return !Presence::IsRunning("CKorvaneHalvardFrame"); }));
@@ -40,16 +36,13 @@ class RealLauncher : public testing::Test {
   /// Under boardsim, from the folder that a desktop entry starts in. The board is one that Halvard leaves alone, so
   /// that the launcher has it to itself.
   void StartLauncher() {
-    launcher_.setWorkingDirectory("/");
-    x_.Start(launcher_, PathText(ProgramPath("boardsim")),
+    program_.setWorkingDirectory("/");
+    x_.Start(program_, PathText(ProgramPath("boardsim")),
              {"--board", "Pard-R", "--control", PathText(control_), "--", PathText(ProgramPath("Brasko"))});
   }
   void Control(const std::string& line) const { std::ofstream(control_) << line << '\n'; }
 
-  int VisibleWindows(const QString& title) const {
-    return static_cast<int>(
-        x_.Output("xdotool", {"search", "--onlyvisible", "--name", title}).split('\n', Qt::SkipEmptyParts).size());
-  }
+  int VisibleWindows(const QString& title) const { return static_cast<int>(WindowsNamed(title).size()); }
   /// The one visible window of that title. xdotool can come back empty-handed while another window goes, as a plug
   /// alert does, so it looks again until it finds it; so does BarFrame().
   QString OnlyWindow(const QString& title) const {
@@ -88,11 +81,8 @@ class RealLauncher : public testing::Test {
         .copy(bar.left() + kMargin + index * kSide, bar.bottom() - kMargin - kSide + 1, kSide, kSide);
   }
 
-  XSession x_;
   const TempFolder pictures_;
   const std::filesystem::path control_ = pictures_ / "bench";
-  QProcess launcher_;
-  QProcess by_hand_;
 };
 
 TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnouncesTheBoardAndClosesTheSuite) {
@@ -119,10 +109,10 @@ TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnounce
               testing::HasSubstr("_NET_WM_STATE_SKIP_TASKBAR"));
   x_.Xdotool("mousemove 10 700");
   const QImage idle = Button(6);
-  x_.Start(by_hand_, PathText(ProgramPath("window")), {});
+  x_.Start(second_, PathText(ProgramPath("window")), {});
   EXPECT_TRUE(WaitFor([&] { return Button(6) != idle; }));
-  by_hand_.kill();
-  ASSERT_TRUE(by_hand_.waitForFinished());
+  second_.kill();
+  ASSERT_TRUE(second_.waitForFinished());
   EXPECT_TRUE(WaitFor([&] { return Button(6) == idle; }));
 
   // The close button of the bar, and "Exit App", which it offers first.
@@ -130,8 +120,7 @@ TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnounce
   x_.Xdotool(QString("mousemove %1 %2 click 1").arg(bar.right() - 12).arg(bar.top() + 12));
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows("^Desktop Float ToolBar$") == 1; }));
   x_.Xdotool("key Return");
-  ASSERT_TRUE(launcher_.waitForFinished());
-  EXPECT_EQ(launcher_.exitCode(), 0) << launcher_.readAllStandardError().toStdString();
+  ASSERT_TRUE(EndsCleanly(program_));
   EXPECT_TRUE(WaitFor([] { return !Presence::IsRunning("CKorvaneHalvardFrame"); }));
   EXPECT_THAT(Contents(ConfigDirectory() / "Halvard.ini"), testing::HasSubstr("WindowGeometry")) << "closed normally";
   const std::string saved = Contents(ConfigDirectory() / "Brasko.ini");

@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "shell/ini_settings.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "wavefile/convert/file_load.h"
@@ -23,21 +23,8 @@ using namespace test;
 constexpr QPoint kSelector(1100, 82);
 constexpr QPoint kGroupName(1040, 156);  // "Channel Control": a click on a list row would open the list
 
-class RealProgram : public testing::Test {
+class RealProgram : public RealProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
-
-  void TearDown() override {
-    program_.terminate();
-    program_.waitForFinished();
-  }
-
-  void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
-    x_.Start(process, program, arguments);
-  }
-  QString Output(const QString& program, const QStringList& arguments) const { return x_.Output(program, arguments); }
-  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
-
   void ClickAndPress(QPoint point, const QString& keys) const {
     Xdotool(QString("mousemove --window %1 %2 %3 click 1 key --delay 50 %4")
                 .arg(window_)
@@ -49,9 +36,10 @@ class RealProgram : public testing::Test {
   /// Starts Halvard with a board, and records its first channel until there are a few files.
   void RecordFromBoard(int frames) {
     IniSettings(ConfigDirectory() / "Halvard.ini").SetInt("Osc_Capture_Num", frames);
-    Start(program_, PathText(ProgramPath("boardsim")), {"--board", "Ombe210B", "--", PathText(ProgramPath("Halvard"))});
-    ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Wave - "); }));
-    window_ = Xdotool("getactivewindow");
+    x_.Start(program_, PathText(ProgramPath("boardsim")),
+             {"--board", "Ombe210B", "--", PathText(ProgramPath("Halvard"))});
+    window_ = WaitForActiveWindow([](const QString& name) { return name.startsWith("Wave - "); });
+    ASSERT_FALSE(window_.isEmpty());
 
     // The board takes over when it is ready. Leaving it saves its settings, and that can be seen from outside.
     ASSERT_TRUE(WaitFor([&] {
@@ -71,10 +59,7 @@ class RealProgram : public testing::Test {
     ASSERT_TRUE(WaitFor([] { return Recordings().size() >= 5; }));
   }
 
-  /// The main window, and a menu while one is open.
-  int VisibleWindows() const {
-    return static_cast<int>(Xdotool("search --onlyvisible --class Halvard").split('\n', Qt::SkipEmptyParts).size());
-  }
+  int VisibleWindows() const { return VisibleWindowsOf("Halvard"); }
 
   static std::vector<std::filesystem::path> Recordings() {
     std::vector<std::filesystem::path> files;
@@ -84,16 +69,13 @@ class RealProgram : public testing::Test {
     return files;
   }
 
-  XSession x_;
-  QProcess program_;
   QString window_;
 };
 
 TEST_F(RealProgram, RecordsASimulatedBoardAndQuitsCleanly) {
   ASSERT_NO_FATAL_FAILURE(RecordFromBoard(5));
   Xdotool("key ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  ASSERT_TRUE(EndsCleanly(program_));
 
   ASSERT_EQ(Recordings().size(), 5U);
   EXPECT_TRUE(AdvNFileLoad::LoadFrame(Recordings().back(), [](WaveUpdateMsg& frame) {
@@ -107,7 +89,7 @@ TEST_F(RealProgram, RecordsASimulatedBoardAndQuitsCleanly) {
 
 TEST_F(RealProgram, KilledWhileRecordingLeavesOnlyWholeFiles) {
   ASSERT_NO_FATAL_FAILURE(RecordFromBoard(5000));
-  const int pid = Xdotool("getwindowpid " + window_).toInt();
+  const int pid = ProcessOf(window_);
   ASSERT_GT(pid, 0);
   kill(pid, SIGKILL);
   ASSERT_TRUE(program_.waitForFinished());
@@ -123,19 +105,13 @@ TEST_F(RealProgram, EndsInOrderOnSigtermEvenWithADialogOpen) {
     return WaitFor([&] { return VisibleWindows() > 1; }, std::chrono::seconds(2));
   }));
   Xdotool("key Return");  // "About", which is modal and has the program's title
-  ASSERT_TRUE(WaitFor([&] {
-    return !Output("xdotool",
-                   {"search", "--onlyvisible", "--name", R"(^Oscilloscope/Spectrum Analyzer\(Professional\)$)"})
-                .isEmpty();
-  }));
-  const int pid = Xdotool("getwindowpid " + window_).toInt();
+  ASSERT_TRUE(WaitFor([&] { return !WindowsNamed(R"(^Oscilloscope/Spectrum Analyzer\(Professional\)$)").isEmpty(); }));
+  const int pid = ProcessOf(window_);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(Contents(ConfigDirectory() / "Halvard.ini").find("WindowGeometry"), std::string::npos);
 
   kill(pid, SIGTERM);
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  ASSERT_TRUE(EndsCleanly(program_));
   EXPECT_NE(Contents(ConfigDirectory() / "Halvard.ini").find("WindowGeometry"), std::string::npos);
   for (const auto& file : Recordings()) {
     EXPECT_EQ(AdvNFileLoad::LoadFrame(file, [](WaveUpdateMsg&) { return true; }).Message(), "");

@@ -9,7 +9,7 @@
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -22,46 +22,29 @@ using namespace test;
 constexpr QPoint kCaptureBox(36, 144);
 constexpr char kTitle[] = "Logic Analyzer - Logic Analyzer";
 
-class RealProgram : public testing::Test {
+class RealProgram : public RealProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
-  void TearDown() override {
-    program_.terminate();
-    program_.waitForFinished();
-  }
-
-  void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
-    x_.Start(process, program, arguments);
-  }
-  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
-  int VisibleWindows() const {
-    return static_cast<int>(Xdotool("search --onlyvisible --class Logic").split('\n', Qt::SkipEmptyParts).size());
-  }
+  int VisibleWindows() const { return VisibleWindowsOf("Logic"); }
   /// Clicks the tick box until the board has been told to start: the box does nothing until the board is listed.
   [[nodiscard]] bool StartCapture(const QString& window) const {
-    return WaitFor([&] {
-      Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kCaptureBox.x()).arg(kCaptureBox.y()));
-      return WaitFor([&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));
-    });
+    return ClickUntil(
+        window, kCaptureBox, [&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));
   }
   std::string Log() const {
     std::ifstream file(log_);
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
-  XSession x_;
-  QProcess program_;
   TempFolder folder_;
   std::filesystem::path log_ = folder_.Path() / "commands.log";
 };
 
 TEST_F(RealProgram, CapturesFromABoardFromAnyFolderAndASecondStartRaisesTheFirst) {
   program_.setWorkingDirectory("/");  // as a desktop entry starts it
-  Start(program_, PathText(ProgramPath("boardsim")),
-        {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--", PathText(ProgramPath("Logic"))});
-  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }))
-      << program_.readAllStandardError().toStdString();
-  const QString window = Xdotool("getactivewindow");
+  x_.Start(program_, PathText(ProgramPath("boardsim")),
+           {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--", PathText(ProgramPath("Logic"))});
+  const QString window = WaitForActiveWindow([](const QString& name) { return name == kTitle; });
+  ASSERT_FALSE(window.isEmpty()) << program_.readAllStandardError().toStdString();
 
   // Once the board is listed, the tick box starts a capture, which ends with a stop and leaves the board.
   ASSERT_TRUE(WaitFor([&] { return Log().find("identified") != std::string::npos; }));
@@ -69,15 +52,12 @@ TEST_F(RealProgram, CapturesFromABoardFromAnyFolderAndASecondStartRaisesTheFirst
   EXPECT_TRUE(WaitFor([&] { return Log().find("8 255 16 ") != std::string::npos; }));
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1; }));  // the capture's dialog has closed
 
-  QProcess second;
-  Start(second, PathText(ProgramPath("Logic")), {});
-  ASSERT_TRUE(second.waitForFinished(30'000));
-  EXPECT_EQ(second.exitCode(), 0);
+  x_.Start(second_, PathText(ProgramPath("Logic")), {});
+  EXPECT_TRUE(EndsCleanly(second_));
   EXPECT_EQ(VisibleWindows(), 1);
 
   Xdotool("windowactivate --sync " + window + " key ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  EXPECT_TRUE(EndsCleanly(program_));
 }
 
 TEST_F(RealProgram, KilledInMidCaptureHarmsNoFileAndStartsAgain) {
@@ -86,23 +66,24 @@ TEST_F(RealProgram, KilledInMidCaptureHarmsNoFileAndStartsAgain) {
   std::filesystem::create_directories(saved.parent_path());
   std::filesystem::copy_file(SourcePath("fuzz/corpus/logic_file_fuzzer/sixteen.logic"), saved);
   const std::string file_before = Contents(saved);
-  Start(program_, PathText(ProgramPath("Logic")), {});
-  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }));
-  Xdotool("windowactivate --sync " + Xdotool("getactivewindow") + " key ctrl+q");
+  x_.Start(program_, PathText(ProgramPath("Logic")), {});
+  const QString first = WaitForActiveWindow([](const QString& name) { return name == kTitle; });
+  ASSERT_FALSE(first.isEmpty());
+  Xdotool("windowactivate --sync " + first + " key ctrl+q");
   ASSERT_TRUE(program_.waitForFinished());
   const std::string settings_before = Contents(ConfigDirectory() / "Logic.ini");
   ASSERT_FALSE(settings_before.empty());
 
   // The board falls silent after two chunks, so that the capture stays under way until it is killed.
-  Start(program_, PathText(ProgramPath("boardsim")),
-        {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--do", "stall 1 after 131072", "--",
-         PathText(ProgramPath("Logic"))});
-  ASSERT_TRUE(WaitFor([&] { return Xdotool("getactivewindow getwindowname") == kTitle; }));
-  const QString window = Xdotool("getactivewindow");
+  x_.Start(program_, PathText(ProgramPath("boardsim")),
+           {"--board", "Ombe205B", "--do", ToQString("log 1 " + log_.string()), "--do", "stall 1 after 131072", "--",
+            PathText(ProgramPath("Logic"))});
+  const QString window = WaitForActiveWindow([](const QString& name) { return name == kTitle; });
+  ASSERT_FALSE(window.isEmpty());
   ASSERT_TRUE(WaitFor([&] { return Log().find("identified") != std::string::npos; }));
   ASSERT_TRUE(StartCapture(window));
   ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 2; }));  // the capture's dialog
-  const int logic = Xdotool("getwindowpid " + window).toInt();
+  const int logic = ProcessOf(window);
   ASSERT_GT(logic, 0);
   ASSERT_EQ(kill(logic, SIGKILL), 0);
   ASSERT_TRUE(program_.waitForFinished());
@@ -113,11 +94,12 @@ TEST_F(RealProgram, KilledInMidCaptureHarmsNoFileAndStartsAgain) {
   EXPECT_EQ(Contents(ConfigDirectory() / "Logic.ini"), settings_before);
 
   // The dead one leaves nothing that keeps the next from starting.
-  Start(program_, PathText(ProgramPath("Logic")), {});
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows() == 1 && Xdotool("getactivewindow getwindowname") == kTitle; }));
-  Xdotool("windowactivate --sync " + Xdotool("getactivewindow") + " key ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  x_.Start(program_, PathText(ProgramPath("Logic")), {});
+  const QString again =
+      WaitForActiveWindow([&](const QString& name) { return VisibleWindows() == 1 && name == kTitle; });
+  ASSERT_FALSE(again.isEmpty());
+  Xdotool("windowactivate --sync " + again + " key ctrl+q");
+  EXPECT_TRUE(EndsCleanly(program_));
 }
 
 }  // namespace

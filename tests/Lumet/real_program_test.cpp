@@ -7,7 +7,7 @@
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -16,39 +16,22 @@ namespace {
 
 using namespace test;
 
-class RealProgram : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(session_.Open()) << session_.Problem().toStdString(); }
-
-  void TearDown() override {
-    for (QProcess* process : {&second_, &program_}) {
-      process->terminate();
-      process->waitForFinished();
-    }
-  }
-
-  XSession session_;
-  QProcess program_;
-  QProcess second_;
-};
+using RealProgram = RealProgramTest;
 
 TEST_F(RealProgram, StartsWithABoardYieldsToASecondStartAndKeepsItsSettings) {
   // From the working directory of a desktop entry.
   program_.setWorkingDirectory("/");
-  session_.Start(program_, PathText(ProgramPath("boardsim")),
-                 {"--board", "Ombe210B", "--", PathText(ProgramPath("Lumet"))});
-  ASSERT_TRUE(WaitFor([&] { return session_.Xdotool("getactivewindow getwindowname").startsWith("Oscilloscope - "); }));
-  const QString window = session_.Xdotool("getactivewindow");
+  x_.Start(program_, PathText(ProgramPath("boardsim")), {"--board", "Ombe210B", "--", PathText(ProgramPath("Lumet"))});
+  const QString window = WaitForActiveWindow([](const QString& name) { return name.startsWith("Oscilloscope - "); });
+  ASSERT_FALSE(window.isEmpty());
 
-  session_.Xdotool("windowminimize " + window);
-  session_.Start(second_, PathText(ProgramPath("Lumet")), {});
-  ASSERT_TRUE(second_.waitForFinished());
-  EXPECT_EQ(second_.exitCode(), 0);
-  EXPECT_TRUE(WaitFor([&] { return session_.Xdotool("getactivewindow") == window; })) << "the first comes to the front";
+  Xdotool("windowminimize " + window);
+  x_.Start(second_, PathText(ProgramPath("Lumet")), {});
+  EXPECT_TRUE(EndsCleanly(second_));
+  EXPECT_TRUE(WaitFor([&] { return Xdotool("getactivewindow") == window; })) << "the first comes to the front";
 
-  session_.Xdotool("key ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  Xdotool("key ctrl+q");
+  ASSERT_TRUE(EndsCleanly(program_));
   EXPECT_THAT(Contents(ConfigDirectory() / "Lumet.ini"), testing::HasSubstr("View_Slider_Time"));
 }
 

@@ -11,7 +11,7 @@
 #include "shell/product.h"
 #include "tests/Recorder/program.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "wavefile/convert/file_load.h"
@@ -32,33 +32,20 @@ std::optional<std::filesystem::path> TemporaryFolderOf(int process) {
   return std::nullopt;
 }
 
-class RealProgram : public testing::Test {
+class RealProgram : public RealProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
-  void TearDown() override {
-    program_.terminate();
-    program_.waitForFinished();
-  }
-
-  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
   /// Starts the recorder on a simulated board, given `orders` first, and returns its window once it is active.
   QString StartOnABoard(const QStringList& orders = {}) {
     QStringList arguments{"--board", "Ombe205X"};
     for (const QString& order : orders) arguments << "--do" << order;
     x_.Start(program_, PathText(ProgramPath("boardsim")), arguments << "--" << PathText(ProgramPath("Recorder")));
-    if (!WaitFor([&] { return Xdotool("getactivewindow getwindowname").startsWith("Data Recorder"); })) return {};
-    return Xdotool("getactivewindow");
+    return WaitForActiveWindow([](const QString& name) { return name.startsWith("Data Recorder"); });
   }
   /// Clicks "Start Record" until the folder holds `count` recordings: the button does nothing until the board is ready.
   [[nodiscard]] bool StartRecording(const QString& window, const std::filesystem::path& folder, std::size_t count) {
-    return WaitFor([&] {
-      Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kRecordButton.x()).arg(kRecordButton.y()));
-      return WaitFor([&] { return Recordings(folder).size() == count; }, std::chrono::seconds(2));
-    });
+    return ClickUntil(
+        window, kRecordButton, [&] { return Recordings(folder).size() == count; }, std::chrono::seconds(2));
   }
-
-  XSession x_;
-  QProcess program_;
 };
 
 TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
@@ -74,7 +61,7 @@ TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
   ASSERT_TRUE(StartRecording(window, folder, 1));
   const std::filesystem::path file = Recordings(folder).at(0);
   ASSERT_TRUE(WaitFor([&] { return OscByHand(file).byte_count >= 3 * 131'072; }));
-  const int recorder = Xdotool("getwindowpid " + window).toInt();
+  const int recorder = ProcessOf(window);
   ASSERT_GT(recorder, 0);
   const std::optional<std::filesystem::path> temporary = TemporaryFolderOf(recorder);
   ASSERT_TRUE(temporary) << "where the recording's summaries are";
@@ -100,8 +87,7 @@ TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
   ASSERT_TRUE(StartRecording(again, folder, 2));
   EXPECT_FALSE(std::filesystem::exists(*temporary)) << "the next start deletes what the dead one left";
   Xdotool("windowactivate --sync " + again + " key ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  EXPECT_TRUE(EndsCleanly(program_));
 }
 
 TEST_F(RealProgram, APulledCableLeavesEverySampleThatCameInTheFile) {
@@ -133,8 +119,7 @@ TEST_F(RealProgram, RecordsASimulatedBoardFromItsButtonAndQuitsCleanly) {
   const auto files = Recordings(folder);
   ASSERT_TRUE(WaitFor([&] { return OscByHand(files[0]).samples.size() == 1'048'576; }));
   Xdotool("key --window " + window + " ctrl+q");
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  ASSERT_TRUE(EndsCleanly(program_));
 
   const OscByHand file(files[0]);
   ASSERT_TRUE(file.valid);

@@ -10,7 +10,7 @@
 #include "platform/paths.h"
 #include "shell/ini_settings.h"
 #include "tests/support/locations.h"
-#include "tests/support/qt/x_session.h"
+#include "tests/support/qt/real_program.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
@@ -23,33 +23,14 @@ using namespace test;
 constexpr QPoint kSweepButton(30, 108);
 constexpr const char* kTitle = "Frequency Characteristic - Sweeper";
 
-class RealProgram : public testing::Test {
+class RealProgram : public RealProgramTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
-
-  void TearDown() override {
-    for (QProcess* process : {&second_, &program_}) {
-      process->terminate();
-      process->waitForFinished();
-    }
-  }
-
   /// As from a desktop entry, in the root folder.
   void Start(QProcess& process, const QString& program, const QStringList& arguments) const {
     process.setWorkingDirectory("/");
     x_.Start(process, program, arguments);
   }
-  QString Output(const QString& program, const QStringList& arguments) const { return x_.Output(program, arguments); }
-  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
-
-  QStringList Windows() const {
-    return Output("xdotool", {"search", "--onlyvisible", "--name", QString("^%1$").arg(kTitle)})
-        .split('\n', Qt::SkipEmptyParts);
-  }
-
-  XSession x_;
-  QProcess program_;
-  QProcess second_;
+  QStringList Windows() const { return WindowsNamed(QString("^%1$").arg(kTitle)); }
 };
 
 TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsValues) {
@@ -69,8 +50,7 @@ TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsV
   Start(second_, PathText(ProgramPath("Sweep")), {});
   ASSERT_TRUE(WaitFor([&] { return Windows().size() == 2; }));
   second_.terminate();
-  ASSERT_TRUE(second_.waitForFinished());
-  EXPECT_EQ(second_.exitCode(), 0) << second_.readAllStandardError().toStdString();
+  EXPECT_TRUE(EndsCleanly(second_));
 
   // The board is taken once it is ready. The generator steps from frequency to frequency.
   const auto frequencies = [&] {
@@ -82,18 +62,14 @@ TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsV
     }
     return count;
   };
-  ASSERT_TRUE(WaitFor([&] {
-    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(kSweepButton.x()).arg(kSweepButton.y()));
-    return WaitFor([&] { return frequencies() >= 2; }, std::chrono::seconds(5));
-  }));
+  ASSERT_TRUE(ClickUntil(
+      window, kSweepButton, [&] { return frequencies() >= 2; }, std::chrono::seconds(5)));
 
   // Quit in the middle of it.
-  const int pid = Xdotool("getwindowpid " + window).toInt();
+  const int pid = ProcessOf(window);
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
-  ASSERT_TRUE(program_.waitForFinished());
-  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+  ASSERT_TRUE(EndsCleanly(program_));
   const std::string kept = Contents(ini);
   EXPECT_NE(kept.find("Ombe210B%2811%29_Sweep_StartFreq=1000"), std::string::npos) << kept;
   EXPECT_NE(kept.find("Sweep_disp_phase=1"), std::string::npos);

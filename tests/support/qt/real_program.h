@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+#include "tests/support/qt/x_session.h"
+
+namespace korvane::test {
+
+/// Programs as they are shipped: each in a process of its own, on an X server of the test's own with a window manager,
+/// on the real libusb. A test starts its program in `program_`, and a second one, if it needs it, in `second_`.
+class RealProgramTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.Open()) << x_.Problem().toStdString(); }
+  /// Ends the second program, then the first.
+  void TearDown() override;
+
+  QString Xdotool(const QString& command) const { return x_.Xdotool(command); }
+  /// The visible windows whose name matches the regular expression `name`.
+  QStringList WindowsNamed(const QString& name) const;
+  /// How many windows of `window_class` are visible: a main window, and a menu while one is open.
+  int VisibleWindowsOf(const QString& window_class) const;
+  /// The active window once its name passes `wanted`; empty when it never does.
+  QString WaitForActiveWindow(const std::function<bool(const QString& name)>& wanted) const;
+  /// Clicks at `point` of `window` until `done` holds within `patience` of the click: a control may do nothing until
+  /// the board is ready.
+  [[nodiscard]] bool ClickUntil(const QString& window, QPoint point, const std::function<bool()>& done,
+                                std::chrono::seconds patience) const;
+  /// The process that shows `window`, or 0.
+  int ProcessOf(const QString& window) const { return Xdotool("getwindowpid " + window).toInt(); }
+  /// Waits for `process` to end, and says how it failed unless it ended of itself with exit code 0.
+  static testing::AssertionResult EndsCleanly(QProcess& process);
+
+  XSession x_;
+  QProcess program_;
+  QProcess second_;
+};
+
+}  // namespace korvane::test

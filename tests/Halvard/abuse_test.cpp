@@ -2,15 +2,14 @@
 
 #include <fstream>
 
-#include <QSettings>
-
 #include "Halvard/views/waveform_view.h"
 #include "dsp/filter/window_fir_filter.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "tests/Halvard/program.h"
 #include "tests/support/qt/dialogs.h"
-#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/random_mishaps.h"
+#include "tests/support/qt/spoiled_settings.h"
 #include "tests/support/read_only_tree.h"
 #include "wavefile/convert/file_load.h"
 
@@ -62,8 +61,7 @@ TEST(Abuse, RandomUserWithALooseCable) {
   simulator::Board& board = program.Plug("Ombe2062B");
   program.SourceGrid().ClickBox("CH1");
   RandomUser user(program.Frame());
-  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
-  user.AddMishap([&] { board.Plug(); });
+  AddLooseCable(user, board);
   for (const int channel : {kChannel1, kChannel2}) {
     user.AddMishap([&program, channel] {
       if (BasicSbqUsbWave* source = program.Hub().device_source()) std::ignore = source->OpenChannel(channel);
@@ -123,16 +121,7 @@ TEST(Abuse, GarbageInEverySettingIsSurvived) {
     EXPECT_TRUE(WaitFor([&] { return program.Hub().history().GetPosition().count > 1; }));
     program.Frame().grab();
   };
-  run_board();
-  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "1e-300"}) {
-    SCOPED_TRACE(garbage);
-    {
-      QSettings ini(PathText(ConfigDirectory() / "Halvard.ini"), QSettings::IniFormat);
-      ASSERT_GT(ini.allKeys().size(), 100);
-      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
-    }
-    run_board();
-  }
+  RunWithGarbageInEverySetting(run_board, 101);
 }
 
 }  // namespace

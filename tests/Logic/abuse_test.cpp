@@ -3,7 +3,7 @@
 #include "logicmng/files/logic_convert.h"
 #include "platform/paths.h"
 #include "tests/Logic/program.h"
-#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/random_mishaps.h"
 #include "tests/support/qt/spoiled_settings.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,8 +34,7 @@ TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialog
     if (program->Hub().source() != nullptr) program->CaptureGrid().ClickBox("Channel Control");
   };
   user.AddMishap(tick);
-  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
-  user.AddMishap([&] { board.Plug(); });
+  AddLooseCable(user, board);
   // The cable goes, or the board falls silent, in mid-capture, after a different number of chunks each time.
   int chunks = 0;
   user.AddMishap([&] {
@@ -45,17 +44,14 @@ TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialog
     });
     tick();
   });
-  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
-  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
-  program.reset();
+  ASSERT_NO_FATAL_FAILURE(RunAndQuitWithADialogOpen(user, 1000, program));
 
   // The captures that the user saved, anywhere.
   for (const std::filesystem::path& file : FilesBelow(HomeDirectory(), ".logic")) {
     const Result<LoadedLogicFile> loaded = AdvNLogicFileLoad::Load(file);
     EXPECT_TRUE(loaded) << file << ": " << loaded.Message();
   }
-  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
-  board.Plug();
+  MendCable(board);
   LogicProgram again(bench, timing);
   ASSERT_TRUE(WaitFor([&] { return again.Hub().source() != nullptr; }));
   again.CaptureGrid().Choose("Sample Length", "2M");

@@ -4,7 +4,7 @@
 
 #include "Lumet/views/trigger_group.h"
 #include "tests/Lumet/program.h"
-#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/random_mishaps.h"
 #include "tests/support/qt/spoiled_settings.h"
 
 namespace korvane::test {
@@ -27,16 +27,13 @@ TEST(Abuse, RandomUserWithACableThatComesAndGoesThenQuittingWithADialogOpen) {
   std::optional<LumetProgram> program(std::in_place, bench);
   simulator::Board& board = program->Plug("Ombe210B");
   RandomUser user(program->Frame());
-  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
-  user.AddMishap([&] { board.Plug(); });
+  AddLooseCable(user, board);
   // The cable goes in the middle of a capture, after a different number of packets each time.
   int packets = 0;
   user.AddMishap([&] {
     board.ChangeFaults([&](simulator::Faults& faults) { faults.unplug_after_packets = 3 + 5 * (packets++ % 6); });
   });
-  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
-  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
-  program.reset();
+  ASSERT_NO_FATAL_FAILURE(RunAndQuitWithADialogOpen(user, 1000, program));
 
   // With the settings that the user left, on a board that captures at once, whatever time base they chose.
   LumetProgram again(std::make_shared<simulator::Bench>());

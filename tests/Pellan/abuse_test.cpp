@@ -1,9 +1,6 @@
-#include <QSettings>
-
-#include "panes/qt_text.h"
-#include "platform/paths.h"
 #include "tests/Pellan/designer.h"
 #include "tests/support/qt/random_user.h"
+#include "tests/support/qt/spoiled_settings.h"
 #include "tests/support/wait.h"
 
 namespace korvane::test {
@@ -37,21 +34,15 @@ TEST_F(Abuse, PellanQuitsWithADialogOpenAndDesignsAfterwards) {
 }
 
 TEST_F(Abuse, GarbageInEverySettingIsSurvived) {
-  DesignByWindow();
-  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "x"}) {
-    SCOPED_TRACE(garbage);
+  const auto run = [&] {
+    if (!frame) Start();
+    DesignByWindow({{"length", "51"}});
+    EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
     frame->close();
     frame.reset();
     app.reset();
-    {
-      QSettings ini(PathText(ConfigDirectory() / "Pellan.ini"), QSettings::IniFormat);
-      ASSERT_GT(ini.allKeys().size(), 3) << ini.allKeys().join(' ').toStdString();
-      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
-    }
-    Start();
-    DesignByWindow({{"length", "51"}});
-    EXPECT_EQ(Curve(pellan::command::kImpulseView).size(), 51);
-  }
+  };
+  RunWithGarbageInEverySetting(run, 4);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "platform/paths.h"
 #include "tests/Recorder/program.h"
 #include "tests/support/qt/dialogs.h"
-#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/random_mishaps.h"
 #include "tests/support/qt/spoiled_settings.h"
 #include "tests/support/temp_folder.h"
 #include "wavefile/convert/file_load.h"
@@ -48,22 +48,18 @@ TEST(Abuse, RandomUserRecordingFromACableThatComesAndGoesThenQuittingWithADialog
   simulator::Board& board = program->Plug("Ombe205X");
   RandomUser user(program->Frame());
   user.AddMishap([&] { program->PressRecord(); });
-  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
-  user.AddMishap([&] { board.Plug(); });
+  AddLooseCable(user, board);
   // The cable goes in mid-recording, after a different number of chunks each time.
   int chunks = 0;
   user.AddMishap([&] {
     board.ChangeFaults([&](simulator::Faults& faults) { faults.unplug_stream_at = 131'072 * (1 + chunks++ % 4); });
     program->PressRecord();
   });
-  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
-  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
-  program.reset();
+  ASSERT_NO_FATAL_FAILURE(RunAndQuitWithADialogOpen(user, 1000, program));
 
   // Anywhere in the home, where the user may also have moved the main folder.
   for (const std::filesystem::path& file : FilesBelow(HomeDirectory(), ".osc")) EXPECT_EQ(Load(file), "") << file;
-  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
-  board.Plug();
+  MendCable(board);
   RecorderProgram again(bench);
   ASSERT_TRUE(WaitFor([&] { return again.Frame().PropertyPane().CurrentSet() != nullptr; }));
   RecordsAgain(again);

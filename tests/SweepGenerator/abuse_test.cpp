@@ -4,7 +4,7 @@
 
 #include "tests/SweepGenerator/program.h"
 #include "tests/support/qt/dialogs.h"
-#include "tests/support/qt/random_user.h"
+#include "tests/support/qt/random_mishaps.h"
 #include "tests/support/qt/spoiled_settings.h"
 
 namespace korvane::test {
@@ -33,20 +33,16 @@ TEST(Abuse, RandomUserSweepingWithACableThatComesAndGoesThenQuittingWithADialogO
   simulator::Board& board = program->Plug("Ombe210B");
   RandomUser user(program->Frame());
   user.AddMishap([&] { program->PressSweep(); });
-  user.AddMishap([&] { board.IsPlugged() ? board.Unplug() : board.Plug(); });
-  user.AddMishap([&] { board.Plug(); });
+  AddLooseCable(user, board);
   // The cable goes in mid-sweep, after a different number of packets each time.
   int packets = 0;
   user.AddMishap([&] {
     board.ChangeFaults([&](simulator::Faults& faults) { faults.unplug_after_packets = 5 + 7 * (packets++ % 6); });
     program->PressSweep();
   });
-  user.RunAndQuit(1000, [&] { program->Frame().CloseWithDialogs(); });
-  ASSERT_TRUE(WaitFor([&] { return !program->Frame().isVisible(); }));
-  program.reset();
+  ASSERT_NO_FATAL_FAILURE(RunAndQuitWithADialogOpen(user, 1000, program));
 
-  board.ChangeFaults([](simulator::Faults& faults) { faults = {}; });
-  board.Plug();
+  MendCable(board);
   SweepProgram again(bench);
   ASSERT_TRUE(WaitFor([&] { return again.Hub().CurrentBoard() == board.DisplayName(); }));
   SweepsAgain(again);

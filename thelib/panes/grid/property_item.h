@@ -74,6 +74,7 @@ class PropertyItem : public std::enable_shared_from_this<PropertyItem> {
   PropertyTree* Tree() const { return tree_; }
 
  private:
+  friend class PropertyDelegate;
   friend class PropertyTree;
 
   void Adopt(const std::shared_ptr<PropertyItem>& child);

@@ -6,92 +6,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <typeinfo>
 #include <utility>
+
+#include "panes/grid/property_delegate.h"
 
 namespace korvane {
 namespace {
 
 constexpr int kItemRole = Qt::UserRole;
 constexpr int kIndentation = 12;
-constexpr int kRowPadding = 6;
 // Bounds of the name column's share of the width while it follows what the two columns need.
 constexpr double kNarrowestNameShare = 0.4;
 constexpr double kWidestNameShare = 0.6;
 
-bool IsGroup(const PropertyItem& item) { return typeid(item) == typeid(PropertyItem); }
-
-QRect ButtonIn(const QRect& cell) {
-  return {cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height()};
-}
-
 }  // namespace
-
-class PropertyTree::Delegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::initStyleOption;
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const int height = option.fontMetrics.height() + kRowPadding;
-    int width = QStyledItemDelegate::sizeHint(option, index).width();
-    if (index.column() == kValueColumn && ItemOf(index)->HasButton()) width += height;  // the button is square
-    return {width, height};
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const PropertyItem& item = *ItemOf(index);
-    QStyleOptionViewItem look = option;
-    look.state.setFlag(QStyle::State_HasFocus, false);
-    if (!item.IsEnabled()) look.state.setFlag(QStyle::State_Enabled, false);
-    if (index.column() == kValueColumn) look.state.setFlag(QStyle::State_Selected, false);
-    if (IsGroup(item)) {
-      look.font.setBold(true);
-      painter->fillRect(look.rect, look.palette.window());
-    } else {
-      painter->fillRect(look.rect, look.palette.base());
-    }
-    QStyleOptionViewItem text = look;
-    if (index.column() == kValueColumn && item.HasButton()) {
-      PaintButton(*painter, look);
-      text.rect.setRight(ButtonIn(look.rect).left() - 1);
-    }
-    QStyledItemDelegate::paint(painter, text, index);
-
-    painter->setPen(look.palette.color(QPalette::Window));
-    painter->drawLine(look.rect.bottomLeft(), look.rect.bottomRight());
-    painter->drawLine(look.rect.topRight(), look.rect.bottomRight());
-  }
-
-  /// A text that does not fit its cell comes whole as a tip.
-  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) override {
-    if (!index.isValid() || sizeHint(option, index).width() <= option.rect.width()) {
-      return QStyledItemDelegate::helpEvent(event, view, option, index);
-    }
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data().toString(), Qt::WhiteSpaceNormal),
-                       view->viewport(), option.rect);
-    return true;
-  }
-
- private:
-  static void PaintButton(QPainter& painter, const QStyleOptionViewItem& look) {
-    QStyleOptionButton button;
-    button.rect = ButtonIn(look.rect);
-    button.palette = look.palette;
-    button.state = (look.state & QStyle::State_Enabled) | QStyle::State_Raised;
-    button.text = QStringLiteral("...");
-    look.widget->style()->drawControl(QStyle::CE_PushButton, &button, &painter, look.widget);
-  }
-};
 
 PropertyTree::PropertyTree(QWidget* parent) : QTreeWidget(parent), root_(std::make_shared<PropertyItem>(QString())) {
   root_->tree_ = this;
@@ -100,7 +33,7 @@ PropertyTree::PropertyTree(QWidget* parent) : QTreeWidget(parent), root_(std::ma
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(false);  // which would keep a width that lets the rows slide sideways
   header()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
-  setItemDelegate(new Delegate(this));
+  setItemDelegate(new PropertyDelegate(this));
   setEditTriggers(NoEditTriggers);
   setIndentation(kIndentation);
   setUniformRowHeights(true);
@@ -144,6 +77,8 @@ QTreeWidgetItem* PropertyTree::AppendRow(QTreeWidgetItem& parent, PropertyItem& 
   return row;
 }
 
+bool PropertyTree::IsGroup(const PropertyItem& item) { return typeid(item) == typeid(PropertyItem); }
+
 bool PropertyTree::IsCheckBox(const PropertyItem& item) {
   return item.row_ && item.row_->data(kNameColumn, Qt::CheckStateRole).isValid();
 }
@@ -157,12 +92,12 @@ QRect PropertyTree::CheckBoxRect(const PropertyItem& item) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   option.rect = CellRect(item, kNameColumn);
-  static_cast<const Delegate*>(itemDelegate())->initStyleOption(&option, IndexOf(item, kNameColumn));
+  static_cast<const PropertyDelegate*>(itemDelegate())->initStyleOption(&option, IndexOf(item, kNameColumn));
   return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
 QRect PropertyTree::ButtonRect(const PropertyItem& item) const {
-  return item.HasButton() ? ButtonIn(CellRect(item, kValueColumn)) : QRect();
+  return item.HasButton() ? PropertyDelegate::ButtonIn(CellRect(item, kValueColumn)) : QRect();
 }
 
 void PropertyTree::Dispatch(PropertyItem& item, const std::function<void()>& action) {

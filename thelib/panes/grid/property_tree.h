@@ -26,6 +26,8 @@ class PropertyTree : public QTreeWidget {
   PropertyItem& Root() { return *root_; }
   void Clear();
   static PropertyItem* ItemOf(const QModelIndex& index);
+  /// A group only holds other rows.
+  static bool IsGroup(const PropertyItem& item);
   QModelIndex IndexOf(const PropertyItem& item, int column) const { return indexFromItem(item.row_, column); }
 
   /// Opens the groups above `item` and scrolls to it.
@@ -59,7 +61,6 @@ class PropertyTree : public QTreeWidget {
 
  private:
   friend class PropertyItem;
-  class Delegate;
 
   static QTreeWidgetItem* AppendRow(QTreeWidgetItem& parent, PropertyItem& item);
   static bool IsCheckBox(const PropertyItem& item);

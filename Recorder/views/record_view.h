@@ -76,17 +76,20 @@ class CJlyMultView : public QWidget, public CommandTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The name of the tab that holds the place of the first recording or file.
+  static QString PlaceholderName();
   ProfessionalRecordMultPlot* MakePlot(const QString& name);
   std::vector<ProfessionalRecordMultPlot*> AllPlots() const;
   LineVector LinesFor(const std::string& path, const std::vector<int>& channels) const;
   void LinkPlot(ProfessionalRecordMultPlot& plot);
   void DrawContrast(ProfessionalRecordMultPlot& active, PlotCanvas& canvas);
   void BringNearestForward(QPoint point);
+  void RepaintAll();
+  // The commands, in record_view_commands.cpp.
   void HandleCommands();
   void SaveSelectArea();
   void OpenFile();
   void SavePicture();
-  void RepaintAll();
 
   JlyMngCenter& centre_;
   PlotClrMng& colors_;

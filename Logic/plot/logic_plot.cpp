@@ -41,6 +41,8 @@ LogicPlot::LogicPlot(LogicLoadFileMng& captures, const QString& name, QWidget* p
 
 LogicPlot::~LogicPlot() = default;
 
+QLineEdit* LogicPlot::NameEditor() const { return editor_; }
+
 void LogicPlot::SetName(const QString& name) {
   CloseEditor();
   name_ = name;

@@ -99,7 +99,7 @@ class LogicPlot : public QWidget {
   /// Appends a channel record for each of the first `count` rows.
   void StoreChannelSettings(LogicMemFileInfo& info, int count) const;
   /// The editor of a channel's name, while it is open.
-  QLineEdit* NameEditor() const { return editor_; }
+  QLineEdit* NameEditor() const;
 
   /// What the plot shows, read-outs included, as it would paint it now.
   QImage Render() const;

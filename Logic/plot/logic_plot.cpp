@@ -185,15 +185,8 @@ std::pair<double, double> LogicPlot::GetSelectionTimes() const {
   return {t1, t2};
 }
 
-void LogicPlot::SetTracking(bool on) {
-  tracking_ = on;
-  if (on) value_cursor_ = false;
-  update();
-}
-
 void LogicPlot::SetValueCursor(bool on) {
   value_cursor_ = on;
-  if (on) tracking_ = false;
   update();
 }
 

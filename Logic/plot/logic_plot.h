@@ -82,9 +82,6 @@ class LogicPlot : public QWidget {
   std::pair<double, double> GetSelectionTimes() const;
   void SetDragMeasure(bool on) { drag_measure_ = on; }
   bool IsDragMeasure() const { return drag_measure_; }
-  /// Tracking and the value cursor exclude each other.
-  void SetTracking(bool on);
-  bool IsTracking() const { return tracking_; }
   void SetValueCursor(bool on);
   bool IsValueCursor() const { return value_cursor_; }
   /// 0 base 2, 2 decimal, 4 hexadecimal.
@@ -174,7 +171,6 @@ class LogicPlot : public QWidget {
   bool button_held_ = false;
   QPoint last_point_{-1, -1};
   int anchor_x_ = -1;
-  bool tracking_ = false;
   bool value_cursor_ = false;
   QPoint cursor_point_{-1, -1};
   int value_format_ = 4;

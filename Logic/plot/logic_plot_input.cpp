@@ -58,7 +58,7 @@ void LogicPlot::mouseMoveEvent(QMouseEvent* event) {
     anchor_x_ = point.x();
     changed = true;
   }
-  if ((tracking_ || value_cursor_) && data_area_.contains(point)) {
+  if (value_cursor_ && data_area_.contains(point)) {
     cursor_point_ = point;
     changed = true;
   }

@@ -96,8 +96,7 @@ class CBasicFilter {
   int GetNyquist() const { return GetSampleRate() / 2; }
   /// The length of a window-method filter, the order of the others.
   virtual int GetLength() const = 0;
-  /// Ap and As in dB; -1 for FIR filters.
-  virtual int GetPassRipple() const { return -1; }
+  /// As in dB; -1 for FIR filters.
   virtual int GetStopAttenuation() const { return -1; }
 
   /// Filters in place. Every call starts from rest; none but a thread's first allocates.

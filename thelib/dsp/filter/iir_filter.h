@@ -65,7 +65,6 @@ class CIirFilter final : public CBasicFilter {
   std::string GetReport() const override;
   int GetSampleRate() const override { return parameters_.sample_rate; }
   int GetLength() const override { return parameters_.order; }
-  int GetPassRipple() const override { return parameters_.pass_ripple_db; }
   int GetStopAttenuation() const override { return parameters_.stop_attenuation_db; }
   void FilterDoubles(std::span<double> samples) const override { sections_.Filter(samples); }
 

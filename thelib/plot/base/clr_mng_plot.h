@@ -143,9 +143,6 @@ class ClrMngPlot : public QWidget {
   void UpdateCursorsForAxis(basicaxis_value& axis);
   void UpdateTimeCursorPixels();
 
-  /// Replaces the open and the closed hand, shown over what can be dragged and while it is.
-  void LoadCursorIcons(const QCursor& hover, const QCursor& drag);
-
   /// For the window that holds the plot, when a press of a mouse button that is under way has made it the active one:
   /// if that press is on the plot, it only gives the plot the focus, and does not click, drag or zoom.
   void IgnorePressUnderWay() { activating_press_ = ActivatingPress::kExpected; }
@@ -299,8 +296,8 @@ class ClrMngPlot : public QWidget {
   bool selection_mode_ = false;
   std::optional<AreaSelection> selection_;
   bool table_shown_ = true;
-  QCursor hover_pointer_{Qt::OpenHandCursor};
-  QCursor drag_pointer_{Qt::ClosedHandCursor};
+  const QCursor hover_pointer_{Qt::OpenHandCursor};
+  const QCursor drag_pointer_{Qt::ClosedHandCursor};
 
   PlotGeometry published_;
   std::optional<std::string> changed_trace_;

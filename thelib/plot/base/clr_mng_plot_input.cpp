@@ -11,11 +11,6 @@ bool HasShift(const QInputEvent& event) { return event.modifiers().testFlag(Qt::
 
 }  // namespace
 
-void ClrMngPlot::LoadCursorIcons(const QCursor& hover, const QCursor& drag) {
-  hover_pointer_ = hover;
-  drag_pointer_ = drag;
-}
-
 std::optional<QCursor> ClrMngPlot::PointerAt(QPoint point) const {
   if (!cursors_.IsHandleDragged() && !cursors_.HandleAt(point)) return std::nullopt;
   return IsValueCursors() ? Qt::SizeVerCursor : Qt::SizeHorCursor;

@@ -23,7 +23,6 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
 
   /// A rolling window ends at time 0, and scrolls only after a single shot.
   void SetRollMode(bool on);
-  bool IsRollMode() const { return roll_mode_; }
 
   /// Ignored while the user drags the level: the source's answer to an earlier report would pull it back.
   void SetTriggerLevel(double volts);

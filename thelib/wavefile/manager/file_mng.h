@@ -53,7 +53,6 @@ class CBasicFileMng {
   /// The main tree stays, also when the application folder was moved onto a folder that had been added.
   void RemoveDirectory(const std::filesystem::path& directory);
   void AddFileToTree(const std::filesystem::path& directory, const std::filesystem::path& file);
-  void DeleteAllTrees() { trees_.clear(); }
 
   void RescanAll();
   void RescanTree(const std::filesystem::path& directory);

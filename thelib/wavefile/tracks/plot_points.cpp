@@ -14,11 +14,6 @@ void plotpoints::Resize(int capacity) {
   count = 0;
 }
 
-void plotpoints::CopyFrom(const plotpoints& other) {
-  *this = other;
-  UpdateOverallRange();
-}
-
 bool plotpoints::DiffersFrom(const plotpoints& other) const {
   return log_x != other.log_x || log_values != other.log_values || x_from != other.x_from || x_to != other.x_to ||
          capacity() != other.capacity() || first_x != other.first_x || last_x != other.last_x;

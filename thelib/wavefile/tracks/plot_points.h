@@ -35,8 +35,6 @@ struct plotpoints {
 
   /// Sets the number of pixel columns and drops all entries.
   void Resize(int capacity);
-  /// Copies everything and recomputes the overall extremes.
-  void CopyFrom(const plotpoints& other);
   /// Whether the two were asked for different layouts, whatever they hold.
   bool DiffersFrom(const plotpoints& other) const;
 

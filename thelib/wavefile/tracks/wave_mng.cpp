@@ -105,11 +105,6 @@ std::uint64_t WaveMng::GetTrackSampleRate(std::string_view name) const {
   return WithTrack(name, [](AbsWaveTrack& track) { return track.info().sample_rate; });
 }
 
-std::uint64_t WaveMng::GetFirstTrackSampleRate() const {
-  const auto lock = Lock();
-  return tracks_.empty() ? 0 : tracks_.front()->info().sample_rate;
-}
-
 std::uint64_t WaveMng::GetTrackLength(std::string_view name) const {
   return WithTrack(name, [](AbsWaveTrack& track) { return track.GetLength(); });
 }

@@ -77,7 +77,6 @@ class WaveMng {
   std::string GetNextTrackName(std::string_view name) const;
   std::string GetTrackLabel(std::string_view name) const;
   std::uint64_t GetTrackSampleRate(std::string_view name) const;
-  std::uint64_t GetFirstTrackSampleRate() const;
   std::uint64_t GetTrackLength(std::string_view name) const;
   /// Whether all tracks have the same length and sample rate.
   bool TracksAligned() const;

@@ -36,7 +36,6 @@ class WaveTrack final : public EnvelopeTrack {
   void Clear();
   /// Adds to the offset from the x start given at construction. Moves made in other ways are lost.
   void AddXOffset(double dx);
-  double GetXOffset() const { return x_offset_; }
   void MoveStart(double dx) override;
 
   /// A write that starts inside a block continues the newest block. When a disk block cannot be written the track

@@ -32,7 +32,6 @@ class CSbqYanshiWave : public SourceWave {
   bool IsRunning() const { return IsRunning(kChannel1) || IsRunning(kChannel2); }
 
   CBasicCreatWave& waves(int channel) { return signals_[IndexOf(channel)]; }
-  void ClearChannel(int channel) { waves(channel).SetWaves({}); }
 
   // These take effect with the next frame.
   void SetSampleRate(std::uint32_t hz);

@@ -63,7 +63,6 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   std::uint32_t GetHighestRate() const { return rates_.back(); }
   /// The rate in force.
   std::uint32_t sample_rate() const { return Read(sample_rate_); }
-  bool IsRollMode() const { return Read(roll_mode_); }
 
   // While the rate is fixed, the manual rate replaces the one that the time span asks for, from the next frame on.
   void SetRateFixed(bool fixed) { Write(rate_fixed_, fixed); }

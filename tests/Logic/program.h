@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QLabel>
-#include <QStatusBar>
 
 #include "Logic/app/logic_app.h"
 #include "Logic/app/main_frame.h"
@@ -10,11 +8,9 @@
 #include "Logic/panes/logic_file_pane.h"
 #include "Logic/view/logic_view.h"
 #include "boardui/board_selector.h"
-#include "simulator/bench.h"
 #include "tests/panes/grid_user.h"
 #include "tests/support/qt/dialogs.h"
-#include "tests/support/qt/widgets.h"
-#include "tests/support/wait.h"
+#include "tests/support/qt/program_on_bench.h"
 
 namespace korvane::test {
 
@@ -25,25 +21,15 @@ inline std::vector<std::string> Texts(const QStringList& texts) {
   return result;
 }
 
-/// The logic analyser, started as `main` starts it, beside a bench of simulated boards. Destroying it quits the
-/// program; the next one in the same test finds its settings and files.
-class LogicProgram {
+/// The logic analyser beside a bench of simulated boards.
+class LogicProgram : public ProgramOnBench<logic::CLogicApp, logic::CMainFrame> {
  public:
   explicit LogicProgram(BoardTiming timing = {.pause_scale = 0})
       : LogicProgram(std::make_shared<simulator::Bench>(), timing) {}
   LogicProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
-      : bench_(std::move(bench)),
-        app_(bench_->buses(), timing),
-        frame_(static_cast<logic::CMainFrame*>(app_.Start().release())) {
-    frame_->resize(1366, 768);
-    Show(*frame_);
-  }
-  ~LogicProgram() { frame_->close(); }
+      : ProgramOnBench(std::move(bench), timing) {}
 
-  simulator::Bench& Bench() { return *bench_; }
-  logic::CLogicApp& App() { return app_; }
   logic::LogicMngCenter& Hub() { return app_.Hub(); }
-  logic::CMainFrame& Frame() { return *frame_; }
   logic::LogicMultPlotMng& Plots() { return frame_->View().Plots(); }
   logic::LogicPlot& ActivePlot() { return *Plots().Active(); }
   QStringList TabTitles() {
@@ -61,11 +47,9 @@ class LogicProgram {
 
   /// Plugs a board in, and waits until it is the source.
   simulator::Board& Plug(std::string_view model) {
-    simulator::Board& board = bench_->Plug(model);
-    if (!WaitFor([&] { return Hub().source() && Hub().source()->GetDevDisplayName() == board.DisplayName(); })) {
-      throw std::runtime_error("the board was not chosen");
-    }
-    return board;
+    return PlugUntil(model, [this](const simulator::Board& board) {
+      return Hub().source() && Hub().source()->GetDevDisplayName() == board.DisplayName();
+    });
   }
 
   /// Ticks "Channel Control" and lets the capture dialog run until it closes by itself, or as `during` ends it.
@@ -76,11 +60,6 @@ class LogicProgram {
     });
     CaptureGrid().ClickBox("Channel Control");
   }
-
- private:
-  std::shared_ptr<simulator::Bench> bench_;
-  logic::CLogicApp app_;
-  std::unique_ptr<logic::CMainFrame> frame_;
 };
 
 }  // namespace korvane::test

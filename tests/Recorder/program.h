@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDockWidget>
-#include <QLabel>
-#include <QStatusBar>
 #include <cstring>
 #include <fstream>
 
@@ -11,36 +9,22 @@
 #include "Recorder/panes/property_pane.h"
 #include "Recorder/views/record_view.h"
 #include "plot/tabbed_plot_mng.h"
-#include "simulator/bench.h"
 #include "tests/panes/grid_user.h"
-#include "tests/support/qt/widgets.h"
-#include "tests/support/wait.h"
+#include "tests/support/qt/program_on_bench.h"
 
 namespace korvane::test {
 
-/// The recorder, started as `main` starts it, beside a bench of simulated boards. Destroying it quits the program;
-/// the next one in the same test finds its settings and files.
-class RecorderProgram {
+/// The recorder beside a bench of simulated boards.
+class RecorderProgram : public ProgramOnBench<recorder::CRecorderApp, recorder::CMainFrame> {
  public:
   /// Streams come at once; a chunk that is late by a fifth of a second ends a recording.
   explicit RecorderProgram(std::shared_ptr<simulator::Bench> bench = std::make_shared<simulator::Bench>())
-      : bench_(std::move(bench)),
-        app_(bench_->buses(), {.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(200)}),
-        frame_(static_cast<recorder::CMainFrame*>(app_.Start().release())) {
-    frame_->resize(1366, 768);
-    Show(*frame_);
-  }
-  ~RecorderProgram() { frame_->close(); }
+      : ProgramOnBench(std::move(bench), {.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(200)}) {}
 
-  simulator::Bench& Bench() { return *bench_; }
-  const std::shared_ptr<simulator::Bench>& SharedBench() const { return bench_; }
-  recorder::CRecorderApp& App() { return app_; }
   recorder::JlyMngCenter& Centre() { return app_.Centre(); }
-  recorder::CMainFrame& Frame() { return *frame_; }
   recorder::CJlyMultView& View() { return frame_->View(); }
   TabbedPlotMng& Plots() { return View().plots(); }
 
-  QString BoardStatus() const { return Find<QLabel>(*frame_->statusBar()).text(); }
   QStringList Tabs() {
     QStringList tabs;
     for (int i = 0; i < Plots().Tabs().count(); ++i) tabs << Plots().Tabs().tabText(i);
@@ -51,11 +35,7 @@ class RecorderProgram {
 
   /// Plugs a board in, and waits until it is in use.
   simulator::Board& Plug(std::string_view model) {
-    simulator::Board& board = bench_->Plug(model);
-    if (!WaitFor([this] { return frame_->PropertyPane().CurrentSet() != nullptr; })) {
-      throw std::runtime_error("no board selected");
-    }
-    return board;
+    return PlugUntil(model, [this](const simulator::Board&) { return frame_->PropertyPane().CurrentSet() != nullptr; });
   }
 
   /// Presses "Start Record" or "Stop Record".
@@ -67,11 +47,6 @@ class RecorderProgram {
              frame_->PropertyPane().RecordButton()->text() == "Start Record";
     });
   }
-
- private:
-  std::shared_ptr<simulator::Bench> bench_;
-  recorder::CRecorderApp app_;
-  std::unique_ptr<recorder::CMainFrame> frame_;
 };
 
 /// An `.osc` file read as its format is written down, by none of the program's code.

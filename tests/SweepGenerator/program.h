@@ -1,52 +1,32 @@
 #pragma once
 
-#include <QLabel>
-#include <QStatusBar>
-
 #include "SweepGenerator/app/main_frame.h"
 #include "SweepGenerator/app/sweep_app.h"
 #include "SweepGenerator/panes/sweep_pane.h"
 #include "SweepGenerator/views/sweep_view.h"
 #include "boardui/board_selector.h"
 #include "panes/controls/unit_digit_edit.h"
-#include "simulator/bench.h"
-#include "tests/support/qt/widgets.h"
-#include "tests/support/wait.h"
+#include "tests/support/qt/program_on_bench.h"
 
 namespace korvane::test {
 
-/// Sweep, started as `main` starts it, beside a bench of simulated boards that answer at once. Destroying it quits the
-/// program; the next one in the same test finds its settings.
-class SweepProgram {
+/// Sweep beside a bench of simulated boards that answer at once.
+class SweepProgram : public ProgramOnBench<sweep::CSweepGeneratorApp, sweep::CMainFrame> {
  public:
   SweepProgram() : SweepProgram(std::make_shared<simulator::Bench>()) {}
   explicit SweepProgram(std::shared_ptr<simulator::Bench> bench)
-      : bench_(std::move(bench)),
-        app_(bench_->buses(), {.pause_scale = 0}),
-        frame_(static_cast<sweep::CMainFrame*>(app_.Start().release())) {
-    frame_->resize(1366, 768);
-    Show(*frame_);
-  }
-  ~SweepProgram() { frame_->close(); }
+      : ProgramOnBench(std::move(bench), {.pause_scale = 0}) {}
 
-  simulator::Bench& Bench() { return *bench_; }
-  sweep::CSweepGeneratorApp& App() { return app_; }
   sweep::SweepGeneratorMngCenter& Hub() { return app_.Hub(); }
-  sweep::CMainFrame& Frame() { return *frame_; }
   sweep::CSweepGeneratorView& View() { return frame_->View(); }
   sweep::CSweepGeneratorPropertyCtrl& Pane() { return frame_->Pane(); }
   BoardSelector& Selector() { return Pane().Selector(); }
   const WaveMng& Store() { return View().store(); }
 
-  QString BoardStatus() const { return Find<QLabel>(*frame_->statusBar()).text(); }
-
   /// Plugs a board in, and waits until the pane has it.
   simulator::Board& Plug(std::string_view model) {
-    simulator::Board& board = bench_->Plug(model);
-    if (!WaitFor([&] { return Hub().CurrentBoard() == board.DisplayName(); })) {
-      throw std::runtime_error("board not taken");
-    }
-    return board;
+    return PlugUntil(model,
+                     [this](const simulator::Board& board) { return Hub().CurrentBoard() == board.DisplayName(); });
   }
 
   /// The page's field, which must be enabled, set as a user's typing sets it.
@@ -77,11 +57,6 @@ class SweepProgram {
     pairs.resize(Store().ReadPairs(track, pairs, 0));
     return pairs;
   }
-
- private:
-  std::shared_ptr<simulator::Bench> bench_;
-  sweep::CSweepGeneratorApp app_;
-  std::unique_ptr<sweep::CMainFrame> frame_;
 };
 
 }  // namespace korvane::test

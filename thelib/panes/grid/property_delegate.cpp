@@ -1,5 +1,6 @@
 #include "panes/grid/property_delegate.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>

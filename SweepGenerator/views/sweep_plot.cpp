@@ -20,7 +20,9 @@ ProfessionalSweepLogPlot::ProfessionalSweepLogPlot(PlotClrMng& color_mng, QWidge
 void ProfessionalSweepLogPlot::SetPointTag(std::uint32_t frequency_hz, double gain) {
   tag_hz_ = frequency_hz;
   tag_gain_ = gain;
-  update();
+  // Only the tag's squares change, and the squares of the tag before: a repaint of the whole widget would draw the
+  // frame once more and put all of it, with the buttons over it, on the screen.
+  ShowNewData();
 }
 
 QString ProfessionalSweepLogPlot::PointTagText() const {

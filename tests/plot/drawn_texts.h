@@ -15,6 +15,7 @@ namespace korvane::test {
 struct DrawnText {
   QString text;
   QRectF ink;
+  QFont font;
 };
 
 /// A paint device that notes the texts drawn on it and nothing else.
@@ -51,9 +52,9 @@ class TextRecorder : public QPaintDevice {
       const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(origin);
       // A text comes in pieces where its script changes.
       if (QLineF(origin, std::exchange(pen_at, origin + QPointF(item.width(), 0))).length() < 0.1) {
-        texts.back() = {texts.back().text + item.text(), texts.back().ink | ink};
+        texts.back() = {texts.back().text + item.text(), texts.back().ink | ink, item.font()};
       } else {
-        texts.push_back({item.text(), ink});
+        texts.push_back({item.text(), ink, item.font()});
       }
     }
 

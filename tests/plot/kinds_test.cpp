@@ -53,5 +53,23 @@ TEST(Window, NamesTheEndsOfItsAxisThatNoTickNames) {
   }
 }
 
+TEST(Window, ALongNameInItsHeaderKeepsAReadableSizeAndLosesItsMiddle) {
+  PlotClrMng colors;
+  Legible<ProfessionalWindowPlot> plot{colors, TimeAxisType::kNumber, "Length/N"};
+  AddVoltTrace(plot, "Math");
+  AddVoltTrace(plot, "blackman_harris_wide_1");
+  Show(plot);
+  const std::vector<DrawnText> texts = plot.DrawnTexts();
+  const auto header = [&texts](const QString& start) {
+    return std::ranges::find_if(texts, [&start](const DrawnText& drawn) { return drawn.text.startsWith(start); });
+  };
+  ASSERT_NE(header("Math"), texts.end());
+  ASSERT_NE(header("black"), texts.end());
+  const DrawnText& long_name = *header("black");
+  EXPECT_TRUE(long_name.text.contains(QChar(0x2026)) && long_name.text.endsWith("_1")) << long_name.text.toStdString();
+  EXPECT_GE(long_name.font.pixelSize(), 0.9 * header("Math")->font.pixelSize());
+  ExpectLegible(plot);
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -11,7 +11,6 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72;
 constexpr double kEmPerLineHeight = 0.87;
 constexpr double kSmallFraction = 0.9;
-constexpr int kSmallestLegibleEm = 8;
 
 QFont OfEm(double pixels) {
   QFont font("Times New Roman");
@@ -38,8 +37,8 @@ QSize TextSize(const QFont& font, const QString& text) {
   return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))), static_cast<int>(std::ceil(metrics.height()))};
 }
 
-QFont FitFont(QFont font, const QString& text, int width) {
-  while (font.pixelSize() > kSmallestLegibleEm && TextSize(font, text).width() > width) {
+QFont FitFont(QFont font, const QString& text, int width, int smallest_em) {
+  while (font.pixelSize() > smallest_em && TextSize(font, text).width() > width) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   return font;

@@ -35,7 +35,10 @@ class PlotFonts {
 
 /// The size of one line, rounded up.
 QSize TextSize(const QFont& font, const QString& text);
-/// The font, made smaller if need be so that the text is no wider than `width`.
-QFont FitFont(QFont font, const QString& text, int width);
+/// Below this em in pixels no text can be read.
+inline constexpr int kSmallestLegibleEm = 8;
+
+/// The font, made smaller if need be so that the text is no wider than `width`, but not below `smallest_em` pixels.
+QFont FitFont(QFont font, const QString& text, int width, int smallest_em = kSmallestLegibleEm);
 
 }  // namespace korvane

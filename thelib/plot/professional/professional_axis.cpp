@@ -32,12 +32,14 @@ void professionalaxis::Draw(QPainter& painter, const QColor& panel_color) const 
   const QRect& panel = column_.panel;
   FillButtonFace(painter, panel, panel_color, column_.labels.x() - panel.x());
 
-  const QFont font = FitFont(fonts_.Points(kLabelPoints), trace().alias, panel.width() - 2 * kTagMargin);
+  // A name too long for its header gives up a little size, no more than the small font's, and then its middle.
+  const int room = panel.width() - 2 * kTagMargin;
+  const QFont font = FitFont(fonts_.Points(kLabelPoints), trace().alias, room, fonts_.small().pixelSize());
   const int header_height = TextSize(fonts_.Points(kLabelPoints), trace().alias).height() + kTagMargin;
   const QRect header(panel.x(), panel.y() - header_height, panel.width(), header_height);
   FillButtonFace(painter, header, panel_color);
-  DrawLabel(painter, header, Qt::AlignCenter,
-            QFontMetrics(font).elidedText(trace().alias, Qt::ElideMiddle, header.width()), font, color());
+  DrawLabel(painter, header, Qt::AlignCenter, QFontMetrics(font).elidedText(trace().alias, Qt::ElideMiddle, room), font,
+            color());
 
   DrawTicks(painter);
   DrawZeroMarker(painter, DrawValues(painter));

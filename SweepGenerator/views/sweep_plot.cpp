@@ -50,6 +50,11 @@ QRect ProfessionalSweepLogPlot::TagFace() const {
   return {x - kTagMargin, y - kTagMargin, size.width() + 2 * kTagMargin, size.height() + 2 * kTagMargin};
 }
 
+void ProfessionalSweepLogPlot::DrawGrid(QPainter& painter) {
+  ProfessionalSpectrumLogPlot::DrawGrid(painter);
+  DrawEndLabels(painter);
+}
+
 void ProfessionalSweepLogPlot::DrawOverlay(QPainter& painter) {
   const QFont font = TagFont();
   const QString text = PointTagText();

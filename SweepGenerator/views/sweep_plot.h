@@ -24,6 +24,8 @@ class ProfessionalSweepLogPlot : public ProfessionalSpectrumLogPlot {
  protected:
   bool ShowsTrackValues() const override { return false; }
   int CountTableRows() const override { return 0; }
+  /// A sweep seldom starts or ends on a tick, so the axis also names its ends.
+  void DrawGrid(QPainter& painter) override;
   void DrawOverlay(QPainter& painter) override;
   /// The tag's face.
   QRegion OverlayZone() const override { return TagFace(); }

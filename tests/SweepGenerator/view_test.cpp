@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "shell/export/file_conver_mng.h"
 #include "simulator/bench.h"
+#include "tests/plot/drawn_texts.h"
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/widgets.h"
@@ -45,6 +46,36 @@ class SweepView : public testing::Test {
   FileConverMng converter_;
   CSweepGeneratorView view_{hub_, settings_, colors_, converter_};
 };
+
+// A sweep seldom starts or ends on a tick, and would leave those ends unnamed.
+TEST(SweepPlot, NamesTheEndsOfItsAxisThatNoTickNames) {
+  PlotClrMng colors;
+  Legible<ProfessionalSweepLogPlot> plot{colors};
+  AddVoltTrace(plot, "Gain");
+  Show(plot);
+  const struct {
+    bool logarithmic;
+    AxisRange hz;
+    QStringList named;
+  } cases[] = {
+      {false, {1, 1e6}, {"1000K", "1"}},  // where the program starts
+      {false, {100, 1000}, {"1000"}},     // "+100" names the start
+      {false, {150, 950}, {"150", "950"}},
+      {true, {1, 1e6}, {"1", "10", "100", "1K", "10K", "100K", "1M"}},  // decades name both ends
+      {true, {200, 997}, {"200", "997"}},
+      {true, {100, 1e5}, {"100", "1K", "10K", "100K"}},
+  };
+  for (const auto& [logarithmic, hz, named] : cases) {
+    SCOPED_TRACE(hz.high);
+    plot.SetLogFrequencyAxis(logarithmic);
+    plot.SetTimeAxisRange(hz);
+    const PixelRect& area = plot.area().rect;
+    QStringList shown = plot.TextsIn({area.left - 2, area.bottom + 1, plot.width(), plot.height()});
+    shown.removeIf([](const QString& text) { return text.startsWith('+') || text.contains("Hz/"); });
+    EXPECT_EQ(shown, named);
+    ExpectLegible(plot, {{800, 500}, {1920, 1080}});
+  }
+}
 
 TEST_F(SweepView, TheTagShowsTheLastPointInItsUnitAndAsARatio) {
   const struct {

@@ -44,6 +44,17 @@ TEST(Ticks, AnEndBetweenTicksTakesTheDecimalsThatTellIt) {
   EXPECT_EQ(end_label(TimeAxisType::kNumber, 64), "64.00");
   EXPECT_EQ(end_label(TimeAxisType::kNumber, 1.0 / 3), "0.3333");
   EXPECT_EQ(end_label(TimeAxisType::kNumber, 69.25403), "69.254");
+
+  // An end short of the ticks' unit reads in its own.
+  EXPECT_EQ(EndLabel({.type = TimeAxisType::kFrequency, .start = 1, .span = 1e6}, 1, 2), "1");
+  EXPECT_EQ(EndLabel({.type = TimeAxisType::kFrequency, .start = 150, .span = 1e5}, 150, 2), "150");
+  EXPECT_EQ(EndLabel({.type = TimeAxisType::kTime, .start = 500, .span = 1e7}, 500, 2), "500 ns");
+  EXPECT_EQ(EndLabel({.type = TimeAxisType::kFrequency, .start = 0, .span = 1e6}, 2500, 2), "2.5K");
+
+  EXPECT_EQ(LogEndLabel(997), "997");
+  EXPECT_EQ(LogEndLabel(1500), "1.5K");
+  EXPECT_EQ(LogEndLabel(20'000), "20K");
+  EXPECT_EQ(LogEndLabel(1'234'567), "1.23M");
 }
 
 TEST(Ticks, DivisionLabelsReadMillivoltsOnFineScalesAndNeverMinusZero) {

@@ -35,16 +35,23 @@ QString TickText(double value, double step, TimeAxisType type, int precision, bo
     QString text = FormatFixed(number, DecimalsFor(number, least));
     // A value that no decimals tell whole keeps no zeros beyond those of the ticks: 69.254, not 69.2540.
     for (int extra = DecimalsFor(number, least) - least; extra > 0 && text.endsWith('0'); --extra) text.chop(1);
+    if (text.endsWith('.')) text.chop(1);
     return text;
+  };
+  // An end that lies short of the ticks' unit reads in its own, or it would need many decimals: 1 and +100K, not
+  // 0.001K and +100K.
+  const auto unit_for = [exact, step, value](ScaledUnit (*of)(double)) {
+    const ScaledUnit unit = of(step);
+    return exact && value != 0 && std::abs(value) < unit.size ? of(value) : unit;
   };
   switch (type) {
     case TimeAxisType::kNumber: return shown(value, std::max(precision, decimals));
     case TimeAxisType::kTime: {
-      const ScaledUnit unit = TimeUnitFor(step);
+      const ScaledUnit unit = unit_for(TimeUnitFor);
       return shown(value / unit.size, decimals) + ' ' + unit.name;
     }
     case TimeAxisType::kFrequency: {
-      const ScaledUnit prefix = FrequencyPrefixFor(step);
+      const ScaledUnit prefix = unit_for(FrequencyPrefixFor);
       return shown(value / prefix.size, decimals) + prefix.name;
     }
     default: return {};
@@ -73,6 +80,11 @@ std::vector<Tick> LinearTicks(const TimeWindow& window, int precision) {
 
 QString EndLabel(const TimeWindow& window, double value, int precision) {
   return TickText(value, window.GetTickStep(), window.type, precision, true);
+}
+
+QString LogEndLabel(double frequency_hz) {
+  return TickText(frequency_hz, std::pow(10.0, std::floor(std::log10(frequency_hz))), TimeAxisType::kFrequency, 0,
+                  true);
 }
 
 std::vector<Tick> DecadeTicks(const TimeWindow& window) {

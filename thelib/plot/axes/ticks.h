@@ -27,6 +27,10 @@ std::vector<Tick> LinearTicks(const TimeWindow& window, int precision);
 /// more where those tell the value better. An axis that ends at 6.667 ms between ticks of 1 ms reads 6.67 ms.
 QString EndLabel(const TimeWindow& window, double value, int precision);
 
+/// What an end of a logarithmic axis at `frequency_hz` reads: as a decade there would, with the decimals that tell it.
+/// 997, 1.5K, 20K.
+QString LogEndLabel(double frequency_hz);
+
 /// The decades from 1 Hz to the end of a logarithmic window, also those before its start.
 std::vector<Tick> DecadeTicks(const TimeWindow& window);
 

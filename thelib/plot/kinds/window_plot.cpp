@@ -1,9 +1,7 @@
 #include "plot/kinds/window_plot.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/numbers.h"
 #include "plot/drawing/shapes.h"
 
 namespace korvane {
@@ -27,34 +25,11 @@ double ProfessionalWindowPlot::GetMinTimeStep() const { return ScaleStep(kXScale
 
 QFont ProfessionalWindowPlot::XLabelFont() const { return fonts().Points(kXLabelScale * kTextPoints); }
 
-std::vector<ProfessionalWindowPlot::AxisLabel> ProfessionalWindowPlot::LowerLabels() const {
-  const QFont font = fonts().Points(kTextPoints);
-  const auto at = [&](double value, const QString& text, bool names_end) {
-    return AxisLabel{text, TimeLabelRect(time_axis().ValueToColumn(value), 1, TextSize(font, text)), names_end};
-  };
-  std::vector<AxisLabel> labels;
-  for (const Tick& tick : LinearTicks(time_axis().window(), time_axis().label_precision())) {
-    if (tick.is_absolute()) labels.push_back(at(tick.value, tick.label, false));
-  }
-  const int gap = fonts().height() / 2;
-  for (const double end : {time_axis().GetStart(), time_axis().GetEnd()}) {
-    // A tick there names it already, if only by its distance from one that does.
-    const double steps = end / time_axis().GetTickStep();
-    if (ForgiveRounding(steps) == std::round(steps)) continue;
-    AxisLabel label = at(end, EndLabel(time_axis().window(), end, time_axis().label_precision()), true);
-    const QRect room = label.place.adjusted(-gap, 0, gap, 0);
-    if (std::ranges::none_of(labels, [&room](const AxisLabel& other) { return other.place.intersects(room); })) {
-      labels.push_back(std::move(label));
-    }
-  }
-  return labels;
-}
-
 QRect ProfessionalWindowPlot::XLabelRect() const {
   // The caption shares its row with the lower labels.
   const int gap = fonts().height() / 2;
   std::vector<QRect> labels;
-  for (const AxisLabel& label : LowerLabels()) labels.push_back(label.place.adjusted(-gap, 0, gap, 0));
+  for (const AxisLabel& label : ValueLabels()) labels.push_back(label.place.adjusted(-gap, 0, gap, 0));
   const auto covering = [&labels](const QRect& place) {
     return std::ranges::find_if(labels, [&place](const QRect& label) { return label.intersects(place); });
   };
@@ -72,10 +47,7 @@ QRect ProfessionalWindowPlot::XLabelRect() const {
 
 void ProfessionalWindowPlot::DrawGrid(QPainter& painter) {
   ProfessionalMathTimePlot::DrawGrid(painter);
-  const QFont font = fonts().Points(kTextPoints);
-  for (const AxisLabel& label : LowerLabels()) {
-    if (label.names_end) DrawLabel(painter, label.place, Qt::AlignCenter, label.text, font, time_axis().color());
-  }
+  DrawEndLabels(painter);
 }
 
 void ProfessionalWindowPlot::DrawOverlay(QPainter& painter) {

@@ -18,15 +18,6 @@ class ProfessionalWindowPlot : public ProfessionalMathTimePlot {
   /// title row when the labels leave no room for it.
   QRect XLabelRect() const;
 
-  struct AxisLabel {
-    QString text;
-    QRect place;
-    bool names_end = false;
-  };
-  /// The line of labels below the tick labels: those of every tenth tick, and each end of the axis that lies on no
-  /// tick and not too close to such a label. A curve of 64 samples so reads 64 at its end.
-  std::vector<AxisLabel> LowerLabels() const;
-
  protected:
   int GetMinScaleIndex() const override { return kWideScales.lowest; }
   int GetMaxScaleIndex() const override { return kWideScales.highest; }

@@ -59,6 +59,16 @@ class ProfessionalPlot : public ClrMngPlot {
   virtual std::optional<WavePosBar> GetPosBar() const;
   const AxisButtons& pos_bar_buttons() const { return pos_bar_buttons_; }
 
+  struct AxisLabel {
+    QString text;
+    QRect place;
+    bool names_end = false;
+  };
+  /// The labels under the horizontal axis that name values: on a linear axis those of every tenth tick, in the lower
+  /// text row; on a logarithmic one those of the decades. Then each end of the axis that lies on no tick and not too
+  /// close to such a label: a curve of 64 samples so reads 64 at its end, and a sweep from 1 Hz reads 1 at its start.
+  std::vector<AxisLabel> ValueLabels() const;
+
  protected:
   /// The size of tags, tables and tick labels, in points.
   static constexpr double kTextPoints = 11;
@@ -106,6 +116,8 @@ class ProfessionalPlot : public ClrMngPlot {
   /// Where a label of this size goes under the horizontal axis: centred on `column`, in text row `line`, and moved in
   /// where it would reach a label column or the edge of the window.
   QRect TimeLabelRect(int column, int line, QSize size) const;
+  /// The ends among ValueLabels; the grids draw the others, and only plots that ask for them draw these.
+  void DrawEndLabels(QPainter& painter) const;
 
   void SetTimeWindow(AxisRange range) override { time_axis().SetRange(range, RangeFit::kExact); }
   void ForgetGesture() override { gesture_.reset(); }
@@ -157,6 +169,8 @@ class ProfessionalPlot : public ClrMngPlot {
 
   void DrawDottedGrid(QPainter& painter, const std::vector<Tick>& ticks) const;
   void DrawTimeTick(QPainter& painter, int column) const;
+  /// Decades before the window are labelled too, left of the plot area, unless a label column would cover them.
+  std::optional<QRect> DecadeLabelRect(const Tick& decade) const;
   void DrawSelection(QPainter& painter) const;
 
   const LayoutSettings layout_settings_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numbers.h"
 #include "plot/axes/ticks.h"
 #include "plot/drawing/shapes.h"
 #include "plot/professional/professional_plot.h"
@@ -142,24 +143,67 @@ void ProfessionalPlot::DrawDottedGrid(QPainter& painter, const std::vector<Tick>
 void ProfessionalPlot::DrawLogGrid(QPainter& painter) {
   const PixelRect& rect = area().rect;
   const QFont font = fonts().Points(kTextPoints);
-  const std::vector<professionalaxis*> traces = trace_axes();
   for (const Tick& decade : DecadeTicks(time_axis().window())) {
     for (int factor = 1; factor < 10; ++factor) {
       const int column = time_axis().ValueToColumn(decade.value + std::log10(factor));
       if (column <= rect.left || column >= rect.right) continue;
       DrawVLine(painter, column, rect.top, rect.bottom, WithAlpha(colors().grid, kGridLineAlpha));
     }
+    const std::optional<QRect> place = DecadeLabelRect(decade);
+    if (!place) continue;
+    DrawTimeTick(painter, time_axis().ValueToColumn(decade.value));
+    DrawLabel(painter, *place, Qt::AlignCenter, decade.label, font, time_axis().color());
+  }
+}
 
-    // Decades before the window are labelled too, left of the plot area, unless a label column would cover them.
-    const int column = time_axis().ValueToColumn(decade.value);
-    QRect place = TimeLabelRect(column, 0, TextSize(font, decade.label));
-    if (column < rect.left) {
-      place.moveLeft(column - place.width() / 2);
-      const auto covers = [&place](const professionalaxis* axis) { return axis->column().panel.intersects(place); };
-      if (place.left() < 0 || std::ranges::any_of(traces, covers)) continue;
+std::optional<QRect> ProfessionalPlot::DecadeLabelRect(const Tick& decade) const {
+  const int column = time_axis().ValueToColumn(decade.value);
+  QRect place = TimeLabelRect(column, 0, TextSize(fonts().Points(kTextPoints), decade.label));
+  if (column < area().rect.left) {
+    place.moveLeft(column - place.width() / 2);
+    const auto covers = [&place](const professionalaxis* axis) { return axis->column().panel.intersects(place); };
+    if (place.left() < 0 || std::ranges::any_of(trace_axes(), covers)) return std::nullopt;
+  }
+  return place;
+}
+
+std::vector<ProfessionalPlot::AxisLabel> ProfessionalPlot::ValueLabels() const {
+  const QFont font = fonts().Points(kTextPoints);
+  const bool logarithmic = IsLogFrequencyAxis();
+  const auto at = [&](double value, const QString& text, bool names_end) {
+    return AxisLabel{text, TimeLabelRect(time_axis().ValueToColumn(value), logarithmic ? 0 : 1, TextSize(font, text)),
+                     names_end};
+  };
+  std::vector<AxisLabel> labels;
+  if (logarithmic) {
+    for (const Tick& decade : DecadeTicks(time_axis().window())) {
+      if (const std::optional<QRect> place = DecadeLabelRect(decade)) labels.push_back({decade.label, *place});
     }
-    DrawTimeTick(painter, column);
-    DrawLabel(painter, place, Qt::AlignCenter, decade.label, font, time_axis().color());
+  } else {
+    for (const Tick& tick : LinearTicks(time_axis().window(), time_axis().label_precision())) {
+      if (tick.is_absolute()) labels.push_back(at(tick.value, tick.label, false));
+    }
+  }
+  const int gap = fonts().height() / 2;
+  for (const double end : {time_axis().GetStart(), time_axis().GetEnd()}) {
+    // A tick there names it already, if only by its distance from one that does.
+    const double steps = logarithmic ? end : end / time_axis().GetTickStep();
+    if (ForgiveRounding(steps) == std::round(steps)) continue;
+    const QString text = logarithmic ? LogEndLabel(std::pow(10.0, end))
+                                     : EndLabel(time_axis().window(), end, time_axis().label_precision());
+    AxisLabel label = at(end, text, true);
+    const QRect room = label.place.adjusted(-gap, 0, gap, 0);
+    if (std::ranges::none_of(labels, [&room](const AxisLabel& other) { return other.place.intersects(room); })) {
+      labels.push_back(std::move(label));
+    }
+  }
+  return labels;
+}
+
+void ProfessionalPlot::DrawEndLabels(QPainter& painter) const {
+  const QFont font = fonts().Points(kTextPoints);
+  for (const AxisLabel& label : ValueLabels()) {
+    if (label.names_end) DrawLabel(painter, label.place, Qt::AlignCenter, label.text, font, time_axis().color());
   }
 }
 

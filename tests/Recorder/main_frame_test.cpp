@@ -241,12 +241,6 @@ TEST_F(RecorderWindow, KeepsEachBoardsSettingsOverARestart) {
   EXPECT_EQ(program.Centre().source()->GetRequestedRate(), 62'500U);
 }
 
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
-
 QRect AreaOf(const ClrMngPlot& plot) {
   const PixelRect& rect = plot.area().rect;
   return {rect.left, rect.top, rect.width(), rect.height()};
@@ -337,12 +331,6 @@ TEST_F(RecorderWindow, OverlaysAndSynchronisesTheOtherTabsOnlyWhileContrastIsOn)
   EXPECT_FALSE(FindAction(program.Frame(), "Synchronized Timeline").isEnabled());
 }
 
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
-
 TEST_F(RecorderWindow, TakesTheFirstRecorderBoardAndMovesToAnotherWhenItIsUnplugged) {
   RecorderProgram program;
   simulator::Board& first = program.Plug("Ombe205X");
@@ -402,12 +390,6 @@ TEST_F(RecorderWindow, RefusesToRecordIntoAFolderThatCannotBeWrittenAndSaysWhy) 
   EXPECT_FALSE(program.Centre().IsStreaming());
   EXPECT_TRUE(program.Grid().Row("Channel Control|Channel Num").IsEnabled());
 }
-
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
 
 /// A second of one channel at 1 MHz, as a board delivers it, for a recording named `path`.
 WaveUpdateMsg Second(const std::string& path, std::uint32_t number, std::vector<std::uint8_t>& codes) {
@@ -543,12 +525,6 @@ TEST_F(RecorderWindow, ListsDroppedFilesAndOpensOnlyThoseOfAnOpenableType) {
   EXPECT_THAT(program.Tabs(), SizeIs(1));
 }
 
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
-
 /// Files of this process may grow to `bytes` only, and a write beyond fails instead of ending the process.
 class FileSizeLimit {
  public:
@@ -600,12 +576,6 @@ TEST_F(RecorderWindow, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) 
   EXPECT_EQ(Contents(files[0]), first);
 }
 
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
-
 TEST_F(RecorderWindow, BringsForwardTheTabWhoseTraceIsNearestToAClickWithAutoLayers) {
   TwoRecordings two;
   RecorderProgram& program = two.program;
@@ -632,12 +602,6 @@ TEST_F(RecorderWindow, BringsForwardTheTabWhoseTraceIsNearestToAClickWithAutoLay
   QTest::mouseClick(&front, Qt::LeftButton, {}, on_trace);
   EXPECT_EQ(program.View().ActivePlot(), plots[0]);
 }
-
-}  // namespace
-}  // namespace korvane::test
-
-namespace korvane::test {
-namespace {
 
 TEST_F(RecorderWindow, SaysSoWhenAStartCannotReachItsBoardAndLeavesNoEmptyFile) {
   RecorderProgram program;

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -23,6 +22,7 @@
 #include "tests/support/locations.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"
+#include "tests/support/qt/spoiled_settings.h"
 #include "tests/support/qt/widgets.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
@@ -386,13 +386,7 @@ TEST_F(Viewer, QuitsFromARandomUsersDialogAndStartsAgain) {
 TEST_F(Viewer, GarbageInEverySettingIsSurvived) {
   for (const char* command : {"Aqua Style", "standard_bar", "Exit"}) Trigger(*frame_, command);
   QApplication::processEvents();  // writes the settings file
-  for (const char* garbage : {"", "nan", "-1", "0", "2147483647", "-1e300", "x"}) {
-    SCOPED_TRACE(garbage);
-    {
-      QSettings ini(PathText(ConfigDirectory() / "window.ini"), QSettings::IniFormat);
-      ASSERT_GT(ini.allKeys().size(), 3) << ini.allKeys().join(' ').toStdString();
-      for (const QString& key : ini.allKeys()) ini.setValue(key, garbage);
-    }
+  const auto run = [] {
     CWindowApp again;
     const auto frame = again.Start();
     Show(*frame);
@@ -401,7 +395,8 @@ TEST_F(Viewer, GarbageInEverySettingIsSurvived) {
     EXPECT_EQ(Find<CTipGridList>(*frame).topLevelItemCount(), rows + 1);
     Trigger(*frame, "Exit");
     QApplication::processEvents();
-  }
+  };
+  RunWithGarbageInEverySetting(run, 4);
 }
 
 }  // namespace

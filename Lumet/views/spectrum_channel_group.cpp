@@ -212,8 +212,8 @@ void SpectrumChannelGroup::ApplyParameter() {
   const WindowParameterRange range = WindowParameterLimits(settings().window);
   const double value = parameter_->GetValue();
   if (value < range.lowest || value > range.highest) {
-    ShowWarning(this, QString("the range of the window Parameter should [%1,%2]")
-                          .arg(QString::number(range.lowest, 'f', 6), QString::number(range.highest, 'f', 6)));
+    ShowWarning(this,
+                QString("the range of the window Parameter should %1").arg(ToQString(WindowParameterRangeText(range))));
     parameter_->SetValue(settings().window_parameter);
     return;
   }

@@ -26,5 +26,10 @@ TEST(SettingTextsTest, ScaleStepIsTheLastNotAboveTheValue) {
   EXPECT_EQ(FindScaleStep(1e12), 53);
 }
 
+TEST(SettingTextsTest, AWindowParameterRangeKeepsABlankForTheSignOfEachBound) {
+  EXPECT_EQ(WindowParameterRangeText({0, 700}), "[ 0.000000, 700.000000]");
+  EXPECT_EQ(WindowParameterRangeText({-1.5, 0.25}), "[-1.500000, 0.250000]");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "scope/setting_texts.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 
 #include "axes/scale_table.h"
@@ -32,6 +34,10 @@ SbqSourceKind ParseMathOperation(std::string_view text) {
 }
 
 int ParseMathOperand(std::string_view text) { return CodeOf(kMathOperands, text, std::optional(0)); }
+
+std::string WindowParameterRangeText(WindowParameterRange range) {
+  return fmt::format("[{: f},{: f}]", range.lowest, range.highest);
+}
 
 int FindScaleStep(double value) { return kSettingScales.AtMost(value); }
 

@@ -8,6 +8,7 @@
 
 #include "dsp/pipeline/spectrum_result.h"
 #include "numeric/fft/spectrum.h"
+#include "numeric/window/window.h"
 #include "scope/passfail/pass_fail_settings.h"
 #include "wave/channel_adjustment.h"
 #include "wave/rate_texts.h"
@@ -85,6 +86,10 @@ SpectrumStyle ParseFftDisplayStyle(std::string_view text);
 
 inline std::string_view MathOperationToText(SbqSourceKind operation) { return TextOf(kMathOperations, operation); }
 inline std::string_view ProbeFactorToText(int factor) { return TextOf(kProbeFactors, factor); }
+
+/// "[ 0.000000, 700.000000]": the bounds that a window's parameter keeps to, as the refusal of another value shows
+/// them (positive bounds with a blank where the sign would be).
+std::string WindowParameterRangeText(WindowParameterRange range);
 
 /// The index of the last 1-2-5 step from 1e-10 to 5e7 that is not above `value`, or 0. See `ScaleStep`.
 int FindScaleStep(double value);

@@ -1,7 +1,5 @@
 #include "Halvard/panes/analysis/spectrum_set.h"
 
-#include <fmt/format.h>
-
 #include "Halvard/views/spectrum_view.h"
 #include "panes/grid/rows.h"
 #include "panes/message_box.h"
@@ -81,10 +79,10 @@ void CSbqFengxiPinyuProperty::AddWindowRows(PropertyItem& group, FftTrace trace,
 }
 
 void CSbqFengxiPinyuProperty::ApplyWindowParameter(FftTrace trace, double parameter) {
-  const auto [lowest, highest] = WindowParameterLimits(InForce(trace).window);
-  if (parameter >= lowest && parameter <= highest) return view_.SetFftWindowPara(trace, parameter);
-  const QString range = ToQString(fmt::format("[{: f},{: f}]", lowest, highest));
-  ShowMessage(&Widget(), tr("the range of the window Parameter should %1").arg(range));
+  const WindowParameterRange range = WindowParameterLimits(InForce(trace).window);
+  if (parameter >= range.lowest && parameter <= range.highest) return view_.SetFftWindowPara(trace, parameter);
+  ShowMessage(&Widget(),
+              tr("the range of the window Parameter should %1").arg(ToQString(WindowParameterRangeText(range))));
 }
 
 void CSbqFengxiPinyuProperty::AddStyleRows(PropertyItem& group, FftTrace trace, const FFTParaInfo& fft) {

@@ -22,8 +22,6 @@ class CMainFrame : public MdiMainWindow {
   ~CMainFrame() override;
 
   CLumetApp& App() const { return app_; }
-  /// Whether the views show their knobs.
-  bool IsPanelShown() const { return !display_.panel_hidden; }
 
  protected:
   void RestoreLayout() override;

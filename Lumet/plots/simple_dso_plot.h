@@ -30,9 +30,7 @@ class SimpleDsoPlot : public SimplePlot {
 
   void SetRunState(ChannelStatus state, int frame_counter);
   QString GetStatusText() const;
-  bool IsBlinkOn() const { return blink_.on(); }
   void SetRollMode(bool on);
-  bool IsRollMode() const { return roll_mode_; }
 
   /// Ignored while the user drags the level.
   void SetTriggerLevel(double volts);

@@ -18,7 +18,6 @@ class SimpleLisaruPlot : public SimplePlot {
   void SetXScaleFor(double per_division);
   /// The same step choice, the window starting at `left`.
   void SetXScaleFrom(double left, double per_division);
-  QRect MarkerRect() const { return marker_; }
   QStringList XBoxLines() const;
   QStringList YBoxLines() const;
 

@@ -96,14 +96,6 @@ void SimplePlot::SetTraceScaleKeepLevel(std::string_view name, double per_divisi
   update();
 }
 
-void SimplePlot::SetTraceScaleForFraction(std::string_view name, double per_division, double fraction) {
-  simpleaxis* axis = FindTrace(name);
-  if (!axis) return;
-  axis->scale().SelectScaleForFraction(per_division, fraction);
-  UpdateCursorsForAxis(*axis);
-  update();
-}
-
 double SimplePlot::GetTraceScale(std::string_view name) const {
   const simpleaxis* axis = FindTrace(name);
   return axis ? axis->scale().GetPerDivision() : 0;

@@ -68,8 +68,6 @@ class SimplePlot : public ClrMngPlot {
   void SetTraceScaleAt(std::string_view name, double bottom, double per_division);
   /// The same step choice, keeping the zero line on its row.
   void SetTraceScaleKeepLevel(std::string_view name, double per_division);
-  /// The step, with the zero line at `fraction` of the height from the bottom.
-  void SetTraceScaleForFraction(std::string_view name, double per_division, double fraction);
   /// 0 without such a trace.
   double GetTraceScale(std::string_view name) const;
   double GetTraceBottom(std::string_view name) const;
@@ -97,7 +95,6 @@ class SimplePlot : public ClrMngPlot {
 
   /// The rectangles of the last layout.
   QRect PosBarRect() const { return pos_bar_; }
-  QRect PosBarWindow() const { return bar_window_; }
   /// Text rows under the plot area.
   int RowsBelow() const { return rows_below_; }
 
@@ -157,9 +154,6 @@ class SimplePlot : public ClrMngPlot {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-
-  /// Set while a drag of the subclass runs, which the base's handlers then leave alone.
-  bool IsPanning() const { return pan_.has_value(); }
 
  private:
   void SetTimeWindow(AxisRange range) override;

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "plot/drawing/shapes.h"
 #include "plot/value_format.h"
+#include "wavefile/tracks/wave_mng.h"
 
 namespace korvane::lumet {
 namespace {
@@ -25,8 +26,11 @@ SimpleLisaruPlot::SimpleLisaruPlot(PlotClrMng& color_mng, const XyFrequencies& f
     : SimplePlot(color_mng, std::make_unique<simpletimeaxis>(TimeAxisType::kVolts, kXScales, kFirstXScale), false,
                  parent),
       figures_(figures) {
+  SetTitleRow(false);
   SetRowsBelow(kBoxRows);
   SetDrawStyle(kDrawSamplePoints);
+  // Whichever cursors the user shows, they measure the figure, the plot's only trace.
+  for (int cursor = 0; cursor < PlotCursors::kCount; ++cursor) BindCursor(cursor, std::string(WaveMng::kLisrTrackName));
 }
 
 void SimpleLisaruPlot::SetXScaleFor(double per_division) {

@@ -131,6 +131,8 @@ TEST_F(Views, TheFigureShowsWhileDispIsOnWithItsLengthAndScalesFromKnobsAndMenus
   CLisaruDispView& figure = program_.Lissajous();
   program_.Frame().ActivateView(&figure);
   EXPECT_EQ(figure.lisaru_plot().wave_mng(), nullptr) << "nothing until Disp";
+  EXPECT_EQ(figure.lisaru_plot().GetCursor1Alias(), "Lisr") << "the cursors measure the figure";
+  EXPECT_EQ(figure.lisaru_plot().GetCursor2Alias(), "Lisr");
   Trigger(program_.Frame(), "lisaru_display");
   EXPECT_TRUE(figure.display_button().isChecked());
   ASSERT_NE(figure.lisaru_plot().wave_mng(), nullptr);

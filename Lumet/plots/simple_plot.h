@@ -106,6 +106,7 @@ class SimplePlot : public ClrMngPlot {
   SimplePlot(PlotClrMng& color_mng, std::unique_ptr<simpletimeaxis> time_axis, bool pos_bar, QWidget* parent);
 
   void SetRowsBelow(int rows) { rows_below_ = rows; }
+  /// Keeps a text row free above the position bar, for what the top strip writes. On at first.
   void SetTitleRow(bool on) { title_row_ = on; }
   virtual int GetMinScaleIndex() const { return 0; }
   virtual int GetMaxScaleIndex() const { return kScaleCount - 1; }
@@ -160,7 +161,7 @@ class SimplePlot : public ClrMngPlot {
   void UpdateBarRange();
   simpleaxis* DraggedMarker() const;
 
-  bool title_row_ = false;
+  bool title_row_ = true;
   bool pos_bar_shown_;
   int rows_below_ = 3;
   QRect top_strip_;

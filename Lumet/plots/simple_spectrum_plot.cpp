@@ -24,6 +24,7 @@ double Decades(double hz) { return hz > 0 ? std::log10(hz) : 0; }
 SimpleSpectrumLogPlot::SimpleSpectrumLogPlot(PlotClrMng& color_mng, QWidget* parent)
     : SimplePlot(color_mng, std::make_unique<simpletimeaxis>(TimeAxisType::kFrequency, ScaleIndexRange{0, 63}, 30),
                  true, parent) {
+  SetTitleRow(false);
   SetRowsBelow(kInfoRows);
   PlaceWindow();
 }

@@ -55,6 +55,12 @@ TEST(DsoPlotBoxes, FourTracesAndTheCounterShareTheRowWithoutOverlapping) {
   }
 }
 
+TEST_F(DsoPlot, LeavesTheStatusAndTheTriggerReadoutARowAboveThePositionBarAndItsFrame) {
+  constexpr int kTextTop = 5;
+  constexpr int kBarFrame = 4;
+  EXPECT_GT(plot_.PosBarRect().top() - kBarFrame, kTextTop + plot_.fonts().height());
+}
+
 TEST_F(DsoPlot, KeepsTheZeroLineOnItsRowWhenTheScaleChanges) {
   plot_.SetTraceScaleAt("CH1", -6 * 2.0, 2.0);
   const int row = plot_.FindTrace("CH1")->ReferenceRow();

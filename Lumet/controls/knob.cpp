@@ -101,6 +101,8 @@ int CKnobControl::PositionAt(QPoint point) const {
   const QRect disc = DiscRect();
   const double cx = disc.x() + disc.width() / 2.0;
   const double cy = disc.y() + disc.height() / 2.0;
+  // The centre stands for no angle at all.
+  if (point.x() == cx && point.y() == cy) return value();
   double t = 0;
   double d = 0;
   if (point.x() > cx) {

@@ -48,7 +48,7 @@ class CKnobControl : public QAbstractSlider {
 
   /// The disc's square, as the last paint placed it.
   QRect KnobRect() const { return knob_rect_; }
-  /// The position that a point stands for, for a knob of this size.
+  /// The position that a point stands for, for a knob of this size; the present one for the disc's centre.
   int PositionAt(QPoint point) const;
   /// The point at `radial` pixels outside the disc's edge, for `position`.
   QPoint PointAt(int position, double radial) const;

@@ -40,6 +40,13 @@ TEST_F(Knob, MapsPointsAroundTheDiscToPositionsClockwiseFromTheLowerLeft) {
       {c + QPoint(50, 0), 12},   // right: 225 of 270 degrees
   };
   for (const Case& test : cases) EXPECT_EQ(knob_.PositionAt(test.point), test.position) << test.point.x();
+
+  const QRect disc = knob_.KnobRect();
+  const QPoint centre(disc.x() + disc.width() / 2, disc.y() + disc.height() / 2);
+  ASSERT_EQ(disc.width() % 2, 0) << "a centre on a pixel";
+  knob_.setValue(9);
+  QTest::mouseClick(&knob_, Qt::LeftButton, {}, centre);
+  EXPECT_EQ(knob_.value(), 9) << "a click on the very centre turns nothing";
 }
 
 TEST_F(Knob, EveryChangeByTheUserIsToldAndNoneFromCode) {

@@ -41,13 +41,25 @@ std::optional<int> FindExactEntry(std::span<const double> table, double value) {
 }
 
 CKnobControl::CKnobControl(Face face, QWidget* parent) : QAbstractSlider(parent), face_(face) {
+  TakePaletteColors();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CKnobControl::TakePaletteColors() {
   m_clrKnob = palette().color(QPalette::Button);
   m_clrBack = palette().color(QPalette::Button);
   m_clrTicks = palette().color(QPalette::WindowText);
   m_clrText = palette().color(QPalette::WindowText);
   m_clrDisabled = palette().color(QPalette::Disabled, QPalette::WindowText);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CKnobControl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    TakePaletteColors();
+    update();
+  }
+  QAbstractSlider::changeEvent(event);
 }
 
 QColor CKnobControl::AdjustBrightness(int delta, const QColor& color) {

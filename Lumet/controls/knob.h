@@ -74,8 +74,11 @@ class CKnobControl : public QAbstractSlider {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// A new skin gives the knob its face, background, tick and label colours; the dots stay as the owner set them.
+  void changeEvent(QEvent* event) override;
 
  private:
+  void TakePaletteColors();
   QRect DiscRect() const;
   void MoveByUser(int position);
   void DrawLabel(QPainter& painter, int position, const QFont& font) const;

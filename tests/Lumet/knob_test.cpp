@@ -78,6 +78,19 @@ TEST_F(Knob, EveryChangeByTheUserIsToldAndNoneFromCode) {
   EXPECT_EQ(turned.count(), told);
 }
 
+TEST_F(Knob, TakesTheColoursOfANewSkinButKeepsItsOwnersDot) {
+  knob_.m_clrDot = QColor::fromRgba(CKnobControl::kViewDotColor);
+  QPalette skin = knob_.palette();
+  skin.setColor(QPalette::Button, QColor(0x20, 0x30, 0x40));
+  skin.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+  knob_.setPalette(skin);
+  EXPECT_EQ(knob_.m_clrBack, QColor(0x20, 0x30, 0x40));
+  EXPECT_EQ(knob_.m_clrKnob, QColor(0x20, 0x30, 0x40));
+  EXPECT_EQ(knob_.m_clrText, QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(knob_.m_clrTicks, QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(knob_.m_clrDot, QColor::fromRgba(CKnobControl::kViewDotColor));
+}
+
 TEST(ScaleKnobs, SelectOnlyExactEntriesAndLabelTheirTicks) {
   CKnobAxisControl volts;
   volts.setRange(0, 15);

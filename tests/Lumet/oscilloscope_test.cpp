@@ -59,6 +59,7 @@ TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
   // An automatic set-up starts only on a board that runs.
   ASSERT_TRUE(WaitFor([&] { return Store().GetTrackLength("CH2") > 0; }));
   const int first_time = Scope().time_knob().value();
+  Choose(Scope().trigger().mode(), "Normal");
   Click(FindButton(Scope(), "Auto"));
   ASSERT_TRUE(WaitFor([&] { return Scope().time_knob().value() != first_time; }));
   EXPECT_EQ(kTimePerDivTable[Scope().time_knob().value()], Scope().dso_plot().time_axis().GetPerDivision());
@@ -70,6 +71,7 @@ TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
     // The zero line at 0.6 of the height: 1 division above the middle.
     EXPECT_NEAR(Scope().dso_plot().GetTracePosition(trace), Scope().dso_plot().GetTraceScale(trace), 1e-9) << trace;
   }
+  EXPECT_EQ(Scope().trigger().mode().currentText(), "Auto") << "the list follows the mode that the set-up chose";
 }
 
 TEST_F(Oscilloscope, AProbeScalesTheKnobAndTheTrace) {
@@ -108,6 +110,7 @@ TEST_F(Oscilloscope, TypedLevelDigitsGoInAtTheCaretAndFramesDoNotOverwriteThemMe
   ASSERT_TRUE(frames_pass());
   EXPECT_EQ(level.Text(), "001 500") << "the board's 1.5 V would read 001.500 V, under the user's caret";
   EXPECT_EQ(level.UnitText(), "mV");
+  EXPECT_DOUBLE_EQ(Scope().dso_plot().GetTriggerLevel(), 1.5) << "the pointer stands at a typed level too";
 
   Scope().pause_button().setFocus();
   EXPECT_TRUE(WaitFor([&] { return level.UnitText() == "V"; })) << "done typing, the board's level shows";
@@ -175,10 +178,12 @@ TEST(MorePanels, SetTheChannelAndTheTimeBaseAndTheUsersInterpolationSurvivesAnot
   simulator::Board& board = program.Plug("Ombe205X");
   ASSERT_TRUE(WaitFor([&] { return scope.channel_more(1).isEnabled(); }));
   ScopePanel& panel = program.Hub().panel();
+  panel.SetBias(1, 0.167 - 1e-12);  // a hair under 167 mV, as arithmetic leaves it
 
   scope.channel_more(1).ShowPopup();
   auto& channel = static_cast<CMoreDlg&>(*scope.channel_more(1).popup());
   EXPECT_TRUE(channel.isVisible());
+  EXPECT_EQ(channel.bias().value(), 167) << "rounded to whole millivolts, not cut";
   const QPoint below = scope.channel_more(1).mapToGlobal(scope.channel_more(1).rect().bottomLeft());
   EXPECT_LE((channel.geometry().topLeft() - below).manhattanLength(), 4) << "just below its button";
   Click(channel.invert());

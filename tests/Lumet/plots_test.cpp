@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Lumet/plots/simple_dso_plot.h"
+#include "Lumet/plots/simple_spectrum_plot.h"
 #include "Lumet/plots/value_texts.h"
 #include "tests/support/qt/widgets.h"
 
@@ -104,6 +105,18 @@ TEST_F(DsoPlot, AMovedTimeAnchorKeepsItsValueInAndOutOfRollMode) {
   plot_.SetRollMode(false);
   EXPECT_DOUBLE_EQ(plot_.time_axis().GetAnchorValue(), 2000);
   EXPECT_DOUBLE_EQ(plot_.time_axis().GetStart(), 2000 - plot_.time_axis().GetSpan() / 2);
+}
+
+TEST(SpectrumPlot, ALogarithmicAxisTakesACentreAtOrBelowZeroAsTheFirstDecade) {
+  PlotClrMng colors;
+  SimpleSpectrumLogPlot plot(colors);
+  plot.SetSpan(50'000);
+  plot.SetLogFrequencyAxis(true);
+  plot.SetCentreAnchored(false);
+  for (const double centre : {-5000.0, 0.0}) {
+    plot.SetCentre(centre);
+    EXPECT_DOUBLE_EQ(plot.GetCentre(), 1) << centre;
+  }
 }
 
 TEST(ValueTexts, CutToWholeUnits) {

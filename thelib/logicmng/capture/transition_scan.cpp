@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -50,10 +51,18 @@ void StoreLanes(TransitionRecord* out, Word word, std::uint32_t first) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i samples = _mm_cvtsi64_si128(static_cast<long long>(word));
   const __m128i indexes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
-  const auto store = [](TransitionRecord* at, __m128i values, __m128i their_indexes) {
+  // Past the caches where the records allow it: a capture of such words has far more records than the caches hold, and
+  // a store that bypasses them need not read the line first.
+  const bool aligned = reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
+  const auto store = [aligned](TransitionRecord* at, __m128i values, __m128i their_indexes) {
     auto* const vectors = reinterpret_cast<__m128i*>(at);  // NOLINT: the records as they lie in memory
-    _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, their_indexes));
-    _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, their_indexes));
+    if (aligned) {
+      _mm_stream_si128(vectors, _mm_unpacklo_epi32(values, their_indexes));
+      _mm_stream_si128(vectors + 1, _mm_unpackhi_epi32(values, their_indexes));
+    } else {
+      _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, their_indexes));
+      _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, their_indexes));
+    }
   };
   if constexpr (sizeof(Sample) == 1) {
     const __m128i words = _mm_unpacklo_epi8(samples, zero);
@@ -203,15 +212,25 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
         lanes_any |= word;
         continue;
       }
-      // The group ends within the word, or with it.
-      const Word in_this = in_group == kLanes ? ~Word{0} : (Word{1} << (in_group * kBits)) - 1;
+      if (in_group == kLanes) {
+        // The group ends with the word, as it does on and on where every sample changes: its bits go straight to the
+        // block, without the round through the cursor.
+        target_.AddBits(static_cast<std::size_t>(group_end - 1 - block_start_) / kGroup,
+                        {all_set & AndOfLanes<kBits>(lanes_all & word), any_set | OrOfLanes<kBits>(lanes_any | word)});
+        all_set = ~std::uint32_t{0};
+        any_set = 0;
+        lanes_all = ~Word{0};
+        lanes_any = 0;
+        group_end = std::min(group_end + kGroup, out_end);
+        continue;
+      }
+      // The group ends within the word, and its other lanes begin the next.
+      const Word in_this = (Word{1} << (in_group * kBits)) - 1;
       lanes_all &= word | ~in_this;
       lanes_any |= word & in_this;
       end_group();
-      if (in_group < kLanes) {
-        lanes_all = word | in_this;
-        lanes_any = word & ~in_this;
-      }
+      lanes_all = word | in_this;
+      lanes_any = word & ~in_this;
       continue;
     }
     do {
@@ -229,6 +248,10 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   last_ = last;
   final_ = LoadSample<Sample>(data + (count - 1) * sizeof(Sample));
   samples_ += count;
+#if defined(__x86_64__)
+  // The stores past the caches are ordered before whatever the capture's reader synchronises with only by a fence.
+  _mm_sfence();
+#endif
   Commit();
 }
 

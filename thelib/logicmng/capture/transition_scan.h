@@ -17,9 +17,9 @@ namespace korvane {
 /// before adds a record, and `Finish` adds the end record: the last sample, at the last index.
 ///
 /// Runs of equal samples are passed over a machine word at a time, so a quiet stream is scanned at about the speed of
-/// memory, and a word whose samples all differ becomes its records at once, with the AND and OR of each group of
-/// records gathered as they are written, so the records are never read again. Used by one thread at a time; the
-/// capture must not be read meanwhile.
+/// memory, and a word whose samples all differ becomes its records at once, written past the caches, with the AND and
+/// OR of each group of records gathered as they are written, so the records are never read again. Used by one thread
+/// at a time; the capture must not be read meanwhile.
 class TransitionScanner {
  public:
   /// Samples whose indexes a record can hold: 2^32.

@@ -94,6 +94,24 @@ TEST_F(TabbedPlotsTest, TheFirstRecordingTakesThePlaceholdersTabAndTheLastReturn
                                 "rename Data Recorder"));
 }
 
+TEST_F(TabbedPlotsTest, ATabsTipKeepsEachOfItsLinesWhole) {
+  const QString info =
+      "/home/user/Multi Tesmor/Recorder/oscfile/12-29+13-51-28.osc\r\nFile Size 2.00MB\r\nCreate Date 2026,12,29, "
+      "13;51;28";
+  TabbedPlotMng::Hooks hooks = Hooks();
+  hooks.describe = [&info](const QString& /*name*/) { return info; };
+  TabbedPlotMng plots({.placeholder = "Data Recorder"}, hooks);
+  plots.resize(500, 300);
+  Show(plots);
+  plots.AddPlot("/rec/a<b>.osc");
+  EXPECT_EQ(TipOf(plots, 1), QString(info).remove('\r'));
+  // A tip lays rich text out as a label that wraps does.
+  QLabel shown;
+  shown.setWordWrap(true);
+  shown.setText(QToolTip::text());
+  EXPECT_EQ(shown.sizeHint().height(), QLabel(QString(info).remove('\r')).sizeHint().height());
+}
+
 TEST_F(TabbedPlotsTest, WithoutReuseEveryCaptureGetsATabAndThePlaceholderMayGoToo) {
   TabbedPlotMng plots({.placeholder = "Logic Analyzer"}, Hooks());
   plots.resize(500, 300);

@@ -121,8 +121,10 @@ bool TabbedPlotMng::eventFilter(QObject* watched, QEvent* event) {
   if (tip.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpacePre), tabs_->tabBar(),
-                       tabs_->tabBar()->tabRect(index));
+    // As rich text, so that no name is taken for markup; a tip wraps such text at a width of its own, and would break
+    // a path at its slashes, unless the paragraph keeps its lines.
+    const QString lines = "<p style='white-space:pre'>" + QString(tip).remove('\r').toHtmlEscaped() + "</p>";
+    QToolTip::showText(help->globalPos(), lines, tabs_->tabBar(), tabs_->tabBar()->tabRect(index));
   }
   return true;
 }

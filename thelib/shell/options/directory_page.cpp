@@ -3,8 +3,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "panes/controls/dialog_parts.h"
 #include "panes/icons.h"
@@ -12,6 +14,15 @@
 #include "shell/application.h"
 
 namespace korvane {
+namespace {
+
+// In characters of average width.
+constexpr int kNarrowestPath = 30;
+constexpr int kWidestPath = 80;
+// What the edit's frame and margins take, in text.
+constexpr const char* kFrameRoom = "MM";
+
+}  // namespace
 
 COptionDirectoryPage::COptionDirectoryPage(Application& application, std::filesystem::path directory,
                                            SetDirectory set_directory)
@@ -28,6 +39,11 @@ COptionDirectoryPage::COptionDirectoryPage(Application& application, std::filesy
   auto* row = new QHBoxLayout(group);
   row->addWidget(path_, 1);
   row->addWidget(browse);
+  // A sheet of this page alone is as narrow as its widest page, and would show only the end of the folder's path.
+  const QFontMetrics metrics = path_->fontMetrics();
+  path_->setMinimumWidth(std::clamp(metrics.horizontalAdvance(path_->text() + kFrameRoom),
+                                    kNarrowestPath * metrics.averageCharWidth(),
+                                    kWidestPath * metrics.averageCharWidth()));
   path_->setAccessibleName(windowTitle());
 
   auto* column = new QVBoxLayout(this);

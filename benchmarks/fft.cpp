@@ -6,6 +6,7 @@
 #include "benchmarks/paired.h"
 #include "numeric/fft/fft_engine.h"
 #include "numeric/window/window.h"
+#include "platform/line_aligned.h"
 
 namespace korvane::benchmarks {
 namespace {
@@ -14,8 +15,10 @@ constexpr double kFftTarget = 0.8;
 
 bool PairFft(int length) {
   const auto ours = [length](benchmark::State& state) {
-    const std::vector<double> samples = Noise(length);
-    std::vector<double> re(length / 2 + 1), im(re.size());
+    const std::vector<double> noise = Noise(length);
+    // On cache lines, as FFTW's arrays are and as the library's callers keep theirs.
+    const LineDoubles samples(noise.begin(), noise.end());
+    LineDoubles re(length / 2 + 1), im(re.size());
     FftEngine engine;
     engine.Forward(samples, re, im, length);
     for (auto _ : state) engine.Forward(samples, re, im, length);
@@ -26,9 +29,10 @@ bool PairFft(int length) {
 /// A spectrum of a short record, padded with zeros to a long transform, against FFTW's transform of the padded record.
 bool PairPaddedFft(int length, int record) {
   const auto ours = [length, record](benchmark::State& state) {
-    std::vector<double> samples = Noise(length);
+    const std::vector<double> noise = Noise(length);
+    LineDoubles samples(noise.begin(), noise.end());
     std::fill(samples.begin() + record, samples.end(), 0.0);
-    std::vector<double> re(length / 2 + 1), im(re.size());
+    LineDoubles re(length / 2 + 1), im(re.size());
     FftEngine engine;
     engine.Forward(samples, re, im, record, record);
     for (auto _ : state) engine.Forward(samples, re, im, record, record);

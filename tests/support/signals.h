@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "wave/sample_format.h"
@@ -41,7 +42,7 @@ struct Signal {
   }
 };
 
-inline std::vector<double> Interleaved(const std::vector<double>& first, const std::vector<double>& second) {
+inline std::vector<double> Interleaved(std::span<const double> first, std::span<const double> second) {
   std::vector<double> pairs;
   for (std::size_t i = 0; i < first.size(); ++i) pairs.insert(pairs.end(), {first[i], second[i]});
   return pairs;

@@ -2,32 +2,13 @@
 
 #include <array>
 #include <cstddef>
-#include <new>
 #include <span>
 #include <vector>
 
+#include "platform/line_aligned.h"
 #include "wave/channel_info.h"
 
 namespace korvane {
-
-/// Bytes that begin on a cache line. The kernel copies a file into a buffer at 16 bytes past a multiple of 32 several
-/// times slower than into one on a multiple, and `malloc` promises only 16.
-template <typename T>
-struct LineAligned {
-  using value_type = T;
-  static constexpr std::align_val_t kAlignment{64};
-
-  LineAligned() = default;
-  template <typename U>
-  LineAligned(const LineAligned<U>&) {}
-
-  T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
-  void deallocate(T* bytes, std::size_t) { ::operator delete(bytes, kAlignment); }
-  template <typename U>
-  bool operator==(const LineAligned<U>&) const {
-    return true;
-  }
-};
 
 /// The sample bytes of a frame. A source lends its buffer; a copy of the block owns its bytes.
 class SampleBlock {

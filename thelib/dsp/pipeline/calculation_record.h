@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/line_aligned.h"
 #include "wave/frame.h"
 
 namespace korvane {
@@ -41,7 +42,7 @@ struct SbqDatasStruct : Measurements {
   double cycle_mean = 0;
   double cycle_deviation = 0;
 
-  std::vector<double> samples;
+  LineDoubles samples;
   std::size_t trigger_index = 0;  ///< At most the number of samples.
   std::size_t frames_held = 0;    ///< In roll mode; otherwise 0.
 };

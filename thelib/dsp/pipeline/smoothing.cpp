@@ -9,7 +9,7 @@ bool SbqPingjunCalCenter::Smooths(const SbqCalMsg& record, std::uint32_t channel
 
 void SbqPingjunCalCenter::Update(SbqCalMsg& record, std::uint32_t channel_mask) {
   if (!Smooths(record, channel_mask)) return;
-  std::vector<double>& samples = record.data.samples;
+  LineDoubles& samples = record.data.samples;
 
   // Only one multiplication and one addition wait for the sample before.
   constexpr double kThird = 1.0 / 3;

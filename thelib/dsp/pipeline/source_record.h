@@ -63,12 +63,12 @@ class SourceRecord {
   std::optional<Shown> shown_;
   bool updated_ = false;
   bool smoothed_ = false;
-  std::vector<double> unsmoothed_;  ///< While smoothed_.
+  LineDoubles unsmoothed_;  ///< While smoothed_.
   std::shared_ptr<const SourceRecord> a_;
   std::shared_ptr<const SourceRecord> b_;
   FftWorkInfo work_;
   // Kept apart from the message's samples, which smoothing would otherwise wear down a little more with every frame.
-  std::vector<double> rolled_samples_;
+  LineDoubles rolled_samples_;
   std::vector<std::size_t> rolled_counts_;
   /// How many samples are whole periods, while their deviation is pending; their mean is in the message.
   std::optional<std::size_t> pending_cycles_;

@@ -55,7 +55,7 @@ PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> wa
       main_lobe_(MainLobeHalfWidth(key_.window, key_.window_parameter).value_or(kRectangleLobe)) {}
 
 std::span<const double> PinyuInfo::WindowedSamples() {
-  const std::vector<double>& samples = waveform_->analysed().samples;
+  const LineDoubles& samples = waveform_->analysed().samples;
   const std::size_t count = std::min(samples.size(), length_);
   if (!window_ || window_->values.size() != count) {
     window_ = CachedWindow(key_.window, count, key_.window_parameter);

@@ -11,6 +11,7 @@
 #include "numeric/fft/harmonics.h"
 #include "numeric/fft/spectrum.h"
 #include "numeric/window/window.h"
+#include "platform/line_aligned.h"
 
 namespace korvane {
 
@@ -68,11 +69,11 @@ class PinyuInfo {
   bool phase_on_ = false;
   FftEngine engine_;
   std::shared_ptr<const WindowTable> window_;
-  std::size_t length_;      ///< Of the transform.
-  std::vector<double> re_;  ///< Bins 0 to length_ / 2.
-  std::vector<double> im_;
-  std::vector<double> magnitudes_;
-  std::vector<double> phases_;
+  std::size_t length_;  ///< Of the transform.
+  LineDoubles re_;      ///< Bins 0 to length_ / 2.
+  LineDoubles im_;
+  LineDoubles magnitudes_;
+  LineDoubles phases_;
   HarmonicInfo harmonics_;
   double main_lobe_;                     ///< Of the window asked for, in bins of its own length.
   double lobe_half_width_ = main_lobe_;  ///< Of the window used.
@@ -117,8 +118,8 @@ class PinyuInfoEx {
   bool phase_on_ = false;
   bool has_history_ = false;
   std::uint32_t held_sample_rate_ = 0;
-  std::vector<double> held_magnitudes_;
-  std::vector<double> held_phases_;
+  LineDoubles held_magnitudes_;
+  LineDoubles held_phases_;
 };
 
 }  // namespace korvane

@@ -14,7 +14,7 @@ BoxingFilterInfo::BoxingFilterInfo(FilteredSource key, SbqSourceCenter& sources)
 double BoxingFilterInfo::GetMaxChannelFrequency() const { return sources_.GetMaxChannelFrequency(); }
 
 std::size_t BoxingFilterInfo::CopyData(std::span<double> destination) const {
-  const std::vector<double>& samples = analysed().samples;
+  const LineDoubles& samples = analysed().samples;
   const std::size_t count = std::min(samples.size(), destination.size());
   std::fill(std::copy_n(samples.begin(), count, destination.begin()), destination.end(), 0.0);
   return count;

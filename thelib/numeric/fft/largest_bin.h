@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/line_aligned.h"
+
 namespace korvane {
 
 /// Finds the bin of largest power in the transform of real samples from a few bins, where they hold enough of the
@@ -37,7 +39,7 @@ class LargestBinSearch {
   std::size_t length_ = 0;
   std::vector<double> coarse_re_, coarse_im_;  ///< exp(-2 pi j h / (N / kBlock)) for h below N / kBlock.
   std::vector<double> fine_re_, fine_im_;      ///< exp(-2 pi j l / N) for l below kBlock.
-  std::vector<double> rows_;  ///< For each summed bin k, cos and sin of -2 pi k b / N for b below kBlock.
+  LineDoubles rows_;  ///< For each summed bin k, cos and sin of -2 pi k b / N for b below kBlock.
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include "numeric/fft/fft_engine.h"
 #include "numeric/fft/largest_bin.h"
 #include "numeric/window/window.h"
+#include "platform/line_aligned.h"
 #include "wave/channel_info.h"
 #include "wave/measure/measure_settings.h"
 #include "wave/measure/statistics.h"
@@ -28,8 +29,8 @@ class FftWorkInfo {
   FftEngine engine_;
   LargestBinSearch search_;
   std::shared_ptr<const WindowTable> window_;
-  std::vector<double> re_;
-  std::vector<double> im_;
+  LineDoubles re_;
+  LineDoubles im_;
 };
 
 /// Sets the frequencies and the phase of `measured`, which start out cleared and stay so without a period. The period

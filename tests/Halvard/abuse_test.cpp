@@ -39,21 +39,42 @@ void ExpectStillWorks(HalvardProgram& program) {
   EXPECT_TRUE(WaitFor([&] { return store.GetTrackLength("CH1") > 0; }));
 }
 
-TEST(Abuse, RandomUserWithTheDemoRunning) {
+struct RandomRun {
+  unsigned seed;
+  int steps;
+};
+
+// Every window that the user opens is drawn again with every frame of the demo, so a run costs more than its length
+// and, under a sanitizer on a loaded machine, came near its time limit. There it is cut in two of other seeds, which
+// between them still reach as many commands, dialogs and controls.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr RandomRun kDemoRuns[] = {{.seed = 1, .steps = 500}, {.seed = 2, .steps = 500}};
+#else
+constexpr RandomRun kDemoRuns[] = {{.seed = 1, .steps = 1000}};
+#endif
+
+class DemoRun : public testing::TestWithParam<RandomRun> {};
+
+TEST_P(DemoRun, RandomUserWithTheDemoRunning) {
   SaveFilter();
   HalvardProgram program;
   program.SourceGrid().Type("Refresh rate(ms)", "30");
   program.SourceGrid().ClickBox("CH1");
   program.SourceGrid().ClickBox("CH2");
-  RandomUser user(program.Frame());
+  RandomUser user(program.Frame(), GetParam().seed);
   // Pellan rewrites the filter that may be in use, or takes it away.
   const std::filesystem::path filter = DefaultAppDirectory() / "Filter/low.fdd";
   user.AddMishap([&] { SaveFilter(); });
   user.AddMishap([&] { std::ofstream(filter) << "not a filter"; });
   user.AddMishap([&] { std::filesystem::remove(filter); });
-  user.Run(1000);
+  user.Run(GetParam().steps);
   ExpectStillWorks(program);
 }
+
+INSTANTIATE_TEST_SUITE_P(Abuse, DemoRun, testing::ValuesIn(kDemoRuns),
+                         [](const testing::TestParamInfo<RandomRun>& run) {
+                           return "Seed" + std::to_string(run.param.seed);
+                         });
 
 TEST(Abuse, RandomUserWithALooseCable) {
   SaveFilter();

@@ -36,8 +36,9 @@ QWidget* Blocker() {
 
 }  // namespace
 
-RandomUser::RandomUser(QWidget& main_window)
-    : main_window_(main_window), random_(static_cast<unsigned>(FromEnvironment("RANDOM_USER_SEED", 1))) {}
+RandomUser::RandomUser(QWidget& main_window, unsigned seed)
+    : main_window_(main_window),
+      random_(static_cast<unsigned>(FromEnvironment("RANDOM_USER_SEED", static_cast<int>(seed)))) {}
 
 void RandomUser::RunAndQuit(int steps, std::function<void()> quit) {
   quit_ = std::move(quit);

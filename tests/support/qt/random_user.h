@@ -13,11 +13,11 @@ namespace korvane::test {
 /// Clicks, drags, types and chooses commands at random, in a program's windows and in every dialog that they open. In
 /// file dialogs it keeps to the test's home folder.
 ///
-/// RANDOM_USER_SEED and RANDOM_USER_STEPS in the environment give other and longer runs; RANDOM_USER_LOG prints each
-/// step.
+/// RANDOM_USER_SEED and RANDOM_USER_STEPS in the environment give other and longer runs (the seed replaces the one that
+/// the test gives); RANDOM_USER_LOG prints each step.
 class RandomUser {
  public:
-  explicit RandomUser(QWidget& main_window);
+  explicit RandomUser(QWidget& main_window, unsigned seed = 1);
 
   /// Something else that happens now and then, such as a pulled cable. It may happen while a dialog is open.
   void AddMishap(std::function<void()> mishap) { mishaps_.push_back(std::move(mishap)); }

@@ -211,7 +211,10 @@ TEST(ScopeSource, UntriggeredFramesAreDroppedAsTheModelSays) {
     rig.scope->SetTriggerLevel(4);
     rig.Open({1});
     EXPECT_EQ(StatusOf(rig.sink.Next()), kFirstFrame) << model;
-    EXPECT_EQ(StatusOf(rig.sink.Next()), second) << model;
+    const WaveUpdateMsg next = rig.sink.Next();
+    EXPECT_EQ(StatusOf(next), second) << model;
+    EXPECT_EQ(std::tuple(next.trigger.mode, next.trigger.level_volts), std::tuple(mode, 4.0))
+        << model << ": a window shows the trigger as it stands, frame or notice";
   }
 }
 

@@ -26,7 +26,8 @@ bool BasicSbqUsbWave::EmitForOpenChannels(Lock& lock, ChannelStatus status) {
 }
 
 bool BasicSbqUsbWave::EmitForFirstChannel(Lock& lock, ChannelStatus status) {
-  WaveUpdateMsg notice(SourceKind::kBoard);
+  // With the settings in force, which the windows show while the board waits and sends no frame.
+  WaveUpdateMsg notice(MakeHeader(1), SampleFormat::kNone, {});
   notice.AddChannel(status, ChannelOf(kChannel1).on ? kChannel1 : kChannel2);
   return Emit(lock, notice);
 }

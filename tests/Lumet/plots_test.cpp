@@ -4,6 +4,7 @@
 #include "Lumet/plots/simple_spectrum_plot.h"
 #include "Lumet/plots/value_texts.h"
 #include "tests/support/qt/widgets.h"
+#include "wavefile/tracks/wave_mng.h"
 
 namespace korvane::lumet {
 namespace {
@@ -60,6 +61,19 @@ TEST_F(DsoPlot, LeavesTheStatusAndTheTriggerReadoutARowAboveThePositionBarAndIts
   constexpr int kTextTop = 5;
   constexpr int kBarFrame = 4;
   EXPECT_GT(plot_.PosBarRect().top() - kBarFrame, kTextTop + plot_.fonts().height());
+}
+
+TEST(DsoPlotTable, AWindowNarrowerThanOneCellStillGivesEachTextARow) {
+  PlotClrMng colors;
+  TriggerParaInfo trigger;
+  WaveMng store;
+  SimpleDsoPlot plot(colors, {.trigger = &trigger}, nullptr);
+  plot.SetWaveMng(&store);
+  plot.AddTrace("CH1", Qt::yellow, PlotUnitType::kVolts, {.cells = [] { return QStringList{"a", "b", "c"}; }});
+  plot.resize(60, 500);
+  Show(plot);
+  constexpr int kInfoRowsAndGap = 4;
+  EXPECT_EQ(plot.RowsBelow(), 3 + kInfoRowsAndGap);
 }
 
 TEST_F(DsoPlot, KeepsTheZeroLineOnItsRowWhenTheScaleChanges) {

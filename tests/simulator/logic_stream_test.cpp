@@ -27,11 +27,6 @@ std::ostream& operator<<(std::ostream& out, const Profile& profile) {
   return out << profile.model << " " << profile.width << " bits" << (profile.counter ? " counting" : "");
 }
 
-Bytes Answer(const Profile& profile, std::uint8_t code) {
-  const std::uint8_t status = code == 1 ? 16 : code == 16 ? 1 : 0;
-  return profile.ombe205 ? Bytes{kLogic, 255, code, status} : Bytes{kLogic, 255, status, 0};
-}
-
 // Channel k of the squares: periods that all divide 960, and phase k.
 std::uint16_t PatternAt(const LogicPattern& pattern, int width, std::uint64_t n) {
   if (pattern.counter) return static_cast<std::uint16_t>(n % (1U << width));
@@ -52,14 +47,14 @@ class Capture {
     const Bytes block = host_.Identify();
     ASSERT_GT(block.size(), 36U);
     for (const std::uint8_t code : {18, 1})
-      EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, code, 0)), Answer(profile_, code));
-    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 130, profile_.width)), Answer(profile_, 130));
-    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 8, 4, {{profile_.rate_hz}})), Answer(profile_, 8));
+      EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, code, 0)), Answer(kLogic, code, profile_.ombe205));
+    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 130, profile_.width)), Answer(kLogic, 130, profile_.ombe205));
+    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 8, 4, {{profile_.rate_hz}})), Answer(kLogic, 8, profile_.ombe205));
   }
 
   /// Asks for `count` samples and reads what comes, up to a read that ends short.
   Bytes Take(std::uint32_t count, std::size_t most_bytes) {
-    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 2, count)), Answer(profile_, 2));
+    EXPECT_EQ(host_.Ask(host_.Command(kLogic, 255, 2, count)), Answer(kLogic, 2, profile_.ombe205));
     Bytes bytes;
     while (bytes.size() < most_bytes) {
       const Bytes piece = host_.Read(kSampleEndpoint, kPieceBytes);
@@ -125,14 +120,14 @@ TEST_P(LogicPart, StreamsExactlyTheCountOfItsPatternAndAnswersEachCommandOnce) {
   EXPECT_EQ(board.Logic().width, profile.width);
   EXPECT_EQ(board.Logic().rate_hz, profile.rate_hz);
   ExpectPattern(profile, pattern, kCount, capture->Take(kCount, SIZE_MAX));
-  EXPECT_EQ(capture->Stop(), Answer(profile, 16));
+  EXPECT_EQ(capture->Stop(), Answer(kLogic, 16, profile.ombe205));
 }
 
 TEST_P(LogicPart, DropsWhatIsUnsentWhenStoppedAndBeginsAgainAfterTheNextIdentification) {
   auto capture = Prepared();
   EXPECT_EQ(capture->Take(2'000'000'000, 2 * kPieceBytes).size(), 2 * kPieceBytes);
   EXPECT_TRUE(capture->SamplesWaiting());
-  EXPECT_EQ(capture->Stop(), Answer(profile, 16));
+  EXPECT_EQ(capture->Stop(), Answer(kLogic, 16, profile.ombe205));
   EXPECT_FALSE(capture->SamplesWaiting());
 
   capture.reset();
@@ -164,7 +159,7 @@ TEST(LogicStream, StreamsThroughTheRealLibusbWithAPatternSetOnTheControlPipe) {
   Capture capture(*SystemBuses().usb, profile);
   capture.Prepare();
   ExpectPattern(profile, pattern, kCount, capture.Take(kCount, SIZE_MAX));
-  EXPECT_EQ(capture.Stop(), Answer(profile, 16));
+  EXPECT_EQ(capture.Stop(), Answer(kLogic, 16, profile.ombe205));
 }
 
 }  // namespace

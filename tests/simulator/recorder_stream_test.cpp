@@ -38,11 +38,6 @@ std::ostream& operator<<(std::ostream& out, const Profile& profile) {
   return out << profile.model << " " << profile.channels << " channels";
 }
 
-Bytes Answer(const Profile& profile, std::uint8_t code) {
-  const std::uint8_t status = code == 1 ? 16 : code == 16 ? 1 : 0;
-  return profile.ombe205 ? Bytes{kRecorder, 255, code, status} : Bytes{kRecorder, 255, status, 0};
-}
-
 double VoltsOf(const Channel& channel, double code) { return channel.Attenuation() * (-1 + code * 2 / 255); }
 
 class Recording {
@@ -85,7 +80,9 @@ class Recording {
   const Bytes& block() const { return block_; }
 
  private:
-  void Expect(const Bytes& command, std::uint8_t code) { EXPECT_EQ(host_.Ask(command), Answer(profile_, code)); }
+  void Expect(const Bytes& command, std::uint8_t code) {
+    EXPECT_EQ(host_.Ask(command), Answer(kRecorder, code, profile_.ombe205));
+  }
 
   WireHost host_;
   Profile profile_;

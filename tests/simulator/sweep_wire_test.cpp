@@ -53,10 +53,6 @@ std::complex<double> Expected(const Response& response, double hertz) {
   return 0;
 }
 
-Bytes Answer(std::uint8_t board, std::uint8_t code) {
-  return {board, 255, code, static_cast<std::uint8_t>(code == 1 ? 16 : code == 16 ? 1 : 0)};
-}
-
 class Sweep {
  public:
   Sweep(UsbBus& bus, const Board205& board) : host_(bus), board_(board) {}

@@ -86,6 +86,13 @@ TEST_F(FilePaneTest, ListsFoldersTypesAndFilesWithTheirMenus) {
   EXPECT_THAT(user_.Items(), AllOf(Contains("new.osc"), Not(Contains("other"))));
 }
 
+TEST_F(FilePaneTest, AsksForTheRoomOfItsLongestFolderName) {
+  temp_.Write("Logic Analyzer of a long name/logicfile/x.osc", "1");
+  files_.SetMainDirectory(temp_ / "Logic Analyzer of a long name");
+  const QTreeWidgetItem& main = user_.Item("Logic Analyzer of a long name(Default Directory)");
+  EXPECT_GT(pane_.Tree().sizeHint().width(), QFontMetrics(main.font(0)).horizontalAdvance(main.text(0)));
+}
+
 TEST_F(FilePaneTest, TooltipShowsAFileNameAsPlainText) {
   temp_.Write("main/<i>.osc", "123");
   pane_.RequestRescan();

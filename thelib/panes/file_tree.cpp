@@ -1,5 +1,8 @@
 #include "panes/file_tree.h"
 
+#include <QScrollBar>
+#include <algorithm>
+
 #include "panes/icons.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
@@ -67,6 +70,18 @@ void FileTree::Fill(const CBasicFileMng& files, bool renamable) {
   clear();
   addTopLevelItems(folders);
   expandToDepth(1);
+  updateGeometry();
+}
+
+QSize FileTree::sizeHint() const {
+  int widest = 0;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    widest = std::max(widest, sizeHintForIndex(indexFromItem(topLevelItem(i))).width());
+  }
+  QSize hint = CTipTreeCtrl::sizeHint();
+  hint.setWidth(
+      std::max(hint.width(), widest + indentation() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
+  return hint;
 }
 
 std::vector<std::filesystem::path> FileTree::ListedFiles(const CBasicFileMng& files) {

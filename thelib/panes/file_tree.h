@@ -44,6 +44,9 @@ class FileTree : public CTipTreeCtrl {
   /// From top to bottom.
   std::vector<TreeItemData> Selection() const;
 
+  /// Wide enough for the name of every folder, so that a pane begins with room for its own default folder.
+  QSize sizeHint() const override;
+
  private:
   void FollowExpansion(QTreeWidgetItem* item);
 };

@@ -1,6 +1,7 @@
 #include "logicmng/capture/transition_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +46,7 @@ std::uint32_t OrOfLanes(Word word) {
 
 /// The records of a word in which every sample differs from the one before: the samples of its lanes, from `first` on.
 template <class Sample>
-void StoreLanes(TransitionRecord* out, Word word, std::uint32_t first) {
+[[gnu::always_inline]] inline void StoreLanes(TransitionRecord* out, Word word, std::uint32_t first) {
 #if defined(__x86_64__)
   // Each sample widened to 32 bits beside its index, two records to a vector.
   const __m128i zero = _mm_setzero_si128();
@@ -222,6 +223,33 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
         lanes_all = ~Word{0};
         lanes_any = 0;
         group_end = std::min(group_end + kGroup, out_end);
+        // Then whole groups at a time while such words go on, each tested before any of its records is written.
+        while (out_end - out >= static_cast<std::ptrdiff_t>(kGroup) && at + kGroup <= count) {
+          std::array<Word, kGroup / kLanes> words;
+          Word carried = ~Word{0};
+          Word before = last;
+          for (std::size_t turn = 0; turn < words.size(); ++turn) {
+            words[turn] = LoadWord(data + (at + turn * kLanes) * sizeof(Sample));
+            const Word differ = words[turn] ^ ((words[turn] << kBits) | before);
+            carried &= ((differ & kBelowTop) + kBelowTop) | differ;
+            before = words[turn] >> (64 - kBits);
+          }
+          if ((carried & ~kBelowTop) != ~kBelowTop) break;
+          Word group_all = ~Word{0};
+          Word group_any = 0;
+          for (std::size_t turn = 0; turn < words.size(); ++turn) {
+            StoreLanes<Sample>(out + turn * kLanes, words[turn],
+                               static_cast<std::uint32_t>(index_base + at + turn * kLanes));
+            group_all &= words[turn];
+            group_any |= words[turn];
+          }
+          target_.AddBits(static_cast<std::size_t>(out - block_start_) / kGroup,
+                          {AndOfLanes<kBits>(group_all), OrOfLanes<kBits>(group_any)});
+          out += kGroup;
+          at += kGroup;
+          last = static_cast<std::uint32_t>(before);
+          group_end = std::min(group_end + kGroup, out_end);
+        }
         continue;
       }
       // The group ends within the word, and its other lanes begin the next.

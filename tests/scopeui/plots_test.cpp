@@ -343,8 +343,9 @@ TEST_F(Lissajous, DrawsPairsAsDotsWithTheRatioAbove) {
   ExpectLegible(plot);
 }
 
-// Only the squares that the dots of the frame before reached are copied back from the backdrop: each frame must show
-// what a drawing afresh shows, whatever the frame before left, at the area's edges too, with the cursors over the dots.
+// Only the pixels that the dots of the frame before took are given back to the backdrop: each frame must show what a
+// drawing afresh shows, whatever the frame before left, at the area's edges too, with the cursors over the dots, and
+// when a frame has no pairs at all.
 TEST_F(Lissajous, EachFrameOfMovingDotsIsWhatADrawingAfreshShows) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> volts(-11, 11);
@@ -356,6 +357,10 @@ TEST_F(Lissajous, EachFrameOfMovingDotsIsWhatADrawingAfreshShows) {
       y[i] = frame % 4 == 1 ? 10 : volts(random);
     }
     store.RemoveAllTracks();
+    if (frame == 8) {
+      ExpectNewDataShownWhole(plot);
+      continue;
+    }
     store.Add2DTrack(count, kDoubles);
     ASSERT_TRUE(store.WriteLisrTrack(x, y));
     if (frame == 6) plot.ShowTimeCursors(true);

@@ -15,14 +15,15 @@ namespace korvane {
 /// Far beyond any screen, yet small enough to add and subtract freely.
 inline constexpr int kFarPixel = 1 << 24;
 
+/// What a coordinate is moved away from zero before it is truncated: values far from zero on a short axis lose many
+/// digits on their way to a pixel and back.
+inline constexpr double kPixelTolerance = 1e-4;
+
 /// Truncates a coordinate, forgiving rounding errors. Huge values stop at kFarPixel; NaN lands at -kFarPixel.
-/// Inline, for it runs for every dot of an X-Y trace.
 inline int ToPixel(double coordinate) {
-  // Values far from zero on a short axis lose many digits on their way to a pixel and back.
-  constexpr double kTolerance = 1e-4;
   if (std::isnan(coordinate)) return -kFarPixel;
   return static_cast<int>(
-      std::clamp<double>(coordinate + std::copysign(kTolerance, coordinate), -kFarPixel, kFarPixel));
+      std::clamp<double>(coordinate + std::copysign(kPixelTolerance, coordinate), -kFarPixel, kFarPixel));
 }
 
 /// A rectangle that holds its left and top edges but not its right and bottom ones.

@@ -246,6 +246,7 @@ class ClrMngPlot : public QWidget {
   void InvalidateBackdrop();
 
   void DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range, Envelope envelope);
+  /// A plot that draws X-Y dots calls this in every frame, before anything else of the frame reaches into `rect`.
   void DrawXYTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range);
   /// Lines, handles and read-out of whichever mode is on.
   void DrawCursors(QPainter& painter) const;
@@ -307,6 +308,7 @@ class ClrMngPlot : public QWidget {
   bool backdrop_stale_ = true;
   QImage frame_;
   DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
+  DotLayer dots_;     ///< And where X-Y dots make it differ.
   QRegion changed_;   ///< What the last drawing changed in the frame, in device pixels.
   QRegion reach_;     ///< Where the last drawing could change the frame: the painter's zone and the plot area.
   bool drawing_ahead_ = false;

@@ -52,18 +52,31 @@ const QImage& ClrMngPlot::RenderFrame() {
     PaintBackdrop(painter);
     whole = true;
   }
-  const bool anew = whole || dirty_.size() != frame_.size();
+  bool anew = whole || dirty_.size() != frame_.size();
   if (anew) {
     std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
     changed_ = frame_.rect();
+    dots_.Reset(frame_.size());
   } else {
     dirty_.Copy(backdrop_, frame_);
+    dots_.BeginFrame(frame_, backdrop_);
     changed_ = dirty_.Region();
   }
   dirty_.Reset(frame_.size());
-  {
-    PlotCanvas canvas(frame_, &dirty_);
+  const auto paint = [this] {
+    PlotCanvas canvas(frame_, &dirty_, &dots_);
     PaintFrame(canvas);
+  };
+  paint();
+  if (dots_.pending()) {
+    // The dots of the frame before are still there under what this frame drew: a plot stopped drawing dots without
+    // DrawXYTraces. Only a drawing afresh is sure to take them away.
+    std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
+    dots_.Reset(frame_.size());
+    changed_ = frame_.rect();
+    dirty_.Reset(frame_.size());
+    paint();
+    anew = true;
   }
   // Anti-aliased edges and glyphs may touch a pixel beyond what a plot says it draws in.
   QRegion zone;
@@ -132,14 +145,15 @@ void ClrMngPlot::DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, Axis
   }
 }
 
+// The first trace's dots take those of the frame before away as they are written; if there is none, they go here.
 void ClrMngPlot::DrawXYTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range) {
-  if (!store_) return;
   const PixelWindow window(canvas, ToQRect(rect));
   for (const auto& axis : axes_) {
-    if (store_->BuildTrack2DPoints(axis->name(), trace_painter_.RequestPairs(x_range, *axis))) {
+    if (store_ && store_->BuildTrack2DPoints(axis->name(), trace_painter_.RequestPairs(x_range, *axis))) {
       trace_painter_.DrawPairs(window, {rect.width(), rect.height()}, axis->color(), draw_style_);
     }
   }
+  if (canvas.dots()) canvas.dots()->FinishTraces();
 }
 
 }  // namespace korvane

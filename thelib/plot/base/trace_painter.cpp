@@ -2,10 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace korvane {
 namespace {
+
+typedef double Pair __attribute__((vector_size(16)));
+typedef std::int64_t PairBits __attribute__((vector_size(16)));
+typedef std::int32_t PixelPair __attribute__((vector_size(8)));
+
+// ToPixel of both coordinates of a dot at once, with the same results; it runs for every dot of an X-Y trace.
+PixelPair ToPixels(Pair coordinates) {
+  constexpr Pair kFar = {kFarPixel, kFarPixel};
+  constexpr PairBits kSigns = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
+  const auto tolerance = (PairBits)(Pair{kPixelTolerance, kPixelTolerance}) | ((PairBits)coordinates & kSigns);
+  Pair moved = coordinates + (Pair)tolerance;
+  moved = moved < -kFar ? -kFar : moved;
+  moved = kFar < moved ? kFar : moved;
+  moved = coordinates == coordinates ? moved : -kFar;
+  return __builtin_convertvector(moved, PixelPair);
+}
 
 // With fewer samples per column than this, each is a point of its own.
 constexpr double kSparse = 0.5;
@@ -60,15 +77,15 @@ void TracePainter::DrawPairs(const PixelWindow& window, QSize size, const QColor
   const double columns_per_unit = size.width() / (pairs_.x_to - pairs_.x_from);
   const double rows_per_unit = size.height() / (pairs_.y_to - pairs_.y_from);
   const int dot = style & kDrawSamplePoints ? kSparseDot : 1;
-  const QRgb rgb = color.rgb();
-  // No point lies this far out, so the first is drawn. A plain point, not an optional one: its flag, a byte written
-  // and read back wider at every point, would stall each step of the loop.
-  QPoint last(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
-  for (const XyPoint& pair : pairs_.points) {
-    const QPoint pixel(ToPixel((pair.x - pairs_.x_from) * columns_per_unit),
-                       ToPixel((pairs_.y_to - pair.y) * rows_per_unit));
-    if (pixel != std::exchange(last, pixel)) window.FillSquare(pixel.x(), pixel.y(), dot, rgb);
-  }
+  // Rows count down from the top: (y - top) * -rows is exactly (top - y) * rows.
+  const Pair origin = {pairs_.x_from, pairs_.y_to};
+  const Pair scale = {columns_per_unit, -rows_per_unit};
+  window.DrawDots(dot, color.rgb(), [&](const auto& add) {
+    for (const XyPoint& pair : pairs_.points) {
+      const PixelPair pixel = ToPixels((Pair{pair.x, pair.y} - origin) * scale);
+      add(window.SquareCorner(pixel[0], pixel[1], dot));
+    }
+  });
 }
 
 }  // namespace korvane

@@ -19,24 +19,26 @@ void DirtyTiles::Mark(const QRect& rect) {
   if (inside.isEmpty()) return;
   for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
     const auto first = marks_.begin() + std::ptrdiff_t{row} * columns_;
-    std::fill(first + inside.left() / kSide, first + inside.right() / kSide + 1, 1);
+    for (auto mark = first + inside.left() / kSide; mark != first + inside.right() / kSide + 1; ++mark)
+      *mark |= kCopied;
   }
   any_ = true;
 }
 
-// One rectangle for each run of marked tiles in a row of tiles.
-QRegion DirtyTiles::Region() const {
+QRegion DirtyTiles::Region() const { return Runs(kCopied | kShown); }
+
+QRegion DirtyTiles::Runs(char bits) const {
   QRegion region;
   if (!any_) return region;
   for (int row = 0; row < rows_; ++row) {
     const auto marks = marks_.begin() + std::ptrdiff_t{row} * columns_;
     for (int column = 0; column < columns_;) {
-      if (!marks[column]) {
+      if (!(marks[column] & bits)) {
         ++column;
         continue;
       }
       const int first = column;
-      while (column < columns_ && marks[column]) ++column;
+      while (column < columns_ && (marks[column] & bits)) ++column;
       region += QRect(first * kSide, row * kSide, (column - first) * kSide, kSide) & QRect({0, 0}, size_);
     }
   }
@@ -67,17 +69,17 @@ void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRe
     const char* const zone_marks = zone_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
     const int end_y = std::min((row + 1) * kSide, size_.height());
     for (int column = 0; column < columns_;) {
-      if (!zone_marks[column] || marks[column]) {
+      if (!zone_marks[column] || (marks[column] & kCopied)) {
         ++column;
         continue;
       }
       const int first = column;
-      while (column < columns_ && zone_marks[column] && !marks[column]) ++column;
+      while (column < columns_ && zone_marks[column] && !(marks[column] & kCopied)) ++column;
       for (int y = row * kSide; y < end_y; ++y) {
         if (!differs(y, first, column)) continue;
         for (int tile = first; tile < column; ++tile) {
-          for (int tile_y = y; tile_y < end_y && !marks[tile]; ++tile_y) {
-            if (differs(tile_y, tile, tile + 1)) marks[tile] = 1;
+          for (int tile_y = y; tile_y < end_y && !(marks[tile] & kCopied); ++tile_y) {
+            if (differs(tile_y, tile, tile + 1)) marks[tile] |= kCopied;
           }
         }
         any_ = any_ || std::any_of(marks + first, marks + column, [](char mark) { return mark != 0; });
@@ -89,7 +91,7 @@ void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRe
 
 void DirtyTiles::Copy(const QImage& source, QImage& target) const {
   const int depth = source.depth() / 8;
-  for (const QRect& rect : Region()) {
+  for (const QRect& rect : Runs(kCopied)) {
     const auto offset = static_cast<std::size_t>(rect.left()) * static_cast<std::size_t>(depth);
     const auto bytes = static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(depth);
     for (int y = rect.top(); y <= rect.bottom(); ++y)

@@ -20,8 +20,15 @@ class DirtyTiles {
   /// The same for the pixels from (left, top) to (right, bottom), which lie in the image: cheap enough for every dot.
   void MarkInside(int left, int top, int right, int bottom) {
     for (int row = top / kSide; row <= bottom / kSide; ++row) {
-      for (int column = left / kSide; column <= right / kSide; ++column) marks_[row * columns_ + column] = 1;
+      for (int column = left / kSide; column <= right / kSide; ++column) marks_[row * columns_ + column] |= kCopied;
     }
+    any_ = true;
+  }
+  /// Marks the tiles of row `y` from pixel `left` to `right`, which lie in the image, as changed by a drawing that puts
+  /// the backdrop back itself: they are shown but not copied back, unless something else marks them too.
+  void MarkShown(int left, int right, int y) {
+    char* const marks = marks_.data() + static_cast<std::ptrdiff_t>(y / kSide) * columns_;
+    for (int column = left / kSide; column <= right / kSide; ++column) marks[column] |= kShown;
     any_ = true;
   }
 
@@ -33,10 +40,17 @@ class DirtyTiles {
   QSize size() const { return size_; }
   /// The marked tiles, cut to the image.
   QRegion Region() const;
-  /// Copies the marked tiles from `source` into `target`, two images of the grid's size and format.
+  /// Copies the tiles marked for it from `source` into `target`, two images of the grid's size and format.
   void Copy(const QImage& source, QImage& target) const;
 
  private:
+  // Bits of a tile's mark.
+  static constexpr char kCopied = 1;
+  static constexpr char kShown = 2;
+
+  /// One rectangle for each run of tiles in a row of tiles whose marks have any of `bits`.
+  QRegion Runs(char bits) const;
+
   QSize size_;
   int columns_ = 0;
   int rows_ = 0;

@@ -48,8 +48,10 @@ QRgb Blend(QRgb under, QRgb over, int alpha) {
 
 PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
     : ratio_(canvas.image().devicePixelRatio()),
+      image_size_(canvas.image().size()),
       stride_(canvas.image().bytesPerLine() / qsizetype{sizeof(QRgb)}),
-      dirty_(canvas.dirty()) {
+      dirty_(canvas.dirty()),
+      dots_(canvas.dots()) {
   const QPoint corner(ToDevice(rect.x(), ratio_), ToDevice(rect.y(), ratio_));
   corner_ = corner;
   const QSize size(ToDevice(rect.width(), ratio_), ToDevice(rect.height(), ratio_));
@@ -62,11 +64,9 @@ PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
 }
 
 void PixelWindow::FillSquare(int x, int y, int size, QRgb color) const {
-  // Without a scale, which is the usual case, the arithmetic of device pixels is left out for the many dots.
-  const bool plain = ratio_ == 1;
-  const int side = plain ? std::max(1, size) : std::max(1, ToDevice(size, ratio_));
-  const int left = plain ? x - size / 2 : ToDevice(x - size / 2, ratio_);
-  const int top = plain ? y - size / 2 : ToDevice(y - size / 2, ratio_);
+  const int side = SquareSide(size);
+  const QPoint corner = SquareCorner(x, y, size);
+  const int left = corner.x(), top = corner.y();
   const int first_row = std::max(top, 0), end_row = std::min(top + side, height());
   const int first_column = std::max(left, 0), end_column = std::min(left + side, width());
   if (first_row >= end_row || first_column >= end_column) return;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -31,19 +32,45 @@ class PixelWindow {
 
   /// A square of `size` logical pixels around logical pixel (x, y); an even one reaches further up and left.
   void FillSquare(int x, int y, int size, QRgb color) const;
+  /// Of such a square, in device pixels of the window: the side, and the corner of each square.
+  int SquareSide(int size) const { return ratio_ == 1 ? std::max(1, size) : std::max(1, ToDeviceEdge(size)); }
+  QPoint SquareCorner(int x, int y, int size) const {
+    // Without a scale, which is the usual case, the arithmetic of device pixels is left out for the many dots.
+    return ratio_ == 1 ? QPoint(x - size / 2, y - size / 2)
+                       : QPoint(ToDeviceEdge(x - size / 2), ToDeviceEdge(y - size / 2));
+  }
+  /// Draws the dots of an X-Y trace, which `add` passes one by one, by their corners, to the function it is given.
+  template <typename AddDots>
+  void DrawDots(int size, QRgb color, AddDots&& add) const;
   /// Notes that the pixels of `rect`, in device pixels of the window, are about to change.
   void Touch(const QRect& rect) const {
     if (dirty_) dirty_->Mark(rect.translated(corner_));
   }
 
  private:
+  // Rounds the coordinate of a pixel edge; std::lround is a library call and this runs for every dot.
+  int ToDeviceEdge(int logical) const { return static_cast<int>(std::floor(logical * ratio_ + 0.5)); }
+
   double ratio_;
   QSize size_;
+  QSize image_size_;
   QRgb* origin_ = nullptr;
   std::ptrdiff_t stride_;
   QPoint corner_;
   DirtyTiles* dirty_;
+  DotLayer* dots_;
 };
+
+template <typename AddDots>
+void PixelWindow::DrawDots(int size, QRgb color, AddDots&& add) const {
+  if (size_.isEmpty()) return;
+  // A canvas without a layer of its own, such as a picture drawn once, gets one that forgets.
+  DotLayer once(false);
+  DotLayer& layer = dots_ ? *dots_ : once;
+  layer.Begin(image_size_, QRect(corner_, size_), SquareSide(size));
+  add([&layer](QPoint corner) { layer.Add(corner.x(), corner.y()); });
+  layer.Paint(origin_ - corner_.y() * stride_ - corner_.x(), stride_, color, dirty_);
+}
 
 /// Draws the line through a trace's columns, anti-aliased, at a cost that follows the pixels it covers.
 ///

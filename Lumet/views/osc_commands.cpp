@@ -196,9 +196,10 @@ void HandleOscilloscopeCommands(COscDispView& view) {
     const TriggerMode mode = kTriggerModes[i].code;
     view.Handle(
         IndexedCommand("trigger_mode_", static_cast<int>(i)),
-        [&panel, refresh, mode] {
+        [&view, &panel, refresh, mode] {
           panel.SetTriggerMode(mode);
           refresh();
+          view.ShowPauseText();
         },
         [with_board, &panel, mode] { return with_board(panel.trigger().mode == mode); });
   }

@@ -114,6 +114,7 @@ QWidget* COscDispView::CreateColumn() {
   layout->addWidget(CreateTimeGroup());
   trigger_ = new TriggerGroup(hub().panel(), [this](double volts) { plot_.SetTriggerLevel(volts); });
   connect(trigger_, &TriggerGroup::SourceChanged, this, &COscDispView::UpdateLevelRange);
+  connect(&trigger_->mode(), &QComboBox::activated, this, &COscDispView::ShowPauseText);
   layout->addWidget(trigger_);
   layout->addStretch();
   column->setFixedWidth(column->sizeHint().width() + 8);

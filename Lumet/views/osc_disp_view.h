@@ -68,6 +68,8 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   void OnRunPause();
   void ToggleChannel(int channel);
   void SelectProbe(int channel, int factor);
+  /// "Run" while the board is paused, else "Pause". Leaving the mode "Single" after its shot runs the board again.
+  void ShowPauseText();
 
  private:
   struct Channel {
@@ -84,7 +86,6 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   void OnBoardChanged();
   void ShowReadouts();
   void ApplyAxisChange(const AxisChange& change);
-  void ShowPauseText();
   void UpdateLevelRange();
   void HandleFileCommands();
   void HandleTraceCommands();

@@ -50,6 +50,9 @@ TEST_F(Oscilloscope, PausesByButtonAndSpaceBarAndReadsRunAfterASingleShot) {
 
   Choose(Scope().trigger().mode(), "Single");
   EXPECT_TRUE(WaitFor([&] { return pause.text() == "Run"; })) << "the single shot is done";
+  Trigger(program_.Frame(), "trigger_mode_0");
+  EXPECT_FALSE(program_.Hub().panel().IsPaused()) << "leaving Single runs the board again";
+  EXPECT_EQ(pause.text(), "Pause") << "at once, not when the next frame comes";
 }
 
 TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {

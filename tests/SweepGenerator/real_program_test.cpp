@@ -35,10 +35,13 @@ class RealProgram : public RealProgramTest {
 
 TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsValues) {
   const std::filesystem::path ini = ConfigDirectory() / "Sweep.ini";
-  IniSettings settings(ini);
-  settings.SetInt("Ombe210B(11)_Sweep_StartFreq", 1000);
-  settings.SetInt("Ombe210B(11)_Sweep_StopFreq", 4000);
-  settings.SetInt("Ombe210B(11)_Sweep_StepFreq", 1000);
+  {
+    // Written when it goes, before the program reads the file: left to the event loop, the write could come after.
+    IniSettings settings(ini);
+    settings.SetInt("Ombe210B(11)_Sweep_StartFreq", 1000);
+    settings.SetInt("Ombe210B(11)_Sweep_StopFreq", 4000);
+    settings.SetInt("Ombe210B(11)_Sweep_StepFreq", 1000);
+  }
   TempFolder folder;
   const std::filesystem::path log = folder / "commands.log";
   Start(program_, PathText(ProgramPath("boardsim")),

@@ -44,18 +44,18 @@ struct RandomRun {
   int steps;
 };
 
-// Every window that the user opens is drawn again with every frame of the demo, so a run costs more than its length
-// and, under a sanitizer on a loaded machine, came near its time limit. There it is cut in two of other seeds, which
-// between them still reach as many commands, dialogs and controls.
+// Every window that the user opens is drawn again with every frame, so a run costs more than its length and, under a
+// sanitizer on a loaded machine, came near its time limit. There it is cut in two of other seeds, which between them
+// still reach as many commands, dialogs, controls and mishaps.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr RandomRun kDemoRuns[] = {{.seed = 1, .steps = 500}, {.seed = 2, .steps = 500}};
+constexpr RandomRun kLongRuns[] = {{.seed = 1, .steps = 500}, {.seed = 2, .steps = 500}};
 #else
-constexpr RandomRun kDemoRuns[] = {{.seed = 1, .steps = 1000}};
+constexpr RandomRun kLongRuns[] = {{.seed = 1, .steps = 1000}};
 #endif
 
-class DemoRun : public testing::TestWithParam<RandomRun> {};
+class LongRun : public testing::TestWithParam<RandomRun> {};
 
-TEST_P(DemoRun, RandomUserWithTheDemoRunning) {
+TEST_P(LongRun, RandomUserWithTheDemoRunning) {
   SaveFilter();
   HalvardProgram program;
   program.SourceGrid().Type("Refresh rate(ms)", "30");
@@ -71,28 +71,28 @@ TEST_P(DemoRun, RandomUserWithTheDemoRunning) {
   ExpectStillWorks(program);
 }
 
-INSTANTIATE_TEST_SUITE_P(Abuse, DemoRun, testing::ValuesIn(kDemoRuns),
-                         [](const testing::TestParamInfo<RandomRun>& run) {
-                           return "Seed" + std::to_string(run.param.seed);
-                         });
-
-TEST(Abuse, RandomUserWithALooseCable) {
+TEST_P(LongRun, RandomUserWithALooseCable) {
   SaveFilter();
   HalvardProgram program;
   simulator::Board& board = program.Plug("Ombe2062B");
   program.SourceGrid().ClickBox("CH1");
-  RandomUser user(program.Frame());
+  RandomUser user(program.Frame(), GetParam().seed);
   AddLooseCable(user, board);
   for (const int channel : {kChannel1, kChannel2}) {
     user.AddMishap([&program, channel] {
       if (BasicSbqUsbWave* source = program.Hub().device_source()) std::ignore = source->OpenChannel(channel);
     });
   }
-  user.Run(1000);
+  user.Run(GetParam().steps);
   board.Unplug();
   ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() == nullptr; }));
   ExpectStillWorks(program);
 }
+
+INSTANTIATE_TEST_SUITE_P(Abuse, LongRun, testing::ValuesIn(kLongRuns),
+                         [](const testing::TestParamInfo<RandomRun>& run) {
+                           return "Seed" + std::to_string(run.param.seed);
+                         });
 
 TEST(Abuse, RandomUserRecordingIntoAReadOnlyFolder) {
   SaveFilter();

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -279,6 +280,32 @@ TEST(PropertyPaneTest, SetReplacedWhileItShowsADialogOutlivesItsHandler) {
   });
   GridUser(pane).ClickBox("Box");
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
+}
+
+TEST(PropertyPaneTest, AnEmptiedPaneKeepsTheWidthOfItsSet) {
+  class WideSet : public CAbstProperty {
+   public:
+    WideSet() { label_.setMinimumWidth(400); }
+    QWidget& Widget() override { return label_; }
+
+   private:
+    QLabel label_{"wide"};
+  };
+  QMainWindow window;
+  window.setCentralWidget(new QLabel("middle"));
+  auto* pane = new CAbsPropertyCtrl("Pane");
+  window.addDockWidget(Qt::LeftDockWidgetArea, pane);
+  pane->ShowSet(std::make_unique<WideSet>());
+  window.resize(1200, 600);
+  Show(window);
+  const int width = pane->width();
+  ASSERT_GE(width, 400);
+
+  pane->ShowSet(nullptr);
+  for (int round = 0; round < 3; ++round) QApplication::processEvents();
+  EXPECT_EQ(pane->width(), width);
+  pane->ShowSet(std::make_unique<GridPropertySet>());
+  EXPECT_EQ(pane->widget()->minimumWidth(), 0) << "a set sets its own";
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ CAbsPropertyCtrl::~CAbsPropertyCtrl() {
 }
 
 void CAbsPropertyCtrl::ShowSet(std::unique_ptr<CAbstProperty> set) {
+  // Emptied, as when its board goes, the pane keeps the width that the set gave it, or the window's middle would jump
+  // wider and back.
+  if (set) {
+    widget()->setMinimumWidth(0);
+  } else if (set_ && widget()->isVisible()) {
+    widget()->setMinimumWidth(widget()->width());
+  }
   if (set_) {
     set_->Destroy();
     // Only hidden: a dialog that one of its handlers has open is its child, and must go on working.

@@ -22,7 +22,8 @@ class CAbsPropertyCtrl : public QDockWidget {
 
   /// Null while the pane is empty.
   CAbstProperty* CurrentSet() const { return set_.get(); }
-  /// Replaces the current set without asking it; null empties the pane. The old set's handlers may call this.
+  /// Replaces the current set without asking it; null empties the pane, which keeps its width. The old set's handlers
+  /// may call this.
   void ShowSet(std::unique_ptr<CAbstProperty> set);
 
   /// Puts `selector` at the top of the pane, which takes it over.

@@ -45,9 +45,10 @@ QRegion ProfessionalPlot::PainterZone() const {
   const QRect everything({0, 0}, client_size());
   if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
   QRegion zone = OverlayZone() + layout_.table;
-  if (layout_settings_.pos_bar) {
-    zone += ToQRect(layout_.pos_bar).adjusted(-kPosBarFrame, -kPosBarFrame, kPosBarFrame, kPosBarFrame);
-  }
+  // The bar's frame is the backdrop's: a frame draws inside the bar, and what a family draws beyond it is in its
+  // overlay's zone. With the frame, the pixel around it for anti-aliased edges would reach the buttons beside the bar,
+  // which a repaint there draws again.
+  if (layout_settings_.pos_bar) zone += ToQRect(layout_.pos_bar);
   return zone - ToQRect(area().rect).adjusted(kEdge, kEdge, -kEdge, -kEdge);
 }
 

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "platform/settings.h"
+#include "plot/drawing/dirty_tiles.h"
 #include "plot/drawing/picture_file.h"
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -182,6 +183,46 @@ TEST(PaintedZone, APixelBeyondTheDeclaredZoneIsShownAndTakenAway) {
       ExpectNewDataShownWhole(plot);
     }
   }
+}
+
+// A tile is marked when the images differ inside the zone, at any edge of the zone's part of it, and never for a
+// difference outside the zone, which a drawing that keeps to its zone cannot have made.
+TEST(DirtyTiles, MarksTheTilesWhereTheImagesDifferInsideTheZoneOnly) {
+  const QRegion zone = QRegion(40, 10, 50, 6) + QRegion(100, 70, 1, 1);
+  const struct {
+    QPoint pixel;
+    QRegion marked;  // In tiles of 32.
+  } cases[] = {
+      {{40, 10}, QRect(32, 0, 32, 32)},
+      {{63, 15}, QRect(32, 0, 32, 32)},
+      {{64, 10}, QRect(64, 0, 32, 32)},
+      {{89, 15}, QRect(64, 0, 32, 32)},
+      {{100, 70}, QRect(96, 64, 24, 32)},
+      {{39, 12}, QRegion()},
+      {{90, 12}, QRegion()},
+      {{50, 9}, QRegion()},
+      {{50, 16}, QRegion()},
+      {{45, 20}, QRegion()},
+      {{101, 70}, QRegion()},
+  };
+  QImage backdrop(120, 100, QImage::Format_RGB32);
+  backdrop.fill(Qt::black);
+  for (const auto& [pixel, marked] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::pair(pixel.x(), pixel.y())));
+    QImage frame = backdrop.copy();
+    frame.setPixelColor(pixel, Qt::white);
+    DirtyTiles tiles;
+    tiles.Reset(frame.size());
+    tiles.MarkDiffering(frame, backdrop, zone);
+    EXPECT_EQ(tiles.Region(), marked);
+    EXPECT_EQ(tiles.any(), !marked.isEmpty());
+  }
+  // A tile that traces have marked stays marked, and is not compared.
+  DirtyTiles tiles;
+  tiles.Reset(backdrop.size());
+  tiles.Mark({70, 0, 1, 1});
+  tiles.MarkDiffering(backdrop, backdrop, zone);
+  EXPECT_EQ(tiles.Region(), QRegion(64, 0, 32, 32));
 }
 
 TEST_F(Painting, ABroadcastReachesTracesAndControlsButNotTheCurrentSet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace korvane {
 
@@ -45,45 +46,45 @@ QRegion DirtyTiles::Runs(char bits) const {
   return region;
 }
 
-// Row by row, each run of unmarked tiles of the zone is compared in one go; a run that differs somewhere is compared
-// again tile by tile. Most of a zone is the same as the backdrop in most frames.
+// Only the zone's own pixels are compared: elsewhere a tile that is not to be copied back holds the backdrop, as what
+// the frame before changed was copied or given back. Band by band of the zone, each run of unmarked tiles is compared a
+// row at a time in one go; a run that differs somewhere is compared again tile by tile. Most of a zone is the same as
+// the backdrop in most frames.
 void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRegion& zone) {
-  zone_.assign(marks_.size(), 0);
+  const auto depth = static_cast<std::size_t>(one.depth() / 8);
+  // The first of the rows from `top` to `bottom` in which the pixels from `left` to `right` differ, or none.
+  const auto first_difference = [&](int left, int right, int top, int bottom) -> std::optional<int> {
+    const std::size_t offset = static_cast<std::size_t>(left) * depth;
+    const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * depth;
+    for (int y = top; y <= bottom; ++y) {
+      if (std::memcmp(one.constScanLine(y) + offset, other.constScanLine(y) + offset, bytes) != 0) return y;
+    }
+    return std::nullopt;
+  };
   for (const QRect& rect : zone) {
     const QRect inside = rect & QRect({0, 0}, size_);
     if (inside.isEmpty()) continue;
     for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
-      const auto first = zone_.begin() + std::ptrdiff_t{row} * columns_;
-      std::fill(first + inside.left() / kSide, first + inside.right() / kSide + 1, 1);
-    }
-  }
-  const auto depth = static_cast<std::size_t>(one.depth() / 8);
-  const auto differs = [&](int y, int first_column, int end_column) {
-    const std::size_t offset = static_cast<std::size_t>(first_column) * kSide * depth;
-    const std::size_t end =
-        std::min(static_cast<std::size_t>(end_column) * kSide, static_cast<std::size_t>(size_.width())) * depth;
-    return std::memcmp(one.constScanLine(y) + offset, other.constScanLine(y) + offset, end - offset) != 0;
-  };
-  for (int row = 0; row < rows_; ++row) {
-    char* const marks = marks_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
-    const char* const zone_marks = zone_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
-    const int end_y = std::min((row + 1) * kSide, size_.height());
-    for (int column = 0; column < columns_;) {
-      if (!zone_marks[column] || (marks[column] & kCopied)) {
-        ++column;
-        continue;
-      }
-      const int first = column;
-      while (column < columns_ && zone_marks[column] && !(marks[column] & kCopied)) ++column;
-      for (int y = row * kSide; y < end_y; ++y) {
-        if (!differs(y, first, column)) continue;
+      char* const marks = marks_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+      const int top = std::max(inside.top(), row * kSide);
+      const int bottom = std::min(inside.bottom(), row * kSide + kSide - 1);
+      const int last_column = inside.right() / kSide;
+      for (int column = inside.left() / kSide; column <= last_column;) {
+        if (marks[column] & kCopied) {
+          ++column;
+          continue;
+        }
+        const int first = column;
+        while (column <= last_column && !(marks[column] & kCopied)) ++column;
+        const auto left_of = [&](int tile) { return std::max(inside.left(), tile * kSide); };
+        const auto right_of = [&](int tile) { return std::min(inside.right(), tile * kSide + kSide - 1); };
+        // Above the first row that differs, the whole run is the same.
+        const std::optional<int> y = first_difference(left_of(first), right_of(column - 1), top, bottom);
+        if (!y) continue;
         for (int tile = first; tile < column; ++tile) {
-          for (int tile_y = y; tile_y < end_y && !(marks[tile] & kCopied); ++tile_y) {
-            if (differs(tile_y, tile, tile + 1)) marks[tile] |= kCopied;
-          }
+          if (first_difference(left_of(tile), right_of(tile), *y, bottom)) marks[tile] |= kCopied;
         }
         any_ = any_ || std::any_of(marks + first, marks + column, [](char mark) { return mark != 0; });
-        break;
       }
     }
   }

@@ -32,8 +32,9 @@ class DirtyTiles {
     any_ = true;
   }
 
-  /// Marks the tiles that reach into `zone` and in which the two images, of the grid's size and format, differ. For
-  /// drawings that say only where they may reach: the tiles that they left as they were stay unmarked.
+  /// Marks the tiles in which the two images, of the grid's size and format, differ inside `zone`. For drawings that
+  /// say only where they may reach: the tiles that they left as they were stay unmarked. Pixels outside the zone are
+  /// not compared: an unmarked tile must be the same in both there.
   void MarkDiffering(const QImage& one, const QImage& other, const QRegion& zone);
 
   bool any() const { return any_; }
@@ -56,7 +57,6 @@ class DirtyTiles {
   int rows_ = 0;
   bool any_ = false;
   std::vector<char> marks_;
-  std::vector<char> zone_;  ///< Kept for its capacity.
 };
 
 }  // namespace korvane

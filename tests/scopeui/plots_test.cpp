@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <random>
 
+#include "plot/drawing/dirty_tiles.h"
 #include "scope/passfail/pass_fail_info.h"
 #include "scopeui/plots/lissajous_plot.h"
 #include "scopeui/plots/measure_format.h"
@@ -306,6 +307,41 @@ TEST_F(Spectrum, ListsTheChosenFiguresLegibly) {
   plot.SetLogFrequencyAxis(true);
   plot.SetTimeAxisRange({15, 1e5});
   ExpectLegible(plot);
+}
+
+// Only the plot's own squares go to the screen after new data: the buttons beside the position bar are not drawn
+// again, not even a column of them.
+TEST_F(Spectrum, NewDataLeavesTheButtonsBesideTheBarAlone) {
+  class PaintCount : public QObject {
+   public:
+    int paints = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } count;
+  const AxisButtons& buttons = plot.pos_bar_buttons();
+  // The bar's last column and the buttons share a square of the tiles, which the bar's traces change.
+  const auto tile_of = [](int x) { return x / DirtyTiles::kSide; };
+  const auto share = [&] { return tile_of(buttons.adjust().x()) == tile_of(plot.plot_layout().pos_bar.right - 1); };
+  for (int grown = 0; grown < 2 * DirtyTiles::kSide && !share(); ++grown) {
+    plot.resize(plot.width() + 1, plot.height());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(share());
+  ASSERT_TRUE(buttons.adjust().isVisible());
+  buttons.adjust().installEventFilter(&count);
+  buttons.reset().installEventFilter(&count);
+  for (const double level : {-1.0, -2.0}) {
+    store.WriteTrack("FFT1", std::vector<double>(1000, level));
+    ExpectNewDataShownWhole(plot);
+    count.paints = 0;
+    store.WriteTrack("FFT1", std::vector<double>(1000, level / 2));
+    plot.ShowNewData();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 0);
+  }
 }
 
 class Lissajous : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <csignal>
 #include <random>
+#include <thread>
 
 #include "panes/qt_text.h"
 #include "tests/support/read_only_tree.h"
@@ -88,6 +89,29 @@ TEST(IniSettings, TwoInstancesKeepEachOthersChanges) {
     second.SetInt("b", 3);
   }
   EXPECT_EQ(Contents(file), "[Settings]\na=2\nb=3\n");
+}
+
+TEST(IniSettings, TwoInstancesSavingAtOnceKeepEachOthersChanges) {
+  const TempFolder folder;
+  const std::filesystem::path file = folder / "a.ini";
+  constexpr int kRounds = 100;
+  IniSettings first(file);
+  IniSettings second(file);
+  const auto save = [](IniSettings& settings, const std::string& prefix) {
+    for (int i = 0; i < kRounds; ++i) {
+      settings.SetInt(prefix + std::to_string(i), i);
+      ASSERT_TRUE(settings.Flush());
+    }
+  };
+  {
+    std::jthread other(save, std::ref(second), "b");
+    save(first, "a");
+  }
+  const IniSettings read(file);
+  for (int i = 0; i < kRounds; ++i) {
+    ASSERT_EQ(read.GetInt("a" + std::to_string(i), -1), i);
+    ASSERT_EQ(read.GetInt("b" + std::to_string(i), -1), i);
+  }
 }
 
 TEST(IniSettings, GarbledFileGivesDefaultsAndTakesNewValues) {

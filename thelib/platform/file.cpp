@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,14 @@ Status AtomicFile::Commit() {
   if (status) temporary_.clear();
   Discard();
   return status;
+}
+
+FolderTurn::FolderTurn(const fs::path& folder) : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  // A lock of the folder and not of a file in it: files are replaced whole, and a lock goes with the file it was on.
+  if (folder_) {
+    while (flock(folder_.Get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
 }
 
 Result<std::string> ReadWholeFile(const fs::path& path, std::uint64_t max_bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
 #include "platform/status.h"
 
 namespace korvane {
@@ -76,6 +77,17 @@ class AtomicFile : public File {
 
   std::filesystem::path temporary_;
   std::filesystem::path target_;
+};
+
+/// Holds a folder from when it is made until it goes, for this process alone: processes (and threads) that read a file
+/// in it, change it and write it back so take turns, and none writes over what another wrote meanwhile. A holder that
+/// dies lets go. Where the folder cannot be opened it holds nothing, and the file's own failure will say why.
+class FolderTurn {
+ public:
+  explicit FolderTurn(const std::filesystem::path& folder);
+
+ private:
+  Descriptor folder_;
 };
 
 /// The bytes of a file; fails when there are more than `max_bytes`.

@@ -73,7 +73,12 @@ void IniSettings::Write(std::string_view name, const std::vector<std::string>& t
 Status IniSettings::Flush() {
   const std::lock_guard lock(mutex_);
   if (changed_.empty()) return {};
-  // What another instance has saved in the meantime stays.
+  // What another instance has saved in the meantime stays. Instances take turns to read and write, or one of two that
+  // save at once would write its values over the other's.
+  std::error_code error;
+  fs::create_directories(file_.parent_path(), error);
+  if (error) return FileFailure("write", file_, error.message());
+  const FolderTurn turn(file_.parent_path());
   auto values = ReadSection(file_);
   if (!values) return values.GetStatus();
   for (const std::string& name : changed_) {
@@ -83,9 +88,6 @@ Status IniSettings::Flush() {
       (*values)[name] = std::move(texts);
     }
   }
-  std::error_code error;
-  fs::create_directories(file_.parent_path(), error);
-  if (error) return FileFailure("write", file_, error.message());
   Status written = WriteWholeFile(file_, FormatIniSection(kSection, *values));
   if (written) changed_.clear();
   return written;

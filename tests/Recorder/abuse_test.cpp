@@ -30,7 +30,7 @@ void RecordsAgain(RecorderProgram& program) {
   program.PressRecord();
   ASSERT_TRUE(WaitFor([&] {
     const auto files = Recordings(program.RecordFolder());
-    return files.size() == before + 1 && OscByHand(files.back()).byte_count > 0;
+    return files.size() == before + 1 && OscByHand(files.back(), OscByHand::kHeaderBytes).byte_count > 0;
   }));
   // Not by the button, which would start another recording if this one had just ended by itself.
   program.Centre().StopRecord();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDockWidget>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "Recorder/app/main_frame.h"
@@ -57,9 +60,15 @@ struct OscByHand {
     double bias = 0;
   };
 
-  explicit OscByHand(const std::filesystem::path& path) {
+  /// No more than `max_bytes` of the file are read: `kHeaderBytes` give the count of a growing recording without its
+  /// samples, as a test that waits for the count reads it over and over.
+  explicit OscByHand(const std::filesystem::path& path, std::size_t max_bytes = SIZE_MAX) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::error_code error;
+    std::vector<char> bytes(static_cast<std::size_t>(std::min<std::uintmax_t>(
+        std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0, max_bytes)));
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     const auto at = [&](std::size_t offset, auto& value) {
       if (offset + sizeof(value) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(value));
     };
@@ -90,6 +99,9 @@ struct OscByHand {
     }
     return volts;
   }
+
+  /// The header of any number of channels.
+  static constexpr std::size_t kHeaderBytes = 24 + 28 * 255 + 8;
 
   bool valid = false;
   std::uint32_t rate = 0;

@@ -60,7 +60,7 @@ TEST_F(RealProgram, KilledInMidRecordingLeavesAFileThatLoadsAndStartsAgain) {
   const std::filesystem::path folder = DefaultAppDirectory() / "Recorder";
   ASSERT_TRUE(StartRecording(window, folder, 1));
   const std::filesystem::path file = Recordings(folder).at(0);
-  ASSERT_TRUE(WaitFor([&] { return OscByHand(file).byte_count >= 3 * 131'072; }));
+  ASSERT_TRUE(WaitFor([&] { return OscByHand(file, OscByHand::kHeaderBytes).byte_count >= 3 * 131'072; }));
   const int recorder = ProcessOf(window);
   ASSERT_GT(recorder, 0);
   const std::optional<std::filesystem::path> temporary = TemporaryFolderOf(recorder);
@@ -104,7 +104,8 @@ TEST_F(RealProgram, APulledCableLeavesEverySampleThatCameInTheFile) {
   ASSERT_TRUE(StartRecording(window, folder, 1));
   const std::filesystem::path file = Recordings(folder).at(0);
   // The half chunk that had come when the cable went too.
-  EXPECT_TRUE(WaitFor([&] { return OscByHand(file).byte_count == kSent; })) << OscByHand(file).byte_count;
+  EXPECT_TRUE(WaitFor([&] { return OscByHand(file, OscByHand::kHeaderBytes).byte_count == kSent; }))
+      << OscByHand(file).byte_count;
   const OscByHand written(file);
   ASSERT_TRUE(written.valid);
   EXPECT_EQ(written.samples.size(), written.byte_count);

@@ -70,6 +70,8 @@ struct LogicModel {
 struct GeneratorModel {
   bool replies_name_the_command = true;
   bool output_stage = false;  ///< Amplitude and bias can be set.
+  /// The codes of the waveform entries, one bit each, in this order. Empty: every waveform, in the order of the codes.
+  std::vector<std::uint8_t> wave_codes{};
 };
 
 /// What a board is made of. Tests may copy one of Models() and change it.

@@ -100,8 +100,11 @@ class BlockWriter {
 
   // The one code in the list makes the first entry's frequency step the one that counts.
   void Waves() {
-    out_.U8(1).U8(1).U8(kWaveCount);
-    if (Newest()) {
+    const std::vector<std::uint8_t>& listed = model_.generator->wave_codes;
+    out_.U8(1).U8(1).U8(listed.empty() ? kWaveCount : std::ssize(listed));
+    if (!listed.empty()) {
+      for (const std::uint8_t wave : listed) WaveEntry(wave);
+    } else if (Newest()) {
       for (const int waves : {int{kSineWave}, int{kSquareWave}, kAllWaves - kSineWave - kSquareWave}) WaveEntry(waves);
     } else {
       for (int index = 0; index < kWaveCount; ++index) WaveEntry(1 << index);

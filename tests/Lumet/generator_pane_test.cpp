@@ -2,12 +2,16 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QLabel>
+#include <optional>
+#include <utility>
 
 #include "panes/controls/level_control.h"
 #include "panes/controls/numeric_edit.h"
 #include "scopeui/generator_dialog.h"
 #include "tests/Lumet/program.h"
+#include "tests/support/qt/forms.h"
 
 namespace korvane::lumet {
 namespace {
@@ -43,6 +47,62 @@ TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThe
   Click(output);
   EXPECT_TRUE(WaitFor([&] { return !board.Generator().running; }));
   EXPECT_TRUE(sweep.isEnabled());
+}
+
+TEST(GeneratorPane, ChoosesAndRestoresEachWaveformByItsCodeWhereverTheBoardListsIt) {
+  using enum simulator::Shape;
+  // No entry stands where its place among all seven waveforms, or in the order of the codes, would put it.
+  simulator::BoardModel model = simulator::ModelNamed("Ombe210B");
+  model.generator->wave_codes = {64, 4, 2, 16};
+  const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
+  simulator::Board& board = bench->Plug(model);
+  std::optional<LumetProgram> program(std::in_place, bench);
+  const auto group = [&](const QString& title) -> QWidget& {
+    return Find<QGroupBox>(Find<CHsfDialog>(Find<QDockWidget>(program->Frame(), "DDS")), title);
+  };
+  const auto box = [&](const QString& group_title) -> QAbstractButton& {
+    return FindButton(group(group_title), group_title == "Wave" ? "Output" : "Sweep");
+  };
+  const auto emits = [&](simulator::Shape shape, bool sweeping) {
+    return WaitFor([&] {
+      const simulator::GeneratorState now = board.Generator();
+      return now.running && now.sweeping == sweeping && now.output.shape == shape;
+    });
+  };
+  const auto stop = [&](const QString& group_title) {
+    Click(box(group_title));
+    return WaitFor([&] { return !board.Generator().running; });
+  };
+  ASSERT_TRUE(WaitFor([&] { return box("Wave").isEnabled(); }));
+  for (const QString title : {"Wave", "Sweep"}) {
+    EXPECT_THAT(Entries(List(group(title))), testing::ElementsAre("Mix", "Triangular", "Square", "Down Sawtooth"));
+    EXPECT_EQ(List(group(title)).currentText(), "Mix") << "the board's first waveform, on first use";
+  }
+
+  Click(box("Wave"));
+  EXPECT_TRUE(emits(kMix, false));
+  const std::pair<QString, simulator::Shape> choices[] = {
+      {"Square", kSquare}, {"Down Sawtooth", kRampDown}, {"Mix", kMix}, {"Triangular", kTriangle}};
+  for (const auto& [name, shape] : choices) {
+    Choose(List(group("Wave")), name);
+    EXPECT_TRUE(emits(shape, false)) << name.toStdString();
+    EXPECT_EQ(Edit(group("Wave"), "Duty(%)").isEnabled(), name == "Square") << name.toStdString();
+  }
+  ASSERT_TRUE(stop("Wave"));
+  Choose(List(group("Sweep")), "Down Sawtooth");
+  Click(box("Sweep"));
+  EXPECT_TRUE(emits(kRampDown, true));
+  ASSERT_TRUE(stop("Sweep"));
+
+  program.emplace(bench);
+  ASSERT_TRUE(WaitFor([&] { return box("Wave").isEnabled(); }));
+  EXPECT_EQ(List(group("Wave")).currentText(), "Triangular");
+  EXPECT_EQ(List(group("Sweep")).currentText(), "Down Sawtooth");
+  Click(box("Wave"));
+  EXPECT_TRUE(emits(kTriangle, false)) << "the stored waveform, where the board lists it";
+  ASSERT_TRUE(stop("Wave"));
+  Click(box("Sweep"));
+  EXPECT_TRUE(emits(kRampDown, true));
 }
 
 }  // namespace

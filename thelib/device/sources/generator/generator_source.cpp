@@ -21,6 +21,8 @@ BasicHsfUsbWave::BasicHsfUsbWave(std::shared_ptr<BasicUsbDev> device, std::share
   for (int index = 0; index < kWaveKindCount; ++index) {
     if (WaveCode(index) == section().waves.front().code) wave_index_ = index;
   }
+  // Not every board offers the sine, so a sweep too starts on the board's first waveform.
+  sweep_.wave_index = wave_index_;
 }
 
 void BasicHsfUsbWave::Shutdown() {

@@ -112,6 +112,15 @@ struct OscByHand {
   std::vector<char> samples;
 };
 
+/// The aliases of a plot's traces, in their order.
+inline QStringList Aliases(const ClrMngPlot& plot) { return plot.GetTraceAliases(); }
+
+/// The plot area of a plot, in its own pixels.
+inline QRect AreaOf(const ClrMngPlot& plot) {
+  const PixelRect& rect = plot.area().rect;
+  return {rect.left, rect.top, rect.width(), rect.height()};
+}
+
 /// The recordings of a folder, oldest name first.
 inline std::vector<std::filesystem::path> Recordings(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;

@@ -130,14 +130,14 @@ void DotLayer::Paint(QRgb* image, std::ptrdiff_t stride, QRgb color, DirtyTiles*
       const Word hit = row_[k];
       const Word gone = before ? std::exchange(before[k], 0) & ~hit : 0;
       if (!(hit | gone)) continue;
-      QRgb* const word_pixels = pixels + k * kBits;
+      QRgb* const word_pixels = pixels + static_cast<std::ptrdiff_t>(k) * kBits;
       // The rows below take mostly the same words; their lines are asked for while this row waits for its own.
       if (y + kAheadRows < to) {
         for (int line = 0; line < kBits; line += kPixelsPerLine)
           __builtin_prefetch(word_pixels + kAheadRows * stride + line, 1);
       }
       if (gone) {
-        const QRgb* const word_backdrop = backdrop + k * kBits;
+        const QRgb* const word_backdrop = backdrop + static_cast<std::ptrdiff_t>(k) * kBits;
         ForEachBit(gone, [&](int bit) { word_pixels[bit] = word_backdrop[bit]; });
       }
       ForEachBit(hit, [&](int bit) { word_pixels[bit] = color; });

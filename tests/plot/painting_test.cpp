@@ -1,5 +1,7 @@
 #include <QImageReader>
+#include <QtMath>
 #include <limits>
+#include <random>
 
 #include "platform/settings.h"
 #include "plot/drawing/dirty_tiles.h"
@@ -63,6 +65,47 @@ TEST(TraceRaster, ALineLeavesTheWindowAtItsTrueSlopeAndNothingSpills) {
   EXPECT_GT(qGray(image.pixel(2 + 4, 2 + 2)), 200);
   EXPECT_EQ(CountPixels(image, {9, 0, 15, 24}, Qt::black), 15 * 24);
   EXPECT_EQ(CountPixels(image, {0, 0, 24, 2}, Qt::black), 2 * 24);
+}
+
+// Whatever the pixel ratio, the dots' size and where the window lies, the layer writes the squares that each dot would
+// fill on its own, cut at the window's edges, and the next frame, in another window, leaves nothing of the dots before.
+TEST(DotLayer, WritesTheSquaresThatEachDotFillsAndGivesTheirPixelsBack) {
+  constexpr QRgb kDot = qRgb(250, 250, 0);
+  std::mt19937 random(7);
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    for (const int size : {1, 2, 3}) {
+      QImage backdrop(qCeil(160 * ratio), qCeil(100 * ratio), QImage::Format_RGB32);
+      backdrop.setDevicePixelRatio(ratio);
+      for (int y = 0; y < backdrop.height(); ++y) {
+        for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x % 7 * 30, y % 5 * 40, 90));
+      }
+      QImage frame = backdrop.copy();
+      DotLayer layer;
+      layer.Reset(frame.size());
+      for (const QRect& window : {QRect(3, 5, 130, 70), QRect(20, 1, 70, 90)}) {
+        std::uniform_int_distribution<int> x(-4, window.width() + 4), y(-4, window.height() + 4);
+        std::vector<QPoint> dots(300);
+        for (QPoint& dot : dots) dot = {x(random), y(random)};
+
+        QImage expected = backdrop.copy();
+        {
+          PlotCanvas canvas(expected);
+          const PixelWindow pixels(canvas, window);
+          for (const QPoint& dot : dots) pixels.FillSquare(dot.x(), dot.y(), size, kDot);
+        }
+        layer.BeginFrame(frame, backdrop);
+        {
+          PlotCanvas canvas(frame, nullptr, &layer);
+          const PixelWindow pixels(canvas, window);
+          pixels.DrawDots(size, kDot, [&](const auto& add) {
+            for (const QPoint& dot : dots) add(pixels.SquareCorner(dot.x(), dot.y(), size));
+          });
+          layer.FinishTraces();
+        }
+        ASSERT_EQ(frame, expected) << ratio << ' ' << size;
+      }
+    }
+  }
 }
 
 TEST_F(Painting, TracesAreVectorsOrDotsOnTheRowOfTheirValue) {

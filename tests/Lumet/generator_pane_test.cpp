@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <optional>
 #include <utility>
 
@@ -103,6 +104,39 @@ TEST(GeneratorPane, ChoosesAndRestoresEachWaveformByItsCodeWhereverTheBoardLists
   ASSERT_TRUE(stop("Wave"));
   Click(box("Sweep"));
   EXPECT_TRUE(emits(kRampDown, true));
+}
+
+TEST(GeneratorPane, KeepsTheSweepWithinATenthOfItsWaveformsHighestFrequency) {
+  LumetProgram program;
+  simulator::Board& board = program.Bench().Plug("Ombe205X");
+  auto& sweep_group = Find<QGroupBox>(Find<CHsfDialog>(Find<QDockWidget>(program.Frame(), "DDS")), "Sweep");
+  auto& sweep = FindButton(sweep_group, "Sweep");
+  ASSERT_TRUE(WaitFor([&] { return sweep.isEnabled(); }));
+  auto& start = static_cast<NumericEdit&>(Edit(sweep_group, "Start Freq(Hz)"));
+  auto& stop = static_cast<NumericEdit&>(Edit(sweep_group, "Stop Freq(Hz)"));
+  auto& step = static_cast<NumericEdit&>(Edit(sweep_group, "Freq Step(Hz)"));
+
+  // The board's sine reaches 10 MHz, its other waveforms 1 MHz.
+  Choose(List(sweep_group), "Sine");
+  Type(start, "900000");
+  Type(step, "500000");
+  Type(stop, "5000000");
+  EXPECT_EQ(start.Value(), 900'000);
+  Click(sweep);
+  ASSERT_TRUE(WaitFor([&] { return board.Generator().sweeping; }));
+  Click(sweep);
+  ASSERT_TRUE(WaitFor([&] { return !board.Generator().running; }));
+
+  Choose(List(sweep_group), "Square");
+  EXPECT_EQ(start.Value(), 100'000) << "lowered to a tenth of the square's highest";
+  EXPECT_EQ(step.Value(), 100'000);
+  EXPECT_EQ(stop.Value(), 5'000'000) << "only raised to its least";
+  start.setFocus();
+  QTest::keyClick(&start, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(&start, "150000");
+  EXPECT_EQ(start.Value(), 15'000) << "beyond the square's tenth, the last digit is not taken";
+  Type(start, "90000");
+  EXPECT_EQ(start.Value(), 90'000);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scopeui/generator_dialog.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHideEvent>
@@ -97,6 +99,9 @@ void CHsfDialog::BuildSweepGroup(QFormLayout& form, const GeneratorLook& look) {
   sweep_ = new QCheckBox(tr("Sweep"));
   form.addRow(sweep_);
   connect(sweep_, &QCheckBox::clicked, this, &CHsfDialog::OnSweep);
+  if (generator_.options().sweep_limits) {
+    connect(sweep_wave_, &QComboBox::activated, this, &CHsfDialog::OnSweepWaveChanged);
+  }
 }
 
 void CHsfDialog::BuildLevelGroup(QFormLayout& form) {
@@ -120,6 +125,7 @@ void CHsfDialog::RefreshFromSource() {
   ShowFrequency();
 
   ShowWaves(*sweep_wave_, state.waves, state.sweep.wave_index);
+  LimitSweepFields(state.sweep_limits);
   sweep_duty_->SetValue(state.sweep.duty_percent);
   start_->SetValue(state.sweep.start_hz);
   stop_->SetValue(state.sweep.stop_hz);
@@ -151,6 +157,25 @@ void CHsfDialog::OnWaveChanged() {
   generator_.SelectWave(SelectedCode(*wave_));
   ShowFrequency();
   ShowMode();
+}
+
+void CHsfDialog::LimitSweepFields(const SweepLimits& limits) {
+  const auto limit = [](NumericEdit& edit, const HertzRange& range) { edit.SetRange(range.low, range.high); };
+  limit(*start_, limits.start_hz);
+  limit(*stop_, limits.stop_hz);
+  limit(*step_, limits.step_hz);
+  limit(*step_time_, limits.step_time);
+}
+
+void CHsfDialog::OnSweepWaveChanged() {
+  // The fields show the sweep the board has, within the new waveform's limits; the waveform itself goes to the board
+  // when the sweep starts.
+  const SweepLimits limits = generator_.GetSweepLimits(SelectedCode(*sweep_wave_));
+  const SweepSettings sweep = generator_.GetState().sweep;
+  LimitSweepFields(limits);
+  start_->SetValue(std::min(sweep.start_hz, limits.start_hz.high));
+  stop_->SetValue(std::max(sweep.stop_hz, limits.stop_hz.low));
+  step_->SetValue(std::min(sweep.step_hz, limits.step_hz.high));
 }
 
 void CHsfDialog::OnOutput(bool on) {

@@ -46,6 +46,9 @@ class CHsfDialog : public QDialog {
   void ShowFrequency();
 
   void OnWaveChanged();
+  /// The sweep's fields take the limits of the sweep waveform now chosen.
+  void OnSweepWaveChanged();
+  void LimitSweepFields(const SweepLimits& limits);
   void OnOutput(bool on);
   void OnSweep(bool on);
   /// Takes the sweep's fields into the controller; false when one of them refuses its text.

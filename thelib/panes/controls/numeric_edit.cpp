@@ -26,6 +26,11 @@ void NumericEdit::SetDecimals(int decimals) {
   SetValue(value_);
 }
 
+void NumericEdit::SetRange(double minimum, double maximum) {
+  format_.minimum = minimum;
+  format_.maximum = maximum;
+}
+
 void NumericEdit::SetValue(double value) {
   value_ = value_before_editing_ = value;
   editing_ = false;

@@ -31,6 +31,8 @@ class NumericEdit : public QLineEdit {
   explicit NumericEdit(const Format& format, double value = 0, QWidget* parent = nullptr);
 
   void SetDecimals(int decimals);
+  /// What later entries must lie within. The value shown stays as it is.
+  void SetRange(double minimum, double maximum);
   /// A further rule for numbers within the range. It answers with the complaint, or with an empty text.
   void SetRule(std::function<QString(double)> rule) { rule_ = std::move(rule); }
 

@@ -21,12 +21,15 @@ void ForEachBit(Word bits, Pixel&& pixel) {
 
 }  // namespace
 
-void DotLayer::Reset(QSize size) {
+// The masks of a plot that never draws dots take no memory.
+void DotLayer::Reset(QSize size) { Fit(size, !taken_.empty()); }
+
+void DotLayer::Fit(QSize size, bool with_masks) {
   size_ = size;
   image_words_ = (size.width() + kBits - 1) / kBits + 1;
-  const std::size_t words = remember_ ? static_cast<std::size_t>(image_words_) * size.height() : 0;
-  taken_.assign(words, 0);
-  pending_.assign(words, 0);
+  const std::size_t words = static_cast<std::size_t>(image_words_) * static_cast<std::size_t>(size.height());
+  taken_.assign(with_masks ? words : 0, 0);
+  pending_.assign(with_masks ? words : 0, 0);
   taken_first_row_ = taken_end_row_ = pending_first_row_ = pending_end_row_ = 0;
 }
 
@@ -52,7 +55,7 @@ void DotLayer::FinishTraces() {
 }
 
 void DotLayer::Begin(QSize image_size, const QRect& window, int side) {
-  if (image_size != size_) Reset(image_size);
+  if (image_size != size_ || (remember_ && taken_.empty())) Fit(image_size, remember_);
   window_ = window;
   // Wider dots than a word would need shifts past it; no pen and no pixel ratio comes near.
   reach_ = std::clamp(side, 1, kBits) - 1;

@@ -48,6 +48,7 @@ class DotLayer {
   void Paint(QRgb* image, std::ptrdiff_t stride, QRgb color, DirtyTiles* tiles);
 
  private:
+  void Fit(QSize size, bool with_masks);
   // The dots of the trace in one row of the window, aligned on the image's words.
   void TraceRow(int y);
 

@@ -110,5 +110,22 @@ TEST(LargestBin, LeavesALimitAtThePeakToTheTransform) {
   }
 }
 
+// Samples so small that their squares lose digits, as numbers near the least a double holds: the energy then says
+// too little of where the power is, and the tone looked for must not win over one a little larger.
+TEST(LargestBin, LeavesSamplesWhoseSquaresLoseDigitsToTheTransform) {
+  const Values tones =
+      Plus(Tone(300.2, kLong, kLong, 0), Windowed(Signal{.period = kLong / 700.2, .amplitude = 1.0001}.Samples(kLong)));
+  LargestBinSearch search;
+  for (const double scale : {1e-150, 1e-155, 1e-158, 1e-160, 1e-161, 1e-162}) {
+    SCOPED_TRACE(scale);
+    Values tiny = tones;
+    for (double& sample : tiny) sample *= scale;
+    const std::optional<Peak> found = search.Find(tiny, kLong, 300.2, -1);
+    if (found) {
+      EXPECT_EQ(found->bin, ByTransform(tiny, kLong).bin);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
 
 #include "numeric/fft/twiddle.h"
 
@@ -139,7 +140,11 @@ std::optional<LargestBinSearch::Peak> LargestBinSearch::Find(std::span<const dou
   }
   const Sums sums =
       SumBinsFastest(samples, rows_.data(), bins, coarse_re_.data(), coarse_im_.data(), coarse_re_.size());
-  if (!std::isfinite(sums.energy) || !(sums.energy > 0)) return std::nullopt;
+  // A square below the normal doubles may be off by half the least double, 2^-53 of the least normal one, whatever its
+  // size: with an energy of at least the least normal double per sample, all such squares together are off by less
+  // than 2^-53 of it. Below that, the energy no longer tells how much the other bins can hold.
+  const double least_energy = static_cast<double>(samples.size()) * std::numeric_limits<double>::min();
+  if (!std::isfinite(sums.energy) || !(sums.energy >= least_energy)) return std::nullopt;
 
   // Bins k and N - k have the same power, and all N add up to N times the energy.
   const double whole = static_cast<double>(length) * sums.energy;

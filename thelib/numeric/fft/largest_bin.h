@@ -28,7 +28,8 @@ class LargestBinSearch {
   ///
   /// Empty wherever a transform's rounding could decide otherwise: when the rest of the energy could hold a bin as
   /// large, when another summed bin or `power_limit` lies within a hundred-millionth of the energy of the largest,
-  /// for lengths below kShortest or no power of two, and for samples that are not all finite. A transform's bins are
+  /// for lengths below kShortest or no power of two, for samples that are not all finite, and for an energy below the
+  /// least normal double per sample, where squares lose their digits. A transform's bins are
   /// good to about 1e-14 of that energy, so where a peak is given, it is the transform's, and so is the side of
   /// `power_limit` that it lies on.
   std::optional<Peak> Find(std::span<const double> samples, std::size_t length, double near_bin, double power_limit);

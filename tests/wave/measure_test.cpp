@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/support/signals.h"
@@ -59,6 +60,22 @@ TEST(Measure, ReadsAPulseInEveryFormatAloneAndInterleaved) {
                              MeasureSettings{}.ForCodes());
     EXPECT_EQ(first.measured, Measure(square, format));
     EXPECT_EQ(second.measured, measured);
+  }
+}
+
+TEST(Measure, FindsTheExtremesOfDoublesWhereverTheyLieInRunsOfEveryLength) {
+  // Long runs go through vectors and a last step that may go back over values already seen; short ones do not.
+  for (std::size_t length = 1; length <= 70; ++length) {
+    for (std::size_t place = 0; place < length; ++place) {
+      std::vector<double> values(length);
+      for (std::size_t i = 0; i < length; ++i) values[i] = static_cast<double>((i * 7) % 5) - 2;
+      values[place] = -9.5;
+      values[length - 1 - place] = 8.25;
+      const auto [lowest, highest] = std::ranges::minmax(values);
+      const MinMax found = SampleMinMax(SampleRun(values));
+      ASSERT_EQ(found.minimum, lowest) << length << " " << place;
+      ASSERT_EQ(found.maximum, highest) << length << " " << place;
+    }
   }
 }
 

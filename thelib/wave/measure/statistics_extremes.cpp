@@ -152,9 +152,61 @@ template <typename Run>
 }
 #endif
 
+#if defined(__x86_64__)
+/// The extremes of at least `kWideDoubles` values, in four vectors of four, so that a comparison need not wait for the
+/// one before it: with a single vector of two, a run was as slow as the latency of its comparisons.
+constexpr std::size_t kWideDoubles = 16;
+[[gnu::target("avx2")]] MinMax FindWideExtremes(const std::byte* data, std::size_t count) {
+  typedef double Vector __attribute__((vector_size(32)));
+  constexpr std::size_t kWidth = sizeof(Vector) / sizeof(double);
+  constexpr std::size_t kVectors = kWideDoubles / kWidth;
+  // Loaded in place: a wide vector must not meet a call compiled for the processors without it.
+  const auto load = [data](Vector& values, std::size_t at) {
+    std::memcpy(&values, data + at * sizeof(double), sizeof values);
+  };
+  // Begun from infinities and not from the first values, which would go through memory on their way to the vectors.
+  constexpr double kHuge = std::numeric_limits<double>::infinity();
+  Vector low[kVectors];
+  Vector high[kVectors];
+  for (std::size_t i = 0; i < kVectors; ++i) {
+    low[i] = Vector{} + kHuge;
+    high[i] = Vector{} - kHuge;
+  }
+  // The last step goes back to end with the data; what it sees twice changes nothing.
+  for (std::size_t at = 0;; at = std::min(at + kWideDoubles, count - kWideDoubles)) {
+    for (std::size_t i = 0; i < kVectors; ++i) {
+      Vector values;
+      load(values, at + i * kWidth);
+      low[i] = values < low[i] ? values : low[i];
+      high[i] = values > high[i] ? values : high[i];
+    }
+    if (at == count - kWideDoubles) break;
+  }
+  for (std::size_t i = 1; i < kVectors; ++i) {
+    low[0] = low[i] < low[0] ? low[i] : low[0];
+    high[0] = high[i] > high[0] ? high[i] : high[0];
+  }
+  // From the first value, as the narrow search does.
+  double first;
+  std::memcpy(&first, data, sizeof first);
+  MinMax found{first, first};
+  for (std::size_t i = 0; i < kWidth; ++i) {
+    found.minimum = low[0][i] < found.minimum ? low[0][i] : found.minimum;
+    found.maximum = high[0][i] > found.maximum ? high[0][i] : found.maximum;
+  }
+  return found;
+}
+#endif
+
 template <typename Run>
 MinMax FindExtremes(Run run) {
   using Sample = typename Run::Sample;
+#if defined(__x86_64__)
+  if constexpr (std::is_same_v<Run, TypedRun<double, 1>>) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide && run.size() >= kWideDoubles) return FindWideExtremes(run.data(), run.size());
+  }
+#endif
   if constexpr (std::is_same_v<Run, TypedRun<Sample, 2>> && kInterleavable<Sample>) {
     // The other channel's sample after the last may not exist.
     MinMax found;

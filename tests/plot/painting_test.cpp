@@ -1,11 +1,13 @@
 #include <QImageReader>
 #include <QtMath>
+#include <cmath>
 #include <limits>
 #include <random>
 
 #include "platform/settings.h"
 #include "plot/drawing/dirty_tiles.h"
 #include "plot/drawing/picture_file.h"
+#include "plot/drawing/plot_fonts.h"
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -211,6 +213,30 @@ class OverreachingPlot : public ProfessionalMathTimePlot {
  private:
   QRect square_;
 };
+
+TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
+  const PlotFonts fonts(PlotFonts::kNominalHeight);
+  const auto measured = [](const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+                 static_cast<int>(std::ceil(metrics.height())));
+  };
+  QFont larger = fonts.regular();
+  larger.setPixelSize(larger.pixelSize() * 2);
+  // More texts than are kept, so that the first ones are measured again later; each must still get its own size.
+  std::vector<std::pair<QFont, QString>> asked;
+  for (int round = 0; round < 2; ++round) {
+    for (int width = 1; width <= 100; ++width) {
+      asked.emplace_back(fonts.regular(), QString(width, QLatin1Char('8')));
+      asked.emplace_back(larger, QString(width, QLatin1Char('8')));
+      asked.emplace_back(fonts.small(), QString::number(width) + QStringLiteral(" mV"));
+    }
+  }
+  for (const auto& [font, text] : asked) EXPECT_EQ(TextSize(font, text), measured(font, text)) << text.toStdString();
+  EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("8")).width(),
+            TextSize(fonts.regular(), QStringLiteral("88")).width());
+  EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("88")).height(), TextSize(larger, QStringLiteral("88")).height());
+}
 
 // Anti-aliased edges may touch a pixel beyond what a plot declares, within a square of the tiles or in the next one;
 // the screen must show the pixel, and the next frame must take it away again.

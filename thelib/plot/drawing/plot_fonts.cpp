@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace korvane {
 namespace {
@@ -33,8 +35,28 @@ QFont PlotFonts::Points(double size) const { return OfEm(size * kPixelsPerPoint 
 QFont PlotFonts::OfLineHeight(int pixels) { return OfEm(pixels * kEmPerLineHeight); }
 
 QSize TextSize(const QFont& font, const QString& text) {
+  // A frame measures the same few tags and cells again and again; shaping them anew each time showed in profiles.
+  // Fonts are kept by their key: a kept font would hold on to the engines of the font cache past its end.
+  struct Measured {
+    QString font;
+    QString text;
+    QSize size;
+  };
+  constexpr std::size_t kKept = 64;
+  thread_local std::array<Measured, kKept> kept;
+  thread_local std::size_t next = 0;
+  thread_local std::size_t filled = 0;
+  const QString key = font.key();
+  for (std::size_t i = 0; i < filled; ++i) {
+    if (kept[i].text == text && kept[i].font == key) return kept[i].size;
+  }
   const QFontMetricsF metrics(font);
-  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))), static_cast<int>(std::ceil(metrics.height()))};
+  const QSize size{static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+                   static_cast<int>(std::ceil(metrics.height()))};
+  kept[next] = {key, text, size};
+  next = (next + 1) % kKept;
+  filled = std::min(filled + 1, kKept);
+  return size;
 }
 
 QFont FitFont(QFont font, const QString& text, int width, int smallest_em) {

@@ -146,10 +146,13 @@ void CMainFrame::CreateGeneratorPane() {
     return SweepLimits{
         .start_hz = {1, highest / 10}, .stop_hz = {10, highest}, .step_hz = {1, highest / 10}, .step_time = {1, 100}};
   };
-  auto* form = new CHsfDialog(
-      app_.Generator(), nullptr,
-      {.duty_percent = {5, 95}, .sweep_duty_percent = {5, 95}, .sweep_limits = tenths, .locks_running_sweep = true},
-      {.groups = Qt::Vertical, .step_time_label = "Time Step(ms)", .step_time_unit = "X100ms"});
+  auto* form = new CHsfDialog(app_.Generator(), nullptr,
+                              {.duty_percent = {5, 95},
+                               .sweep_duty_percent = {5, 95},
+                               .sweep_limits = tenths,
+                               .limits_frequency = true,
+                               .locks_running_sweep = true},
+                              {.groups = Qt::Vertical, .step_time_label = "Time Step(ms)", .step_time_unit = "X100ms"});
   form->setWindowFlags(Qt::Widget);
   auto* pane = new QDockWidget(tr("DDS"), this);
   pane->setObjectName("DDS");

@@ -139,6 +139,39 @@ TEST(GeneratorPane, KeepsTheSweepWithinATenthOfItsWaveformsHighestFrequency) {
   EXPECT_EQ(start.Value(), 90'000);
 }
 
+TEST(GeneratorPane, TakesNoFrequencyBeyondTheHighestOfTheChosenWaveform) {
+  LumetProgram program;
+  simulator::Board& board = program.Bench().Plug("Ombe205X");
+  auto& wave_group = Find<QGroupBox>(Find<CHsfDialog>(Find<QDockWidget>(program.Frame(), "DDS")), "Wave");
+  auto& output = FindButton(wave_group, "Output");
+  ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
+  auto& frequency = static_cast<NumericEdit&>(Edit(wave_group, "Freq(Hz)"));
+  const auto type_digits = [&](const QString& digits) {
+    frequency.setFocus();
+    QTest::keyClick(&frequency, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&frequency, digits);
+  };
+
+  // The board's sine reaches 10 MHz, its other waveforms 1 MHz.
+  Choose(List(wave_group), "Sine");
+  Type(frequency, "5000000");
+  EXPECT_EQ(frequency.Value(), 5'000'000);
+  type_digits("20000000");
+  EXPECT_EQ(frequency.Value(), 2'000'000) << "beyond the sine's highest, the last digit is not taken";
+  Type(frequency, "10000000");
+  Click(output);
+  ASSERT_TRUE(WaitFor([&] { return board.Generator().running; }));
+  EXPECT_TRUE(WaitFor([&] { return board.Generator().output.frequency_hz == 10'000'000; }));
+
+  Choose(List(wave_group), "Square");
+  EXPECT_EQ(frequency.Value(), 1'000'000) << "lowered to the square's highest";
+  EXPECT_TRUE(WaitFor([&] { return board.Generator().output.frequency_hz == 1'000'000; }));
+  type_digits("1500000");
+  EXPECT_EQ(frequency.Value(), 150'000) << "the square's range, not the sine's";
+  Type(frequency, "1000000");
+  EXPECT_EQ(frequency.Value(), 1'000'000);
+}
+
 }  // namespace
 }  // namespace korvane::lumet
 

@@ -37,6 +37,9 @@ struct GeneratorOptions {
   CodeRange sweep_duty_percent{0, 100};
   /// The limits of a sweep of a waveform whose highest frequency is `max_hz`. Unset: any whole number.
   std::function<SweepLimits(double max_hz)> sweep_limits;
+  /// Whether the frequency field takes only entries from the frequency step up to the waveform's highest frequency.
+  /// Otherwise it takes any, and SetFrequency lowers what is too high.
+  bool limits_frequency = false;
   /// Whether a running sweep also locks its own fields, and the output's duty goes with the output's fields.
   bool locks_running_sweep = false;
 };

@@ -122,6 +122,7 @@ void CHsfDialog::RefreshFromSource() {
   ShowWaves(*wave_, state.waves, state.wave_index);
   duty_->SetValue(state.duty_percent);
   frequency_->SetDecimals(state.frequency_decimals());
+  LimitFrequency(state);
   ShowFrequency();
 
   ShowWaves(*sweep_wave_, state.waves, state.sweep.wave_index);
@@ -153,8 +154,14 @@ void CHsfDialog::ShowMode() {
 
 void CHsfDialog::ShowFrequency() { frequency_->SetValue(generator_.GetState().frequency_hz); }
 
+void CHsfDialog::LimitFrequency(const GeneratorFormState& state) {
+  if (!generator_.options().limits_frequency || state.mode == Mode::kNoBoard) return;
+  frequency_->SetRange(state.frequency_step_hz, state.max_frequency_hz);
+}
+
 void CHsfDialog::OnWaveChanged() {
   generator_.SelectWave(SelectedCode(*wave_));
+  LimitFrequency(generator_.GetState());
   ShowFrequency();
   ShowMode();
 }

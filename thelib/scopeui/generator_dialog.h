@@ -44,6 +44,8 @@ class CHsfDialog : public QDialog {
   /// Ticks and enables what goes with the generator's mode.
   void ShowMode();
   void ShowFrequency();
+  /// The frequency field takes the range of the waveform now chosen, where the edition asks for it.
+  void LimitFrequency(const GeneratorFormState& state);
 
   void OnWaveChanged();
   /// The sweep's fields take the limits of the sweep waveform now chosen.

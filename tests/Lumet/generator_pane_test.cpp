@@ -137,6 +137,11 @@ TEST(GeneratorPane, KeepsTheSweepWithinATenthOfItsWaveformsHighestFrequency) {
   EXPECT_EQ(start.Value(), 15'000) << "beyond the square's tenth, the last digit is not taken";
   Type(start, "90000");
   EXPECT_EQ(start.Value(), 90'000);
+  Click(sweep);
+  ASSERT_TRUE(WaitFor([&] { return board.Generator().sweeping; }));
+  EXPECT_EQ(board.Generator().sweep.stop_hz, 1'000'000) << "the square's highest";
+  EXPECT_EQ(stop.Value(), 1'000'000) << "the field shows the stop that the board sweeps to";
+  EXPECT_EQ(start.Value(), 90'000);
 }
 
 TEST(GeneratorPane, TakesNoFrequencyBeyondTheHighestOfTheChosenWaveform) {

@@ -211,6 +211,13 @@ bool CHsfDialog::CommitSweep() {
                        .stop_hz = UnsignedOf(stop_),
                        .step_hz = UnsignedOf(step_),
                        .step_time = UnsignedOf(step_time_)});
+  // What lay beyond the waveform's limits has been brought within them; the fields show what the board will run.
+  const SweepSettings taken = generator_.GetState().sweep;
+  sweep_duty_->SetValue(taken.duty_percent);
+  start_->SetValue(taken.start_hz);
+  stop_->SetValue(taken.stop_hz);
+  step_->SetValue(taken.step_hz);
+  step_time_->SetValue(taken.step_time);
   return true;
 }
 

@@ -151,7 +151,8 @@ void CMainFrame::CreateGeneratorPane() {
                                .sweep_duty_percent = {5, 95},
                                .sweep_limits = tenths,
                                .limits_frequency = true,
-                               .locks_running_sweep = true},
+                               .locks_running_sweep = true,
+                               .first_amplitude_range = {0, 4096}},
                               {.groups = Qt::Vertical, .step_time_label = "Time Step(ms)", .step_time_unit = "X100ms"});
   form->setWindowFlags(Qt::Widget);
   auto* pane = new QDockWidget(tr("DDS"), this);

@@ -4,7 +4,9 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSlider>
 #include <QTest>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -34,7 +36,7 @@ TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThe
 
   simulator::Board& board = program.Bench().Plug("Ombe205X");
   ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
-  EXPECT_TRUE(Find<LevelControl>(form).isEnabled()) << "this model has amplitude and bias";
+  EXPECT_TRUE(Find<QSlider>(Find<LevelControl>(form)).isEnabled()) << "this model has amplitude and bias";
   auto& step_time = Find<NumericEdit>(form, "Time Step(ms)");
   EXPECT_TRUE(step_time.isEnabled());
   Click(output);
@@ -48,6 +50,35 @@ TEST(GeneratorPane, RunsOutputOrSweepOneAtATimeWithLevelsOnlyWhereTheBoardHasThe
   Click(output);
   EXPECT_TRUE(WaitFor([&] { return !board.Generator().running; }));
   EXPECT_TRUE(sweep.isEnabled());
+}
+
+TEST(GeneratorPane, LevelsShowTheirWholeRangeUntilAnOmbe205XComesAndOnlySlidersAndArrowsWaitForIt) {
+  LumetProgram program;
+  auto& form = Find<CHsfDialog>(Find<QDockWidget>(program.Frame(), "DDS"));
+  const auto levels_shown = [&](bool adjustable) {
+    for (const QString name : {"Amplitude", "Bias"}) {
+      const auto& level = Find<LevelControl>(form, name);
+      EXPECT_EQ(Find<QSlider>(level).isEnabled(), adjustable) << name.toStdString();
+      EXPECT_EQ(FindButton(level, "Up").isEnabled() || FindButton(level, "Down").isEnabled(), adjustable);
+      EXPECT_TRUE(List(level).isEnabled()) << "a step can be chosen at any time";
+    }
+  };
+  const auto& amplitude = Find<QSlider>(Find<LevelControl>(form, "Amplitude"));
+  const auto& bias = Find<QSlider>(Find<LevelControl>(form, "Bias"));
+  levels_shown(false);
+  EXPECT_THAT((std::array{amplitude.minimum(), amplitude.maximum(), amplitude.value()}),
+              testing::ElementsAre(0, 4096, 2040));
+  EXPECT_THAT((std::array{bias.minimum(), bias.maximum(), bias.value()}), testing::ElementsAre(0, 4096, 1624));
+
+  simulator::Board& board = program.Bench().Plug("Ombe210B");
+  ASSERT_TRUE(WaitFor([&] { return FindButton(form, "Output").isEnabled(); }));
+  levels_shown(false);
+  EXPECT_EQ(amplitude.maximum(), 4096) << "a board without levels gives no range";
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !FindButton(form, "Output").isEnabled(); }));
+  program.Bench().Plug("Ombe205X");
+  ASSERT_TRUE(WaitFor([&] { return FindButton(form, "Output").isEnabled(); }));
+  levels_shown(true);
 }
 
 TEST(GeneratorPane, ChoosesAndRestoresEachWaveformByItsCodeWhereverTheBoardListsIt) {

@@ -35,6 +35,7 @@ GeneratorController::GeneratorController(HsfMngCenter& store, const Post& post, 
 GeneratorFormState GeneratorController::GetState() const {
   using Mode = GeneratorFormState::Mode;
   GeneratorFormState state;
+  state.amplitude.range = options_.first_amplitude_range;
   if (source() == nullptr) return state;
 
   const BasicHsfUsbWave& generator = *source();

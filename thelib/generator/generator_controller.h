@@ -42,6 +42,8 @@ struct GeneratorOptions {
   bool limits_frequency = false;
   /// Whether a running sweep also locks its own fields, and the output's duty goes with the output's fields.
   bool locks_running_sweep = false;
+  /// The amplitude's range until a board gives its own.
+  CodeRange first_amplitude_range{1428, 2668};
 };
 
 /// All that a generator form shows. Waveforms are indexes into `kGeneratorWaves`.
@@ -65,7 +67,7 @@ struct GeneratorFormState {
   SweepSettings sweep{};
   SweepLimits sweep_limits{};  ///< For the sweep's waveform.
   bool levels_adjustable = false;
-  Level amplitude{2040, {1428, 2668}};
+  Level amplitude{2040, {}};  ///< Without a board, in the options' first range.
   Level bias{1624, {0, 4096}};
 
   // What the form enables. The duty is enabled where `duty_adjustable` and this say so.

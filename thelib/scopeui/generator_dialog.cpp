@@ -149,7 +149,10 @@ void CHsfDialog::ShowMode() {
   enable({duty_}, state.duty_enabled);
   enable({sweep_wave_, sweep_duty_, start_, stop_, step_, step_time_field_}, state.sweep_fields_enabled);
   enable({sweep_}, state.sweep_group_enabled());
-  enable({amplitude_, bias_}, state.levels_adjustable);
+  for (LevelControl* level : {amplitude_, bias_}) {
+    level->SetAdjustable(state.levels_adjustable);
+    EnableLabelOf(*level, state.levels_adjustable);
+  }
 }
 
 void CHsfDialog::ShowFrequency() { frequency_->SetValue(generator_.GetState().frequency_hz); }

@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QSlider>
+#include <array>
 
 #include "scopeui/generator_dialog.h"
 #include "tests/Halvard/views/views_fixture.h"
@@ -31,7 +32,13 @@ class GeneratorDialog : public HalvardViews {
 TEST_F(GeneratorDialog, TheCommandShowsAndHidesItAndWithoutABoardNothingIsEnabled) {
   EXPECT_TRUE(Command("generator").isChecked());
   for (const QWidget* field : Dialog().findChildren<QLineEdit*>()) EXPECT_FALSE(field->isEnabled());
-  EXPECT_FALSE(Box("Output").isEnabled() || Box("Sweep").isEnabled() || Level("Bias").isEnabled());
+  EXPECT_FALSE(Box("Output").isEnabled() || Box("Sweep").isEnabled());
+  for (const QString name : {"Amplitude", "Bias"}) {
+    EXPECT_FALSE(Find<QSlider>(Level(name)).isEnabled() || FindButton(Level(name), "Up").isEnabled());
+    EXPECT_TRUE(List(Level(name)).isEnabled()) << "only the slider and its arrows wait for a board";
+  }
+  const QSlider& amplitude = Find<QSlider>(Level("Amplitude"));
+  EXPECT_THAT((std::array{amplitude.minimum(), amplitude.maximum(), amplitude.value()}), ElementsAre(1428, 2668, 2040));
   Trigger(Frame(), "generator");
   EXPECT_FALSE(Dialog().isVisible());
   Trigger(Frame(), "generator");
@@ -47,7 +54,8 @@ TEST_F(GeneratorDialog, OutputFollowsWaveFrequencyAndDutyWithinTheBoardsLimits) 
       return now.running && now.output.shape == shape && now.output.frequency_hz == hz;
     });
   };
-  EXPECT_FALSE(Edit(Wave(), "Duty(%)").isEnabled() || Level("Amplitude").isEnabled() || Level("Bias").isEnabled());
+  EXPECT_FALSE(Edit(Wave(), "Duty(%)").isEnabled() || Find<QSlider>(Level("Amplitude")).isEnabled() ||
+               Find<QSlider>(Level("Bias")).isEnabled());
   Type(Edit(Wave(), "Freq(Hz)"), "99000000");
   EXPECT_EQ(Edit(Wave(), "Freq(Hz)").text().toDouble(), 10e6);
   Click(Box("Output"));

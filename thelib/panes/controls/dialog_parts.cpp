@@ -17,6 +17,10 @@ QFormLayout* AddFormGroup(QBoxLayout& parent, const QString& title) {
 
 void EnableField(QWidget& field, bool enabled) {
   field.setEnabled(enabled);
+  EnableLabelOf(field, enabled);
+}
+
+void EnableLabelOf(QWidget& field, bool enabled) {
   for (const QFormLayout* form : field.parentWidget()->findChildren<QFormLayout*>()) {
     if (QWidget* label = form->labelForField(&field)) label->setEnabled(enabled);
   }

@@ -24,6 +24,8 @@ Field* AddField(QFormLayout& form, const QString& label, Field* field) {
 
 /// Enables or disables a field of a form together with its label.
 void EnableField(QWidget& field, bool enabled);
+/// Enables or disables only the label of a field, for a field that enables its own parts.
+void EnableLabelOf(QWidget& field, bool enabled);
 
 /// Gives all labels of the forms in `parent` one width, so that the fields of its groups line up.
 void AlignFields(QWidget& parent);

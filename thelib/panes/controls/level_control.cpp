@@ -52,6 +52,7 @@ QWidget* LevelControl::CreateArrow(Qt::ArrowType arrow, const QString& name, int
   button->setFixedSize(height, (height + 1) / 2);
   connect(button, &QToolButton::clicked, this,
           [this, direction] { slider_->setValue(slider_->value() + direction * SelectedCode(*step_)); });
+  arrows_.push_back(button);
   return button;
 }
 
@@ -63,5 +64,10 @@ void LevelControl::SetLevel(const LevelSetting& level) {
 }
 
 int LevelControl::Code() const { return slider_->value(); }
+
+void LevelControl::SetAdjustable(bool adjustable) {
+  for (QWidget* part : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(code_)}) part->setEnabled(adjustable);
+  for (QWidget* arrow : arrows_) arrow->setEnabled(adjustable);
+}
 
 }  // namespace korvane

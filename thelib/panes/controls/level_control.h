@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -30,6 +31,8 @@ class LevelControl : public QWidget {
   /// Emits no signal.
   void SetLevel(const LevelSetting& level);
   int Code() const;
+  /// Enables or disables the slider and its arrows. The list of steps stays as it is: choosing a step changes no level.
+  void SetAdjustable(bool adjustable);
 
  signals:
   void Changed(int code);
@@ -40,6 +43,7 @@ class LevelControl : public QWidget {
   QSlider* slider_;
   QLabel* code_;
   QComboBox* step_;
+  std::vector<QWidget*> arrows_;
 };
 
 }  // namespace korvane

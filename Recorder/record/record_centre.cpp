@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "wavefile/convert/streamed_tracks.h"
 #include "wavefile/manager/record_name.h"
@@ -34,8 +35,7 @@ std::string EndMessage(StreamEnd end, std::uint64_t samples) {
 
 Status CJlyRecordMng::CreateRecordFile(const std::filesystem::path& folder, const std::tm& start) {
   const std::lock_guard lock(mutex_);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  CreateDirectoryTree(folder);
   path_ = NewRecordPath(folder, start);
   auto writer = std::make_unique<AdvOscFile>();
   if (Status opened = writer->OpenWrite(path_); !opened) return opened;

@@ -85,6 +85,11 @@ TEST(Paths, TreesAndExtensions) {
   EXPECT_TRUE(DeleteDirectoryTree(folder / "x"));
   EXPECT_FALSE(DeleteDirectoryTree(folder / "x"));
   EXPECT_TRUE(fs::exists(kept));
+  {
+    const TempWorkingFolder started_in;
+    EXPECT_FALSE(CreateDirectoryTree("nan/x") || CreateDirectoryTree("y/"));
+    EXPECT_THAT(started_in.Entries(), testing::IsEmpty()) << "where the program happened to be started";
+  }
 
   EXPECT_EQ(GetFileExtension("/a/b.c.OSC"), "OSC");
   EXPECT_EQ(GetFileExtension("/data.old/trace"), std::nullopt);

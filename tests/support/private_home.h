@@ -8,8 +8,8 @@
 
 namespace korvane::test {
 
-/// Gives the process, and those it starts, home, configuration, runtime and temporary folders of their own, and no
-/// display. Make it before any thread.
+/// Gives the process, and those it starts, home, configuration, runtime, temporary and working folders of their own,
+/// and no display. Make it before any thread.
 class PrivateHome {
  public:
   PrivateHome() {
@@ -17,6 +17,9 @@ class PrivateHome {
       mkdir((root_ / variable).c_str(), S_IRWXU);
       setenv(variable, (root_ / variable).c_str(), 1);
     }
+    // What a program makes relative to where it was started stays in the test's own folders.
+    mkdir((root_ / "WORK").c_str(), S_IRWXU);
+    std::filesystem::current_path(root_ / "WORK");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORMTHEME"}) {
       unsetenv(variable);

@@ -39,6 +39,25 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+/// An empty folder that is the working folder while the object lives, so that a test sees what is made relative to it.
+class TempWorkingFolder : public TempFolder {
+ public:
+  TempWorkingFolder() : usual_(std::filesystem::current_path()) { std::filesystem::current_path(Path()); }
+  TempWorkingFolder(const TempWorkingFolder&) = delete;
+  TempWorkingFolder& operator=(const TempWorkingFolder&) = delete;
+  ~TempWorkingFolder() { std::filesystem::current_path(usual_); }
+
+  /// The names of what is in it.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : ListDirectory(Path())) names.push_back(entry.path().filename());
+    return names;
+  }
+
+ private:
+  std::filesystem::path usual_;
+};
+
 /// The files with that extension (".osc") anywhere below the folder.
 inline std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path& folder, std::string_view extension) {
   std::vector<std::filesystem::path> files;

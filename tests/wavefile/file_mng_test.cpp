@@ -9,6 +9,7 @@
 namespace korvane::test {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ElementsAre;
 
 constexpr FolderSettingNames kNames{"main", "Oscilloscope", "added"};
@@ -113,6 +114,43 @@ TEST(FileMng, AnApplicationFolderThatIsNoAbsolutePathGivesTheDefault) {
     center.LoadDirectory(settings);
     EXPECT_EQ(center.GetDirectory(), DefaultAppDirectory()) << stored;
   }
+}
+
+TEST(FileMng, AStoredFolderOutsideItsPlaceGivesTheDefaultAndNothingIsCreatedWhereTheProgramStarted) {
+  const TempWorkingFolder started_in;
+  const TempFolder elsewhere;
+  const fs::path app = HomeDirectory() / "Multi Tesmor";
+  const fs::path own_default = app / "Logic Analyzer";
+  // What the stored main folder gives: a full path of its own, or, with a centre, a name within the application folder.
+  const struct {
+    std::string stored;
+    fs::path own, below_centre;
+  } cases[] = {
+      {"", own_default, app / "Oscilloscope"},
+      {"nan", own_default, app / "nan"},
+      {"-1e300", own_default, app / "-1e300"},
+      {"a/b", own_default, app / "a/b"},
+      {"../x", own_default, app / "Oscilloscope"},
+      {".", own_default, app / "Oscilloscope"},
+      {elsewhere / "v/../w", elsewhere / "w", app / "Oscilloscope"},
+  };
+  for (const auto& [stored, own, below_centre] : cases) {
+    MemorySettings settings;
+    settings.SetText("main", stored);
+    settings.SetList("added", {"x", "", elsewhere / "kept", "../y"});
+    FileMngCenter center;
+    center.LoadDirectory(settings);
+    CBasicFileMng alone({"logic"}, {});
+    CBasicFileMng waves({"osc"}, {}, &center);
+    alone.LoadFolders(settings, {"main", own_default.native(), "added"});
+    waves.LoadFolders(settings, kNames);
+    for (CBasicFileMng* manager : {&alone, &waves}) manager->Rescan();
+    EXPECT_EQ(alone.GetMainDirectory().lexically_normal(), own) << stored;
+    EXPECT_TRUE(is_directory(own)) << stored;
+    EXPECT_EQ(waves.GetMainDirectory().lexically_normal(), below_centre) << stored;
+    EXPECT_THAT(Outline(waves), ElementsAre(testing::_, "kept: oscfile")) << stored;
+  }
+  EXPECT_THAT(started_in.Entries(), testing::IsEmpty());
 }
 
 TEST(FileMng, TheTooltipGivesSizeAndCreationDate) {

@@ -71,6 +71,7 @@ bool HasExtension(const fs::path& path, std::string_view extension) {
 std::string GetFileNameFromPath(const fs::path& path) { return path.filename().string(); }
 
 bool CreateDirectoryTree(const fs::path& directory) {
+  if (!directory.is_absolute()) return false;
   std::error_code error;
   return fs::create_directories(directory.has_filename() ? directory : directory.parent_path(), error);
 }

@@ -29,7 +29,8 @@ std::optional<std::string> GetFileExtension(const std::filesystem::path& path);
 bool HasExtension(const std::filesystem::path& path, std::string_view extension);
 std::string GetFileNameFromPath(const std::filesystem::path& path);
 
-/// Creates a folder and its missing parents. True only when the folder itself was created by this call.
+/// Creates a folder and its missing parents. True only when the folder itself was created by this call. A relative
+/// path creates nothing: it would depend on where the program was started.
 bool CreateDirectoryTree(const std::filesystem::path& directory);
 /// Deletes a folder with all it holds. Symbolic links are removed, never followed.
 bool DeleteDirectoryTree(const std::filesystem::path& directory);

@@ -1,10 +1,11 @@
 #include "tests/support/qt/spoiled_settings.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QSettings>
 
 #include "platform/paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace korvane::test {
 
@@ -24,11 +25,14 @@ int SpoilEverySetting(std::string_view garbage) {
 }
 
 void RunWithGarbageInEverySetting(const std::function<void()>& run, int least_values) {
+  // A folder setting that holds garbage must not become a folder wherever the program was started.
+  const TempWorkingFolder started_in;
   run();
   for (const std::string_view garbage : kGarbageValues) {
     SCOPED_TRACE(garbage);
     ASSERT_GE(SpoilEverySetting(garbage), least_values);
     run();
+    EXPECT_THAT(started_in.Entries(), testing::IsEmpty());
   }
 }
 

@@ -12,7 +12,8 @@ inline constexpr std::string_view kGarbageValues[] = {"", "nan", "-1", "0", "214
 int SpoilEverySetting(std::string_view garbage);
 
 /// Runs the program once, which must write at least `least_values` settings, and then again after each garbage has
-/// replaced every one of them. `run` starts the program, uses it and quits it.
+/// replaced every one of them. `run` starts the program, uses it and quits it. Nothing may appear in the folder that
+/// the program was started in.
 void RunWithGarbageInEverySetting(const std::function<void()>& run, int least_values);
 
 }  // namespace korvane::test

@@ -21,6 +21,14 @@ bool Contains(const FileExtensions& extensions, std::string_view extension) {
   return std::ranges::find(extensions, LowerCase(extension)) != extensions.end();
 }
 
+/// Whether a stored main folder can be taken: a full path, or with a centre a name that stays within the application
+/// folder. Anything else would land where the program happened to be started, or outside the application folder.
+bool IsMainFolderName(const fs::path& name, bool below_centre) {
+  if (!below_centre) return name.is_absolute();
+  const fs::path normal = name.lexically_normal();
+  return !normal.empty() && normal.is_relative() && normal != "." && *normal.begin() != "..";
+}
+
 template <class Item, class Matches>
 void EraseFirst(std::vector<Item>& items, Matches matches) {
   if (const auto found = std::ranges::find_if(items, matches); found != items.end()) items.erase(found);
@@ -43,8 +51,9 @@ fs::path CBasicFileMng::MainPath() const {
 
 void CBasicFileMng::LoadFolders(const Settings& settings, const FolderSettingNames& names) {
   main_folder_name_ = settings.GetText(names.main_folder);
-  if (main_folder_name_.empty()) main_folder_name_ = names.default_main_folder;
+  if (!IsMainFolderName(main_folder_name_, center_ != nullptr)) main_folder_name_ = names.default_main_folder;
   additional_folders_ = settings.GetList(names.additional_folders);
+  std::erase_if(additional_folders_, [](const std::string& folder) { return !fs::path(folder).is_absolute(); });
   CreateDirectoryTree(MainPath());
 }
 

@@ -32,6 +32,8 @@ class CBasicFileMng {
   virtual ~CBasicFileMng();
 
   /// Reads the name of the main folder and the added folders, and creates the main folder. Rescan builds the trees.
+  /// A stored main folder that is no full path (with a centre: no name within the application folder) gives the
+  /// default, which must be one; added folders that are no full paths are dropped.
   void LoadFolders(const Settings& settings, const FolderSettingNames& names);
   void SaveFolders(Settings& settings, const FolderSettingNames& names) const;
   /// Builds the trees of the main folder and the added folders anew.

@@ -9,9 +9,12 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "Halvard/app/halvard_app.h"
@@ -23,6 +26,7 @@
 #include "Lumet/views/osc_disp_view.h"
 #include "Lumet/views/spectrum_channel_group.h"
 #include "Lumet/views/spectrum_disp_view.h"
+#include "benchmarks/bare_client.h"
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "simulator/bench.h"
@@ -193,10 +197,11 @@ bool StartAtRate(BasicSbqUsbWave& source, std::uint32_t rate) {
 
 /// Both channels of an Ombe2062 at its highest rate, with their waveforms and both spectra, the board paced as the
 /// simulator paces it under the real libusb: a capture takes as long as its samples would, after the settle pause
-/// that the host asks for. Measured with the usual FFT length, and then with the longest.
+/// that the host asks for. Measured with the usual FFT length, and then with the longest. The board's pace is what
+/// the same board then gives a host that sends it the program's commands and does nothing else.
 void LiveFrames(benchmark::State& state) {
   simulator::Bench bench(simulator::Pace::kRealTime);
-  bench.Plug("Ombe2062");
+  const simulator::Board& board = bench.Plug("Ombe2062");
 
   CHalvardApp app(bench.buses());
   const std::unique_ptr<MainWindow> window = app.Start();
@@ -219,9 +224,13 @@ void LiveFrames(benchmark::State& state) {
   const std::size_t pairs = plot.wave_mng()->GetTrackLength("CH2");
   plot.FitAxisToRange("CH1", {-1.2, 1.2});
   plot.FitAxisToRange("CH2", {-1.2, 1.2});
-  // The board needs the settle pause and the capture itself for each frame, and nothing more.
-  const double board_ms = source.AcquireDelayMs(rate) + static_cast<double>(pairs) * 1000 / rate;
-  const double board_pace = 1000 / board_ms;
+  const int fitted = calculated;
+  RunUntil([&] { return calculated > fitted + 5; });
+  // What the program has sent the board since it found it, down to the commands of a frame at the new ranges.
+  const PacketLog sent = board.Packets();
+  // The settle pause and the capture itself for each frame, as if the board made and sent its samples at once.
+  const std::chrono::milliseconds settle(source.AcquireDelayMs(rate));
+  const double nominal_pace = 1000 / (static_cast<double>(settle.count()) + static_cast<double>(pairs) * 1000 / rate);
 
   for (auto _ : state) {
     const LiveFigures usual = WatchFrames(plot, calculated);
@@ -229,13 +238,29 @@ void LiveFrames(benchmark::State& state) {
     const int calculated_before = calculated;
     RunUntil([&] { return calculated > calculated_before + 10; });
     const LiveFigures longest = WatchFrames(plot, calculated);
+
+    // The program lets go of the board once both channels are closed; then the bare host takes it.
+    source.CloseChannel(kChannel1);
+    source.CloseChannel(kChannel2);
+    QElapsedTimer closing;
+    closing.start();
+    RunUntil([&] { return !board.IsOpen() || closing.hasExpired(5000); });
+    const std::optional<BarePace> bare = RunBareClient(*bench.buses().usb, sent, settle, std::chrono::seconds(5));
+    if (!bare) return state.SkipWithError("the board did not serve the program's commands to a bare host");
+    const double board_pace = bare->frames_per_second;
+    const double of_pace = usual.shown_per_second / board_pace;
     state.SetLabel(fmt::format(
-        "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace, {:.1f} "
-        "calculated | CPU {:.2f} ms a frame, {:.0f} % of a core (target {:.0f}: {}) | calculation thread {:.0f} %, "
-        "at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall {:.0f} ms (target {}: {}), "
-        "watched by a timer of 2 ms, with which the program took {:.0f} % and {:.0f} % at FFT {} | {:+.1f} MiB",
-        pairs, rate / 1e6, board_pace, usual.shown_per_second, usual.shown_per_second / board_pace,
-        usual.calculated_per_second, usual.cpu_ms_per_frame, 100 * usual.core_share, 100 * kMostCoreShare,
+        "{} pairs at {} MHz, board's pace {:.1f} frames/s to a host that only sends the program's commands "
+        "(nominal {:.1f}: settle pause and capture) | {:.1f} frames/s shown = {:.2f} of the board's pace "
+        "(target 1.00: {}), {:.2f} of the nominal, {:.1f} calculated | CPU {:.2f} ms a frame (a {:.0f} % share at "
+        "the nominal pace: {:.2f}, at the board's: {:.2f}), {:.0f} % of a core (target {:.0f}: {}) | "
+        "calculation thread {:.0f} %, at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall "
+        "{:.0f} ms (target {}: {}), watched by a timer of 2 ms, with which the program took {:.0f} % and {:.0f} % at "
+        "FFT {} | {:+.1f} MiB",
+        pairs, rate / 1e6, board_pace, nominal_pace, usual.shown_per_second, of_pace,
+        Verdict(std::round(100 * of_pace) >= 100), usual.shown_per_second / nominal_pace, usual.calculated_per_second,
+        usual.cpu_ms_per_frame, 100 * kMostCoreShare, 1000 * kMostCoreShare / nominal_pace,
+        1000 * kMostCoreShare / board_pace, 100 * usual.core_share, 100 * kMostCoreShare,
         Verdict(usual.core_share <= kMostCoreShare), 100 * usual.calculation_share, kMaxTransformLength,
         100 * longest.calculation_share, 100 * kMostCalculationShare,
         Verdict(longest.calculation_share <= kMostCalculationShare), longest.shown_per_second,

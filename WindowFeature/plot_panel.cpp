@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "panes/qt_text.h"
+#include "platform/assertion.h"
 
 namespace korvane::window {
 namespace {
@@ -21,6 +22,7 @@ PlotPanel::PlotPanel(PlotClrMng& colors, const QString& x_label, AxisRange x_ran
     : unit_(unit),
       value_range_(value_range),
       plot_(new ProfessionalWindowPlot(colors, TimeAxisType::kNumber, x_label)) {
+  KORVANE_CHECK(plot_->LoadCursorIcons({":/window/pointers/open_hand.svg", ":/window/pointers/closed_hand.svg"}));
   plot_->SetWaveMng(&store_);
   plot_->SetTimeAxisRange(x_range, RangeFit::kSnapDown);
   setWidget(plot_);

@@ -99,17 +99,24 @@ function(korvane_library)
   korvane_folder_library(${folder} ${folder} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
 endfunction()
 
-# korvane_program(DESKTOP <title> <comment> [GUIDE <source> <pdf>] [LINK <target>...]): the current folder as the
-# library <executable>_lib, which tests drive, and its main.cpp as the program, named as cmake/folders.txt says. The
-# packaging makes a desktop entry with <title> and <comment>, and prints docs/guides/<source> as "User Guide/<pdf>".
+# korvane_program(DESKTOP <title> <comment> [GUIDE <source> <pdf>] [POINTERS <drawing>...] [LINK <target>...]): the
+# current folder as the library <executable>_lib, which tests drive, and its main.cpp as the program, named as
+# cmake/folders.txt says. The packaging makes a desktop entry with <title> and <comment>, and prints
+# docs/guides/<source> as "User Guide/<pdf>". Each drawing of resources/pointers becomes the program's own resource
+# ":/<executable>/pointers/<drawing>", for its plots' pointer images.
 function(korvane_program)
-  cmake_parse_arguments(ARG "" "" "DESKTOP;GUIDE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DESKTOP;GUIDE;POINTERS;LINK" ${ARGN})
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
   set(name ${KORVANE_TARGET_${folder}})
   if(NOT KORVANE_FLOOR_${folder} STREQUAL "program")
     message(FATAL_ERROR "${folder}: cmake/folders.txt has no program line for it")
   endif()
   korvane_folder_library(${name}_lib ${folder} ${CMAKE_CURRENT_SOURCE_DIR} LINK ${ARG_LINK} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_POINTERS)
+    list(TRANSFORM ARG_POINTERS PREPEND ${PROJECT_SOURCE_DIR}/resources/pointers/)
+    qt_add_resources(${name}_lib ${name}_pointers PREFIX /${name}/pointers BASE ${PROJECT_SOURCE_DIR}/resources/pointers
+                     FILES ${ARG_POINTERS})
+  endif()
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_lib)
   set_property(TARGET ${name} PROPERTY KORVANE_DESKTOP ${ARG_DESKTOP})

@@ -5,6 +5,7 @@
 #include "Halvard/app/manager_hub.h"
 #include "panes/file_drops.h"
 #include "panes/icons.h"
+#include "platform/assertion.h"
 #include "shell/application.h"
 #include "shell/plot_commands.h"
 
@@ -24,6 +25,7 @@ CSbqBasicView::CSbqBasicView(const ViewContext& context, const QString& title, c
 
 void CSbqBasicView::Attach(ViewModel& model, ProfessionalPlot& plot) {
   plot_ = &plot;
+  KORVANE_CHECK(plot.LoadCursorIcons({":/Halvard/pointers/open_hand.svg", ":/Halvard/pointers/closed_hand.svg"}));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->addWidget(plot_);

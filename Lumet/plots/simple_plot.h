@@ -95,6 +95,8 @@ class SimplePlot : public ClrMngPlot {
 
   /// The rectangles of the last layout.
   QRect PosBarRect() const { return pos_bar_; }
+  /// The part of the bar that stands for the window, as last drawn.
+  QRect BarWindowRect() const { return bar_window_; }
   /// Text rows under the plot area.
   int RowsBelow() const { return rows_below_; }
 

@@ -7,6 +7,7 @@
 #include "Lumet/app/manager_hub.h"
 #include "Lumet/plots/simple_plot.h"
 #include "panes/message_box.h"
+#include "platform/assertion.h"
 #include "platform/paths.h"
 #include "shell/application.h"
 #include "shell/file_dialogs.h"
@@ -27,6 +28,7 @@ CSbqViewsMng& CBasicDispView::views() const { return hub().views(); }
 
 void CBasicDispView::Attach(ViewModel& model, SimplePlot& plot, QWidget* column, ViewBinder::Hooks hooks) {
   plot_ = &plot;
+  KORVANE_CHECK(plot.LoadCursorIcons({":/Lumet/pointers/open_hand.svg", ":/Lumet/pointers/closed_hand.svg"}));
   column_ = column;
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

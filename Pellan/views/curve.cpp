@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assertion.h"
+
 namespace korvane::pellan {
 namespace {
 
@@ -19,6 +21,7 @@ void WriteCurve(WaveMng& store, const std::string& name, const std::vector<doubl
 }
 
 void AttachTrace(ProfessionalPlot& plot, const WaveMng& store, const QString& name, PlotUnitType unit) {
+  KORVANE_CHECK(plot.LoadCursorIcons({":/Pellan/pointers/open_hand.svg", ":/Pellan/pointers/closed_hand.svg"}));
   plot.SetWaveMng(&store);
   plot.AddTrace(plot.GetTraceColor(name.toStdString()), unit, name.toStdString(), name);
   plot.SetCursor1Source(name);

@@ -11,6 +11,7 @@
 #include "Recorder/record/record_centre.h"
 #include "panes/message_box.h"
 #include "panes/qt_text.h"
+#include "platform/assertion.h"
 #include "plot/tabbed_plot_mng.h"
 #include "shell/export/file_conver_mng.h"
 #include "wavefile/convert/streamed_tracks.h"
@@ -72,6 +73,7 @@ QString CJlyMultView::PlaceholderName() { return tr("Data Recorder"); }
 
 ProfessionalRecordMultPlot* CJlyMultView::MakePlot(const QString& name) {
   auto* plot = new ProfessionalRecordMultPlot(colors_, name);
+  KORVANE_CHECK(plot->LoadCursorIcons({":/Recorder/pointers/open_hand.svg", ":/Recorder/pointers/closed_hand.svg"}));
   plot->SetWaveMng(&centre_.tracks());
   plot->SetLines(DefaultLines());
   plot->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include "SweepGenerator/app/manager_hub.h"
 #include "panes/message_box.h"
 #include "panes/ui_thread.h"
+#include "platform/assertion.h"
 #include "platform/settings.h"
 #include "plot/drawing/picture_file.h"
 #include "shell/export/file_conver_mng.h"
@@ -61,6 +62,7 @@ CSweepGeneratorView::CSweepGeneratorView(SweepGeneratorMngCenter& hub, Settings&
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(&plot_);
+  KORVANE_CHECK(plot_.LoadCursorIcons({":/Sweep/pointers/open_hand.svg", ":/Sweep/pointers/closed_hand.svg"}));
   plot_.SetWaveMng(&store_);
 
   const std::string gain(kGain);

@@ -15,6 +15,7 @@
 #include "scope/passfail/pass_fail_info.h"
 #include "scopeui/pass_fail_dialog.h"
 #include "tests/Lumet/program.h"
+#include "tests/plot/plot_fixture.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "wavefile/tracks/wave_mng.h"
@@ -75,6 +76,27 @@ TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
     EXPECT_NEAR(Scope().dso_plot().GetTracePosition(trace), Scope().dso_plot().GetTraceScale(trace), 1e-9) << trace;
   }
   EXPECT_EQ(Scope().trigger().mode().currentText(), "Auto") << "the list follows the mode that the set-up chose";
+}
+
+TEST_F(Oscilloscope, ShowsItsOwnPointersOverThePositionBarsWindowAndWhileItOrTheTracesAreDragged) {
+  StartBoard();
+  Click(Scope().pause_button());
+  SimpleDsoPlot& plot = Scope().dso_plot();
+  ASSERT_TRUE(WaitFor([&] {
+    plot.repaint();
+    return !plot.BarWindowRect().isEmpty();
+  }));
+  const QPoint window = plot.BarWindowRect().center();
+  const QPoint area = InArea(plot, plot.area().rect.width() / 3, plot.area().rect.height() / 3);
+  for (const QPoint from : {window, area}) {
+    MoveMouse(plot, from, Qt::NoButton);
+    EXPECT_EQ(ShowsPointer(plot, ":/Lumet/pointers/open_hand.svg"), from == window);
+    QTest::mousePress(&plot, Qt::LeftButton, {}, from);
+    MoveMouse(plot, from + QPoint(2, 2));
+    EXPECT_TRUE(ShowsPointer(plot, ":/Lumet/pointers/closed_hand.svg"));
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, from + QPoint(2, 2));
+  }
+  EXPECT_EQ(plot.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(Oscilloscope, AProbeScalesTheKnobAndTheTrace) {

@@ -4,6 +4,7 @@
 
 #include "panes/qt_text.h"
 #include "tests/Pellan/designer.h"
+#include "tests/plot/plot_fixture.h"
 #include "tests/support/locations.h"
 #include "tests/support/wait.h"
 
@@ -84,6 +85,14 @@ TEST_F(Views, AxesReadHertzSecondsAndSamples) {
   EXPECT_EQ(XRange(kPhaseView), (AxisRange{0, 24000}));
   EXPECT_TRUE(ValueRange(kGroupDelayView).Contains(750));
   EXPECT_TRUE(ValueRange(kPhaseView).Contains(-1900));
+}
+
+TEST_F(Views, ShowTheirOwnPointerOverALabelColumn) {
+  DesignByWindow({{"length", "11"}});
+  ProfessionalPlot& plot = View(kMagnitudeView).plot();
+  const QPoint label = plot.trace_axes().at(0)->column().labels.center();
+  MoveMouse(plot, label, Qt::NoButton);
+  EXPECT_TRUE(ShowsPointer(plot, ":/Pellan/pointers/open_hand.svg"));
 }
 
 TEST_F(Views, TheDecibelRangeOfAnIirFilterEndsALittleBelowItsStopBand) {

@@ -5,6 +5,7 @@
 #include "Recorder/panes/file_pane.h"
 #include "panes/file_tree.h"
 #include "tests/Recorder/program.h"
+#include "tests/plot/plot_fixture.h"
 #include "tests/support/qt/dialogs.h"
 #include "wavefile/convert/file_load.h"
 
@@ -28,6 +29,18 @@ TEST_F(RecorderWindow, WithoutABoardShowsThePlaceholderWithBothChannelsAndCannot
   program.Frame().UpdateActions();
   program.Frame().PropertyPane().UpdateButtons();
   EXPECT_FALSE(program.Frame().PropertyPane().RecordButton()->isEnabled());
+}
+
+TEST_F(RecorderWindow, ItsPlotsShowItsOwnPointersOverALabelColumnAndWhileItIsDragged) {
+  RecorderProgram program;
+  recorder::ProfessionalRecordMultPlot& plot = *program.View().ActivePlot();
+  const QPoint label = plot.trace_axes().at(0)->column().labels.center();
+  MoveMouse(plot, label, Qt::NoButton);
+  EXPECT_TRUE(ShowsPointer(plot, ":/Recorder/pointers/open_hand.svg"));
+  QTest::mousePress(&plot, Qt::LeftButton, {}, label);
+  MoveMouse(plot, label + QPoint(0, 10));
+  EXPECT_TRUE(ShowsPointer(plot, ":/Recorder/pointers/closed_hand.svg"));
+  QTest::mouseRelease(&plot, Qt::LeftButton, {}, label + QPoint(0, 10));
 }
 
 /// One recording of an Ombe205X as it comes, by a program that has quit since.

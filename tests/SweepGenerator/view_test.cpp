@@ -77,6 +77,12 @@ TEST(SweepPlot, NamesTheEndsOfItsAxisThatNoTickNames) {
   }
 }
 
+TEST_F(SweepView, ShowsItsOwnPointerOverALabelColumn) {
+  const QPoint label = view_.plot().trace_axes().at(0)->column().labels.center();
+  MoveMouse(view_.plot(), label, Qt::NoButton);
+  EXPECT_TRUE(ShowsPointer(view_.plot(), ":/Sweep/pointers/open_hand.svg"));
+}
+
 TEST_F(SweepView, TheTagShowsTheLastPointInItsUnitAndAsARatio) {
   const struct {
     std::uint32_t hz;

@@ -19,6 +19,7 @@
 #include "panes/qt_text.h"
 #include "platform/paths.h"
 #include "shell/main_window.h"
+#include "tests/plot/plot_fixture.h"
 #include "tests/support/locations.h"
 #include "tests/support/qt/dialogs.h"
 #include "tests/support/qt/random_user.h"
@@ -123,6 +124,15 @@ TEST_F(Viewer, AddDrawsTheShapeAndTheSpectrum) {
   // The first side lobes.
   EXPECT_NEAR(DrawnValue(spectrum_, "rectangle_1", kRed, 2.86 / 64), -13.3, 1);
   EXPECT_NEAR(DrawnValue(spectrum_, "bartlett_1", kGreen, 5.72 / 32), -26.3, 1);
+}
+
+TEST_F(Viewer, ThePlotsShowTheirOwnPointerOverALabelColumn) {
+  Add();
+  for (ProfessionalWindowPlot* plot : {&time_, &spectrum_}) {
+    const QPoint label = plot->trace_axes().at(0)->column().labels.center();
+    MoveMouse(*plot, label, Qt::NoButton);
+    EXPECT_TRUE(ShowsPointer(*plot, ":/window/pointers/open_hand.svg"));
+  }
 }
 
 TEST_F(Viewer, NamesCountProposalsAndARefusedCurveUsesUpAColour) {

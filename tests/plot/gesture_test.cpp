@@ -3,13 +3,24 @@
 #include <QSignalSpy>
 
 #include "tests/plot/plot_fixture.h"
+#include "tests/support/locations.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 namespace korvane::test {
 namespace {
 
 using ::testing::ElementsAre;
-using Gestures = TwoTracePlot;
+
+QString Drawing(const char* relative) { return QString::fromStdString(SourcePath(relative).string()); }
+
+const QString kOpenHand = Drawing("resources/pointers/open_hand.svg");
+const QString kClosedHand = Drawing("resources/pointers/closed_hand.svg");
+
+class Gestures : public TwoTracePlot {
+ protected:
+  Gestures() { EXPECT_TRUE(plot.LoadCursorIcons({kOpenHand, kClosedHand})); }
+};
 
 TEST_F(Gestures, ClicksAndTheWheelZoomAboutThePointer) {
   LeftClick(At(200, 50));
@@ -31,7 +42,7 @@ TEST_F(Gestures, DraggingScrollsAndMovesTheNearestTraceWithoutZooming) {
   // On the ramp, in the half that belongs to the other trace.
   QTest::mousePress(&plot, Qt::LeftButton, {}, At(700, 145));
   MoveMouse(plot, At(740, 165));
-  EXPECT_EQ(plot.cursor().shape(), Qt::ClosedHandCursor);
+  EXPECT_TRUE(ShowsPointer(plot, kClosedHand));
   QTest::mouseRelease(&plot, Qt::LeftButton, {}, At(740, 165));
   EXPECT_THAT(Time(), Spans(1800, 6800));
   EXPECT_THAT(Volts(0), Spans(-9, 11));
@@ -78,7 +89,7 @@ TEST_F(Gestures, ArrowKeysMoveOnePixelAlsoWhileAControlHasTheFocus) {
 TEST_F(Gestures, ALabelColumnScalesAboutTheRowAndDragsItsTrace) {
   const QPoint at_5_volts(Axis(1).column().labels.center().x(), At(0, 100).y());
   MoveMouse(plot, at_5_volts, Qt::NoButton);
-  EXPECT_EQ(plot.cursor().shape(), Qt::OpenHandCursor);
+  EXPECT_TRUE(ShowsPointer(plot, kOpenHand));
   LeftClick(at_5_volts);
   EXPECT_THAT(Volts(1), Spans(-2.5, 7.5));
   Wheel(plot, at_5_volts, 1);
@@ -92,6 +103,45 @@ TEST_F(Gestures, ALabelColumnScalesAboutTheRowAndDragsItsTrace) {
   EXPECT_THAT(Volts(1), Spans(-125, 75));
   EXPECT_THAT(Volts(0), Spans(-10, 10));
   EXPECT_THAT(Time(), Spans(0, 10'000));
+}
+
+TEST_F(Gestures, WhereAPointerImageCouldNotBeLoadedThePlainPointerShowsAndTheGesturesWork) {
+  const QPoint label(Axis(1).column().labels.center().x(), At(0, 100).y());
+  for (const char* broken : {"resources/pointers/none.svg", "resources/icons/open.svg", "resources/README.md"}) {
+    EXPECT_FALSE(plot.LoadCursorIcons({Drawing(broken), kClosedHand})) << broken;
+    MoveMouse(plot, label, Qt::NoButton);
+    EXPECT_EQ(plot.cursor().shape(), Qt::ArrowCursor) << broken;
+    QTest::mousePress(&plot, Qt::LeftButton, {}, label);
+    MoveMouse(plot, label + QPoint(0, 20));
+    EXPECT_TRUE(ShowsPointer(plot, kClosedHand)) << "the other one is there";
+    QTest::mouseRelease(&plot, Qt::LeftButton, {}, label + QPoint(0, 20));
+  }
+  EXPECT_THAT(Volts(1), Spans(-7, 13));
+
+  EXPECT_TRUE(plot.LoadCursorIcons({})) << "none asked for";
+  QTest::mousePress(&plot, Qt::LeftButton, {}, label);
+  MoveMouse(plot, label + QPoint(0, 20));
+  EXPECT_EQ(plot.cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseRelease(&plot, Qt::LeftButton, {}, label + QPoint(0, 20));
+  EXPECT_THAT(Volts(1), Spans(-6, 14));
+}
+
+TEST(PointerImages, TheHotSpotIsWhereTheDrawingMarksItAtTheDrawingsOwnSize) {
+  const TempFolder folder;
+  // In units of half a pixel, from 10 on; the spot's centre lies at 26, 12.
+  const auto path = folder.Write("pointer.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"
+      viewBox="10 0 48 48"><g transform="translate(4 2)"><rect id="hotspot" x="20" y="8" width="4" height="4"/></g>
+      <rect x="10" y="0" width="48" height="48" fill="#2f8fe0"/></svg>)svg");
+  const std::optional<QCursor> pointer = LoadPointerImage(QString::fromStdString(path.string()), 1);
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(pointer->hotSpot(), QPoint(8, 6));
+  EXPECT_EQ(pointer->pixmap().size(), QSize(24, 24));
+  EXPECT_EQ(pointer->pixmap().toImage().pixelColor(23, 23), QColor(0x2f8fe0));
+
+  const std::optional<QCursor> sharp = LoadPointerImage(QString::fromStdString(path.string()), 2);
+  ASSERT_TRUE(sharp);
+  EXPECT_EQ(sharp->pixmap().size(), QSize(48, 48));
+  EXPECT_EQ(sharp->pixmap().deviceIndependentSize(), QSizeF(24, 24));
 }
 
 TEST_F(Gestures, TheControlsOfAnAxisChooseAdjustAndReset) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "plot/drawing/pointer_images.h"
 #include "plot/kinds/math_time_plot.h"
 #include "tests/support/qt/widgets.h"
 #include "wavefile/tracks/wave_mng.h"
@@ -83,6 +84,14 @@ inline QPoint InArea(const ClrMngPlot& plot, int x, int y) {
 inline void MoveMouse(QWidget& widget, QPoint point, Qt::MouseButtons buttons = Qt::LeftButton) {
   QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, buttons, {});
   QApplication::sendEvent(&widget, &move);
+}
+
+/// Whether the widget shows the pointer of this drawing, a resource or a file.
+inline bool ShowsPointer(const QWidget& widget, const QString& drawing) {
+  const std::optional<QCursor> drawn = LoadPointerImage(drawing, widget.devicePixelRatioF());
+  const QCursor shown = widget.cursor();
+  return drawn && shown.shape() == Qt::BitmapCursor && shown.hotSpot() == drawn->hotSpot() &&
+         shown.pixmap().toImage() == drawn->pixmap().toImage();
 }
 
 /// Two traces on 0 .. 10,000 ns and -10 .. 10 V, so a pixel is 10 ns or 50 mV. CH1 is a ramp from 0 to 5 V, CH2 lies

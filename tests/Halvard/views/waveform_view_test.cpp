@@ -159,6 +159,23 @@ TEST_F(WaveformView, SelectsZoomsAndSavesAnAreaOfAStoppedTrace) {
   EXPECT_NEAR(Plot().GetTimeAxisRange().high, 2.2e6, 1e4);
 }
 
+TEST_F(WaveformView, ShowsItsOwnPointersOverThePositionBarsWindowAndWhileItIsDragged) {
+  OpenFile(RecordFile());
+  Plot().SetTimeAxisRange({1e6, 3e6});
+  const std::optional<WavePosBar> bar = Plot().GetPosBar();
+  ASSERT_TRUE(bar);
+  const QPoint window((bar->window.left + bar->window.right) / 2, (bar->window.top + bar->window.bottom) / 2);
+  MoveMouse(Plot(), window, Qt::NoButton);
+  EXPECT_TRUE(ShowsPointer(Plot(), ":/Halvard/pointers/open_hand.svg"));
+  QTest::mousePress(&Plot(), Qt::LeftButton, {}, window);
+  MoveMouse(Plot(), window + QPoint(20, 0));
+  EXPECT_TRUE(ShowsPointer(Plot(), ":/Halvard/pointers/closed_hand.svg"));
+  QTest::mouseRelease(&Plot(), Qt::LeftButton, {}, window + QPoint(20, 0));
+  EXPECT_GT(Plot().GetTimeAxisRange().low, 1e6) << "the window followed";
+  MoveMouse(Plot(), InArea(Plot(), 5, 5), Qt::NoButton);
+  EXPECT_EQ(Plot().cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(WaveformView, DisplayCommandsActOnThePlot) {
   Trigger(Frame(), "Dots");
   EXPECT_EQ(Plot().GetDrawStyle(), kDrawSamplePoints);

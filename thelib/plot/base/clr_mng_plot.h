@@ -17,6 +17,7 @@
 #include "plot/base/trace_painter.h"
 #include "plot/drawing/plot_canvas.h"
 #include "plot/drawing/plot_fonts.h"
+#include "plot/drawing/pointer_images.h"
 #include "plot/plot_colors.h"
 
 namespace korvane {
@@ -143,6 +144,10 @@ class ClrMngPlot : public QWidget {
   void UpdateCursorsForAxis(basicaxis_value& axis);
   void UpdateTimeCursorPixels();
 
+  /// Replaces both pointer images by those of the program's resources: the first is shown over what can be dragged,
+  /// the second while it is. False when one cannot be loaded; the plain pointer then takes its place.
+  [[nodiscard]] bool LoadCursorIcons(const PointerImages& images);
+
   /// For the window that holds the plot, when a press of a mouse button that is under way has made it the active one:
   /// if that press is on the plot, it only gives the plot the focus, and does not click, drag or zoom.
   void IgnorePressUnderWay() { activating_press_ = ActivatingPress::kExpected; }
@@ -224,8 +229,9 @@ class ClrMngPlot : public QWidget {
   void ChooseFonts(const std::function<PixelRect()>& lay_out);
   void SetPlotArea(const PixelRect& rect) { area_.rect = rect; }
   basictimeaxis& base_time_axis() const { return *time_axis_; }
-  const QCursor& hover_pointer() const { return hover_pointer_; }
-  const QCursor& drag_pointer() const { return drag_pointer_; }
+  /// The pointer images, none until they are loaded.
+  const std::optional<QCursor>& hover_pointer() const { return hover_pointer_; }
+  const std::optional<QCursor>& drag_pointer() const { return drag_pointer_; }
   /// What the tracks span, in their own units; nothing without tracks.
   virtual std::optional<AxisRange> GetDataTimeRange() const;
   /// Sets the window in axis units, as exactly as the family's axis can, and without keeping it to the data.
@@ -297,8 +303,8 @@ class ClrMngPlot : public QWidget {
   bool selection_mode_ = false;
   std::optional<AreaSelection> selection_;
   bool table_shown_ = true;
-  const QCursor hover_pointer_{Qt::OpenHandCursor};
-  const QCursor drag_pointer_{Qt::ClosedHandCursor};
+  std::optional<QCursor> hover_pointer_;
+  std::optional<QCursor> drag_pointer_;
 
   PlotGeometry published_;
   std::optional<std::string> changed_trace_;

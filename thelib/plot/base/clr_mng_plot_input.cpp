@@ -11,6 +11,16 @@ bool HasShift(const QInputEvent& event) { return event.modifiers().testFlag(Qt::
 
 }  // namespace
 
+bool ClrMngPlot::LoadCursorIcons(const PointerImages& images) {
+  const auto load = [this](const QString& name, std::optional<QCursor>& pointer) {
+    pointer = name.isEmpty() ? std::nullopt : LoadPointerImage(name, devicePixelRatioF());
+    return name.isEmpty() || pointer.has_value();
+  };
+  const bool hover = load(images.hover, hover_pointer_);
+  const bool drag = load(images.drag, drag_pointer_);
+  return hover && drag;
+}
+
 std::optional<QCursor> ClrMngPlot::PointerAt(QPoint point) const {
   if (!cursors_.IsHandleDragged() && !cursors_.HandleAt(point)) return std::nullopt;
   return IsValueCursors() ? Qt::SizeVerCursor : Qt::SizeHorCursor;

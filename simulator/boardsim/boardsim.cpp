@@ -7,6 +7,7 @@
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <system_error>
@@ -22,6 +23,8 @@ constexpr int kCannotRun = 2;
 constexpr int kKilledBySignal = 128;
 constexpr std::size_t kMostBoards = 32;
 constexpr char kPreload[] = "libumockdev-preload.so.0";
+// Gives each process a device watch of its own (preload/own_watch.cpp). It must come before umockdev's.
+constexpr char kOwnWatchPreload[] = "libboardsim_preload.so";
 
 constexpr char kUsage[] = R"(usage: boardsim [--board MODEL]... [--control PIPE] [--do LINE]... -- COMMAND [ARGUMENT]...
 
@@ -71,10 +74,16 @@ void Prepend(const char* name, const std::string& item) { setenv(name, (item + "
 
 // The library that redirects /sys and /dev must be there from the start, so the program starts itself again.
 void EnsurePreload(char** argv) {
-  if (Variable("LD_PRELOAD").find(kPreload) != std::string::npos) return;
-  Prepend("LD_PRELOAD", kPreload);
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string own_watch = (program.parent_path() / kOwnWatchPreload).string();
+  if (Variable("LD_PRELOAD").find(own_watch + ":" + kPreload) != std::string::npos) return;
+  if (access(own_watch.c_str(), R_OK) != 0) Fail(errno, "Cannot read " + own_watch);
+  // The loader splits its list at both.
+  if (own_watch.find_first_of(" :") != std::string::npos)
+    Fail(EINVAL, "Cannot preload from a path with a space or a colon: " + own_watch);
+  Prepend("LD_PRELOAD", own_watch + ":" + kPreload);
   Prepend("ASAN_OPTIONS", "verify_asan_link_order=0");
-  execv(std::filesystem::read_symlink("/proc/self/exe").c_str(), argv);
+  execv(program.c_str(), argv);
   Fail(errno, "Cannot start again with umockdev");
 }
 

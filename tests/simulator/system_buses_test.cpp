@@ -1,12 +1,16 @@
 // The platform's libusb and libudev code, with boardsim in the place of the kernel.
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <ctime>
 #include <thread>
 
 #include "platform/buses.h"
+#include "platform/descriptor.h"
 #include "platform/serial/serial_line.h"
 #include "platform/settings.h"
 #include "simulator/board_model.h"
@@ -48,6 +52,73 @@ class News {
   std::vector<std::pair<Info, bool>> items_;
   Subscription subscription_;
 };
+
+// A process of its own that watches both buses and tells its parent of every device that comes or goes.
+class WatchingProcess {
+ public:
+  WatchingProcess() {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    child_ = fork();
+    if (child_ == 0) Watch(ends[1]);
+    close(ends[1]);
+    news_ = Descriptor(ends[0]);
+  }
+  WatchingProcess(const WatchingProcess&) = delete;
+  WatchingProcess& operator=(const WatchingProcess&) = delete;
+  ~WatchingProcess() {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+
+  /// Whether it tells `news` before long, after what it told for the last call.
+  bool Tells(std::string_view news) {
+    return WaitFor([&] {
+      char buffer[256];
+      for (ssize_t size = 0; (size = read(news_.Get(), buffer, sizeof buffer)) > 0;) heard_.append(buffer, size);
+      const std::size_t at = heard_.find(news);
+      if (at != std::string::npos) heard_.erase(0, at + news.size());
+      return at != std::string::npos;
+    });
+  }
+
+ private:
+  static constexpr int kTell = 100;
+
+  [[noreturn]] static void Watch(int tell) {
+    // With the same descriptors open, processes that start alike give their device watches the same numbers.
+    dup2(tell, kTell);
+    close_range(3, kTell - 1, 0);
+    close_range(kTell + 1, ~0U, 0);
+    const auto say = [](const std::string& news) { return write(kTell, news.data(), news.size()); };
+    const Buses buses = SystemBuses();
+    const Subscription usb = buses.usb->Watch([&](const UsbDeviceInfo& device, bool arrived) {
+      say(fmt::format("usb {:04x} {};", device.product, arrived ? "in" : "out"));
+    });
+    const Subscription serial = buses.serial->Watch([&](const SerialPortInfo& port, bool arrived) {
+      say(fmt::format("COM{} {};", port.number, arrived ? "in" : "out"));
+    });
+    say("watching;");
+    for (;;) pause();
+  }
+
+  pid_t child_ = -1;
+  Descriptor news_;
+  std::string heard_;
+};
+
+// On the machine every program hears of every device; under boardsim too, even where their watches are alike.
+TEST(SystemBuses, EveryProcessHearsOfEveryDevice) {
+  if (RanUnderBoardsim("--board Vask2 --board Pard")) return;
+  std::array<WatchingProcess, 2> processes;
+  for (WatchingProcess& process : processes) ASSERT_TRUE(process.Tells("watching;"));
+  const std::pair<const char*, const char*> steps[] = {
+      {"unplug 1", "usb 5661 out;"}, {"plug 1", "usb 5661 in;"}, {"unplug 2", "COM102 out;"}, {"plug 2", "COM102 in;"}};
+  for (const auto& [order, news] : steps) {
+    TellBoardsim(order);
+    for (std::size_t i = 0; i < processes.size(); ++i) ASSERT_TRUE(processes[i].Tells(news)) << order << ", " << i;
+  }
+}
 
 TEST(SystemBuses, AnUnplugEndsPendingReadsAndTheReplugHasTheSameIdentity) {
   if (RanUnderBoardsim("--board Vask2 --board Kelv2")) return;

@@ -213,7 +213,7 @@ void JlyMngCenter::OnWaveUpdate(WaveUpdateMsg& frame, std::uint64_t /*end_positi
     if (Status written = record_.WriteFrame(frame); !written) {
       lock.lock();
       const bool failed = std::exchange(run.kept, false);  // else stopped meanwhile
-      if (failed) run.failure = written.Message() + " The recording was ended.";
+      if (failed) run.failure = written.Message() + ". The recording was ended.";
       lock.unlock();
       if (failed) source_->Stop();
       if (!run.started) return;

@@ -303,7 +303,8 @@ TEST_F(Recording, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) {
     ASSERT_TRUE(program.RecordingEnds());
   }
   ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
-  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr("ended"));
+  // The reason and what became of the recording, each a sentence of its own.
+  EXPECT_THAT(dialogs.TakeMessages().join("").toStdString(), HasSubstr(". The recording was ended."));
   const auto files = Recordings(program.RecordFolder());
   ASSERT_THAT(files, SizeIs(1));
   const OscByHand file(files[0]);

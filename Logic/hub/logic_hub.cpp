@@ -123,12 +123,15 @@ void LogicMngCenter::OpenFile(const std::filesystem::path& path) {
     ShowMessage(parent_, tr("File had loaded!"));
     return;
   }
-  // A file that cannot be read shows -1 in the progress and nothing else.
+  // A file that cannot be read shows -1 in the progress, and then why, since the progress goes at once.
   FileConverProcessDlg progress(parent_);
   progress.show();
   Result<LoadedLogicFile> loaded = AdvNLogicFileLoad::Load(path, &progress);
   progress.hide();
-  if (!loaded) return;
+  if (!loaded) {
+    ShowWarning(parent_, ToQString(loaded.Message()));
+    return;
+  }
   const QString name = ToQString(loaded->capture->name());
   if (captures_.Add(std::move(loaded->capture)) != nullptr && view_.show) view_.show(name);
 }

@@ -16,6 +16,7 @@ namespace korvane::logic {
 namespace {
 
 using namespace test;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -88,6 +89,41 @@ TEST(View, OpensFilesOnceAndSavesThemAsFilesAndPictures) {
   EXPECT_THAT(Texts(dialogs.TakeMessages()), ElementsAre(HasSubstr("picture.nothing")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "picture.nothing"));
   EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+}
+
+TEST(View, ADamagedFileIsRefusedWithAMessageThatNamesItAndACutOneOpensAsFarAsItGoes) {
+  TempFolder folder;
+  const std::string whole = Contents(WriteCapture(folder.Path() / "made.logic"));
+  const auto damaged = [&](const std::string& name, std::size_t offset, std::string bytes) {
+    std::string contents = whole;
+    contents.replace(offset, bytes.size(), bytes);
+    std::ofstream(folder.Path() / name, std::ios::binary) << contents;
+    return folder.Path() / name;
+  };
+  // Offsets of the header: the magic at 0, the count of channel records at 20; the transitions begin at 28 + 8 x 275,
+  // five bytes each, the index after the value.
+  constexpr std::size_t kThirdIndex = 28 + 8 * 275 + 2 * 5 + 1;
+  const struct {
+    std::filesystem::path file;
+    const char* reason;
+  } kDamages[] = {
+      {damaged("magic.logic", 0, "LOGOS"), "not a .logic file"},
+      {damaged("records.logic", 20, std::string("\xe8\x03\0\0", 4)), "1000 channel records"},
+      {damaged("order.logic", kThirdIndex, std::string("\x05\0\0\0", 4)), "Transition 3 goes back in time"},
+  };
+  LogicProgram program;
+  DialogScript dialogs;
+  for (const auto& damage : kDamages) {
+    program.Hub().OpenFile(damage.file);
+    EXPECT_THAT(Texts(dialogs.TakeMessages()),
+                ElementsAre(AllOf(HasSubstr(damage.file.string()), HasSubstr(damage.reason))));
+  }
+  EXPECT_THAT(program.TabTitles(), ElementsAre("Logic Analyzer"));
+
+  std::ofstream(folder.Path() / "cut.logic", std::ios::binary) << whole.substr(0, whole.size() - 7);
+  program.Hub().OpenFile(folder.Path() / "cut.logic");
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
+  EXPECT_THAT(program.TabTitles(), ElementsAre("Logic Analyzer", "cut.logic"));
 }
 
 TEST(View, AreaSelectionExportsFromTheRecordInForceAtT1) {

@@ -126,7 +126,7 @@ TEST_F(Gestures, WhereAPointerImageCouldNotBeLoadedThePlainPointerShowsAndTheGes
   EXPECT_THAT(Volts(1), Spans(-6, 14));
 }
 
-TEST(PointerImages, TheHotSpotIsWhereTheDrawingMarksItAtTheDrawingsOwnSize) {
+TEST(PointerImages, TheHotSpotIsWhereTheDrawingMarksItAtTheDrawingsOwnSizeAndSharpAtTheScreensRatio) {
   const TempFolder folder;
   // In units of half a pixel, from 10 on; the spot's centre lies at 26, 12.
   const auto path = folder.Write("pointer.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"
@@ -141,7 +141,7 @@ TEST(PointerImages, TheHotSpotIsWhereTheDrawingMarksItAtTheDrawingsOwnSize) {
   const std::optional<QCursor> sharp = LoadPointerImage(QString::fromStdString(path.string()), 2);
   ASSERT_TRUE(sharp);
   EXPECT_EQ(sharp->pixmap().size(), QSize(48, 48));
-  EXPECT_EQ(sharp->pixmap().deviceIndependentSize(), QSizeF(24, 24));
+  EXPECT_EQ(sharp->hotSpot(), QPoint(16, 12)) << "in the same pixels";
 }
 
 TEST_F(Gestures, TheControlsOfAnAxisChooseAdjustAndReset) {

@@ -13,8 +13,8 @@ struct PointerImages {
   QString drag;   ///< While it is dragged.
 };
 
-/// The pointer at the drawing's own size, sharp at `pixel_ratio`. Nothing when the resource is missing, is no drawing,
-/// or marks no hot spot.
+/// The pointer at the drawing's own size on a screen of `pixel_ratio`, drawn in device pixels. Nothing when the
+/// resource is missing, is no drawing, or marks no hot spot.
 std::optional<QCursor> LoadPointerImage(const QString& resource, qreal pixel_ratio);
 
 }  // namespace korvane

@@ -71,6 +71,36 @@ TEST(Envelope, PutsEverySampleOnTheColumnOfItsOwnX) {
   }
 }
 
+// Doubles in memory are read where they lie; on disk they are copied out of their file.
+TEST(Envelope, OfDoublesInMemoryIsThatOfTheirCopyOnDisk) {
+  std::mt19937 random(2);
+  std::vector<double> samples(3000);
+  for (double& sample : samples) sample = std::ldexp(static_cast<double>(random()), -20) - 2000;
+  TempFileMng temp_files;
+  WaveTrackInfo on_disk = kDoubles;
+  on_disk.storage = TrackStorage::kDisk;
+  on_disk.label = "copy";
+  WaveMng memory(nullptr, BlockLimit::kUnlimited);
+  WaveMng disk(&temp_files, BlockLimit::kUnlimited);
+  for (auto [store, info] : {std::pair{&memory, kDoubles}, {&disk, on_disk}}) {
+    // The last block is only partly written.
+    store->AddTrack("A", 700, info, -100, 700);
+    store->AppendToTrack("A", samples);
+  }
+  for (const auto [columns, from, to] : {std::array<double, 3>{1000, -150, 3100},
+                                         {333, 650.5, 1450.25},
+                                         {2000, 2790, 2950},
+                                         {7, 0, 1},
+                                         {1920, -100, 2899}}) {
+    const plotpoints expected = Envelope(disk, static_cast<int>(columns), from, to);
+    const plotpoints actual = Envelope(memory, static_cast<int>(columns), from, to);
+    EXPECT_EQ(actual.samples_per_column, expected.samples_per_column);
+    EXPECT_EQ(Columns(actual), Columns(expected)) << from << " to " << to;
+    EXPECT_EQ(actual.minima, expected.minima) << from << " to " << to;
+    EXPECT_EQ(actual.maxima, expected.maxima) << from << " to " << to;
+  }
+}
+
 TEST(Envelope, ShowsOneSpikeInTenMillionSamplesAtEveryZoom) {
   constexpr std::size_t kLength = 10'000'000;
   constexpr std::size_t kSpike = 7'654'321;

@@ -70,6 +70,11 @@ std::size_t BlockFile::ReadSamples(std::span<double> destination, std::uint64_t 
   return store_->ReadDoubles(destination.first(std::min(destination.size(), info_.written_end - first)), first);
 }
 
+std::span<const double> BlockFile::ViewSamples(std::uint64_t first, std::size_t count) const {
+  if (first >= info_.written_end) return {};
+  return store_->ViewDoubles(first, std::min<std::uint64_t>(count, info_.written_end - first));
+}
+
 std::span<const MinMax> BlockFile::ReadSummary(std::uint64_t group, std::size_t first, std::size_t count,
                                                std::vector<MinMax>& buffer) const {
   const std::size_t written = GroupCount(info_.written_end, group);

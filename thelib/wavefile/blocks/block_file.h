@@ -33,6 +33,8 @@ class BlockFile {
 
   /// Returns how many samples there were.
   std::size_t ReadSamples(std::span<double> destination, std::uint64_t first) const;
+  /// Up to `count` samples from `first` on where they lie, when the block keeps doubles in memory; else nothing.
+  std::span<const double> ViewSamples(std::uint64_t first, std::size_t count) const;
   /// Entries of the level with `group` samples each (see min_max.h). They may be put into `buffer`.
   std::span<const MinMax> ReadSummary(std::uint64_t group, std::size_t first, std::size_t count,
                                       std::vector<MinMax>& buffer) const;

@@ -15,19 +15,34 @@ namespace {
 class EmsPhysicsBlockFile final : public AbsPhysicsBlockFile {
  public:
   explicit EmsPhysicsBlockFile(const BlockFileInfo& block)
-      : AbsPhysicsBlockFile(block), bytes_(block.length * block.sample_bytes()) {}
+      : AbsPhysicsBlockFile(block),
+        words_((block.length * block.sample_bytes() + sizeof(double) - 1) / sizeof(double)) {}
 
   bool Write(std::span<const std::byte> samples, std::uint64_t offset) override {
-    std::memcpy(bytes_.data() + offset * block_.sample_bytes(), samples.data(), samples.size());
+    std::memcpy(bytes().data() + offset * block_.sample_bytes(), samples.data(), samples.size());
     return true;
   }
 
   std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const override {
-    return SamplesToDoubles(block_.track->sample_format, bytes_, first, destination);
+    return SamplesToDoubles(block_.track->sample_format, bytes(), first, destination);
+  }
+
+  // Doubles are what a conversion would give back unchanged.
+  std::span<const double> ViewDoubles(std::uint64_t first, std::size_t count) const override {
+    if (block_.track->sample_format != SampleFormat::kDouble) return {};
+    return std::span(words_).subspan(first, count);
   }
 
  private:
-  std::vector<std::byte> bytes_;
+  std::span<std::byte> bytes() {
+    return std::as_writable_bytes(std::span(words_)).first(block_.length * block_.sample_bytes());
+  }
+  std::span<const std::byte> bytes() const {
+    return std::as_bytes(std::span(words_)).first(block_.length * block_.sample_bytes());
+  }
+
+  // Whatever the format, so that doubles can be read where they lie.
+  std::vector<double> words_;
 };
 
 /// In a temporary file of its own.

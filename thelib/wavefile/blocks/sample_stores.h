@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "wavefile/blocks/block_info.h"
 
@@ -22,6 +24,8 @@ class AbsPhysicsBlockFile {
   virtual bool KeepsSamples() const { return true; }
   /// The run lies within what was written. Returns how much of it could be read.
   virtual std::size_t ReadDoubles(std::span<double> destination, std::uint64_t first) const = 0;
+  /// The run itself, where the store keeps doubles in memory; else nothing. The run lies within what was written.
+  virtual std::span<const double> ViewDoubles(std::uint64_t /*first*/, std::size_t /*count*/) const { return {}; }
 
  protected:
   explicit AbsPhysicsBlockFile(const BlockFileInfo& block) : block_(block) {}

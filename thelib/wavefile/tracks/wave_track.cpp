@@ -184,10 +184,15 @@ void WaveTrack::FillFromBlock(ColumnMap& map, std::size_t index, std::uint64_t s
     map.Add(block.ReadSummary(step, first_group, GroupCount(end, step) - first_group, summary_buffer_),
             base + first_group * step, step);
   } else {
+    // A block in memory is read where it lies, in the same runs as a copy.
     for (std::uint64_t at = first; at < end; at += kReadRun) {
-      sample_buffer_.resize(std::min<std::uint64_t>(kReadRun, end - at));
-      const std::size_t read = block.ReadSamples(sample_buffer_, at);
-      map.Add(std::span<const double>(sample_buffer_).first(read), base + at, 1);
+      const std::size_t run = std::min<std::uint64_t>(kReadRun, end - at);
+      std::span<const double> samples = block.ViewSamples(at, run);
+      if (samples.empty()) {
+        sample_buffer_.resize(run);
+        samples = std::span<const double>(sample_buffer_).first(block.ReadSamples(sample_buffer_, at));
+      }
+      map.Add(samples, base + at, 1);
     }
   }
 }

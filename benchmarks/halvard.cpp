@@ -195,6 +195,20 @@ bool StartAtRate(BasicSbqUsbWave& source, std::uint32_t rate) {
   return source.OpenChannel(kChannel1) && source.OpenChannel(kChannel2);
 }
 
+/// In frames a second, for a host that sends the board what the program sent it and nothing else, once the program has
+/// closed both channels and let go of the board. Nothing when the board did not serve such a host.
+std::optional<double> BoardPaceForBareHost(BasicSbqUsbWave& source, const simulator::Board& board, const Buses& buses,
+                                           const PacketLog& sent, std::chrono::milliseconds settle) {
+  source.CloseChannel(kChannel1);
+  source.CloseChannel(kChannel2);
+  QElapsedTimer closing;
+  closing.start();
+  RunUntil([&] { return !board.IsOpen() || closing.hasExpired(5000); });
+  const std::optional<BarePace> bare = RunBareClient(*buses.usb, sent, settle, std::chrono::seconds(5));
+  if (!bare) return std::nullopt;
+  return bare->frames_per_second;
+}
+
 /// Both channels of an Ombe2062 at its highest rate, with their waveforms and both spectra, the board paced as the
 /// simulator paces it under the real libusb: a capture takes as long as its samples would, after the settle pause
 /// that the host asks for. Measured with the usual FFT length, and then with the longest. The board's pace is what
@@ -239,15 +253,9 @@ void LiveFrames(benchmark::State& state) {
     RunUntil([&] { return calculated > calculated_before + 10; });
     const LiveFigures longest = WatchFrames(plot, calculated);
 
-    // The program lets go of the board once both channels are closed; then the bare host takes it.
-    source.CloseChannel(kChannel1);
-    source.CloseChannel(kChannel2);
-    QElapsedTimer closing;
-    closing.start();
-    RunUntil([&] { return !board.IsOpen() || closing.hasExpired(5000); });
-    const std::optional<BarePace> bare = RunBareClient(*bench.buses().usb, sent, settle, std::chrono::seconds(5));
-    if (!bare) return state.SkipWithError("the board did not serve the program's commands to a bare host");
-    const double board_pace = bare->frames_per_second;
+    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, settle);
+    if (!bare_pace) return state.SkipWithError("the board did not serve the program's commands to a bare host");
+    const double board_pace = *bare_pace;
     const double of_pace = usual.shown_per_second / board_pace;
     state.SetLabel(fmt::format(
         "{} pairs at {} MHz, board's pace {:.1f} frames/s to a host that only sends the program's commands "
@@ -273,10 +281,11 @@ void LiveFrames(benchmark::State& state) {
 constexpr double kLeastShownPerSecond = 30;
 
 /// The knob edition on the same board and load: both channels at the highest rate, both spectra of 262,144 points.
-/// Its yardstick is the board's own pace; it should show 30 frames a second, or every frame of a slower board.
+/// Its yardstick is the board's own pace, as a bare host gets it; it should show 30 frames a second, or every frame
+/// of a slower board.
 void LumetLiveFrames(benchmark::State& state) {
   simulator::Bench bench(simulator::Pace::kRealTime);
-  bench.Plug("Ombe2062");
+  const simulator::Board& board = bench.Plug("Ombe2062");
 
   lumet::CLumetApp app(bench.buses());
   const std::unique_ptr<MainWindow> window = app.Start();
@@ -298,17 +307,22 @@ void LumetLiveFrames(benchmark::State& state) {
 
   lumet::SimpleDsoPlot& plot = frame.Views<lumet::COscDispView>().at(0)->dso_plot();
   const std::size_t pairs = plot.wave_mng()->GetTrackLength("CH2");
-  const double board_ms = source.AcquireDelayMs(rate) + static_cast<double>(pairs) * 1000 / rate;
-  const double board_pace = 1000 / board_ms;
-  const double wanted = std::min(kLeastShownPerSecond, board_pace);
+  const PacketLog sent = board.Packets();
+  const std::chrono::milliseconds settle(source.AcquireDelayMs(rate));
+  const double nominal_pace = 1000 / (static_cast<double>(settle.count()) + static_cast<double>(pairs) * 1000 / rate);
 
   for (auto _ : state) {
     const LiveFigures live = WatchFrames(plot, calculated);
+    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, settle);
+    if (!bare_pace) return state.SkipWithError("the board did not serve the program's commands to a bare host");
+    const double board_pace = *bare_pace;
+    const double wanted = std::min(kLeastShownPerSecond, board_pace);
     state.SetLabel(fmt::format(
-        "{} pairs at {} MHz, board's pace {:.1f} frames/s | {:.1f} frames/s shown = {:.2f} of the pace (target "
-        "{:.1f} frames/s: {}) | CPU {:.2f} ms a frame, {:.0f} % of a core | longest stall {:.0f} ms (target {}: {}), "
-        "watched by a timer of 2 ms, with which the program took {:.0f} % | {:+.1f} MiB",
-        pairs, rate / 1e6, board_pace, live.shown_per_second, live.shown_per_second / board_pace, wanted,
+        "{} pairs at {} MHz, board's pace {:.1f} frames/s to a host that only sends the program's commands (nominal "
+        "{:.1f}) | {:.1f} frames/s shown = {:.2f} of the pace (target {:.1f} frames/s: {}) | CPU {:.2f} ms a frame, "
+        "{:.0f} % of a core | longest stall {:.0f} ms (target {}: {}), watched by a timer of 2 ms, with which the "
+        "program took {:.0f} % | {:+.1f} MiB",
+        pairs, rate / 1e6, board_pace, nominal_pace, live.shown_per_second, live.shown_per_second / board_pace, wanted,
         Verdict(live.shown_per_second >= 0.95 * wanted), live.cpu_ms_per_frame, 100 * live.core_share, live.stall_ms,
         kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), 100 * live.watched_core_share, live.memory_mib));
   }

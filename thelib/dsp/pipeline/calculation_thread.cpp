@@ -23,13 +23,18 @@ void CalculationThread::PostAndWait(Task task) {
   jobs_.push_back({std::move(task), &released});
   posted_.notify_one();
   released_.wait(lock, [&] { return released || ended_; });
+  if (!released) return;
+  ++resumptions_;
+  resumed_.notify_one();
 }
 
 void CalculationThread::ReleasePoster() {
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (waiting_poster_ == nullptr) return;
   *std::exchange(waiting_poster_, nullptr) = true;
+  const std::uint64_t release = ++releases_;
   released_.notify_all();
+  resumed_.wait(lock, [&] { return resumptions_ >= release; });
 }
 
 void CalculationThread::Stop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -21,7 +22,8 @@ class CalculationThread {
   void Post(Task task);
   /// Waits until the task has run or called ReleasePoster(), or the thread has ended. Inside a task it only posts.
   void PostAndWait(Task task);
-  /// For the running task.
+  /// For the running task. Returns once the poster runs again: on a busy machine the woken poster may wait for the
+  /// processor that this thread holds, and it is the poster that the board waits for.
   void ReleasePoster();
 
   /// Waits for the running task, drops the others and releases their posters.
@@ -41,6 +43,9 @@ class CalculationThread {
   std::mutex mutex_;
   std::condition_variable_any posted_;
   std::condition_variable released_;
+  std::condition_variable resumed_;
+  std::uint64_t releases_ = 0;
+  std::uint64_t resumptions_ = 0;  ///< Of the posters released, those that have run again.
   std::vector<Job> jobs_;
   bool* waiting_poster_ = nullptr;
   bool ended_ = false;

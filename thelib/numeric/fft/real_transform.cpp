@@ -43,6 +43,41 @@ template <typename Row>
           Row{even[3].re - difference3 * kHalfRoot2, sum3 * kHalfRoot2 + even[3].im}};
 }
 
+/// Bins 1 and 3 of Dft() of the four rows from `first` on, two apart, with the same sums.
+template <typename Load>
+[[gnu::always_inline]] inline auto OddBinsOfFour(const Load& load, std::size_t first) {
+  using Row = decltype(load(0));
+  const Row a = load(first), b = load(first + 2), c = load(first + 4), d = load(first + 6);
+  const Row difference = a - c, odd_difference{b.im - d.im, d.re - b.re};
+  return std::array{difference + odd_difference, difference - odd_difference};
+}
+
+/// Half the bins of Dft() of eight rows, the even ones (0, 2, 4, 6) or the odd ones, with the same sums. Each half
+/// reads the rows anew through `load`: all eight rows and the bins of both halves at once fill more registers than
+/// there are, and the values put aside cost more stores than the bins themselves.
+template <bool kOdd, typename Load>
+[[gnu::always_inline]] inline auto DftHalf(const Load& load) {
+  using Row = decltype(load(0));
+  if constexpr (!kOdd) {
+    const Row even_sum = load(0) + load(4), even_odd_sum = load(2) + load(6);
+    const Row odd_sum = load(1) + load(5), odd_odd_sum = load(3) + load(7);
+    const Row even0 = even_sum + even_odd_sum, even2 = even_sum - even_odd_sum;
+    const Row odd0 = odd_sum + odd_odd_sum, odd2 = odd_sum - odd_odd_sum;
+    return std::array{even0 + odd0, Row{even2.re + odd2.im, even2.im - odd2.re}, even0 - odd0,
+                      Row{even2.re - odd2.im, even2.im + odd2.re}};
+  } else {
+    constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
+    const auto [even1, even3] = OddBinsOfFour(load, 0);
+    const auto [odd1, odd3] = OddBinsOfFour(load, 1);
+    const auto sum1 = odd1.re + odd1.im, difference1 = odd1.im - odd1.re;
+    const auto sum3 = odd3.re + odd3.im, difference3 = odd3.im - odd3.re;
+    return std::array{Row{sum1 * kHalfRoot2 + even1.re, difference1 * kHalfRoot2 + even1.im},
+                      Row{difference3 * kHalfRoot2 + even3.re, even3.im - sum3 * kHalfRoot2},
+                      Row{even1.re - sum1 * kHalfRoot2, even1.im - difference1 * kHalfRoot2},
+                      Row{even3.re - difference3 * kHalfRoot2, sum3 * kHalfRoot2 + even3.im}};
+  }
+}
+
 /// The samples are read as M rows of 2 * kLanes columns. A row counts as kLanes complex numbers, so one complex
 /// transform of M rows works on all columns at once, with the same factors in every lane and no shuffling. A last pass
 /// tells the columns apart by their symmetry and joins them, straight into the caller's arrays.
@@ -115,8 +150,7 @@ class RowTransform : public RealTransform {
     }
     JoinLeaves(4 * done);
     work_[rows_] = work_[0];
-    const Row* turns = turns_.data();
-    for (std::size_t k = 0; k < rows_ / 2; k += kLanes, turns += kColumns - 1) JoinColumns(k, re, im, turns);
+    JoinAllColumns(re, im);
     JoinMiddleRow(re, im);
   }
 
@@ -160,24 +194,50 @@ class RowTransform : public RealTransform {
     const std::size_t filled_rows = (zeros_from + kColumns - 1) / kColumns;
     Row* const work = work_.data();
     for (std::size_t leaf = 0; leaf < leaf_places_.size(); ++leaf) {
-      std::array<Row, kLeafSize> z;
+      Row* const place = work + leaf_places_[leaf];
+      if constexpr (kLeafSize == 8) {
+        const LeafRows<kWindowed, kPadded> rows{this, samples, leaf, stride, filled_rows, zeros_from};
+        const auto even = DftHalf<false>(rows);
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < 4; ++i) even[i].Store(place[2 * i]);
+        const auto odd = DftHalf<true>(rows);
+#pragma GCC unroll 4
+        for (std::size_t i = 0; i < 4; ++i) odd[i].Store(place[2 * i + 1]);
+      } else {
+        std::array<Row, kLeafSize> z;
 #pragma GCC unroll 8
-      for (std::size_t i = 0; i < kLeafSize; ++i) {
-        const std::size_t row = leaf + i * stride;
-        if (!kPadded || row + 1 < filled_rows) {
-          LoadRow<kWindowed>(samples, row).Store(z[i]);
-        } else if (row < filled_rows) {
-          LoadRow(samples, row, zeros_from).Store(z[i]);
-        } else {
-          Row{}.Store(z[i]);
+        for (std::size_t i = 0; i < kLeafSize; ++i) {
+          const std::size_t row = leaf + i * stride;
+          if (!kPadded || row + 1 < filled_rows) {
+            LoadRow<kWindowed>(samples, row).Store(z[i]);
+          } else if (row < filled_rows) {
+            LoadRow(samples, row, zeros_from).Store(z[i]);
+          } else {
+            Row{}.Store(z[i]);
+          }
         }
-      }
-      const auto bins = Dft(z);
-      const std::size_t place = leaf_places_[leaf];
+        const auto bins = Dft(z);
 #pragma GCC unroll 8
-      for (std::size_t i = 0; i < kLeafSize; ++i) bins[i].Store(work[place + i]);
+        for (std::size_t i = 0; i < kLeafSize; ++i) bins[i].Store(place[i]);
+      }
     }
   }
+
+  /// Row i of a leaf, for DftHalf(). Held, so that the compiler does not fuse the scaling of a row with the one sum
+  /// that it takes part in there.
+  template <bool kWindowed, bool kPadded>
+  struct LeafRows {
+    const RowTransform* transform;
+    const double* samples;
+    std::size_t leaf, stride, filled_rows, zeros_from;
+
+    [[gnu::always_inline]] Row operator()(std::size_t i) const {
+      const std::size_t row = leaf + i * stride;
+      if (!kPadded || row + 1 < filled_rows) return transform->template LoadRow<kWindowed>(samples, row).Held();
+      if (row < filled_rows) return transform->LoadRow(samples, row, zeros_from).Held();
+      return Row{}.Held();
+    }
+  };
 
   /// When the rows from `filled_rows` on are zero, each transform of `size` rows that are rows_ / size apart holds at
   /// most its first row, and all its bins are that row.
@@ -265,20 +325,50 @@ class RowTransform : public RealTransform {
     return {even_sum + odd_sum, even_difference - odd_difference, even_sum - odd_sum, even_difference + odd_difference};
   }
 
+  /// All rows but the middle one, with the members read once: as far as the compiler knows, the stores into `re` and
+  /// `im` might change them. With four lanes, the falling bins of every other row block would straddle two cache
+  /// lines, which costs more than a store on one line and a lone value (JoinColumns<true>).
+  [[gnu::always_inline]] void JoinAllColumns(double* re, double* im) const {
+    const std::size_t rows = rows_;
+    const Row* const work = work_.data();
+    const Row* turns = turns_.data();
+    std::size_t k = 0;
+    if constexpr (kLanes == 4) {
+      for (; k + 2 * kLanes <= rows / 2; k += 2 * kLanes, turns += 2 * (kColumns - 1)) {
+        JoinColumns<true>(k, rows, work, re, im, turns);
+        JoinColumns<false>(k + kLanes, rows, work, re, im, turns + kColumns - 1);
+      }
+      if (k < rows / 2) JoinColumns<true>(k, rows, work, re, im, turns);
+    } else {
+      for (; k < rows / 2; k += kLanes, turns += kColumns - 1) JoinColumns<false>(k, rows, work, re, im, turns);
+    }
+  }
+
   /// Rows k and M - k give the bins k + qM and M - k + qM for each q below kLanes. Here the lanes are successive k.
   /// The even columns are joined apart from the odd ones, each from its own lanes of the rows, so that fewer values are
   /// held at once.
-  [[gnu::always_inline]] void JoinColumns(std::size_t k, double* re, double* im, const Row* turns) const {
-    const auto even = JoinedColumns<0>(k, turns);
-    const auto odd = JoinedColumns<1>(k, turns);
-    const std::size_t rows = rows_;
+  ///
+  /// With kSplit, the falling bins but the last are stored one place lower, from a line boundary on, and the last one
+  /// alone. The place below them gets a spare value: it belongs to the next rows k + kLanes, or to the middle row,
+  /// which are joined later.
+  template <bool kSplit>
+  [[gnu::always_inline]] static void JoinColumns(std::size_t k, std::size_t rows, const Row* work, double* re,
+                                                 double* im, const Row* turns) {
+    const auto even = JoinedColumns<0>(k, rows, work, turns);
+    const auto odd = JoinedColumns<1>(k, rows, work, turns);
 #pragma GCC unroll 4
     for (std::size_t m = 0; m < kLanes; ++m) {
       // Bin k + mM rises with the lanes, and bin k + (m + kLanes) M is the mirror of one that falls.
       const std::size_t rising = m * rows + k, falling = (kLanes - m) * rows - k - (kLanes - 1);
       const auto [sum, mirror] = Butterfly(even[m], odd[m], m);
       sum.Store(re + rising, im + rising);
-      mirror.Reverse().Store(re + falling, im + falling);
+      if constexpr (kSplit) {
+        Row::template Shuffle<0, 3, 2, 1>(mirror, mirror).Store(re + falling - 1, im + falling - 1);
+        re[falling + kLanes - 1] = mirror.re[0];
+        im[falling + kLanes - 1] = mirror.im[0];
+      } else {
+        mirror.Reverse().Store(re + falling, im + falling);
+      }
     }
   }
 
@@ -315,12 +405,12 @@ class RowTransform : public RealTransform {
 
   /// The transform over the columns of one parity, each turned by W^(ck) for column c.
   template <std::size_t kParity>
-  [[gnu::always_inline]] std::array<Row, kLanes> JoinedColumns(std::size_t k, const Row* turns) const {
-    const Row* rows = work_.data();
+  [[gnu::always_inline]] static std::array<Row, kLanes> JoinedColumns(std::size_t k, std::size_t rows, const Row* work,
+                                                                      const Row* turns) {
     // Reading the rows again costs less than keeping them: hide that they are the same.
-    if constexpr (kParity == 1) asm("" : "+r"(rows));
-    const auto ahead = Row::template TransposeHalf<kParity>(rows + k, 1);
-    const auto behind = Row::template TransposeHalf<kParity>(rows + rows_ - k, -1);
+    if constexpr (kParity == 1) asm("" : "+r"(work));
+    const auto ahead = Row::template TransposeHalf<kParity>(work + k, 1);
+    const auto behind = Row::template TransposeHalf<kParity>(work + rows - k, -1);
     std::array<Row, kLanes> columns;
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < kLanes; ++i) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "panes/controls/level_control.h"
 #include "panes/controls/numeric_edit.h"
@@ -79,6 +80,45 @@ TEST(GeneratorPane, LevelsShowTheirWholeRangeUntilAnOmbe205XComesAndOnlySlidersA
   program.Bench().Plug("Ombe205X");
   ASSERT_TRUE(WaitFor([&] { return FindButton(form, "Output").isEnabled(); }));
   levels_shown(true);
+}
+
+TEST(GeneratorPane, ABoardThatGoesLeavesItsValuesAndOnlyOneWithLevelsChangesThem) {
+  LumetProgram program;
+  auto& form = Find<CHsfDialog>(Find<QDockWidget>(program.Frame(), "DDS"));
+  auto& wave_group = Find<QGroupBox>(form, "Wave");
+  auto& output = FindButton(wave_group, "Output");
+  auto& amplitude = Find<LevelControl>(form, "Amplitude");
+  auto& bias = Find<LevelControl>(form, "Bias");
+  simulator::Board& board = program.Bench().Plug("Ombe205X");
+  ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
+  Choose(List(wave_group), "Square");
+  Type(Edit(wave_group, "Freq(Hz)"), "2500");
+  Type(Edit(Find<QGroupBox>(form, "Sweep"), "Stop Freq(Hz)"), "9000");
+  Click(FindButton(amplitude, "Up"));
+  Click(FindButton(bias, "Down"));
+  const auto levels = [&] {
+    std::vector<int> shown;
+    for (const LevelControl* level : {&amplitude, &bias}) {
+      const auto& slider = Find<QSlider>(*level);
+      shown.insert(shown.end(), {slider.minimum(), slider.maximum(), slider.value()});
+    }
+    return shown;
+  };
+  const std::vector<int> board_levels = levels();
+  ASSERT_NE(board_levels, (std::vector<int>{0, 4096, 2040, 0, 4096, 1624})) << "the board's, not the first ones";
+
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !output.isEnabled(); }));
+  EXPECT_EQ(levels(), board_levels);
+  EXPECT_FALSE(Find<QSlider>(amplitude).isEnabled());
+  EXPECT_EQ(List(wave_group).currentText(), "Square");
+  EXPECT_EQ(Edit(wave_group, "Freq(Hz)").text().toDouble(), 2500);
+  EXPECT_EQ(Edit(Find<QGroupBox>(form, "Sweep"), "Stop Freq(Hz)").text(), "9000");
+
+  program.Bench().Plug("Ombe210B");
+  ASSERT_TRUE(WaitFor([&] { return output.isEnabled(); }));
+  EXPECT_EQ(Edit(wave_group, "Freq(Hz)").text().toDouble(), 1000) << "this board's own";
+  EXPECT_EQ(levels(), board_levels) << "a board without levels leaves them as they stand";
 }
 
 TEST(GeneratorPane, ChoosesAndRestoresEachWaveformByItsCodeWhereverTheBoardListsIt) {

@@ -119,22 +119,29 @@ void CHsfDialog::hideEvent(QHideEvent* event) {
 
 void CHsfDialog::RefreshFromSource() {
   const GeneratorFormState state = generator_.GetState();
-  ShowWaves(*wave_, state.waves, state.wave_index);
-  duty_->SetValue(state.duty_percent);
-  frequency_->SetDecimals(state.frequency_decimals());
-  LimitFrequency(state);
-  ShowFrequency();
+  // The first values stand until a board comes. A board that goes leaves its own on view, greyed: what it ran, and
+  // what it gets back when plugged in again. Amplitude and bias change only for a board that has them.
+  const bool first = !shown_;
+  shown_ = true;
+  if (first || state.mode != Mode::kNoBoard) {
+    ShowWaves(*wave_, state.waves, state.wave_index);
+    duty_->SetValue(state.duty_percent);
+    frequency_->SetDecimals(state.frequency_decimals());
+    LimitFrequency(state);
+    ShowFrequency();
 
-  ShowWaves(*sweep_wave_, state.waves, state.sweep.wave_index);
-  LimitSweepFields(state.sweep_limits);
-  sweep_duty_->SetValue(state.sweep.duty_percent);
-  start_->SetValue(state.sweep.start_hz);
-  stop_->SetValue(state.sweep.stop_hz);
-  step_->SetValue(state.sweep.step_hz);
-  step_time_->SetValue(state.sweep.step_time);
-
-  amplitude_->SetLevel(LevelOf(state.amplitude));
-  bias_->SetLevel(LevelOf(state.bias));
+    ShowWaves(*sweep_wave_, state.waves, state.sweep.wave_index);
+    LimitSweepFields(state.sweep_limits);
+    sweep_duty_->SetValue(state.sweep.duty_percent);
+    start_->SetValue(state.sweep.start_hz);
+    stop_->SetValue(state.sweep.stop_hz);
+    step_->SetValue(state.sweep.step_hz);
+    step_time_->SetValue(state.sweep.step_time);
+  }
+  if (first || state.levels_adjustable) {
+    amplitude_->SetLevel(LevelOf(state.amplitude));
+    bias_->SetLevel(LevelOf(state.bias));
+  }
   ShowMode();
 }
 

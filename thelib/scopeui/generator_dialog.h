@@ -39,7 +39,8 @@ class CHsfDialog : public QDialog {
   void BuildSweepGroup(QFormLayout& form, const GeneratorLook& look);
   void BuildLevelGroup(QFormLayout& form);
 
-  /// Shows the values of the board that has come, or that there is none.
+  /// Shows the values of the board that has come, or the first ones before any; after a board has gone, only the
+  /// controls' state changes.
   void RefreshFromSource();
   /// Ticks and enables what goes with the generator's mode.
   void ShowMode();
@@ -74,6 +75,7 @@ class CHsfDialog : public QDialog {
   LevelControl* bias_ = nullptr;
 
   GeneratorController generator_;
+  bool shown_ = false;  ///< The fields have been filled once.
 };
 
 }  // namespace korvane

@@ -97,6 +97,8 @@ TEST_F(GeneratorDialog, SweepsUntilUnpluggedAndKeepsTheBoardsValuesOverARestart)
   board.Unplug();
   ASSERT_TRUE(WaitFor([&] { return !Box("Sweep").isEnabled(); }));
   EXPECT_FALSE(Box("Sweep").isChecked());
+  EXPECT_EQ(List(Sweep()).currentText(), "Triangular") << "the board's values stay on view";
+  EXPECT_EQ(Edit(Sweep(), "Stop Freq(Hz)").text(), "9000");
 
   program_.emplace(bench);
   board.Plug();

@@ -10,6 +10,12 @@
 namespace korvane::test {
 namespace {
 
+/// What the first channel of the board in the checks gets. The simulated board's own sine of 1 kHz, sampled at 1 kHz
+/// at a time base that rolls, is met at the same point of its period by every sample; when that point lies beyond a
+/// sensitive range that the user left, every sample sits at the range's end, and such a trace is rightly not drawn.
+/// No sample rate of whole hertz meets this sine at one point.
+const simulator::Signal kSineOfNoSampleRate{.frequency_hz = 1234.5};
+
 /// The board in use draws CH1 in the oscilloscope. A trigger left in "Normal" at a level that the signal never meets
 /// rightly shows nothing, so the check lets the trigger run free, as a user who sees nothing would.
 void ShowsTheBoard(LumetProgram& program) {
@@ -37,13 +43,13 @@ TEST(Abuse, RandomUserWithACableThatComesAndGoesThenQuittingWithADialogOpen) {
 
   // With the settings that the user left, on a board that captures at once, whatever time base they chose.
   LumetProgram again(std::make_shared<simulator::Bench>());
-  again.Plug("Ombe210B");
+  again.Plug("Ombe210B").SetInput(1, kSineOfNoSampleRate);
   ShowsTheBoard(again);
 }
 
 TEST(Abuse, GarbageInEverySettingIsSurvived) {
   const auto bench = std::make_shared<simulator::Bench>(simulator::Pace::kRealTime);
-  bench->Plug("Ombe210B");
+  bench->Plug("Ombe210B").SetInput(1, kSineOfNoSampleRate);
   const auto run_board = [&] {
     LumetProgram program(bench);
     ShowsTheBoard(program);

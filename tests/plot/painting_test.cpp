@@ -196,6 +196,40 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   }
 }
 
+// The position bar keeps its overview of the records while they and the bar stay the same, and then copies it, however
+// the window moves. After each change of the window or of a record, in place or not, repaints must show what a plot
+// that draws everything for the first time shows.
+TEST_F(Painting, TheKeptOverviewFollowsTheWindowAndTheRecords) {
+  const auto expect_drawn_anew = [&](const char* change) {
+    SCOPED_TRACE(change);
+    for (int frame = 0; frame < 3; ++frame) {  // Drawn, kept, copied.
+      ExpectNewDataShownWhole(plot);
+    }
+    ProfessionalMathTimePlot fresh{colors, nullptr, kOptions, {.pos_bar = true}};
+    fresh.SetWaveMng(&store);
+    AddVoltTrace(fresh, "CH1");
+    AddVoltTrace(fresh, "CH2");
+    fresh.SetTimeAxisRange(plot.GetTimeAxisRange());
+    fresh.resize(plot.size());
+    Show(fresh);
+    EXPECT_EQ(plot.RenderPicture(), fresh.RenderPicture());
+  };
+  plot.SetTimeAxisRange({2000, 6000});
+  expect_drawn_anew("zoomed in");
+  plot.SetTimeAxisRange({3000, 7000});
+  expect_drawn_anew("moved");
+  WriteTrack(store, "CH1", [](double time) { return std::sin(time / 500) * 3; });
+  expect_drawn_anew("a record written anew");
+  std::vector<double> level(kTrackSamples, 4);
+  store.WriteTrack("CH2", level);
+  expect_drawn_anew("a record changed in place");
+  plot.SetTimeAxisRange({3500, 7500});
+  expect_drawn_anew("moved again");
+  WriteTrack(
+      store, "CH2", [](double time) { return time / 3000; }, 4000);
+  expect_drawn_anew("a record that moved");
+}
+
 /// Paints a square with the painter, outside the plot area, whose left column lies just outside the zone it declares.
 class OverreachingPlot : public ProfessionalMathTimePlot {
  public:

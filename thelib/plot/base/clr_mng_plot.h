@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "axes/area_selection.h"
 #include "platform/status.h"
+#include "plot/base/overview_layer.h"
 #include "plot/base/plot_cursors.h"
 #include "plot/base/trace_painter.h"
 #include "plot/drawing/plot_canvas.h"
@@ -252,6 +254,9 @@ class ClrMngPlot : public QWidget {
   void InvalidateBackdrop();
 
   void DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range, Envelope envelope);
+  /// The overview of `whole` in the position bar, between `light` and `veil` outside the window; see OverviewLayer.
+  void DrawOverview(PlotCanvas& canvas, const PixelRect& bar, AxisRange whole, const std::array<QRect, 2>& outside,
+                    const QColor& light, const QColor& veil);
   /// A plot that draws X-Y dots calls this in every frame, before anything else of the frame reaches into `rect`.
   void DrawXYTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range);
   /// Lines, handles and read-out of whichever mode is on.
@@ -315,8 +320,9 @@ class ClrMngPlot : public QWidget {
   QImage frame_;
   DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
   DotLayer dots_;     ///< And where X-Y dots make it differ.
-  QRegion changed_;   ///< What the last drawing changed in the frame, in device pixels.
-  QRegion reach_;     ///< Where the last drawing could change the frame: the painter's zone and the plot area.
+  OverviewLayer overview_;
+  QRegion changed_;  ///< What the last drawing changed in the frame, in device pixels.
+  QRegion reach_;    ///< Where the last drawing could change the frame: the painter's zone and the plot area.
   bool drawing_ahead_ = false;
   std::optional<QRegion> drawn_ahead_;  ///< What ShowNewData asked to put on the screen, in logical pixels.
 

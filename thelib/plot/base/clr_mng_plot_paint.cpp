@@ -1,6 +1,8 @@
 #include <QPaintEvent>
 #include <QtMath>
+#include <cmath>
 #include <cstring>
+#include <span>
 
 #include "plot/base/clr_mng_plot.h"
 #include "plot/controls/plot_combo_box.h"
@@ -143,6 +145,69 @@ void ClrMngPlot::DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, Axis
                                                     : store_->BuildTrackPoints2(axis->name(), request);
     if (filled) trace_painter_.DrawEnvelope(window, rect.height(), *axis, draw_style_);
   }
+}
+
+// Where a logical pixel is not a whole number of device pixels, the window's edges are left to the painter, and the
+// overview is drawn as it is in every frame.
+void ClrMngPlot::DrawOverview(PlotCanvas& canvas, const PixelRect& bar, AxisRange whole,
+                              const std::array<QRect, 2>& outside, const QColor& light, const QColor& veil) {
+  const double ratio = canvas.image().devicePixelRatio();
+  OverviewLayer::Key& key = overview_.Next();
+  key.bar = ToDevice(ToQRect(bar), ratio) & canvas.image().rect();
+  key.whole = whole;
+  key.style = draw_style_;
+  key.light = light.rgba();
+  key.veil = veil.rgba();
+  key.traces.clear();
+  key.looks.clear();
+  const bool log_x = time_axis_->window().is_logarithmic();
+  for (std::size_t i = 0; i < axes_.size() && store_ && bar.width() >= 2; ++i) {
+    const basicaxis_value& axis = *axes_[i];
+    plotpoints& request = trace_painter_.Request(bar.width(), whole, log_x, axis);
+    if (!store_->BuildTrackPoints2(axis.name(), request)) continue;
+    if (key.envelopes.size() <= key.traces.size()) key.envelopes.emplace_back();
+    key.envelopes[key.traces.size()] = request;
+    key.traces.push_back(i);
+    key.looks.push_back({axis.color().rgb(), axis.trace().pen_width, axis.GetTop(), axis.GetSpan()});
+  }
+  key.envelopes.resize(key.traces.size());
+
+  const bool whole_pixels = ratio == std::floor(ratio) && !key.bar.isEmpty();
+  const OverviewLayer::Use use = whole_pixels ? overview_.Begin(backdrop_) : OverviewLayer::Use::kDraw;
+  if (!whole_pixels) overview_.Forget();
+  const OverviewLayer::Key& shown = whole_pixels ? overview_.current() : key;
+
+  const PixelWindow window(canvas, ToQRect(bar));
+  const auto draw_traces = [&] {
+    for (std::size_t i = 0; i < shown.traces.size(); ++i) {
+      const basicaxis_value& axis = *axes_[shown.traces[i]];
+      trace_painter_.Request(bar.width(), whole, log_x, axis) = shown.envelopes[i];
+      trace_painter_.DrawEnvelope(window, bar.height(), axis, draw_style_);
+    }
+  };
+  const auto fill = [&](std::span<const QRect> rects, const QColor& color) {
+    for (const QRect& rect : rects) canvas.fillRect(rect, color);
+  };
+  if (use == OverviewLayer::Use::kDraw) {
+    fill(outside, light);
+    draw_traces();
+    return fill(outside, veil);
+  }
+  if (use == OverviewLayer::Use::kMake) {
+    const QRect all = ToQRect(bar);
+    const auto offset = static_cast<std::size_t>(shown.bar.left()) * sizeof(QRgb);
+    for (int y = shown.bar.top(); y <= shown.bar.bottom(); ++y) {
+      std::memcpy(frame_.scanLine(y) + offset, backdrop_.constScanLine(y) + offset,
+                  static_cast<std::size_t>(shown.bar.width()) * sizeof(QRgb));
+    }
+    draw_traces();
+    overview_.Keep(frame_, backdrop_, OverviewLayer::Picture::kInside);
+    fill({&all, 1}, light);
+    draw_traces();
+    fill({&all, 1}, veil);
+    overview_.Keep(frame_, backdrop_, OverviewLayer::Picture::kOutside);
+  }
+  overview_.Copy(canvas.image(), {ToDevice(outside[0], ratio), ToDevice(outside[1], ratio)});
 }
 
 // The first trace's dots take those of the frame before away as they are written; if there is none, they go here.

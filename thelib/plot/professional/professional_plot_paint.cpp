@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/numbers.h"
@@ -242,14 +243,11 @@ void ProfessionalPlot::DrawPosBar(PlotCanvas& canvas) {
   if (!position) return;
   const PixelRect& bar = layout_.pos_bar;
   const int window_end = std::max(position->window.right, position->window.left + 1);
-  const auto fill_outside_window = [&](const QColor& color) {
-    canvas.fillRect(ToQRect({bar.left, bar.top, position->window.left, bar.bottom}), color);
-    canvas.fillRect(ToQRect({window_end, bar.top, std::max(bar.right, window_end), bar.bottom}), color);
-  };
-  fill_outside_window(colors().pos_bar_light);
-  DrawPointTraces(canvas, bar, position->whole, Envelope::kOverview);
-  // Dense traces fill the bar, and would hide where the window is.
-  fill_outside_window(WithAlpha(colors().pos_bar_light, kPosBarVeilAlpha));
+  const std::array outside{ToQRect({bar.left, bar.top, position->window.left, bar.bottom}),
+                           ToQRect({window_end, bar.top, std::max(bar.right, window_end), bar.bottom})};
+  // Dense traces fill the bar, and a veil over them shows where the window is.
+  DrawOverview(canvas, bar, position->whole, outside, colors().pos_bar_light,
+               WithAlpha(colors().pos_bar_light, kPosBarVeilAlpha));
 }
 
 void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont& font,

@@ -1,6 +1,7 @@
 #include "wavefile/tracks/envelope_track.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace korvane {
@@ -34,9 +35,11 @@ bool EnvelopeTrack::Build(plotpoints& request, PlotRecord& record) {
     request = record.points();
     return true;
   }
+  static std::atomic<std::uint64_t> builds{0};
   request.Clear();
   Fill(request);
   request.UpdateOverallRange();
+  request.build = ++builds;
   record.SetPoints(request);
   return true;
 }

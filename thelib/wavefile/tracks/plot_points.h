@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace korvane {
@@ -59,6 +60,9 @@ struct plotpoints {
   std::vector<double> maxima;
   double overall_min = 0;
   double overall_max = 0;
+  /// Which build of a track's envelope this is: each build gets a number of its own, and an answer from a track's
+  /// cache keeps the number of the build it holds. So a picture of the envelope may be kept while the number stays.
+  std::uint64_t build = 0;
 };
 
 struct XyPoint {

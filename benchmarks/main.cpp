@@ -15,6 +15,7 @@ struct PairedCase {
   double target;
   std::string yardstick;
   double fixed_ms;
+  std::string ours;  ///< The case whose `/ours` it is measured against.
 };
 
 std::vector<PairedCase>& PairedCases() {
@@ -42,8 +43,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     fmt::print(
         "\n| case | ours, ms | yardstick | yardstick, ms | ratio | target | |\n"
         "|---|---:|---|---:|---:|---:|---|\n");
-    for (const auto& [name, target, what, fixed_ms] : PairedCases()) {
-      const auto ours = best_ms_.find(name + "/ours");
+    for (const auto& [name, target, what, fixed_ms, ours_of] : PairedCases()) {
+      const auto ours = best_ms_.find(ours_of + "/ours");
       const auto yardstick = best_ms_.find(name + "/yardstick");
       if (ours == best_ms_.end() || (fixed_ms <= 0 && yardstick == best_ms_.end())) continue;
       const double yardstick_ms = fixed_ms > 0 ? fixed_ms : yardstick->second;
@@ -68,7 +69,15 @@ bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick
   const double fixed_ms = yardstick.body ? 0 : yardstick.fixed_ms;
   add("/ours", std::move(ours));
   if (yardstick.body) add("/yardstick", std::move(yardstick.body));
-  PairedCases().push_back({name, target, std::move(yardstick.what), fixed_ms});
+  PairedCases().push_back({name, target, std::move(yardstick.what), fixed_ms, name});
+  return true;
+}
+
+bool PairAgain(const std::string& name, const std::string& of, double target, Yardstick yardstick) {
+  benchmark::RegisterBenchmark((name + "/yardstick").c_str(), std::move(yardstick.body))
+      ->MeasureProcessCPUTime()
+      ->Unit(benchmark::kMillisecond);
+  PairedCases().push_back({name, target, std::move(yardstick.what), 0, of});
   return true;
 }
 

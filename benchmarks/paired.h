@@ -26,5 +26,8 @@ struct Yardstick {
 ///
 ///     const bool kFft = Pair("fft_65536", 0.8, OurFft, {"FFTW, measured plan", LibraryFft(65536)});
 bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick);
+/// Registers only `<name>/yardstick`, a second yardstick for the work of `<of>/ours`, registered before, whose ratio
+/// to it is printed in the same way.
+bool PairAgain(const std::string& name, const std::string& of, double target, Yardstick yardstick);
 
 }  // namespace korvane::benchmarks

@@ -80,6 +80,132 @@ template <class Sample>
 #endif
 }
 
+#if defined(__x86_64__)
+/// For each set of changed lanes of a word of 8 samples, one bit a lane: the numbers of those lanes in turn.
+constexpr std::array<Word, 256> kChangedLanes = [] {
+  std::array<Word, 256> lanes{};
+  for (unsigned changed = 0; changed < lanes.size(); ++changed) {
+    unsigned place = 0;
+    for (unsigned lane = 0; lane < 8; ++lane) {
+      if ((changed >> lane & 1) != 0) lanes[changed] |= Word{lane} << (8 * place++);
+    }
+  }
+  return lanes;
+}();
+
+/// Whether the processor can run `ScanBusyBytes`.
+const bool kBusyBytes = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("popcnt");
+}();
+
+/// Where a scan of busy 8-bit samples stands, as `ScanSamples` keeps it in registers.
+struct ByteRun {
+  std::size_t at;         ///< The sample that the next word begins with.
+  std::uint32_t last;     ///< The sample before it.
+  TransitionRecord* out;  ///< Where the next record goes.
+  TransitionRecord* group_end;
+  TransitionRecord* end;  ///< Of the room.
+  std::uint32_t all_set;  ///< Of the group's single records.
+  std::uint32_t any_set;
+  Word lanes_all;  ///< Of the group's other records, lane by lane; lanes without a change are all ones.
+  Word lanes_any;  ///< And there all zeros.
+};
+
+/// The records of four samples of 8 bits, of lanes `lanes` of the word that begins at index `first`.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline void StoreFour(TransitionRecord* out, __m128i samples,
+                                                                    __m128i lanes, __m128i first) {
+  const __m128i values = _mm_cvtepu8_epi32(samples);
+  const __m128i indexes = _mm_add_epi32(_mm_cvtepu8_epi32(lanes), first);
+  auto* const vectors = reinterpret_cast<__m128i*>(out);  // NOLINT: the records as they lie in memory
+  _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, indexes));
+  _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
+}
+
+/// The AND of the 16 bytes of a vector, or their OR, as 8 lanes of a word.
+[[gnu::target("sse4.1")]] inline Word FoldAnd(__m128i bytes) {
+  return static_cast<Word>(_mm_cvtsi128_si64(_mm_and_si128(bytes, _mm_unpackhi_epi64(bytes, bytes))));
+}
+[[gnu::target("sse4.1")]] inline Word FoldOr(__m128i bytes) {
+  return static_cast<Word>(_mm_cvtsi128_si64(_mm_or_si128(bytes, _mm_unpackhi_epi64(bytes, bytes))));
+}
+
+/// Busy 8-bit lines, where most words have a change or two and few have all eight: 16 samples a turn are compared
+/// with those before them in one vector, the records of each 8 are gathered into vectors and stored whole, without a
+/// branch per change, and the next records go just after those that count, over the others. Goes on until 16 samples
+/// that all differ (the caller's way), 32 without a change (the caller skips them faster), the end of `count` samples,
+/// or of the room but for 16 records. Groups that end on the way get their bits. The first 8 samples must have a
+/// change, and there must be room and 16 samples.
+[[gnu::target("sse4.1,popcnt")]] void ScanBusyBytes(const std::byte* data, std::size_t count, std::uint32_t index_base,
+                                                    LogicMemFileCp& target, const TransitionRecord* block_start,
+                                                    ByteRun& run) {
+  constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
+  // Locals, which the stores of records cannot change.
+  std::size_t at = run.at;
+  __m128i last = _mm_cvtsi32_si128(static_cast<int>(run.last));
+  TransitionRecord* out = run.out;
+  TransitionRecord* group_end = run.group_end;
+  TransitionRecord* const end = run.end;
+  // The group's samples that changed, in byte lanes: where none did, all ones for the AND and zeros for the OR.
+  __m128i lanes_all = _mm_set1_epi8(-1);
+  __m128i lanes_any = _mm_setzero_si128();
+  Word words_all = run.lanes_all;
+  Word words_any = run.lanes_any;
+  unsigned quiet = 0;
+  do {
+    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));  // NOLINT: the samples
+    // Each sample against the one before it; 0xFF where it is the same.
+    const __m128i same = _mm_cmpeq_epi8(samples, _mm_or_si128(_mm_slli_si128(samples, 1), last));
+    const auto changed = static_cast<unsigned>(_mm_movemask_epi8(same)) ^ 0xFFFFU;
+    if (changed == 0xFFFF) break;
+    const __m128i first = _mm_set1_epi32(static_cast<int>(index_base + at));
+    const __m128i low_lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kChangedLanes[changed & 0xFF]));
+    const __m128i high_lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kChangedLanes[changed >> 8]));
+    const __m128i low = _mm_shuffle_epi8(samples, low_lanes);
+    const __m128i high = _mm_shuffle_epi8(_mm_srli_si128(samples, 8), high_lanes);
+    const int low_count = std::popcount(changed & 0xFF);
+    const int high_count = std::popcount(changed >> 8);
+    StoreFour(out, low, low_lanes, first);
+    if (low_count > 4) StoreFour(out + 4, _mm_srli_si128(low, 4), _mm_srli_si128(low_lanes, 4), first);
+    const __m128i second = _mm_add_epi32(first, _mm_set1_epi32(8));
+    StoreFour(out + low_count, high, high_lanes, second);
+    if (high_count > 4) StoreFour(out + low_count + 4, _mm_srli_si128(high, 4), _mm_srli_si128(high_lanes, 4), second);
+    TransitionRecord* const next = out + low_count + high_count;
+    if (next < group_end) {
+      lanes_all = _mm_and_si128(lanes_all, _mm_or_si128(samples, same));
+      lanes_any = _mm_or_si128(lanes_any, _mm_andnot_si128(same, samples));
+    } else {
+      // The group ends within these samples: its last records are read back from the cache, and those after it begin
+      // the next group.
+      LogicMemFileBlock::Bits bits{run.all_set & AndOfLanes<8>(words_all & FoldAnd(lanes_all)),
+                                   run.any_set | OrOfLanes<8>(words_any | FoldOr(lanes_any))};
+      for (const TransitionRecord* record = out; record < group_end; ++record) bits.Add({record->value, record->value});
+      target.AddBits(static_cast<std::size_t>(group_end - 1 - block_start) / kGroup, bits);
+      bits = {};
+      for (const TransitionRecord* record = group_end; record < next; ++record)
+        bits.Add({record->value, record->value});
+      run.all_set = bits.all_set;
+      run.any_set = bits.any_set;
+      lanes_all = _mm_set1_epi8(-1);
+      lanes_any = _mm_setzero_si128();
+      words_all = ~Word{0};
+      words_any = 0;
+      group_end = std::min(group_end + kGroup, end);
+    }
+    out = next;
+    last = _mm_srli_si128(samples, 15);
+    at += 16;
+    quiet = changed == 0 ? quiet + 1 : 0;
+  } while (quiet < 2 && at + 16 <= count && end - out >= 16);
+  run.at = at;
+  run.last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(last));
+  run.out = out;
+  run.group_end = group_end;
+  run.lanes_all = words_all & FoldAnd(lanes_all);
+  run.lanes_any = words_any | FoldOr(lanes_any);
+}
+#endif
+
 }  // namespace
 
 TransitionScanner::TransitionScanner(LogicMemFileCp& target, int bits_per_sample, std::uint64_t lead_in)
@@ -184,6 +310,7 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
   while (at + kLanes <= count) {
     const Word word = LoadWord(data + at * sizeof(Sample));
     // Each lane against the sample before it: the lanes that differ are the changes.
+    [[maybe_unused]] const std::uint32_t before = last;
     Word changes = word ^ ((word << kBits) | last);
     at += kLanes;
     if (changes == 0) {
@@ -261,6 +388,23 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
       lanes_any = word & ~in_this;
       continue;
     }
+#if defined(__x86_64__)
+    if constexpr (sizeof(Sample) == 1) {
+      if (kBusyBytes && out_end - out >= 16 && at + kLanes <= count) {
+        ByteRun run{at - kLanes, before, out, group_end, out_end, all_set, any_set, lanes_all, lanes_any};
+        ScanBusyBytes(data, count, index_base, target_, block_start_, run);
+        at = run.at;
+        last = run.last;
+        out = run.out;
+        group_end = run.group_end;
+        all_set = run.all_set;
+        any_set = run.any_set;
+        lanes_all = run.lanes_all;
+        lanes_any = run.lanes_any;
+        continue;
+      }
+    }
+#endif
     do {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(changes));
       add(static_cast<std::uint32_t>((word >> bit) & kLane), first + bit / kBits);

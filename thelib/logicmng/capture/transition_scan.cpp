@@ -80,6 +80,32 @@ template <class Sample>
 #endif
 }
 
+/// Whether each of a group's samples differs from the one before it, which lies just before the group.
+template <class Sample>
+bool AllDiffer(const std::byte* group) {
+  constexpr std::size_t kBytes = LogicMemFileBlock::kGroupRecords * sizeof(Sample);
+#if defined(__x86_64__)
+  // 16 bytes at a time, against the same bytes a sample earlier.
+  __m128i same = _mm_setzero_si128();
+  for (std::size_t offset = 0; offset < kBytes; offset += 16) {
+    const auto load = [group](std::size_t at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + at));  // NOLINT: the samples
+    };
+    if constexpr (sizeof(Sample) == 1) {
+      same = _mm_or_si128(same, _mm_cmpeq_epi8(load(offset), load(offset - 1)));
+    } else {
+      same = _mm_or_si128(same, _mm_cmpeq_epi16(load(offset), load(offset - 2)));
+    }
+  }
+  return _mm_movemask_epi8(same) == 0;
+#else
+  for (std::size_t offset = 0; offset < kBytes; offset += sizeof(Sample)) {
+    if (LoadSample<Sample>(group + offset) == LoadSample<Sample>(group + offset - sizeof(Sample))) return false;
+  }
+  return true;
+#endif
+}
+
 #if defined(__x86_64__)
 /// For each set of changed lanes of a word of 8 samples, one bit a lane: the numbers of those lanes in turn.
 constexpr std::array<Word, 256> kChangedLanes = [] {
@@ -352,29 +378,22 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
         group_end = std::min(group_end + kGroup, out_end);
         // Then whole groups at a time while such words go on, each tested before any of its records is written.
         while (out_end - out >= static_cast<std::ptrdiff_t>(kGroup) && at + kGroup <= count) {
-          std::array<Word, kGroup / kLanes> words;
-          Word carried = ~Word{0};
-          Word before = last;
-          for (std::size_t turn = 0; turn < words.size(); ++turn) {
-            words[turn] = LoadWord(data + (at + turn * kLanes) * sizeof(Sample));
-            const Word differ = words[turn] ^ ((words[turn] << kBits) | before);
-            carried &= ((differ & kBelowTop) + kBelowTop) | differ;
-            before = words[turn] >> (64 - kBits);
-          }
-          if ((carried & ~kBelowTop) != ~kBelowTop) break;
+          const std::byte* const group = data + at * sizeof(Sample);
+          if (!AllDiffer<Sample>(group)) break;
           Word group_all = ~Word{0};
           Word group_any = 0;
-          for (std::size_t turn = 0; turn < words.size(); ++turn) {
-            StoreLanes<Sample>(out + turn * kLanes, words[turn],
+          for (std::size_t turn = 0; turn < kGroup / kLanes; ++turn) {
+            const Word samples = LoadWord(group + turn * sizeof(Word));
+            StoreLanes<Sample>(out + turn * kLanes, samples,
                                static_cast<std::uint32_t>(index_base + at + turn * kLanes));
-            group_all &= words[turn];
-            group_any |= words[turn];
+            group_all &= samples;
+            group_any |= samples;
           }
           target_.AddBits(static_cast<std::size_t>(out - block_start_) / kGroup,
                           {AndOfLanes<kBits>(group_all), OrOfLanes<kBits>(group_any)});
           out += kGroup;
           at += kGroup;
-          last = static_cast<std::uint32_t>(before);
+          last = LoadSample<Sample>(group + (kGroup - 1) * sizeof(Sample));
           group_end = std::min(group_end + kGroup, out_end);
         }
         continue;

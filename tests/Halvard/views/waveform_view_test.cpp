@@ -159,7 +159,7 @@ TEST_F(WaveformView, SelectsZoomsAndSavesAnAreaOfAStoppedTrace) {
   EXPECT_NEAR(Plot().GetTimeAxisRange().high, 2.2e6, 1e4);
 }
 
-TEST_F(WaveformView, ShowsItsOwnPointersOverThePositionBarsWindowAndWhileItIsDragged) {
+TEST_F(WaveformView, ShowsItsOwnPointerOverThePositionBarsWindowAndThePlainOneWhileItIsDragged) {
   OpenFile(RecordFile());
   Plot().SetTimeAxisRange({1e6, 3e6});
   const std::optional<WavePosBar> bar = Plot().GetPosBar();
@@ -169,9 +169,10 @@ TEST_F(WaveformView, ShowsItsOwnPointersOverThePositionBarsWindowAndWhileItIsDra
   EXPECT_TRUE(ShowsPointer(Plot(), ":/Halvard/pointers/open_hand.svg"));
   QTest::mousePress(&Plot(), Qt::LeftButton, {}, window);
   MoveMouse(Plot(), window + QPoint(20, 0));
-  EXPECT_TRUE(ShowsPointer(Plot(), ":/Halvard/pointers/closed_hand.svg"));
+  EXPECT_EQ(Plot().cursor().shape(), Qt::ArrowCursor);
   QTest::mouseRelease(&Plot(), Qt::LeftButton, {}, window + QPoint(20, 0));
   EXPECT_GT(Plot().GetTimeAxisRange().low, 1e6) << "the window followed";
+  EXPECT_TRUE(ShowsPointer(Plot(), ":/Halvard/pointers/open_hand.svg")) << "and is under the pointer again";
   MoveMouse(Plot(), InArea(Plot(), 5, 5), Qt::NoButton);
   EXPECT_EQ(Plot().cursor().shape(), Qt::ArrowCursor);
 }

@@ -26,8 +26,10 @@ bool ProfessionalPlot::IsAreaFreeAt(QPoint point) const {
 }
 
 std::optional<QCursor> ProfessionalPlot::PointerAt(QPoint point) const {
-  if (gesture_ && gesture_->moved && (!gesture_->trace.empty() || gesture_->target == Gesture::Target::kPosBar)) {
-    return drag_pointer();
+  if (gesture_ && gesture_->moved) {
+    if (!gesture_->trace.empty()) return drag_pointer();
+    // The bar's window follows the mouse under the plain pointer.
+    if (gesture_->target == Gesture::Target::kPosBar) return std::nullopt;
   }
   if (auto over_cursor = ClrMngPlot::PointerAt(point)) return over_cursor;
   if (AxisAt(point, &LabelColumn::labels) || IsOnPosBarWindow(point)) return hover_pointer();

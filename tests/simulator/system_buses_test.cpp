@@ -107,10 +107,11 @@ class WatchingProcess {
   std::string heard_;
 };
 
-// On the machine every program hears of every device; under boardsim too, even where their watches are alike.
+// On the machine every program hears of every device; under boardsim too, even where their watches are alike and
+// several of them start at the same moment.
 TEST(SystemBuses, EveryProcessHearsOfEveryDevice) {
   if (RanUnderBoardsim("--board Vask2 --board Pard")) return;
-  std::array<WatchingProcess, 2> processes;
+  std::array<WatchingProcess, 8> processes;
   for (WatchingProcess& process : processes) ASSERT_TRUE(process.Tells("watching;"));
   const std::pair<const char*, const char*> steps[] = {
       {"unplug 1", "usb 5661 out;"}, {"plug 1", "usb 5661 in;"}, {"unplug 2", "COM102 out;"}, {"plug 2", "COM102 in;"}};

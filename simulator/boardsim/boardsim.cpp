@@ -1,5 +1,6 @@
 #include "simulator/boardsim/boardsim.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <poll.h>
@@ -76,7 +77,14 @@ void Prepend(const char* name, const std::string& item) { setenv(name, (item + "
 void EnsurePreload(char** argv) {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
   const std::string own_watch = (program.parent_path() / kOwnWatchPreload).string();
-  if (Variable("LD_PRELOAD").find(own_watch + ":" + kPreload) != std::string::npos) return;
+  if (Variable("LD_PRELOAD").find(own_watch + ":" + kPreload) != std::string::npos) {
+    // The loader passes over a library that it cannot open with a warning only, as where the path holds one of its
+    // tokens such as "$LIB"; the programs would then run without it.
+    for (const char* library : {kOwnWatchPreload, kPreload}) {
+      if (dlopen(library, RTLD_LAZY | RTLD_NOLOAD) == nullptr) Fail(ENOENT, std::string("Cannot preload ") + library);
+    }
+    return;
+  }
   if (access(own_watch.c_str(), R_OK) != 0) Fail(errno, "Cannot read " + own_watch);
   // The loader splits its list at both.
   if (own_watch.find_first_of(" :") != std::string::npos)

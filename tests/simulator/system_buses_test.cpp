@@ -18,6 +18,7 @@
 #include "tests/simulator/under_boardsim.h"
 #include "tests/simulator/wire_host.h"
 #include "tests/support/locations.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 
 namespace korvane::simulator {
@@ -234,6 +235,19 @@ TEST(Boardsim, PassesOnTheExitStatusAndRefusesWhatItCannotRun) {
   EXPECT_EQ(status_of("--board Pard -- sh -c 'exit 7'"), 7);
   EXPECT_EQ(status_of("-- sh -c 'kill $PPID; exec sleep 60'"), 128 + SIGTERM);
   for (const char* wrong : {"--board Nothing -- true", "--board Pard", "-- /nowhere"}) EXPECT_EQ(status_of(wrong), 2);
+}
+
+TEST(Boardsim, RefusesToRunFromAFolderWhoseLibraryTheLoaderCannotPreload) {
+  const test::TempFolder folder;
+  for (const char* name : {"a b", "a:b", "a$LIB", "a${ORIGIN}"}) {
+    const std::filesystem::path copy = folder / name;
+    std::filesystem::create_directory(copy);
+    for (const char* file : {"boardsim", "libboardsim_preload.so"}) {
+      std::filesystem::copy_file(test::ProgramPath("boardsim").parent_path() / file, copy / file);
+    }
+    const std::string command = "'" + (copy / "boardsim").string() + "' -- true 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << name;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
+#include <optional>
+#include <thread>
 
 #include "dsp/filter/window_fir_filter.h"
 #include "scope/views/correlation_model.h"
@@ -10,6 +13,7 @@
 #include "scope/views/waveform_model.h"
 #include "tests/dsp/pipeline/pipeline_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
 #include "wavefile/convert/track_export.h"
 
 namespace korvane {
@@ -245,6 +249,63 @@ TEST_F(ViewModels, ASpectrumIsFittedOnceAndGoesWithItsHistory) {
   model.ResetHistory(FftTrace::kFft2);
   EXPECT_FALSE(model.store().HasTrack("FFT2"));
   EXPECT_EQ(model.GetHarmonics()[FftTrace::kFft2], ViewHarmonicInfo{});
+}
+
+TEST_F(ViewModels, ASpectrumShownIsAlwaysOneWholeFrameAndAfterEachFrameThatFrame) {
+  const FftRequest request{.spectrum = {.input = kCh1, .length = 1024}};
+  std::vector<WaveUpdateMsg> frames;
+  for (int i = 1; i <= 12; ++i) frames.push_back(Frame(Sine(0.1 * i, 64, 1024)));
+  // Each frame's bins, as a consumer that copies them gets them from a pipeline of its own.
+  std::vector<std::vector<double>> spectra;
+  {
+    SbqCalCenterMng copied;
+    const FftSubscription copying = copied.AddFftConsumer(request, [&](ResultCode code, const PinyuInfoEx& result) {
+      if (code == ResultCode::kResult)
+        spectra.emplace_back(result.GetMagnitudes().begin(), result.GetMagnitudes().end());
+    });
+    for (WaveUpdateMsg frame : frames) copied.PostFrame(frame);
+    copied.Flush();
+  }
+  ASSERT_EQ(spectra.size(), frames.size());
+  const auto shown = [](const SpectrumModel& model) {
+    std::vector<double> values(model.store().GetTrackLength("FFT1"));
+    model.store().ReadTrackBlock("FFT1", values, 0);
+    return values;
+  };
+
+  SpectrumModel view(manager_, ignore_);
+  view.SetRequest(FftTrace::kFft1, request);
+  // Another thread reads as a plot does, while the frames are written.
+  std::atomic<int> reads = 0;
+  std::atomic<int> mixed = 0;
+  std::jthread reader([&](const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+      const std::vector<double> values = shown(view);
+      if (!values.empty() && std::ranges::find(spectra, values) == spectra.end()) ++mixed;
+      ++reads;
+    }
+  });
+  // A second view of the same spectrum joins, and leaves.
+  std::optional<SpectrumModel> second;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const int before = reads;
+    Run(frames[i]);
+    EXPECT_EQ(shown(view), spectra[i]) << "frame " << i;
+    if (second) {
+      EXPECT_EQ(shown(*second), spectra[i]) << "frame " << i;
+    }
+    if (i == 4) {
+      second.emplace(manager_, ignore_);
+      second->SetRequest(FftTrace::kFft1, request);
+      manager_.Flush();
+      EXPECT_EQ(shown(*second), spectra[i]) << "at once";
+    }
+    if (i == 8) second.reset();
+    ASSERT_TRUE(test::WaitFor([&] { return reads > before; }));
+  }
+  reader.request_stop();
+  reader.join();
+  EXPECT_EQ(mixed, 0);
 }
 
 TEST_F(ViewModels, AnEditionChoosesHowASpectrumIsFitted) {

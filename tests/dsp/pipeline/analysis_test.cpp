@@ -133,6 +133,36 @@ TEST_F(Spectra, GivePhasesToAConsumerThatJoinsARunningAverage) {
   EXPECT_NEAR(joined.magnitudes[128], 1, 1e-9);
 }
 
+TEST_F(Spectra, HandTheirBinsOverOnlyToTheOneConsumerThatReadsThem) {
+  // It swaps its buffer for the bins at every frame, and the next frame is written into the one it gave back.
+  LineDoubles held(512);
+  std::vector<bool> taken;
+  const FftSubscription sole = manager_.AddFftConsumer(Request(), [&](ResultCode code, const PinyuInfoEx& result) {
+    if (code == ResultCode::kResult) taken.push_back(result.HandOverMagnitudes(held));
+  });
+  Spectrum average;
+  const FftSubscription averaging = Into(average, Request(SpectrumStyle::kAverage));
+  for (const double rms : {1.0, 3.0, 2.0}) {
+    Run(Frame(Tone(rms)));
+    EXPECT_NEAR(held[128], rms, 1e-9);
+  }
+  EXPECT_THAT(taken, ElementsAre(true, true, true));
+  EXPECT_NEAR(average.magnitudes[128], 2, 1e-9) << "the hold was fed before the bins went";
+
+  // Those who join later get the bins that went, made anew, and share them from then on.
+  Spectrum plain;
+  Spectrum peak;
+  const FftSubscription joined[] = {Into(plain, Request()), Into(peak, Request(SpectrumStyle::kPeakHold))};
+  manager_.Flush();
+  EXPECT_EQ(plain.code, ResultCode::kCaughtUp);
+  EXPECT_EQ(plain.magnitudes, std::vector<double>(held.begin(), held.end()));
+  EXPECT_EQ(peak.magnitudes, plain.magnitudes);
+  Run(Frame(Tone(1)));
+  EXPECT_THAT(taken, ElementsAre(true, true, true, false));
+  EXPECT_NEAR(plain.magnitudes[128], 1, 1e-9);
+  EXPECT_NEAR(held[128], 2, 1e-9);
+}
+
 TEST_F(Spectra, AndCorrelationsOfTheLatestFrameComeAtOnceToANewConsumer) {
   // The channels are held all along, as by the voltmeter.
   Watch(kCh1);

@@ -44,6 +44,18 @@ void NotifyTouched(const ConsumerList<ResultConsumer<Result>>& consumers) {
   }
 }
 
+/// A spectrum that only one consumer reads may be handed over to it instead of copied.
+void NotifyTouched(const ConsumerList<ResultConsumer<PinyuInfoEx>>& consumers) {
+  for (const auto& consumer : consumers) {
+    if (!consumer->active || !consumer->input->touched()) continue;
+    const auto readers = std::ranges::count_if(
+        consumers, [&](const auto& other) { return other->active && other->input == consumer->input; });
+    consumer->input->AllowHandOver(readers == 1);
+    consumer->callback(ResultCode::kResult, *consumer->input);
+    consumer->input->AllowHandOver(false);
+  }
+}
+
 bool HasSamplesToShow(const BoxingFilterInfo& result) { return result.record().has_samples(); }
 bool HasSamplesToShow(const PinyuInfoEx& result) { return result.record().has_samples() && result.has_spectrum(); }
 bool HasSamplesToShow(const CorrelationInfo& result) { return result.has_samples(); }
@@ -85,6 +97,8 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   void CatchUp(Entry& consumer) {
     const auto updates = std::exchange(fresh, {});
     if constexpr (!std::is_same_v<Entry, RangeProvider>) {
+      // A new reader of a spectrum, or a hold made from it, needs the bins that a consumer may have taken.
+      spectra.ForEach([](PinyuInfo& spectrum) { spectrum.Restore(); });
       const CalculationSettings current = Settings();
       sources.CatchUp(current.measure, current.smoothing_mask);
       for (const auto& update : updates) update();

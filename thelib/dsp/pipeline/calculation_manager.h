@@ -47,7 +47,8 @@ class [[nodiscard]] FftSubscription {
 /// The calculation pipeline: takes frames from any source and hands waveforms, spectra and correlations to consumers.
 ///
 /// Any thread may call it. Frames and requests are carried out in the order of the calls, on one thread of its own, on
-/// which all callbacks run; what they are given is valid during the call only.
+/// which all callbacks run; what they are given is valid during the call only. A spectrum's only consumer may take its
+/// bins then: see PinyuInfoEx::HandOverMagnitudes.
 ///
 /// A consumer gets every frame posted after it was added. One added between frames gets first, with kCaughtUp, what the
 /// latest samples of its source give, so that a file or a paused source is shown at once through a new filter. Ending

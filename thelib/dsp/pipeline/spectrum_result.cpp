@@ -72,6 +72,7 @@ std::span<const double> PinyuInfo::WindowedSamples() {
 void PinyuInfo::Update() {
   const SbqCalMsg& record = waveform_->record();
   if (!record.has_samples()) return;
+  handed_over_ = false;
 
   // The transform windows the samples as it reads them, and takes the rest for zeros.
   const std::span<const double> samples = WindowedSamples();
@@ -93,6 +94,17 @@ void PinyuInfo::Update() {
   harmonics_ = harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz,
                                  record.header.sample_rate, lobe_half_width);
   amplitude_to_unit(key_.amplitude_unit, magnitudes_);
+}
+
+bool PinyuInfo::HandOverMagnitudes(LineDoubles& buffer) {
+  if (buffer.size() != magnitudes_.size()) return false;
+  magnitudes_.swap(buffer);
+  handed_over_ = true;
+  return true;
+}
+
+void PinyuInfo::Restore() {
+  if (handed_over_) Update();
 }
 
 PinyuInfoEx::PinyuInfoEx(std::shared_ptr<PinyuInfo> spectrum, SpectrumStyle style)

@@ -60,6 +60,12 @@ class PinyuInfo {
   void EnablePhases() { phase_on_ = true; }
   void Update();
 
+  /// Swaps the magnitudes with `buffer`, if it holds as many, in place of a copy; the next Update writes into what
+  /// they got. Until then they are void, and Restore makes them anew.
+  bool HandOverMagnitudes(LineDoubles& buffer);
+  /// Makes the magnitudes of the latest frame anew if they were handed over, the same as before.
+  void Restore();
+
  private:
   /// The samples to transform, and window_ for them.
   std::span<const double> WindowedSamples();
@@ -74,6 +80,7 @@ class PinyuInfo {
   LineDoubles im_;
   LineDoubles magnitudes_;
   LineDoubles phases_;
+  bool handed_over_ = false;
   HarmonicInfo harmonics_;
   double main_lobe_;                     ///< Of the window asked for, in bins of its own length.
   double lobe_half_width_ = main_lobe_;  ///< Of the window used.
@@ -109,6 +116,16 @@ class PinyuInfoEx {
   void ResetHistory() { has_history_ = false; }
   void Update();
 
+  /// For the one consumer that reads this result, during its call with a frame: swaps the magnitudes of a plain
+  /// spectrum with `buffer`, which holds as many, in place of a copy. Answers false, and swaps nothing, for a
+  /// consumer that shares the result with others, outside that call, for an average or a peak hold, and for a buffer
+  /// of another size.
+  bool HandOverMagnitudes(LineDoubles& buffer) const {
+    return hand_over_allowed_ && !holds() && spectrum_->HandOverMagnitudes(buffer);
+  }
+  /// Set by the pipeline around the call of the result's only consumer.
+  void AllowHandOver(bool allowed) { hand_over_allowed_ = allowed; }
+
  private:
   bool holds() const { return style_ != SpectrumStyle::kMagnitude; }
   void Hold(std::span<const double> latest, std::span<double> held) const;
@@ -117,6 +134,7 @@ class PinyuInfoEx {
   SpectrumStyle style_;
   bool phase_on_ = false;
   bool has_history_ = false;
+  bool hand_over_allowed_ = false;
   std::uint32_t held_sample_rate_ = 0;
   LineDoubles held_magnitudes_;
   LineDoubles held_phases_;

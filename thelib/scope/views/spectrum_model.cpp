@@ -1,6 +1,7 @@
 #include "scope/views/spectrum_model.h"
 
 #include "wave/measure/statistics.h"
+#include "wavefile/tracks/wave_log_track.h"
 
 namespace korvane {
 namespace {
@@ -67,24 +68,31 @@ void SpectrumModel::OnFftResult(FftTrace trace, bool phase_on, ResultCode code, 
     store_.RemoveTrack(TraceName(trace));
     harmonics_[trace] = {};
   } else if (record.has_samples() && result.GetCount() > 0) {
-    ShowSpectrum(trace, phase_on ? result.GetPhases() : result.GetMagnitudes(), record);
+    ShowSpectrum(trace, phase_on, result);
     harmonics_[trace] = ToReadout(result.spectrum().harmonics());
   }
 }
 
-void SpectrumModel::ShowSpectrum(FftTrace trace, std::span<const double> values, const SbqCalMsg& record) {
+void SpectrumModel::ShowSpectrum(FftTrace trace, bool phase_on, const PinyuInfoEx& result) {
   const std::string name(TraceName(trace));
+  const SbqCalMsg& record = result.record();
+  const std::span<const double> values = phase_on ? result.GetPhases() : result.GetMagnitudes();
   const std::uint32_t rate = record.header.sample_rate;
   const std::uint32_t nyquist_hz = rate / 2;
+  // Fitted before the values may be handed over to the store.
+  if (std::exchange(value_fit_pending_[trace], false)) hooks_.fit_value_axis(axes_, name, values);
   {
     const auto whole_frame = store_.Lock();
     if (!KeepTrack(name, values.size(), rate)) {
       store_.AddLogTrack(name, values.size(), {SampleFormat::kDouble, record.key.channel, rate}, 0, nyquist_hz);
       store_.OrderTracks(kFftTraceNames);
     }
-    store_.WriteTrack(name, values);
+    // The track takes the magnitudes where it may, and gives the pipeline its old ones to write the next into.
+    const bool handed_over = !phase_on && store_.WithTrack<WaveLogTrack>(name, [&](WaveLogTrack& track) {
+      return track.SwapValues([&](LineDoubles& held) { return result.HandOverMagnitudes(held); });
+    });
+    if (!handed_over) store_.WriteTrack(name, values);
   }
-  if (std::exchange(value_fit_pending_[trace], false)) hooks_.fit_value_axis(axes_, name, values);
   if (hooks_.fit_frequency_axis(axes_, record, frequency_fit_pending_)) frequency_fit_pending_ = false;
 }
 

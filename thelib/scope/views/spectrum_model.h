@@ -46,7 +46,7 @@ class SpectrumModel : public ViewModel {
 
  private:
   void OnFftResult(FftTrace trace, bool phase_on, ResultCode code, const PinyuInfoEx& result);
-  void ShowSpectrum(FftTrace trace, std::span<const double> values, const SbqCalMsg& record);
+  void ShowSpectrum(FftTrace trace, bool phase_on, const PinyuInfoEx& result);
 
   const SpectrumHooks hooks_;
   PerFftTrace<ViewHarmonicInfo> harmonics_{};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/line_aligned.h"
 #include "wavefile/tracks/envelope_track.h"
 
 namespace korvane {
@@ -19,6 +20,15 @@ class WaveLogTrack final : public EnvelopeTrack {
   /// Takes doubles whatever the sample format says, and refuses more than fit.
   bool WriteSamples(TrackSamples samples, std::uint64_t position) override;
   std::size_t ReadBlock(std::span<double> destination, std::uint64_t first) override;
+  /// Lets `swap` exchange the values for as many new ones in place of a copy, and takes them as written if it answers
+  /// true.
+  template <class Swap>
+  bool SwapValues(Swap swap) {
+    if (!swap(values_)) return false;
+    written_ = true;
+    MarkStale();
+    return true;
+  }
 
  private:
   std::optional<TrackRange> GetDrawnRange(bool log_x) const override;
@@ -27,7 +37,7 @@ class WaveLogTrack final : public EnvelopeTrack {
 
   double x_start_;
   double x_span_;
-  std::vector<double> values_;
+  LineDoubles values_;
   std::vector<double> log_positions_;  ///< Empty when x starts below 0. Point 0, the DC bin, is put at 1 Hz.
   bool written_ = false;
 };

@@ -17,6 +17,18 @@ usb_sendbuffer Command(BoardPart part, CommandCode code, std::uint32_t value = 0
   return {std::endian::little, part, kAllChannels, code, value};
 }
 
+/// Waits until the log, which `mutex` guards, holds that many entries, and gives a copy of it.
+template <typename Log>
+Log AwaitLog(std::mutex& mutex, const Log& log, std::size_t count) {
+  Log copy;
+  EXPECT_TRUE(WaitFor([&] {
+    const std::lock_guard lock(mutex);
+    copy = log;
+    return copy.size() >= count;
+  }));
+  return copy;
+}
+
 /// Holds a claim on one part of a board, and logs what it hears.
 class Listener final : public BoardListener {
  public:
@@ -27,25 +39,14 @@ class Listener final : public BoardListener {
   ~Listener() { device->Detach(*this); }
 
   /// Waits for that many replies.
-  std::vector<Bytes> Replies(std::size_t count) const { return Await(replies_, count); }
-  std::vector<std::uint64_t> Progress(std::size_t count) const { return Await(progress_, count); }
+  std::vector<Bytes> Replies(std::size_t count) const { return AwaitLog(mutex_, replies_, count); }
+  std::vector<std::uint64_t> Progress(std::size_t count) const { return AwaitLog(mutex_, progress_, count); }
 
   const std::shared_ptr<BasicUsbDev> device;
   std::atomic<bool> accepts = true;
   std::atomic<int> sent = 0;
 
  private:
-  template <typename Log>
-  Log Await(const Log& log, std::size_t count) const {
-    Log copy;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::lock_guard lock(mutex_);
-      copy = log;
-      return copy.size() >= count;
-    }));
-    return copy;
-  }
-
   void OnDeviceReady() override {}
   void OnBoardLost() override {}
   void OnCommandSent(CommandCode) override { ++sent; }
@@ -374,25 +375,9 @@ class PlayedBoard {
   }
 
   /// Waits for that many codes.
-  std::vector<int> Codes(std::size_t count) const {
-    std::vector<int> codes;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::lock_guard lock(mutex_);
-      codes = codes_;
-      return codes.size() >= count;
-    }));
-    return codes;
-  }
+  std::vector<int> Codes(std::size_t count) const { return AwaitLog(mutex_, codes_, count); }
   /// Waits for that many steps after the identification.
-  std::vector<Logged> Steps(std::size_t count) const {
-    std::vector<Logged> steps;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::lock_guard lock(mutex_);
-      steps = steps_;
-      return steps.size() >= count;
-    }));
-    return steps;
-  }
+  std::vector<Logged> Steps(std::size_t count) const { return AwaitLog(mutex_, steps_, count); }
   void Reply(const Bytes& reply) { Events().on_reply(reply); }
   void Chunk(std::optional<SampleBufferInfo> chunk) {
     BoardLink::ChunkCallback on_chunk;

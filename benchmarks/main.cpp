@@ -24,7 +24,8 @@ std::vector<PairedCase>& PairedCases() {
 }
 
 /// The usual console report, followed by a table of the paired cases. Ratios are of the processor time of the whole
-/// process, which other work on the machine disturbs least.
+/// process, which other work on the machine disturbs least. Of repeated cases the table takes the medians, which are
+/// all that the run reports with --benchmark_report_aggregates_only; otherwise the best of each case's runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_None) {}
@@ -32,14 +33,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.error_occurred || run.iterations == 0) continue;
       const double ms = run.cpu_accumulated_time * 1e3 / static_cast<double>(run.iterations);
-      const auto [best, added] = best_ms_.emplace(run.run_name.function_name, ms);
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") median_ms_[name] = ms;
+        continue;
+      }
+      const auto [best, added] = best_ms_.emplace(name, ms);
       best->second = std::min(best->second, ms);
     }
   }
 
   void Finalize() override {
+    for (const auto& [name, ms] : median_ms_) best_ms_[name] = ms;
     fmt::print(
         "\n| case | ours, ms | yardstick | yardstick, ms | ratio | target | |\n"
         "|---|---:|---|---:|---:|---:|---|\n");
@@ -56,6 +63,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> best_ms_;
+  std::map<std::string, double> median_ms_;
 };
 
 }  // namespace

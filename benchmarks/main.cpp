@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <QApplication>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -15,7 +17,8 @@ struct PairedCase {
   double target;
   std::string yardstick;
   double fixed_ms;
-  std::string ours;  ///< The case whose `/ours` it is measured against.
+  std::string ours;               ///< The case whose `/ours` it is measured against.
+  std::vector<std::string> ways;  ///< Of a yardstick that may be done more ways than one, the cheapest counts.
 };
 
 std::vector<PairedCase>& PairedCases() {
@@ -50,14 +53,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
     fmt::print(
         "\n| case | ours, ms | yardstick | yardstick, ms | ratio | target | |\n"
         "|---|---:|---|---:|---:|---:|---|\n");
-    for (const auto& [name, target, what, fixed_ms, ours_of] : PairedCases()) {
+    for (const auto& [name, target, what, fixed_ms, ours_of, ways] : PairedCases()) {
       const auto ours = best_ms_.find(ours_of + "/ours");
-      const auto yardstick = best_ms_.find(name + "/yardstick");
-      if (ours == best_ms_.end() || (fixed_ms <= 0 && yardstick == best_ms_.end())) continue;
-      const double yardstick_ms = fixed_ms > 0 ? fixed_ms : yardstick->second;
+      if (ours == best_ms_.end()) continue;
+      double yardstick_ms = fixed_ms;
+      std::string cheapest;
+      if (fixed_ms <= 0) {
+        yardstick_ms = std::numeric_limits<double>::infinity();
+        for (const std::string& way : ways.empty() ? std::vector<std::string>{""} : ways) {
+          const auto yardstick = best_ms_.find(name + "/yardstick" + (way.empty() ? "" : "/" + way));
+          if (yardstick == best_ms_.end() || yardstick->second >= yardstick_ms) continue;
+          yardstick_ms = yardstick->second;
+          cheapest = way;
+        }
+        if (!std::isfinite(yardstick_ms)) continue;
+      }
       const double ratio = ours->second / yardstick_ms;
-      fmt::print("| `{}` | {:.3f} | {} | {:.3f} | {:.2f} | {} | {} |\n", name, ours->second, what, yardstick_ms, ratio,
-                 target, ratio <= target ? "met" : "**missed**");
+      fmt::print("| `{}` | {:.3f} | {}{} | {:.3f} | {:.2f} | {} | {} |\n", name, ours->second, what,
+                 cheapest.empty() ? "" : " (cheapest: " + cheapest + ")", yardstick_ms, ratio, target,
+                 ratio <= target ? "met" : "**missed**");
     }
   }
 
@@ -86,6 +100,21 @@ bool PairAgain(const std::string& name, const std::string& of, double target, Ya
       ->MeasureProcessCPUTime()
       ->Unit(benchmark::kMillisecond);
   PairedCases().push_back({name, target, std::move(yardstick.what), 0, of});
+  return true;
+}
+
+bool PairCheapest(const std::string& name, double target, Body ours, const std::string& what, std::vector<Way> ways) {
+  benchmark::RegisterBenchmark((name + "/ours").c_str(), std::move(ours))
+      ->MeasureProcessCPUTime()
+      ->Unit(benchmark::kMillisecond);
+  std::vector<std::string> names;
+  for (Way& way : ways) {
+    benchmark::RegisterBenchmark((name + "/yardstick/" + way.name).c_str(), std::move(way.body))
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+    names.push_back(std::move(way.name));
+  }
+  PairedCases().push_back({name, target, what, 0, name, std::move(names)});
   return true;
 }
 

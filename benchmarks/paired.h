@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvane::benchmarks {
 
@@ -29,5 +31,15 @@ bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick
 /// Registers only `<name>/yardstick`, a second yardstick for the work of `<of>/ours`, registered before, whose ratio
 /// to it is printed in the same way.
 bool PairAgain(const std::string& name, const std::string& of, double target, Yardstick yardstick);
+
+/// One plain way of doing a yardstick's work, and its name in a word or two.
+struct Way {
+  std::string name;
+  Body body;
+};
+
+/// Registers `<name>/ours` and `<name>/yardstick/<way>` for each of `ways`, the plain ways of doing the same work that
+/// a programmer might pick between. The table takes the cheapest of them in the same run and says which it was.
+bool PairCheapest(const std::string& name, double target, Body ours, const std::string& what, std::vector<Way> ways);
 
 }  // namespace korvane::benchmarks

@@ -213,6 +213,27 @@ struct Span {
   int column, top, bottom;
 };
 
+/// How a plain program puts its backdrop back before it draws a frame: under only what it drew in the frame before,
+/// over the rows of the plot area, or over the whole image with one copy. Which is cheapest depends on how much it
+/// drew and how scattered, so each floor is timed each way and the cheapest counts.
+enum class Restore { kDrawn, kArea, kWhole };
+
+/// Copies the backdrop back over the plot area or the whole image.
+void CopyBackdrop(const QImage& backdrop, QImage& image, Restore restore, const PixelRect& area) {
+  if (restore == Restore::kWhole) {
+    std::memcpy(image.bits(), backdrop.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+    return;
+  }
+  auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
+  const auto* const under = reinterpret_cast<const QRgb*>(backdrop.constBits());
+  const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / sizeof(QRgb);
+  const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+  for (auto pixel = static_cast<std::size_t>(area.top) * stride + static_cast<std::size_t>(area.left);
+       pixel < static_cast<std::size_t>(area.bottom) * stride; pixel += stride) {
+    std::memcpy(pixels + pixel, under + pixel, bytes);
+  }
+}
+
 void RestoreSpans(const QImage& backdrop, QImage& image, std::vector<Span>& spans) {
   auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
   const auto* const under = reinterpret_cast<const QRgb*>(backdrop.constBits());
@@ -262,26 +283,34 @@ void FillEnvelopeLine(QImage& image, const plotpoints& envelope, const PixelRect
   }
 }
 
-/// Writes each text over a plain backing in its cell, as a plain program shows its readings.
-void WriteTexts(QPainter& painter, const QStringList& texts, QPoint corner, QSize cell, int per_row,
-                const QColor& color) {
+/// Writes each text over a plain backing in its cell, as a plain program shows its readings. Given what it wrote there
+/// last, and nothing has been drawn over them since, it writes only the texts that changed, as a label does. Returns
+/// the cells that the texts take.
+QRect WriteTexts(QPainter& painter, const QStringList& texts, QPoint corner, QSize cell, int per_row,
+                 const QColor& color, QStringList* written = nullptr) {
+  QRect cells;
   for (qsizetype i = 0; i < texts.size(); ++i) {
     const QRect place(
         corner + QPoint(static_cast<int>(i % per_row) * cell.width(), static_cast<int>(i / per_row) * cell.height()),
         cell);
+    cells |= place;
+    if (written && i < written->size() && (*written)[i] == texts[i]) continue;
     painter.fillRect(place, Qt::black);
     painter.setPen(color);
     painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
   }
+  if (written) *written = texts;
+  return cells;
 }
 
 /// The floor of the whole repaint of the oscilloscope's screen, as a plain program would make it over the same plot
 /// area and position bar: it puts the backdrop back on the rows of each column that its traces took in the frame
 /// before, draws each trace's envelope of the window as a line of a span a column, fills the bar's columns from an
 /// overview of each whole record, built once for each record that arrives (here every frame), marks the window on it
-/// with two veils and a pointer, writes the same readings with the painter on plain backings, and puts as much onto the
-/// screen as ours does.
-void DrawPlainWaveformScreen(benchmark::State& state, const WaveformCase& setup) {
+/// with two veils and a pointer, writes the readings that changed with the painter on plain backings, and puts as much
+/// onto the screen as ours does. Put back over the whole image, the backdrop takes the readings too, so then it writes
+/// them all.
+void DrawPlainWaveformScreen(benchmark::State& state, const WaveformCase& setup, Restore restore) {
   WaveformFrames frames;
   frames.Next();
   // Only for its layout, scales and texts; it is never drawn in the loop.
@@ -322,16 +351,29 @@ void DrawPlainWaveformScreen(benchmark::State& state, const WaveformCase& setup)
   std::vector<Span> spans;
   const QRect tags(area.left, area.top - 2 * line, area.width(), line);
   const QRect rates(area.left, table.top() - line, area.width(), line);
+  // The readings' texts as written last, and where, to write them again only when they changed or something that
+  // changes, the traces or the bar, was drawn over them.
+  std::array<QStringList, 2 + kChannels.size()> written;
+  std::array<QRect, 2 + kChannels.size()> placed;
+  const auto kept = [&](std::size_t i) {
+    const bool over = placed[i].intersects(ToQRect(area)) || placed[i].intersects(ToQRect(bar));
+    return restore == Restore::kWhole || over ? nullptr : &written[i];
+  };
   for (auto _ : state) {
     state.PauseTiming();
     frames.Next();
     state.ResumeTiming();
-    RestoreSpans(backdrop, image, spans);
+    if (restore == Restore::kDrawn) {
+      RestoreSpans(backdrop, image, spans);
+    } else {
+      CopyBackdrop(backdrop, image, restore, area);
+    }
     for (std::size_t i = 0; i < kChannels.size(); ++i) {
       envelope.x_from = -setup.span_ns / 2;
       envelope.x_to = setup.span_ns / 2;
       if (frames.store().BuildTrackPoints(kChannels[i], envelope)) {
-        FillEnvelopeLine(image, envelope, area, scales[i], colors[i].rgb(), &spans);
+        FillEnvelopeLine(image, envelope, area, scales[i], colors[i].rgb(),
+                         restore == Restore::kDrawn ? &spans : nullptr);
       }
     }
 
@@ -356,14 +398,13 @@ void DrawPlainWaveformScreen(benchmark::State& state, const WaveformCase& setup)
     QStringList tag_texts{ours.plot.GetStatusText(),
                           FormatValueWithUnit(ours.plot.GetTriggerLevel(), 3, PlotUnitType::kVolts),
                           QString(kChannels[0]), QStringLiteral("Auto")};
-    WriteTexts(painter, tag_texts, tags.topLeft(), tag, 4, Qt::white);
-    WriteTexts(painter, ours.plot.GetRateLabels(), rates.topLeft(), tag, 4, Qt::white);
-    painter.fillRect(table, Qt::black);
+    placed[0] = WriteTexts(painter, tag_texts, tags.topLeft(), tag, 4, Qt::white, kept(0));
+    placed[1] = WriteTexts(painter, ours.plot.GetRateLabels(), rates.topLeft(), tag, 4, Qt::white, kept(1));
     QPoint row = table.topLeft();
     const int per_row = std::max(1, table.width() / cell.width());
     for (std::size_t i = 0; i < kChannels.size(); ++i) {
       const QStringList cells = ours.readouts[i].cells();
-      WriteTexts(painter, cells, row, cell, per_row, colors[i]);
+      placed[2 + i] = WriteTexts(painter, cells, row, cell, per_row, colors[i], kept(2 + i));
       row.ry() += static_cast<int>((cells.size() + per_row - 1) / per_row) * line;
     }
     for (const Pointer* pointer : {&time_pointer, level_pointer ? &*level_pointer : nullptr}) {
@@ -464,9 +505,10 @@ void SetLissajousPixels(benchmark::State& state, std::size_t count) {
 }
 
 /// The floor of the X-Y plot's whole repaint, as a plain program would make it over the same plot area: it puts the
-/// backdrop back on the squares of the frame before, writes a square of two by two pixels for each point, writes the
-/// ratio's reading with the painter on a plain backing, and puts as much onto the screen as ours does.
-void DrawPlainLissajousScreen(benchmark::State& state) {
+/// backdrop back (on the squares of the frame before, over the area or over the whole image), writes a square of two by
+/// two pixels for each point, writes the ratio's reading with the painter on a plain backing when it changed or the
+/// backdrop covered it, and puts as much onto the screen as ours does.
+void DrawPlainLissajousScreen(benchmark::State& state, Restore restore) {
   WaveMng store;
   const LissajousPairs pairs;
   store.Add2DTrack(kPairs, kDoubles);
@@ -489,6 +531,7 @@ void DrawPlainLissajousScreen(benchmark::State& state) {
   ImageScreen screen(image);
   plot2dpoints points;
   std::vector<std::size_t> corners;  // Of the squares of the frame before.
+  QStringList written;
   const QSize reading = TextSize(font, ours.GetRatioText()) + QSize(line, 0);
   const QPoint reading_corner(area.right - reading.width(), area.top - 2 * line);
   const double columns_per_unit = area.width() / x_range.span(), rows_per_unit = area.height() / y_range.span();
@@ -499,11 +542,15 @@ void DrawPlainLissajousScreen(benchmark::State& state) {
     auto* const pixels = reinterpret_cast<QRgb*>(image.bits());
     const auto* const under = reinterpret_cast<const QRgb*>(backdrop.constBits());
     const auto width = static_cast<std::size_t>(kScreen.width());
-    for (const std::size_t corner : corners) {
-      for (const std::size_t pixel : {corner, corner + 1, corner + width, corner + width + 1})
-        pixels[pixel] = under[pixel];
+    if (restore == Restore::kDrawn) {
+      for (const std::size_t corner : corners) {
+        for (const std::size_t pixel : {corner, corner + 1, corner + width, corner + width + 1})
+          pixels[pixel] = under[pixel];
+      }
+      corners.clear();
+    } else {
+      CopyBackdrop(backdrop, image, restore, area);
     }
-    corners.clear();
     points.x_from = x_range.low;
     points.x_to = x_range.high;
     points.y_from = y_range.low;
@@ -516,13 +563,15 @@ void DrawPlainLissajousScreen(benchmark::State& state) {
           const std::size_t corner = static_cast<std::size_t>(row - 1) * width + static_cast<std::size_t>(column - 1);
           QRgb* const square = pixels + corner;
           square[0] = square[1] = square[width] = square[width + 1] = qRgb(255, 255, 0);
-          corners.push_back(corner);
+          if (restore == Restore::kDrawn) corners.push_back(corner);
         }
       }
     }
     QPainter painter(&image);
     painter.setFont(font);
-    WriteTexts(painter, {ours.GetRatioText()}, reading_corner, reading, 1, Qt::white);
+    const bool over = QRect(reading_corner, reading).intersects(ToQRect(area));
+    WriteTexts(painter, {ours.GetRatioText()}, reading_corner, reading, 1, Qt::white,
+               restore == Restore::kWhole || over ? nullptr : &written);
     painter.end();
     screen.update(shown);
     QApplication::processEvents();
@@ -581,10 +630,25 @@ bool PairWaveform(const std::string& name, double target, const WaveformCase& se
 const char* const kPlainScreen = "column fill, bar, readings, screen";
 const char* const kPlainXyScreen = "a square a point, reading, screen";
 
+/// The ways of putting the backdrop back, each timed, of which the cheapest counts.
+template <typename Draw>
+std::vector<Way> RestoreWays(Draw draw) {
+  std::vector<Way> ways;
+  for (const auto& way :
+       {std::pair{"drawn", Restore::kDrawn}, std::pair{"area", Restore::kArea}, std::pair{"whole", Restore::kWhole}}) {
+    const Restore restore = way.second;
+    ways.push_back({way.first, [draw, restore](benchmark::State& state) { draw(state, restore); }});
+  }
+  return ways;
+}
+
 /// Against the whole screen of a plain program, and as `<name>_traces_only` against the column fill of the traces.
 bool PairPlainScreen(const std::string& name, double target, const WaveformCase& setup) {
-  return Pair(name, target, [setup](benchmark::State& state) { PaintWaveform(state, setup); },
-              {kPlainScreen, [setup](benchmark::State& state) { DrawPlainWaveformScreen(state, setup); }}) &&
+  return PairCheapest(
+             name, target, [setup](benchmark::State& state) { PaintWaveform(state, setup); }, kPlainScreen,
+             RestoreWays([setup](benchmark::State& state, Restore restore) {
+               DrawPlainWaveformScreen(state, setup, restore);
+             })) &&
          PairAgain(name + "_traces_only", name, target,
                    {kColumnFill, [setup](benchmark::State& state) { FillWaveformColumns(state, setup); }});
 }
@@ -603,7 +667,8 @@ double AtThisPixelRatio(double target) {
 const bool kRegistered[] = {
     PairWaveform("paint_waveform", AtThisPixelRatio(kPaintTarget), {}),
     Pair("paint_spectrum", AtThisPixelRatio(kPaintTarget), PaintSpectrum, {kColumnFill, FillSpectrumColumns}),
-    Pair("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, {kPlainXyScreen, DrawPlainLissajousScreen}),
+    PairCheapest("paint_lissajous", AtThisPixelRatio(kPaintTarget), PaintLissajous, kPlainXyScreen,
+                 RestoreWays(DrawPlainLissajousScreen)),
     PairAgain("paint_lissajous_dots_only", "paint_lissajous", AtThisPixelRatio(kPaintTarget),
               {"a square a point", [](benchmark::State& state) { SetLissajousPixels(state, kPairs); }}),
     Pair("lumet_paint_waveform", AtThisPixelRatio(kPaintTarget), PaintKnobWaveform,

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 
@@ -29,6 +31,13 @@ plotpoints Envelope(const WaveMng& store, int columns, double from, double to, b
 
 std::vector<int> Columns(const plotpoints& points) {
   return {points.columns.begin(), points.columns.begin() + points.count};
+}
+
+/// Tells a negative zero from a positive one, which compare equal.
+std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
+  std::vector<std::uint64_t> bits;
+  for (const double value : values) bits.push_back(std::bit_cast<std::uint64_t>(value));
+  return bits;
 }
 
 /// Entries of (column, minimum, maximum).
@@ -76,6 +85,9 @@ TEST(Envelope, OfDoublesInMemoryIsThatOfTheirCopyOnDisk) {
   std::mt19937 random(2);
   std::vector<double> samples(3000);
   for (double& sample : samples) sample = std::ldexp(static_cast<double>(random()), -20) - 2000;
+  // Negative zeros, a few within a block and one block of nothing else, where the block's summary holds them too.
+  std::fill(samples.begin() + 1000, samples.begin() + 1010, -0.0);
+  std::fill(samples.begin() + 1400, samples.begin() + 2100, -0.0);
   TempFileMng temp_files;
   WaveTrackInfo on_disk = kDoubles;
   on_disk.storage = TrackStorage::kDisk;
@@ -91,13 +103,14 @@ TEST(Envelope, OfDoublesInMemoryIsThatOfTheirCopyOnDisk) {
                                          {333, 650.5, 1450.25},
                                          {2000, 2790, 2950},
                                          {7, 0, 1},
+                                         {10, 0, 3000},
                                          {1920, -100, 2899}}) {
     const plotpoints expected = Envelope(disk, static_cast<int>(columns), from, to);
     const plotpoints actual = Envelope(memory, static_cast<int>(columns), from, to);
     EXPECT_EQ(actual.samples_per_column, expected.samples_per_column);
     EXPECT_EQ(Columns(actual), Columns(expected)) << from << " to " << to;
-    EXPECT_EQ(actual.minima, expected.minima) << from << " to " << to;
-    EXPECT_EQ(actual.maxima, expected.maxima) << from << " to " << to;
+    EXPECT_EQ(Bits(actual.minima), Bits(expected.minima)) << from << " to " << to;
+    EXPECT_EQ(Bits(actual.maxima), Bits(expected.maxima)) << from << " to " << to;
   }
 }
 

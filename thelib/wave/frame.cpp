@@ -230,6 +230,13 @@ std::size_t WaveUpdateMsg::GetNormalizedFloat(std::span<float> values, std::size
 
 std::size_t SamplesToDoubles(SampleFormat format, std::span<const std::byte> samples, std::size_t first,
                              std::span<double> destination) {
+  // Doubles are copied as they lie: scaled by one and shifted by nothing, a negative zero would come back positive.
+  if (format == SampleFormat::kDouble) {
+    const std::size_t available = samples.size() / sizeof(double);
+    const std::size_t count = first < available ? std::min(destination.size(), available - first) : 0;
+    if (count > 0) std::memcpy(destination.data(), samples.data() + first * sizeof(double), count * sizeof(double));
+    return count;
+  }
   WaveUpdateMsg frame({.channel_count = 1}, format, samples);
   frame.AddChannel(ChannelStatus::kFirstFrame, kChannel1);
   return frame.GetChannelVolts(kChannel1, destination, first);

@@ -32,5 +32,33 @@ TEST(CalculationThread, ReleasesPostersThatItWillNeverServe) {
   EXPECT_TRUE(test::WaitFor([&] { return returned == 3; }));
 }
 
+// A task that lets its poster go runs on while the poster posts again, beside a poster whose tasks let go only at
+// their end, until the first poster stops the thread while its last task still runs.
+TEST(CalculationThread, RunsOnAfterLettingItsPosterGoWhileThePosterPostsAgain) {
+  constexpr int kRounds = 200;
+  CalculationThread thread;
+  std::atomic<int> returned = 0;
+  std::atomic<int> finished = 0;
+  std::jthread other([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      thread.PostAndWait([] {});
+    }
+  });
+  std::jthread poster([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      thread.PostAndWait([&, round] {
+        thread.ReleasePoster();
+        // The poster has gone on, and may already wait for its next task, which comes after this one.
+        returned.wait(round);
+        ++finished;
+      });
+      ++returned;
+      returned.notify_all();
+    }
+    thread.Stop();
+  });
+  EXPECT_TRUE(test::WaitFor([&] { return returned == kRounds && finished == kRounds; }));
+}
+
 }  // namespace
 }  // namespace korvane

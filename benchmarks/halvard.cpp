@@ -83,7 +83,10 @@ class ShownFrames : public QObject {
   int count() const { return count_; }
 
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Paint && std::exchange(last_, calculated_) != last_) ++count_;
+    if (event->type() != QEvent::Paint) return false;
+    // Read once: the count may go on meanwhile, and the order in which a comparison reads its sides is not fixed.
+    const int now = calculated_;
+    if (std::exchange(last_, now) != now) ++count_;
     return false;
   }
 

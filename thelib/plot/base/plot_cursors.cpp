@@ -22,7 +22,7 @@ PlotCursors::PlotCursors(const PlotAreaInfo& area, const basictimeaxis& time_axi
 
 void PlotCursors::Show(CursorMode mode) {
   mode_ = mode;
-  active_ = reads_values() ? std::optional(0) : std::nullopt;
+  active_ = reads_values() ? 0 : kNoCursor;
   Release();
   if (!shown()) return;
   const PixelRect& rect = area_.rect;
@@ -118,7 +118,7 @@ std::optional<int> PlotCursors::LineAt(QPoint point) const {
 bool PlotCursors::Press(QPoint point, bool as_pair) {
   if (!Contains(area_.rect, point)) {
     dragged_ = HandleAt(point);
-    if (dragged_ && enabled_) active_ = dragged_;
+    if (dragged_ && enabled_) active_ = *dragged_;
     return dragged_.has_value();
   }
   if (!enabled_ || !shown()) return false;
@@ -142,13 +142,13 @@ void PlotCursors::Release() {
 
 bool PlotCursors::Nudge(bool forward, bool as_pair) {
   if (!enabled_ || !active()) return false;
-  Move(*active_, cursors_[*active_].position + (forward != reads_values() ? 1 : -1), as_pair);
+  Move(active_, cursors_[active_].position + (forward != reads_values() ? 1 : -1), as_pair);
   return true;
 }
 
 bool PlotCursors::Toggle(int index) {
   if (!enabled_ || !shown()) return false;
-  active_ = active_ == index ? std::nullopt : std::optional(index);
+  active_ = active_ == index ? kNoCursor : index;
   return true;
 }
 

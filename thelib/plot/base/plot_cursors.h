@@ -40,12 +40,12 @@ class PlotCursors {
   /// Whether clicks in the plot area, the wheel and the key act on the cursors. Their handles can always be dragged.
   bool enabled() const { return enabled_; }
   /// The cursor that clicks and the wheel move. While there is one, they neither zoom nor scroll.
-  std::optional<int> active() const { return shown() ? active_ : std::nullopt; }
+  std::optional<int> active() const { return shown() && active_ != kNoCursor ? std::optional(active_) : std::nullopt; }
 
   /// Puts the cursors two divisions either side of the middle. In value mode the first becomes active.
   void Show(CursorMode mode);
   void Enable(bool enabled);
-  void Deactivate() { active_.reset(); }
+  void Deactivate() { active_ = kNoCursor; }
   /// The cursor stays where it is and reads the new trace.
   void Bind(int index, std::string source);
   /// With `as_pair` the other cursor keeps its distance.
@@ -69,6 +69,8 @@ class PlotCursors {
   bool Toggle(int index);
 
  private:
+  static constexpr int kNoCursor = -1;
+
   bool reads_values() const { return mode_ == CursorMode::kValue; }
   int PositionOf(QPoint point) const { return reads_values() ? point.y() : point.x(); }
   void Place(int index, int position);
@@ -81,7 +83,9 @@ class PlotCursors {
   std::array<PlotCursor, kCount> cursors_;
   CursorMode mode_ = CursorMode::kOff;
   bool enabled_ = false;
-  std::optional<int> active_;
+  /// A plain index that always holds a number: an empty optional leaves its value unset, and the optimiser may compare
+  /// that value before it looks whether there is one.
+  int active_ = kNoCursor;
   std::optional<int> dragged_;
   bool pressed_in_area_ = false;
 };

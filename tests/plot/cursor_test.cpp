@@ -43,6 +43,20 @@ TEST_F(Cursors, EachModeStartsTwoDivisionsFromTheMiddleAndHasItsReadout) {
   EXPECT_THAT(Readout(), ElementsAre("Cur1  4.00 V", "Cur2  -4.00 V", "|ΔY|  8.00 V"));
 }
 
+// Past the end of the data no trace is drawn, so the cursors have no values to read, whatever the window showed before.
+TEST_F(Cursors, ReadNoValuesWhereNoTraceIsDrawn) {
+  plot.SetTimeAxisRange({20'000, 30'000});
+  plot.ShowTrackCursors(true);
+  EXPECT_THAT(Readout(),
+              ElementsAre("Cur1   23.00 us ( ** )", "Cur2   27.00 us ( ** )", "|ΔX|   4.00 us", "|ΔY|   **"));
+  // Nor a line at the value that the earlier window showed, left of both cursors.
+  const QImage picture = plot.RenderPicture();
+  const int row = plot.ValueToPixelByName("CH1", 1.5);
+  for (int x = At(0, 0).x(); x < At(250, 0).x(); ++x) {
+    for (int y = row - 2; y <= row + 2; ++y) ASSERT_NE(picture.pixelColor(x, y), plot.GetTraceColor("CH1")) << x;
+  }
+}
+
 TEST_F(Cursors, AnActiveCursorTakesClicksAndTheWheelFromTheZoom) {
   plot.ShowTimeCursors(true);
   QTest::keyClick(&plot, Qt::Key_C, Qt::ShiftModifier);

@@ -11,6 +11,8 @@ class PlotRecord {
  public:
   void SetPoints(const plotpoints& points);
   void MarkStale() { stale_ = true; }
+  /// The last request found nothing to draw: the record holds no entries until the next one does.
+  void Forget();
 
   bool stale() const { return stale_; }
   const plotpoints& points() const { return points_; }

@@ -50,14 +50,17 @@ void ExpectBitsOfItsRecords(const LogicMemFileCp& capture) {
   }
 }
 
-/// The records of the stream, given to the scanner in chunks of these sizes in turn.
+/// The records of the stream, given to the scanner in chunks of these sizes in turn. Each chunk lies in memory of its
+/// own size, so that a read past either of its ends is caught by the address checks of a sanitized build.
 Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::vector<std::size_t>& chunks,
              std::size_t* blocks = nullptr) {
   const auto capture = MakeCapture({});
   TransitionScanner scanner(*capture, bits, lead_in);
   for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
     const std::size_t size = std::min(chunks[turn % chunks.size()], bytes.size() - at);
-    EXPECT_THAT(scanner.Scan(std::as_bytes(std::span(bytes).subspan(at, size))), Succeeds());
+    const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), size, chunk.get());
+    EXPECT_THAT(scanner.Scan(std::as_bytes(std::span(chunk.get(), size))), Succeeds());
     at += size;
   }
   EXPECT_THAT(scanner.Finish(), Succeeds());

@@ -99,6 +99,23 @@ TEST(Fft, PortableVectorsGiveTheSameBins) {
   }
 }
 
+// The widest vectors write every bin from 0 to N/2 and nothing past them, at each length the engine takes, whole or
+// padded: into arrays of just that size that start out as NaN, each bin is the one of the plainest vectors.
+TEST(Fft, FastestVectorsWriteEveryBinAndNoMore) {
+  for (std::size_t n = RealTransform::kShortest; n <= std::size_t{1} << 20; n *= 2) {
+    const Values samples = GaussianNoise(n);
+    for (const std::size_t filled : {n, n / 3}) {
+      const double factor = 1 / std::sqrt(static_cast<double>(n));
+      Parts fastest{Values(n / 2 + 1, NAN), Values(n / 2 + 1, NAN)}, portable{Values(n / 2 + 1), Values(n / 2 + 1)};
+      RealTransform::MakeFastest(n)->Run(samples.data(), nullptr, fastest.re.data(), fastest.im.data(), factor, filled);
+      RealTransform::MakePortable(n)->Run(samples.data(), nullptr, portable.re.data(), portable.im.data(), factor,
+                                          filled);
+      EXPECT_TRUE(AllNear(fastest.re, portable.re, 1e-12)) << n << " " << filled;
+      EXPECT_TRUE(AllNear(fastest.im, portable.im, 1e-12)) << n << " " << filled;
+    }
+  }
+}
+
 // Every way of padding: rows of the vectors filled in part, records that leave only the first stage to skip or all of
 // it, lengths that are powers of four and those that are not. A window given to the transform is the same as one
 // applied to the samples before.

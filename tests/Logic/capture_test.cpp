@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -76,7 +77,14 @@ TEST(Capture, StopKeepsWhatCameAndAStallOrAPulledCableFail) {
   // Stopped in the middle: the capture holds what came, and its tab opens.
   board.ChangeFaults([](simulator::Faults& faults) { faults.stall_stream_at = 6 * 32'768; });
   program.Capture(dialogs, [&](QDialog& dialog) {
-    EXPECT_TRUE(WaitFor([&] { return Find<QProgressBar>(dialog).value() > 0; }));
+    // Stopped only once the sixth chunk, the last before the stall, has come: a loaded machine takes them in late.
+    EXPECT_TRUE(WaitFor([&] {
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().startsWith("Sample Length ") && label->text().endsWith("KB"))
+          return label->text().sliced(14).chopped(2).toInt() >= 190;
+      }
+      return false;
+    }));
     Click(dialog, "Stop");
   });
   ASSERT_EQ(program.TabTitles().size(), 2);

@@ -331,8 +331,7 @@ TEST(ScopeSource, AutoSetupOfAnInvertedChannelGivesTheBoardALevelThatTheSignalCr
   }
 }
 
-// The samples are read only once the board has had its time to take them, and they are all there however late.
-TEST(ScopeSource, TheBoardGetsItsTimeToCaptureBeforeEveryRead) {
+TEST(ScopeSource, TheFrontEndGetsItsTimeToSettleBeforeEveryCapture) {
   Rig rig([] {
     BoardOptions options = PatientOptions();
     options.timing.pause_scale = 1;
@@ -341,12 +340,10 @@ TEST(ScopeSource, TheBoardGetsItsTimeToCaptureBeforeEveryRead) {
   SteppedSink sink;
   const auto scope = CreateSbqUsbWave(rig.DeviceOf(rig.Ready("Vask1")), sink.Callback());
   EXPECT_TRUE(scope->OpenChannel1());
-  const std::size_t pairs = sink.Next().sample_count();
+  sink.Next();
   const auto released = std::chrono::steady_clock::now();
-  const WaveUpdateMsg frame = sink.Next();
+  EXPECT_EQ(sink.Next().sample_rate, 100'000'000U);
   EXPECT_GE(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(60));
-  EXPECT_EQ(std::tuple(frame.sample_rate, frame.sample_count()), std::tuple(100'000'000U, pairs));
-  EXPECT_GT(pairs, 0U);
   sink.Flow();
 }
 

@@ -69,10 +69,11 @@ class Line {
     }
   }
 
-  /// The read is there before the command, as the program's is.
-  bool Capture(const Packet& command) {
-    block_read_ = connection_->SubmitRead(samples_, block_);
+  /// The read starts `delay` after the command has left, as the program's does.
+  bool Capture(const Packet& command, std::chrono::milliseconds delay) {
     if (!Send(command)) return false;
+    SleepFor({}, delay);
+    block_read_ = connection_->SubmitRead(samples_, block_);
     return block_read_->Wait(kAnswerLimit).Completed();
   }
 
@@ -91,7 +92,7 @@ class Line {
 }  // namespace
 
 std::optional<BarePace> RunBareClient(UsbBus& bus, const PacketLog& log, std::chrono::milliseconds settle,
-                                      std::chrono::milliseconds stretch) {
+                                      std::chrono::milliseconds delay, std::chrono::milliseconds stretch) {
   const Packet pattern(kDefaultIdentifyPattern.begin(), kDefaultIdentifyPattern.end());
   const auto identify = std::ranges::find(log | std::views::reverse, pattern);
   if (identify == log.rend()) return std::nullopt;
@@ -125,7 +126,7 @@ std::optional<BarePace> RunBareClient(UsbBus& bus, const PacketLog& log, std::ch
       if (!line.Send(packet) || !line.AwaitAnswer(false)) return false;
     }
     SleepFor({}, settle);
-    return line.Capture(frame.back());
+    return line.Capture(frame.back(), delay);
   };
   if (!frame_once()) return std::nullopt;  // The first capture still has the settings of the program's first.
   BarePace pace;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -201,21 +202,28 @@ bool StartAtRate(BasicSbqUsbWave& source, std::uint32_t rate) {
 /// In frames a second, for a host that sends the board what the program sent it and nothing else, once the program has
 /// closed both channels and let go of the board. Nothing when the board did not serve such a host.
 std::optional<double> BoardPaceForBareHost(BasicSbqUsbWave& source, const simulator::Board& board, const Buses& buses,
-                                           const PacketLog& sent, std::chrono::milliseconds settle) {
+                                           const PacketLog& sent, std::chrono::milliseconds delay) {
   source.CloseChannel(kChannel1);
   source.CloseChannel(kChannel2);
   QElapsedTimer closing;
   closing.start();
   RunUntil([&] { return !board.IsOpen() || closing.hasExpired(5000); });
-  const std::optional<BarePace> bare = RunBareClient(*buses.usb, sent, settle, std::chrono::seconds(5));
+  const std::optional<BarePace> bare = RunBareClient(*buses.usb, sent, {}, delay, std::chrono::seconds(5));
   if (!bare) return std::nullopt;
   return bare->frames_per_second;
 }
 
+/// Frames a second of a board that made and sent its samples at once: the capture runs while the host waits after its
+/// command, and the longer of the two counts.
+double NominalPace(std::chrono::milliseconds delay, std::size_t pairs, std::uint32_t rate) {
+  return 1000 / std::max(static_cast<double>(delay.count()), static_cast<double>(pairs) * 1000 / rate);
+}
+
 /// Both channels of an Ombe2062 at its highest rate, with their waveforms and both spectra, the board paced as the
-/// simulator paces it under the real libusb: a capture takes as long as its samples would, after the settle pause
-/// that the host asks for. Measured with the usual FFT length, and then with the longest. The board's pace is what
-/// the same board then gives a host that sends it the program's commands and does nothing else.
+/// simulator paces it under the real libusb: a capture takes as long as its samples would, and the host reads it once
+/// the wait that it asks for after the capture command has passed. Measured with the usual FFT length, and then with
+/// the longest. The board's pace is what the same board then gives a host that sends it the program's commands and does
+/// nothing else.
 void LiveFrames(benchmark::State& state) {
   simulator::Bench bench(simulator::Pace::kRealTime);
   const simulator::Board& board = bench.Plug("Ombe2062");
@@ -245,9 +253,8 @@ void LiveFrames(benchmark::State& state) {
   RunUntil([&] { return calculated > fitted + 5; });
   // What the program has sent the board since it found it, down to the commands of a frame at the new ranges.
   const PacketLog sent = board.Packets();
-  // The settle pause and the capture itself for each frame, as if the board made and sent its samples at once.
-  const std::chrono::milliseconds settle(source.AcquireDelayMs(rate));
-  const double nominal_pace = 1000 / (static_cast<double>(settle.count()) + static_cast<double>(pairs) * 1000 / rate);
+  const std::chrono::milliseconds delay(source.AcquireDelayMs(rate));
+  const double nominal_pace = NominalPace(delay, pairs, rate);
 
   for (auto _ : state) {
     const LiveFigures usual = WatchFrames(plot, calculated);
@@ -256,13 +263,14 @@ void LiveFrames(benchmark::State& state) {
     RunUntil([&] { return calculated > calculated_before + 10; });
     const LiveFigures longest = WatchFrames(plot, calculated);
 
-    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, settle);
+    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, delay);
     if (!bare_pace) return state.SkipWithError("the board did not serve the program's commands to a bare host");
     const double board_pace = *bare_pace;
     const double of_pace = usual.shown_per_second / board_pace;
     state.SetLabel(fmt::format(
         "{} pairs at {} MHz, board's pace {:.1f} frames/s to a host that only sends the program's commands "
-        "(nominal {:.1f}: settle pause and capture) | {:.1f} frames/s shown = {:.2f} of the board's pace "
+        "(nominal {:.1f}: the wait after the capture command, which the capture overlaps) | {:.1f} frames/s shown = "
+        "{:.2f} of the board's pace "
         "(target 1.00: {}), {:.2f} of the nominal, {:.1f} calculated | CPU {:.2f} ms a frame (a {:.0f} % share at "
         "the nominal pace: {:.2f}, at the board's: {:.2f}), {:.0f} % of a core (target {:.0f}: {}) | "
         "calculation thread {:.0f} %, at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall "
@@ -311,12 +319,12 @@ void LumetLiveFrames(benchmark::State& state) {
   lumet::SimpleDsoPlot& plot = frame.Views<lumet::COscDispView>().at(0)->dso_plot();
   const std::size_t pairs = plot.wave_mng()->GetTrackLength("CH2");
   const PacketLog sent = board.Packets();
-  const std::chrono::milliseconds settle(source.AcquireDelayMs(rate));
-  const double nominal_pace = 1000 / (static_cast<double>(settle.count()) + static_cast<double>(pairs) * 1000 / rate);
+  const std::chrono::milliseconds delay(source.AcquireDelayMs(rate));
+  const double nominal_pace = NominalPace(delay, pairs, rate);
 
   for (auto _ : state) {
     const LiveFigures live = WatchFrames(plot, calculated);
-    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, settle);
+    const std::optional<double> bare_pace = BoardPaceForBareHost(source, board, bench.buses(), sent, delay);
     if (!bare_pace) return state.SkipWithError("the board did not serve the program's commands to a bare host");
     const double board_pace = *bare_pace;
     const double wanted = std::min(kLeastShownPerSecond, board_pace);

@@ -17,6 +17,18 @@ usb_sendbuffer Command(BoardPart part, CommandCode code, std::uint32_t value = 0
   return {std::endian::little, part, kAllChannels, code, value};
 }
 
+/// Waits until the log, which `mutex` guards, holds that many entries, and gives a copy of it.
+template <typename Log>
+Log AwaitLog(std::mutex& mutex, const Log& log, std::size_t count) {
+  Log copy;
+  EXPECT_TRUE(WaitFor([&] {
+    const std::lock_guard lock(mutex);
+    copy = log;
+    return copy.size() >= count;
+  }));
+  return copy;
+}
+
 /// Holds a claim on one part of a board, and logs what it hears.
 class Listener final : public BoardListener {
  public:
@@ -27,25 +39,14 @@ class Listener final : public BoardListener {
   ~Listener() { device->Detach(*this); }
 
   /// Waits for that many replies.
-  std::vector<Bytes> Replies(std::size_t count) const { return Await(replies_, count); }
-  std::vector<std::uint64_t> Progress(std::size_t count) const { return Await(progress_, count); }
+  std::vector<Bytes> Replies(std::size_t count) const { return AwaitLog(mutex_, replies_, count); }
+  std::vector<std::uint64_t> Progress(std::size_t count) const { return AwaitLog(mutex_, progress_, count); }
 
   const std::shared_ptr<BasicUsbDev> device;
   std::atomic<bool> accepts = true;
   std::atomic<int> sent = 0;
 
  private:
-  template <typename Log>
-  Log Await(const Log& log, std::size_t count) const {
-    Log copy;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::lock_guard lock(mutex_);
-      copy = log;
-      return copy.size() >= count;
-    }));
-    return copy;
-  }
-
   void OnDeviceReady() override {}
   void OnBoardLost() override {}
   void OnCommandSent(CommandCode) override { ++sent; }
@@ -356,10 +357,17 @@ TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulledWithEveryByteThatCame) {
   }
 }
 
-/// A USB board that the test plays after the identification: it logs the codes written to it, and is given the
-/// replies and the chunks of a stream.
+/// A USB board that the test plays after the identification: it logs the codes written to it and every step of the
+/// traffic with its time, and is given the replies and the chunks of a stream.
 class PlayedBoard {
  public:
+  enum class Step { kWrite, kRead, kStream };
+  using Clock = std::chrono::steady_clock;
+  struct Logged {
+    Step step;
+    Clock::time_point time;
+  };
+
   LinkOpener Opener() {
     return [this](LinkEvents events) -> Result<std::unique_ptr<BoardLink>> {
       return std::unique_ptr<BoardLink>(std::make_unique<Link>(*this, std::move(events)));
@@ -367,15 +375,9 @@ class PlayedBoard {
   }
 
   /// Waits for that many codes.
-  std::vector<int> Codes(std::size_t count) const {
-    std::vector<int> codes;
-    EXPECT_TRUE(WaitFor([&] {
-      const std::lock_guard lock(mutex_);
-      codes = codes_;
-      return codes.size() >= count;
-    }));
-    return codes;
-  }
+  std::vector<int> Codes(std::size_t count) const { return AwaitLog(mutex_, codes_, count); }
+  /// Waits for that many steps after the identification.
+  std::vector<Logged> Steps(std::size_t count) const { return AwaitLog(mutex_, steps_, count); }
   void Reply(const Bytes& reply) { Events().on_reply(reply); }
   void Chunk(std::optional<SampleBufferInfo> chunk) {
     BoardLink::ChunkCallback on_chunk;
@@ -401,12 +403,18 @@ class PlayedBoard {
       } else {
         const std::lock_guard lock(played.mutex_);
         played.codes_.push_back(packet[2]);
+        played.steps_.push_back({Step::kWrite, Clock::now()});
       }
       return true;
+    }
+    void TriggerRead(std::size_t, BlockCallback) override {
+      const std::lock_guard lock(played.mutex_);
+      played.steps_.push_back({Step::kRead, Clock::now()});
     }
     void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk, RoomWait) override {
       const std::lock_guard lock(played.mutex_);
       played.on_chunk_ = std::move(on_chunk);
+      played.steps_.push_back({Step::kStream, Clock::now()});
     }
 
     PlayedBoard& played;
@@ -421,14 +429,53 @@ class PlayedBoard {
   mutable std::mutex mutex_;
   LinkEvents events_;
   std::vector<int> codes_;
+  std::vector<Logged> steps_;
   BoardLink::ChunkCallback on_chunk_;
 };
 
+std::shared_ptr<BasicUsbDev> PlayedDevice(PlayedBoard& played, const BoardOptions& options = PatientOptions()) {
+  return std::make_shared<BasicUsbDev>(
+      devinfo{.interface_type = InterfaceType::kUsb, .hardware_id = std::string(kHardwareId5661)}, played.Opener(),
+      options, [](auto&&...) {});
+}
+
+// The pause lets the front end settle before the command; the board takes its samples during the wait after it, and
+// only then is the block read. A stream's read is there before its command.
+TEST(CommandQueue, ReadsABlockOnlyAfterItsCommandAndTheWaitThatFollowsIt) {
+  using Step = PlayedBoard::Step;
+  constexpr std::chrono::milliseconds kPause{30};
+  constexpr std::chrono::milliseconds kDelay{40};
+  BoardOptions options = PatientOptions();
+  options.timing.pause_scale = 1;
+  PlayedBoard played;
+  const auto device = PlayedDevice(played, options);
+  Listener scope(device, kScope);
+
+  const auto pushed = PlayedBoard::Clock::now();
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 512, .pause = kPause, .delay = kDelay});
+  const std::vector<PlayedBoard::Logged> steps = played.Steps(2);
+  ASSERT_EQ(steps.size(), 2U);
+  EXPECT_EQ(std::tuple(steps[0].step, steps[1].step), std::tuple(Step::kWrite, Step::kRead));
+  EXPECT_GE(steps[0].time - pushed, kPause);
+  EXPECT_GE(steps[1].time - steps[0].time, kDelay);
+
+  // A stream is on the bus before its command.
+  const auto list = std::make_shared<SampleList>();
+  device->PushBackCommand(Command(kScope, kStop));
+  device->PushBackCommand(Command(kScope, kAcquire), {.stream = StreamRead{list, 4, 8}});
+  played.Reply({2, 255, 2, 1});
+  played.Steps(3);
+  played.Reply({2, 255, 16, 1});
+  std::vector<Step> order;
+  for (const PlayedBoard::Logged& logged : played.Steps(5)) order.push_back(logged.step);
+  EXPECT_THAT(order, ElementsAre(Step::kWrite, Step::kRead, Step::kWrite, Step::kStream, Step::kWrite));
+  for (const std::size_t index : {0, 1}) played.Chunk(SampleBufferInfo{Bytes(4), index});
+  EXPECT_TRUE(WaitFor([&] { return list->state() == SampleList::State::kComplete; }));
+}
+
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {
   PlayedBoard played;
-  const auto device = std::make_shared<BasicUsbDev>(
-      devinfo{.interface_type = InterfaceType::kUsb, .hardware_id = std::string(kHardwareId5661)}, played.Opener(),
-      PatientOptions(), [](auto&&...) {});
+  const auto device = PlayedDevice(played);
   Listener recorder(device, kRecorder);
   // A barrier: once a cancelled list has ended, the board's thread has dealt with everything before it.
   const auto settled = [&] {

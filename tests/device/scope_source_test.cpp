@@ -331,7 +331,8 @@ TEST(ScopeSource, AutoSetupOfAnInvertedChannelGivesTheBoardALevelThatTheSignalCr
   }
 }
 
-TEST(ScopeSource, TheFrontEndGetsItsTimeToSettleBeforeEveryCapture) {
+// The samples are read only once the board has had its time to take them, and they are all there however late.
+TEST(ScopeSource, TheBoardGetsItsTimeToCaptureBeforeEveryRead) {
   Rig rig([] {
     BoardOptions options = PatientOptions();
     options.timing.pause_scale = 1;
@@ -340,10 +341,12 @@ TEST(ScopeSource, TheFrontEndGetsItsTimeToSettleBeforeEveryCapture) {
   SteppedSink sink;
   const auto scope = CreateSbqUsbWave(rig.DeviceOf(rig.Ready("Vask1")), sink.Callback());
   EXPECT_TRUE(scope->OpenChannel1());
-  sink.Next();
+  const std::size_t pairs = sink.Next().sample_count();
   const auto released = std::chrono::steady_clock::now();
-  EXPECT_EQ(sink.Next().sample_rate, 100'000'000U);
+  const WaveUpdateMsg frame = sink.Next();
   EXPECT_GE(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(60));
+  EXPECT_EQ(std::tuple(frame.sample_rate, frame.sample_count()), std::tuple(100'000'000U, pairs));
+  EXPECT_GT(pairs, 0U);
   sink.Flow();
 }
 

@@ -116,7 +116,10 @@ void BasicUsbDev::BeginAttempt(int attempt, std::chrono::milliseconds settle) {
 
 void BasicUsbDev::Identify(std::span<const std::uint8_t> reply) {
   if (!identification_) return;
-  if (const auto packet = identification_->Step(reply)) return Write(*packet);
+  if (const auto packet = identification_->Step(reply)) {
+    Write(*packet);
+    return;
+  }
   if (identification_->state() == Identification::State::kReady) return FinishIdentification();
   attempt_ < kIdentifyAttempts ? BeginAttempt(attempt_ + 1, 0ms) : Lose();
 }

@@ -31,10 +31,12 @@ struct StreamRead {
   std::uint64_t total_bytes = 0;
 };
 
-/// The read that goes with an acquire command. It is on the bus before the command leaves.
+/// The read that goes with an acquire command. A block is read once the board has had `delay` to take it, after the
+/// command has left; a stream's read is on the bus before its command leaves, for boards that buffer next to nothing.
 struct BlockRequest {
   std::size_t bytes = 0;              ///< 0 on a serial board, whose samples come as a reply.
   std::chrono::milliseconds pause{};  ///< Lets the front end settle before the command goes out.
+  std::chrono::milliseconds delay{};  ///< Between the command and the read of its block; nothing else leaves meanwhile.
   /// In place of one block. A stream that asks for nothing ends at once, as complete.
   std::optional<StreamRead> stream{};
 };
@@ -125,7 +127,8 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void FinishIdentification();
 
   void SendNext();
-  void Write(const usb_sendbuffer& packet);
+  /// False when the board is lost with it.
+  bool Write(const usb_sendbuffer& packet);
   void ReleaseQueue();
   void ReleaseAwaitedSamples();
   void TakeReply();

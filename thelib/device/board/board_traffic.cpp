@@ -47,22 +47,26 @@ void BasicUsbDev::SendNext() {
     last_part_ = packet.part();
     listeners_.Dispatch(MaskOf(last_part_), [code = packet.code()](auto& listener) { listener.OnCommandSent(code); });
     Pause(request.pause);
-    // Some boards buffer next to nothing, so the read has to be there before the command.
     if (request.stream) {
+      // Some boards buffer next to nothing, so the read has to be there before the command.
       StartChunkedRead(*request.stream, packet.part());
-    } else if (request.bytes > 0) {
-      TriggerRead(request.bytes);
+      Write(packet);
+      if (!stream_) ReleaseAwaitedSamples();
+    } else if (Write(packet)) {
+      // The board takes its samples meanwhile; the read starts only once the command has left.
+      Pause(request.delay);
+      if (request.bytes > 0) TriggerRead(request.bytes);
     }
-    Write(packet);
-    if (request.stream && !stream_) ReleaseAwaitedSamples();
   } else {
     lock.unlock();
   }
   CloseIfUnused();
 }
 
-void BasicUsbDev::Write(const usb_sendbuffer& packet) {
-  if (!link().Write(packet.bytes())) Lose();
+bool BasicUsbDev::Write(const usb_sendbuffer& packet) {
+  if (link().Write(packet.bytes())) return true;
+  Lose();
+  return false;
 }
 
 void BasicUsbDev::TakeReply() {

@@ -168,8 +168,9 @@ void BasicSbqUsbWave::RequestCapture(std::chrono::milliseconds settle) {
   const auto command = [this](auto... payload) {
     return MakeCommand(kAllChannels, CommandCode::kAcquire, capture_.value, payload...);
   };
-  device().PushBackCommand(capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
-                           {capture_.bytes, std::max(settle, std::chrono::milliseconds(AcquireDelayMs(sample_rate_)))});
+  device().PushBackCommand(
+      capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
+      {.bytes = capture_.bytes, .pause = settle, .delay = std::chrono::milliseconds(AcquireDelayMs(sample_rate_))});
 }
 
 void BasicSbqUsbWave::NoteCommandSent(CommandCode code) {

@@ -88,14 +88,15 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void FixFrameLength(std::optional<std::uint32_t> samples) { Write(frame_length_, samples); }
   /// Changes the rate in force, between two captures.
   void SetSampleRate(std::uint32_t hz);
-  /// Asks a running board for one capture, unless one is under way. The command leaves after `settle` at least, counted
-  /// from when the commands before it have gone out, so that what they changed has settled.
+  /// Asks a running board for one capture, unless one is under way. The command leaves `settle` after the commands
+  /// before it have gone out, so that what they changed has settled; its samples are read `AcquireDelayMs` after it.
   void Acquire(std::chrono::milliseconds settle = {});
   /// Fixes a channel's range and gain to the smallest that hold the span, given in mV at the probe's tip.
   void SetFixedRange(int channel, std::int32_t lower_mv, std::int32_t upper_mv);
   void SetFixedRange1(std::int32_t lower_mv, std::int32_t upper_mv) { SetFixedRange(kChannel1, lower_mv, upper_mv); }
   void SetFixedRange2(std::int32_t lower_mv, std::int32_t upper_mv) { SetFixedRange(kChannel2, lower_mv, upper_mv); }
-  /// How long the front end is left to settle before each capture at that rate.
+  /// How long the board is given at that rate to take a capture, from when its command has left until its samples are
+  /// read.
   virtual std::uint32_t AcquireDelayMs(std::uint32_t rate) const = 0;
 
   std::uint32_t GetTriggerStyleMask() const final;

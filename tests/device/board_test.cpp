@@ -41,6 +41,7 @@ class Listener final : public BoardListener {
   /// Waits for that many replies.
   std::vector<Bytes> Replies(std::size_t count) const { return AwaitLog(mutex_, replies_, count); }
   std::vector<std::uint64_t> Progress(std::size_t count) const { return AwaitLog(mutex_, progress_, count); }
+  std::vector<Bytes> Blocks(std::size_t count) const { return AwaitLog(mutex_, blocks_, count); }
 
   const std::shared_ptr<BasicUsbDev> device;
   std::atomic<bool> accepts = true;
@@ -55,6 +56,10 @@ class Listener final : public BoardListener {
     replies_.emplace_back(bytes.begin(), bytes.end());
     return accepts;
   }
+  void OnSamples(std::span<std::uint8_t> block) override {
+    const std::lock_guard lock(mutex_);
+    blocks_.emplace_back(block.begin(), block.end());
+  }
   bool OnChunkProgress(std::uint64_t bytes, const SampleList* /*ended*/) override {
     const std::lock_guard lock(mutex_);
     progress_.push_back(bytes);
@@ -63,6 +68,7 @@ class Listener final : public BoardListener {
 
   mutable std::mutex mutex_;
   std::vector<Bytes> replies_;
+  std::vector<Bytes> blocks_;
   std::vector<std::uint64_t> progress_;
 };
 
@@ -358,7 +364,8 @@ TEST_F(ChunkedRead, EndsAsLostWhenTheCableIsPulledWithEveryByteThatCame) {
 }
 
 /// A USB board that the test plays after the identification: it logs the codes written to it and every step of the
-/// traffic with its time, and is given the replies and the chunks of a stream.
+/// traffic with its time, and is given the replies and the chunks of a stream. Its sample pipe is as a bus's: a block
+/// fills the read that is pending when it comes, or waits for the next.
 class PlayedBoard {
  public:
   enum class Step { kWrite, kRead, kStream };
@@ -379,6 +386,11 @@ class PlayedBoard {
   /// Waits for that many steps after the identification.
   std::vector<Logged> Steps(std::size_t count) const { return AwaitLog(mutex_, steps_, count); }
   void Reply(const Bytes& reply) { Events().on_reply(reply); }
+  /// The next acquire command that is written has its samples at once.
+  void CaptureOnAcquire(const Bytes& block) {
+    const std::lock_guard lock(mutex_);
+    capture_ = block;
+  }
   void Chunk(std::optional<SampleBufferInfo> chunk) {
     BoardLink::ChunkCallback on_chunk;
     EXPECT_TRUE(WaitFor([&] {
@@ -404,21 +416,37 @@ class PlayedBoard {
         const std::lock_guard lock(played.mutex_);
         played.codes_.push_back(packet[2]);
         played.steps_.push_back({Step::kWrite, Clock::now()});
+        if (CommandCode{packet[2]} == kAcquire && played.capture_) waiting = *std::exchange(played.capture_, {});
       }
+      Deliver();
       return true;
     }
-    void TriggerRead(std::size_t, BlockCallback) override {
-      const std::lock_guard lock(played.mutex_);
-      played.steps_.push_back({Step::kRead, Clock::now()});
+    void TriggerRead(std::size_t, BlockCallback on_block) override {
+      {
+        const std::lock_guard lock(played.mutex_);
+        played.steps_.push_back({Step::kRead, Clock::now()});
+      }
+      read = std::move(on_block);
+      Deliver();
     }
+    void CancelRead() override { read = nullptr; }
     void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk, RoomWait) override {
       const std::lock_guard lock(played.mutex_);
       played.on_chunk_ = std::move(on_chunk);
       played.steps_.push_back({Step::kStream, Clock::now()});
     }
 
+    void Deliver() {
+      if (!read || !waiting) return;
+      block = *std::exchange(waiting, {});
+      std::exchange(read, nullptr)(block);
+    }
+
     PlayedBoard& played;
     int written = 0;
+    BlockCallback read;
+    std::optional<Bytes> waiting;
+    Bytes block;
   };
 
   LinkEvents Events() const {
@@ -430,6 +458,7 @@ class PlayedBoard {
   LinkEvents events_;
   std::vector<int> codes_;
   std::vector<Logged> steps_;
+  std::optional<Bytes> capture_;
   BoardLink::ChunkCallback on_chunk_;
 };
 
@@ -471,6 +500,24 @@ TEST(CommandQueue, ReadsABlockOnlyAfterItsCommandAndTheWaitThatFollowsIt) {
   EXPECT_THAT(order, ElementsAre(Step::kWrite, Step::kRead, Step::kWrite, Step::kStream, Step::kWrite));
   for (const std::size_t index : {0, 1}) played.Chunk(SampleBufferInfo{Bytes(4), index});
   EXPECT_TRUE(WaitFor([&] { return list->state() == SampleList::State::kComplete; }));
+}
+
+// A capture that waits for its trigger lets the queue go on, and its read stays on the bus. Once that capture has been
+// stopped, the next one's block must not end in its read.
+TEST(CommandQueue, GivesABlockToTheReadOfItsOwnCapture) {
+  PlayedBoard played;
+  const auto device = PlayedDevice(played);
+  Listener scope(device, kScope);
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4});
+  played.Steps(2);
+  played.Reply({2, 255, 255, 17});
+  device->PushBackCommand(Command(kScope, kStop));
+  played.Steps(3);
+  played.Reply({2, 255, 16, 1});
+
+  played.CaptureOnAcquire({1, 2, 3, 4});
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4});
+  EXPECT_THAT(scope.Blocks(1), ElementsAre(Bytes{1, 2, 3, 4}));
 }
 
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {

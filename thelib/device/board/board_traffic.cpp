@@ -52,10 +52,15 @@ void BasicUsbDev::SendNext() {
       StartChunkedRead(*request.stream, packet.part());
       Write(packet);
       if (!stream_) ReleaseAwaitedSamples();
-    } else if (Write(packet)) {
-      // The board takes its samples meanwhile; the read starts only once the command has left.
-      Pause(request.delay);
-      if (request.bytes > 0) TriggerRead(request.bytes);
+    } else {
+      // A read that an earlier capture left on the bus, one that was stopped while the board waited for its trigger,
+      // would take this capture's block: it goes before the command does.
+      if (request.bytes > 0) EndRead(SampleList::State::kComplete);
+      if (Write(packet)) {
+        // The board takes its samples meanwhile; the read starts only once the command has left.
+        Pause(request.delay);
+        if (request.bytes > 0) TriggerRead(request.bytes);
+      }
     }
   } else {
     lock.unlock();

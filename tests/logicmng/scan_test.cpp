@@ -147,6 +147,10 @@ TEST(TransitionScan, AgreesWithASampleBySampleScanInAnyChunks) {
        [](std::mt19937& random, std::size_t, std::uint32_t previous) {
          return random() % 3 == 0 ? previous : static_cast<std::uint32_t>(random() % 3 * 0x4141);
        }},
+      {"a bit of either byte now and then, the top ones too",
+       [](std::mt19937& random, std::size_t, std::uint32_t previous) {
+         return random() % 4 == 0 ? previous ^ std::uint32_t{1} << random() % 16 : previous;
+       }},
       {"all changing, now and then not",
        [](std::mt19937& random, std::size_t, std::uint32_t previous) {
          return random() % 50 == 0 ? previous : previous + 1;

@@ -119,14 +119,34 @@ constexpr std::array<Word, 256> kChangedLanes = [] {
   return lanes;
 }();
 
-/// Whether the processor can run `ScanBusyBytes`.
-const bool kBusyBytes = [] {
+/// The same for 8 samples of 16 bits, as the byte shuffle that gathers those lanes: two bytes a lane.
+struct alignas(16) WordLanes {
+  std::array<std::uint8_t, 16> bytes;
+};
+static_assert(sizeof(WordLanes) == 16);
+constexpr std::array<WordLanes, 256> kChangedWordLanes = [] {
+  std::array<WordLanes, 256> lanes{};
+  for (unsigned changed = 0; changed < lanes.size(); ++changed) {
+    for (unsigned place = 0; place < 8; ++place) {
+      const auto lane = static_cast<std::uint8_t>(kChangedLanes[changed] >> (8 * place));
+      lanes[changed].bytes[2 * place] = static_cast<std::uint8_t>(2 * lane);
+      lanes[changed].bytes[2 * place + 1] = static_cast<std::uint8_t>(2 * lane + 1);
+    }
+  }
+  return lanes;
+}();
+
+/// Whether the processor can run `ScanBusy`.
+const bool kBusyVectors = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("popcnt");
 }();
 
-/// Where a scan of busy 8-bit samples stands, as `ScanSamples` keeps it in registers.
-struct ByteRun {
+/// The samples that `ScanBusy` takes a turn.
+constexpr std::size_t kBusyTurn = 16;
+
+/// Where a scan of busy samples stands, as `ScanSamples` keeps it in registers.
+struct BusyRun {
   std::size_t at;         ///< The sample that the next word begins with.
   std::uint32_t last;     ///< The sample before it.
   TransitionRecord* out;  ///< Where the next record goes.
@@ -138,78 +158,128 @@ struct ByteRun {
   Word lanes_any;  ///< And there all zeros.
 };
 
-/// The records of four samples of 8 bits, of lanes `lanes` of the word that begins at index `first`.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline void StoreFour(TransitionRecord* out, __m128i samples,
+/// The records of four samples, widened to 32 bits in `values`, of lanes `lanes` of the samples from index `first` on.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline void StoreFour(TransitionRecord* out, __m128i values,
                                                                     __m128i lanes, __m128i first) {
-  const __m128i values = _mm_cvtepu8_epi32(samples);
   const __m128i indexes = _mm_add_epi32(_mm_cvtepu8_epi32(lanes), first);
   auto* const vectors = reinterpret_cast<__m128i*>(out);  // NOLINT: the records as they lie in memory
   _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, indexes));
   _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
 }
 
-/// The AND of the 16 bytes of a vector, or their OR, as 8 lanes of a word.
-[[gnu::target("sse4.1")]] inline Word FoldAnd(__m128i bytes) {
-  return static_cast<Word>(_mm_cvtsi128_si64(_mm_and_si128(bytes, _mm_unpackhi_epi64(bytes, bytes))));
-}
-[[gnu::target("sse4.1")]] inline Word FoldOr(__m128i bytes) {
-  return static_cast<Word>(_mm_cvtsi128_si64(_mm_or_si128(bytes, _mm_unpackhi_epi64(bytes, bytes))));
+/// The records of the changed ones of 8 samples: `gathered` holds them first, and `lanes` their lanes. Returns where
+/// the next record goes.
+template <class Sample>
+[[gnu::target("sse4.1,popcnt"), gnu::always_inline]] inline TransitionRecord* StoreChanged(TransitionRecord* out,
+                                                                                           __m128i gathered,
+                                                                                           __m128i lanes, int count,
+                                                                                           __m128i first) {
+  const __m128i rest = _mm_srli_si128(gathered, 4 * sizeof(Sample));
+  if constexpr (sizeof(Sample) == 1) {
+    StoreFour(out, _mm_cvtepu8_epi32(gathered), lanes, first);
+    if (count > 4) StoreFour(out + 4, _mm_cvtepu8_epi32(rest), _mm_srli_si128(lanes, 4), first);
+  } else {
+    StoreFour(out, _mm_cvtepu16_epi32(gathered), lanes, first);
+    if (count > 4) StoreFour(out + 4, _mm_cvtepu16_epi32(rest), _mm_srli_si128(lanes, 4), first);
+  }
+  return out + count;
 }
 
-/// Busy 8-bit lines, where most words have a change or two and few have all eight: 16 samples a turn are compared
-/// with those before them in one vector, the records of each 8 are gathered into vectors and stored whole, without a
-/// branch per change, and the next records go just after those that count, over the others. Goes on until 16 samples
-/// that all differ (the caller's way), 32 without a change (the caller skips them faster), the end of `count` samples,
-/// or of the room but for 16 records. Groups that end on the way get their bits. The first 8 samples must have a
-/// change, and there must be room and 16 samples.
-[[gnu::target("sse4.1,popcnt")]] void ScanBusyBytes(const std::byte* data, std::size_t count, std::uint32_t index_base,
-                                                    LogicMemFileCp& target, const TransitionRecord* block_start,
-                                                    ByteRun& run) {
+/// The AND of the two halves of a vector, or their OR, as the lanes of a word.
+[[gnu::target("sse4.1")]] inline Word FoldAnd(__m128i lanes) {
+  return static_cast<Word>(_mm_cvtsi128_si64(_mm_and_si128(lanes, _mm_unpackhi_epi64(lanes, lanes))));
+}
+[[gnu::target("sse4.1")]] inline Word FoldOr(__m128i lanes) {
+  return static_cast<Word>(_mm_cvtsi128_si64(_mm_or_si128(lanes, _mm_unpackhi_epi64(lanes, lanes))));
+}
+
+/// Busy lines, where most words have a change or two and few have all their samples changed: 16 samples a turn are
+/// compared with those before them in vectors, the records of each 8 are gathered into vectors and stored whole,
+/// without a branch per change, and the next records go just after those that count, over the others. Goes on until 16
+/// samples that all differ (the caller's way), 32 without a change (the caller skips them faster), the end of `count`
+/// samples, or of the room but for 16 records. Groups that end on the way get their bits. The first word of the
+/// caller's must have a change, and there must be room and 16 samples.
+template <class Sample>
+[[gnu::target("sse4.1,popcnt")]] void ScanBusy(const std::byte* data, std::size_t count, std::uint32_t index_base,
+                                               LogicMemFileCp& target, const TransitionRecord* block_start,
+                                               BusyRun& run) {
   constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
+  constexpr unsigned kBits = 8 * sizeof(Sample);
+  const auto load = [data](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at * sizeof(Sample)));  // NOLINT: the samples
+  };
   // Locals, which the stores of records cannot change.
   std::size_t at = run.at;
   __m128i last = _mm_cvtsi32_si128(static_cast<int>(run.last));
   TransitionRecord* out = run.out;
   TransitionRecord* group_end = run.group_end;
   TransitionRecord* const end = run.end;
-  // The group's samples that changed, in byte lanes: where none did, all ones for the AND and zeros for the OR.
+  // The group's samples that changed, lane by lane: where none did, all ones for the AND and zeros for the OR.
   __m128i lanes_all = _mm_set1_epi8(-1);
   __m128i lanes_any = _mm_setzero_si128();
   Word words_all = run.lanes_all;
   Word words_any = run.lanes_any;
   unsigned quiet = 0;
   do {
-    const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));  // NOLINT: the samples
-    // Each sample against the one before it; 0xFF where it is the same.
-    const __m128i same = _mm_cmpeq_epi8(samples, _mm_or_si128(_mm_slli_si128(samples, 1), last));
-    const auto changed = static_cast<unsigned>(_mm_movemask_epi8(same)) ^ 0xFFFFU;
-    if (changed == 0xFFFF) break;
-    const __m128i first = _mm_set1_epi32(static_cast<int>(index_base + at));
+    // The 16 samples in two vectors, or in one that stands for both for 8 bits; each sample against the one before it,
+    // all ones where it is the same, and one bit a sample where it changed. Then the two halves of 8 samples, each
+    // with its changed samples first, and their lanes.
+    __m128i front;
+    __m128i back;
+    __m128i front_same;
+    __m128i back_same;
+    unsigned changed;
+    __m128i low;
+    __m128i high;
+    if constexpr (sizeof(Sample) == 1) {
+      front = back = load(at);
+      front_same = back_same = _mm_cmpeq_epi8(front, _mm_or_si128(_mm_slli_si128(front, 1), last));
+      changed = static_cast<unsigned>(_mm_movemask_epi8(front_same)) ^ 0xFFFFU;
+      if (changed == 0xFFFF) break;
+      low = front;
+      high = _mm_srli_si128(front, 8);
+      last = _mm_srli_si128(front, 15);
+    } else {
+      front = load(at);
+      back = load(at + 8);
+      front_same = _mm_cmpeq_epi16(front, _mm_or_si128(_mm_slli_si128(front, 2), last));
+      back_same = _mm_cmpeq_epi16(back, _mm_alignr_epi8(back, front, 14));
+      changed = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(front_same, back_same))) ^ 0xFFFFU;
+      if (changed == 0xFFFF) break;
+      low = front;
+      high = back;
+      last = _mm_srli_si128(back, 14);
+    }
     const __m128i low_lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kChangedLanes[changed & 0xFF]));
     const __m128i high_lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kChangedLanes[changed >> 8]));
-    const __m128i low = _mm_shuffle_epi8(samples, low_lanes);
-    const __m128i high = _mm_shuffle_epi8(_mm_srli_si128(samples, 8), high_lanes);
-    const int low_count = std::popcount(changed & 0xFF);
-    const int high_count = std::popcount(changed >> 8);
-    StoreFour(out, low, low_lanes, first);
-    if (low_count > 4) StoreFour(out + 4, _mm_srli_si128(low, 4), _mm_srli_si128(low_lanes, 4), first);
-    const __m128i second = _mm_add_epi32(first, _mm_set1_epi32(8));
-    StoreFour(out + low_count, high, high_lanes, second);
-    if (high_count > 4) StoreFour(out + low_count + 4, _mm_srli_si128(high, 4), _mm_srli_si128(high_lanes, 4), second);
-    TransitionRecord* const next = out + low_count + high_count;
+    if constexpr (sizeof(Sample) == 1) {
+      low = _mm_shuffle_epi8(low, low_lanes);
+      high = _mm_shuffle_epi8(high, high_lanes);
+    } else {
+      const auto* const shuffles = reinterpret_cast<const __m128i*>(kChangedWordLanes.data());
+      low = _mm_shuffle_epi8(low, _mm_load_si128(shuffles + (changed & 0xFF)));
+      high = _mm_shuffle_epi8(high, _mm_load_si128(shuffles + (changed >> 8)));
+    }
+    const __m128i first = _mm_set1_epi32(static_cast<int>(index_base + at));
+    TransitionRecord* const middle = StoreChanged<Sample>(out, low, low_lanes, std::popcount(changed & 0xFF), first);
+    TransitionRecord* const next = StoreChanged<Sample>(middle, high, high_lanes, std::popcount(changed >> 8),
+                                                        _mm_add_epi32(first, _mm_set1_epi32(8)));
     if (next < group_end) {
-      lanes_all = _mm_and_si128(lanes_all, _mm_or_si128(samples, same));
-      lanes_any = _mm_or_si128(lanes_any, _mm_andnot_si128(same, samples));
+      lanes_all =
+          _mm_and_si128(lanes_all, _mm_and_si128(_mm_or_si128(front, front_same), _mm_or_si128(back, back_same)));
+      lanes_any =
+          _mm_or_si128(lanes_any, _mm_or_si128(_mm_andnot_si128(front_same, front), _mm_andnot_si128(back_same, back)));
     } else {
       // The group ends within these samples: its last records are read back from the cache, and those after it begin
       // the next group.
-      LogicMemFileBlock::Bits bits{run.all_set & AndOfLanes<8>(words_all & FoldAnd(lanes_all)),
-                                   run.any_set | OrOfLanes<8>(words_any | FoldOr(lanes_any))};
+      LogicMemFileBlock::Bits bits{run.all_set & AndOfLanes<kBits>(words_all & FoldAnd(lanes_all)),
+                                   run.any_set | OrOfLanes<kBits>(words_any | FoldOr(lanes_any))};
       for (const TransitionRecord* record = out; record < group_end; ++record) bits.Add({record->value, record->value});
       target.AddBits(static_cast<std::size_t>(group_end - 1 - block_start) / kGroup, bits);
       bits = {};
-      for (const TransitionRecord* record = group_end; record < next; ++record)
+      for (const TransitionRecord* record = group_end; record < next; ++record) {
         bits.Add({record->value, record->value});
+      }
       run.all_set = bits.all_set;
       run.any_set = bits.any_set;
       lanes_all = _mm_set1_epi8(-1);
@@ -219,10 +289,9 @@ struct ByteRun {
       group_end = std::min(group_end + kGroup, end);
     }
     out = next;
-    last = _mm_srli_si128(samples, 15);
-    at += 16;
+    at += kBusyTurn;
     quiet = changed == 0 ? quiet + 1 : 0;
-  } while (quiet < 2 && at + 16 <= count && end - out >= 16);
+  } while (quiet < 2 && at + kBusyTurn <= count && end - out >= static_cast<std::ptrdiff_t>(kBusyTurn));
   run.at = at;
   run.last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(last));
   run.out = out;
@@ -408,20 +477,18 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
       continue;
     }
 #if defined(__x86_64__)
-    if constexpr (sizeof(Sample) == 1) {
-      if (kBusyBytes && out_end - out >= 16 && at + kLanes <= count) {
-        ByteRun run{at - kLanes, before, out, group_end, out_end, all_set, any_set, lanes_all, lanes_any};
-        ScanBusyBytes(data, count, index_base, target_, block_start_, run);
-        at = run.at;
-        last = run.last;
-        out = run.out;
-        group_end = run.group_end;
-        all_set = run.all_set;
-        any_set = run.any_set;
-        lanes_all = run.lanes_all;
-        lanes_any = run.lanes_any;
-        continue;
-      }
+    if (kBusyVectors && out_end - out >= static_cast<std::ptrdiff_t>(kBusyTurn) && at - kLanes + kBusyTurn <= count) {
+      BusyRun run{at - kLanes, before, out, group_end, out_end, all_set, any_set, lanes_all, lanes_any};
+      ScanBusy<Sample>(data, count, index_base, target_, block_start_, run);
+      at = run.at;
+      last = run.last;
+      out = run.out;
+      group_end = run.group_end;
+      all_set = run.all_set;
+      any_set = run.any_set;
+      lanes_all = run.lanes_all;
+      lanes_any = run.lanes_any;
+      continue;
     }
 #endif
     do {

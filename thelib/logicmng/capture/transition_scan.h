@@ -19,8 +19,8 @@ namespace korvane {
 /// Runs of equal samples are passed over a machine word at a time, so a quiet stream is scanned at about the speed of
 /// memory, and a word whose samples all differ becomes its records at once, written past the caches, with the AND and
 /// OR of each group of records gathered as they are written, so the records are not read again. Where the processor
-/// has SSE4.1, busy 8-bit samples are compared 16 at a time, and their records gathered in vectors and stored without
-/// a branch per change. Used by one thread at a time; the capture must not be read meanwhile.
+/// has SSE4.1, busy samples of either width are compared 16 at a time, and their records gathered in vectors and stored
+/// without a branch per change. Used by one thread at a time; the capture must not be read meanwhile.
 class TransitionScanner {
  public:
   /// Samples whose indexes a record can hold: 2^32.

@@ -54,6 +54,10 @@ std::vector<std::byte> QuietBus() { return Squares(8, {5000}, kStreamBytes); }
 /// The worst case: a counter, whose lowest bit changes at every sample, so that each byte becomes 8 bytes of records.
 /// Shorter, for the memory that they take.
 std::vector<std::byte> Counter() { return Squares(8, {1, 2, 4, 8, 16, 32, 64, 128}, kStreamBytes / 4); }
+/// The same of 16 bits: the same bytes, each two of them 8 bytes of records.
+std::vector<std::byte> Counter16() {
+  return Squares(16, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16'384, 32'768}, kStreamBytes / 4);
+}
 
 /// Scans the stream in chunks as they come from the board, into a new capture each time. The capture takes the memory
 /// that the one before gave back, as when a capture follows one whose tab was closed; `fresh`, memory straight from the
@@ -171,6 +175,7 @@ bool PairScan(const std::string& name, double target, std::vector<std::byte> (*m
 const bool kRegistered =
     PairScan("logic_scan_busy_8bit", 6, BusyBus8, 8) && PairScan("logic_scan_busy_16bit", 6, BusyBus16, 16) &&
     PairScan("logic_scan_quiet", 1.5, QuietBus, 8) && PairScan("logic_scan_counter", 16, Counter, 8) &&
+    PairScan("logic_scan_counter_16bit", 16, Counter16, 16) &&
     Pair("logic_scan_counter_fresh", 16, Scan(Counter, 8, true), {"copy of the samples", Copy(Counter)}) &&
     Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
 

@@ -427,53 +427,58 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
     last = static_cast<std::uint32_t>(word >> (64 - kBits));
     if (changes == kLowBits && out_end - out >= static_cast<std::ptrdiff_t>(kLanes)) {
       // Every lane changes, as on a busy line: a record for each, without a search.
-      StoreLanes<Sample>(out, word, first);
       const auto in_group = static_cast<std::size_t>(group_end - out);
-      out += kLanes;
       if (in_group > kLanes) {
+        StoreLanes<Sample>(out, word, first);
+        out += kLanes;
         lanes_all &= word;
         lanes_any |= word;
         continue;
       }
+      // The group ends with the word or within it, as it does on and on where every sample changes: its bits go
+      // straight to the block, without the round through the cursor.
+      Word in_this = ~Word{0};
       if (in_group == kLanes) {
-        // The group ends with the word, as it does on and on where every sample changes: its bits go straight to the
-        // block, without the round through the cursor.
-        target_.AddBits(static_cast<std::size_t>(group_end - 1 - block_start_) / kGroup,
-                        {all_set & AndOfLanes<kBits>(lanes_all & word), any_set | OrOfLanes<kBits>(lanes_any | word)});
-        all_set = ~std::uint32_t{0};
-        any_set = 0;
-        lanes_all = ~Word{0};
-        lanes_any = 0;
-        group_end = std::min(group_end + kGroup, out_end);
-        // Then whole groups at a time while such words go on, each tested before any of its records is written.
-        while (out_end - out >= static_cast<std::ptrdiff_t>(kGroup) && at + kGroup <= count) {
-          const std::byte* const group = data + at * sizeof(Sample);
-          if (!AllDiffer<Sample>(group)) break;
-          Word group_all = ~Word{0};
-          Word group_any = 0;
-          for (std::size_t turn = 0; turn < kGroup / kLanes; ++turn) {
-            const Word samples = LoadWord(group + turn * sizeof(Word));
-            StoreLanes<Sample>(out + turn * kLanes, samples,
-                               static_cast<std::uint32_t>(index_base + at + turn * kLanes));
-            group_all &= samples;
-            group_any |= samples;
-          }
-          target_.AddBits(static_cast<std::size_t>(out - block_start_) / kGroup,
-                          {AndOfLanes<kBits>(group_all), OrOfLanes<kBits>(group_any)});
-          out += kGroup;
-          at += kGroup;
-          last = LoadSample<Sample>(group + (kGroup - 1) * sizeof(Sample));
-          group_end = std::min(group_end + kGroup, out_end);
+        StoreLanes<Sample>(out, word, first);
+      } else {
+        // Only its first lanes, one by one, and the others are scanned again: the groups after it then begin with a
+        // word, and their records with a vector.
+        in_this = (Word{1} << (in_group * kBits)) - 1;
+        for (std::size_t lane = 0; lane < in_group; ++lane) {
+          out[lane] = {static_cast<std::uint32_t>((word >> (lane * kBits)) & kLane),
+                       first + static_cast<std::uint32_t>(lane)};
         }
-        continue;
+        at -= kLanes - in_group;
+        last = static_cast<std::uint32_t>((word >> ((in_group - 1) * kBits)) & kLane);
       }
-      // The group ends within the word, and its other lanes begin the next.
-      const Word in_this = (Word{1} << (in_group * kBits)) - 1;
-      lanes_all &= word | ~in_this;
-      lanes_any |= word & in_this;
-      end_group();
-      lanes_all = word | in_this;
-      lanes_any = word & ~in_this;
+      out += in_group;
+      target_.AddBits(static_cast<std::size_t>(group_end - 1 - block_start_) / kGroup,
+                      {all_set & AndOfLanes<kBits>(lanes_all & (word | ~in_this)),
+                       any_set | OrOfLanes<kBits>(lanes_any | (word & in_this))});
+      all_set = ~std::uint32_t{0};
+      any_set = 0;
+      lanes_all = ~Word{0};
+      lanes_any = 0;
+      group_end = std::min(group_end + kGroup, out_end);
+      // Then whole groups at a time while such words go on, each tested before any of its records is written.
+      while (out_end - out >= static_cast<std::ptrdiff_t>(kGroup) && at + kGroup <= count) {
+        const std::byte* const group = data + at * sizeof(Sample);
+        if (!AllDiffer<Sample>(group)) break;
+        Word group_all = ~Word{0};
+        Word group_any = 0;
+        for (std::size_t turn = 0; turn < kGroup / kLanes; ++turn) {
+          const Word samples = LoadWord(group + turn * sizeof(Word));
+          StoreLanes<Sample>(out + turn * kLanes, samples, static_cast<std::uint32_t>(index_base + at + turn * kLanes));
+          group_all &= samples;
+          group_any |= samples;
+        }
+        target_.AddBits(static_cast<std::size_t>(out - block_start_) / kGroup,
+                        {AndOfLanes<kBits>(group_all), OrOfLanes<kBits>(group_any)});
+        out += kGroup;
+        at += kGroup;
+        last = LoadSample<Sample>(group + (kGroup - 1) * sizeof(Sample));
+        group_end = std::min(group_end + kGroup, out_end);
+      }
       continue;
     }
 #if defined(__x86_64__)

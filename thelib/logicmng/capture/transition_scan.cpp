@@ -80,6 +80,70 @@ template <class Sample>
 #endif
 }
 
+/// The records of a group of samples that all differ from the ones before them, from index `first` on, and the AND and
+/// OR of the samples lane by lane.
+template <class Sample>
+void StoreGroup(TransitionRecord* out, const std::byte* group, std::uint32_t first, Word& all, Word& any) {
+  constexpr std::size_t kBytes = LogicMemFileBlock::kGroupRecords * sizeof(Sample);
+#if defined(__x86_64__)
+  // 16 bytes of samples a turn, their indexes counted on in a vector, and past the caches where the records allow it,
+  // which is the same for the whole group.
+  const auto store = [&]<bool kAligned>() {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i four = _mm_set1_epi32(4);
+    __m128i indexes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+    __m128i lanes_all = _mm_set1_epi8(-1);
+    __m128i lanes_any = zero;
+    auto* vectors = reinterpret_cast<__m128i*>(out);  // NOLINT: the records as they lie in memory
+    const auto four_records = [&](__m128i values) {
+      if constexpr (kAligned) {
+        _mm_stream_si128(vectors, _mm_unpacklo_epi32(values, indexes));
+        _mm_stream_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
+      } else {
+        _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, indexes));
+        _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
+      }
+      vectors += 2;
+      indexes = _mm_add_epi32(indexes, four);
+    };
+    for (std::size_t offset = 0; offset < kBytes; offset += 16) {
+      const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + offset));  // NOLINT
+      lanes_all = _mm_and_si128(lanes_all, samples);
+      lanes_any = _mm_or_si128(lanes_any, samples);
+      if constexpr (sizeof(Sample) == 1) {
+        const __m128i low = _mm_unpacklo_epi8(samples, zero);
+        const __m128i high = _mm_unpackhi_epi8(samples, zero);
+        four_records(_mm_unpacklo_epi16(low, zero));
+        four_records(_mm_unpackhi_epi16(low, zero));
+        four_records(_mm_unpacklo_epi16(high, zero));
+        four_records(_mm_unpackhi_epi16(high, zero));
+      } else {
+        four_records(_mm_unpacklo_epi16(samples, zero));
+        four_records(_mm_unpackhi_epi16(samples, zero));
+      }
+    }
+    all = static_cast<Word>(_mm_cvtsi128_si64(_mm_and_si128(lanes_all, _mm_unpackhi_epi64(lanes_all, lanes_all))));
+    any = static_cast<Word>(_mm_cvtsi128_si64(_mm_or_si128(lanes_any, _mm_unpackhi_epi64(lanes_any, lanes_any))));
+  };
+  if (reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
+    store.template operator()<true>();
+  } else {
+    store.template operator()<false>();
+  }
+#else
+  all = ~Word{0};
+  any = 0;
+  for (std::size_t offset = 0; offset < kBytes; offset += sizeof(Word)) {
+    const Word samples = LoadWord(group + offset);
+    StoreLanes<Sample>(out, samples, first);
+    out += sizeof(Word) / sizeof(Sample);
+    first += sizeof(Word) / sizeof(Sample);
+    all &= samples;
+    any |= samples;
+  }
+#endif
+}
+
 /// Whether each of a group's samples differs from the one before it, which lies just before the group.
 template <class Sample>
 bool AllDiffer(const std::byte* group) {
@@ -464,14 +528,9 @@ void TransitionScanner::ScanSamples(const std::byte* data, std::size_t count) {
       while (out_end - out >= static_cast<std::ptrdiff_t>(kGroup) && at + kGroup <= count) {
         const std::byte* const group = data + at * sizeof(Sample);
         if (!AllDiffer<Sample>(group)) break;
-        Word group_all = ~Word{0};
-        Word group_any = 0;
-        for (std::size_t turn = 0; turn < kGroup / kLanes; ++turn) {
-          const Word samples = LoadWord(group + turn * sizeof(Word));
-          StoreLanes<Sample>(out + turn * kLanes, samples, static_cast<std::uint32_t>(index_base + at + turn * kLanes));
-          group_all &= samples;
-          group_any |= samples;
-        }
+        Word group_all;
+        Word group_any;
+        StoreGroup<Sample>(out, group, static_cast<std::uint32_t>(index_base + at), group_all, group_any);
         target_.AddBits(static_cast<std::size_t>(out - block_start_) / kGroup,
                         {AndOfLanes<kBits>(group_all), OrOfLanes<kBits>(group_any)});
         out += kGroup;

@@ -104,7 +104,7 @@ template <typename Real, typename Bits>
     Bits bits;
     std::memcpy(&bits, &x, sizeof bits);
     db = kFloorDb < db ? db : floor;
-    db = (bits >= kInfinityBits) | (bits < 0) ? floor : db;
+    db = ((bits >= kInfinityBits) | (bits < 0)) ? floor : db;
     db = bits == kInfinityBits ? infinity : db;
     std::memcpy(values + i, &db, sizeof db);
   }

@@ -148,7 +148,13 @@ class RowTransform : public RealTransform {
       }
       done = leaf_size_;
     }
-    JoinLeaves(4 * done);
+    if (done != leaf_size_) {
+      JoinLeaves<0>(4 * done);
+    } else if (leaf_size_ == 4) {
+      JoinLeaves<4>(4 * done);
+    } else {
+      JoinLeaves<8>(4 * done);
+    }
     work_[rows_] = work_[0];
     JoinAllColumns(re, im);
     JoinMiddleRow(re, im);
@@ -283,32 +289,52 @@ class RowTransform : public RealTransform {
   }
 
   /// The radix-4 stages from blocks of `smallest` rows up, depth first: a block is joined as soon as its quarters are
-  /// done and still in the cache.
+  /// done and still in the cache. Where the stages start from the leaves, the quarters of the first two are known
+  /// here, kFirstQuarter rows and four times as many: theirs are the most blocks, and the counting in the loops of a
+  /// block of any size cost them nearly as much as their sums.
+  template <std::size_t kFirstQuarter>
   [[gnu::always_inline]] void JoinLeaves(std::size_t smallest) {
     if (smallest > rows_) return;
     const std::size_t first_twiddle = twiddles_below_[std::countr_zero(smallest / (4 * leaf_size_)) / 2];
     for (std::size_t done = smallest; done <= rows_; done += smallest) {
       const Twiddles* w = join_twiddles_.data() + first_twiddle;
-      for (std::size_t size = smallest; (done & (size - 1)) == 0; size *= 4) {
-        const std::size_t quarter = size / 4;
-        Row* const z = &work_[done - size];
-        const auto read = [z, quarter](std::size_t k) {
-          return std::array{z[k].Held(), z[k + quarter].Held(), z[k + 2 * quarter].Held(), z[k + 3 * quarter].Held()};
-        };
-        const auto write = [z, quarter](std::size_t k, const std::array<Row, 4>& bins) {
-#pragma GCC unroll 4
-          for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * quarter]);
-        };
-        write(0, Dft(read(0)));
-        // Quarters k and quarter - k share their factors, up to signs.
-        for (std::size_t k = 1; 2 * k < quarter; ++k) {
-          write(k, Turned(read(k), w[k]));
-          write(quarter - k, TurnedBack(read(quarter - k), w[k]));
-        }
-        write(quarter / 2, Turned(read(quarter / 2), w[quarter / 2]));
-        w += quarter;
+      std::size_t size = smallest;
+      if constexpr (kFirstQuarter != 0) {
+        JoinQuarters<kFirstQuarter>(&work_[done - size], kFirstQuarter, w);
+        w += kFirstQuarter;
+        size *= 4;
+        if ((done & (size - 1)) != 0) continue;
+        JoinQuarters<4 * kFirstQuarter>(&work_[done - size], 4 * kFirstQuarter, w);
+        w += 4 * kFirstQuarter;
+        size *= 4;
+      }
+      for (; (done & (size - 1)) == 0; size *= 4) {
+        JoinQuarters<0>(&work_[done - size], size / 4, w);
+        w += size / 4;
       }
     }
+  }
+
+  /// The radix-4 butterflies of one block of 4 * `quarter` rows, with `quarter` fixed to kQuarter where that is not 0.
+  template <std::size_t kQuarter>
+  [[gnu::always_inline]] static void JoinQuarters(Row* z, std::size_t quarter, const Twiddles* w) {
+    if constexpr (kQuarter != 0) quarter = kQuarter;
+    const auto read = [z, quarter](std::size_t k) {
+      return std::array{z[k].Held(), z[k + quarter].Held(), z[k + 2 * quarter].Held(), z[k + 3 * quarter].Held()};
+    };
+    const auto write = [z, quarter](std::size_t k, const std::array<Row, 4>& bins) {
+#pragma GCC unroll 4
+      for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * quarter]);
+    };
+    write(0, Dft(read(0)));
+    // Quarters k and quarter - k share their factors, up to signs. Laid out whole, the loop would hold the factors of
+    // several butterflies at once and spill them.
+#pragma GCC unroll 1
+    for (std::size_t k = 1; 2 * k < quarter; ++k) {
+      write(k, Turned(read(k), w[k]));
+      write(quarter - k, TurnedBack(read(quarter - k), w[k]));
+    }
+    write(quarter / 2, Turned(read(quarter / 2), w[quarter / 2]));
   }
 
   /// The butterfly of quarter k of a radix-4 stage, with the factors W^k, W^2k and W^3k of that quarter.

@@ -6,8 +6,10 @@
 
 #include "platform/settings.h"
 #include "plot/drawing/dirty_tiles.h"
+#include "plot/drawing/kept_texts.h"
 #include "plot/drawing/picture_file.h"
 #include "plot/drawing/plot_fonts.h"
+#include "plot/drawing/shapes.h"
 #include "tests/plot/plot_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -270,6 +272,52 @@ TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
   EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("8")).width(),
             TextSize(fonts.regular(), QStringLiteral("88")).width());
   EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("88")).height(), TextSize(larger, QStringLiteral("88")).height());
+}
+
+// Frame after frame, a tag and a text on a canvas that keeps them give the pixels that drawing them afresh gives. Each
+// is put back only from the third frame in which it comes in the same way over the same pixels; a changed text, place
+// or pixel beneath draws it anew, and so does a clipped painter.
+TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
+  struct Frame {
+    QString tag;
+    QColor under;
+    QPoint place;
+    bool clipped;
+    int put_back;
+  };
+  const QColor blue(0x10, 0x20, 0x80), red(0x90, 0x10, 0x10);
+  const Frame frames[] = {
+      {"Run", blue, {10, 10}, false, 0}, {"Run", blue, {10, 10}, false, 0}, {"Run", blue, {10, 10}, false, 2},
+      {"Run", red, {10, 10}, false, 0},  {"Run", red, {10, 10}, false, 2},  {"Stop", red, {10, 10}, false, 1},
+      {"Stop", red, {11, 10}, false, 1}, {"Stop", red, {11, 10}, true, 0},
+  };
+  const PlotFonts fonts(PlotFonts::kNominalHeight);
+  const QFont font = fonts.regular();
+  const auto draw = [&](QPainter& painter, const Frame& frame) {
+    if (frame.clipped) painter.setClipRect(0, 0, 150, 80);
+    DrawTag(painter, QRect(frame.place, TextSize(font, frame.tag)), frame.tag, font, Qt::yellow, Qt::darkGray);
+    DrawLabel(painter, {10, 50, 80, 20}, Qt::AlignLeft, QStringLiteral("1.000 KHz"), font, Qt::cyan);
+  };
+  QImage kept(160, 80, QImage::Format_RGB32);
+  KeptTexts texts;
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.tag.toStdString() + (frame.clipped ? " clipped" : ""));
+    QImage afresh(kept.size(), kept.format());
+    afresh.fill(frame.under);
+    QPainter plain(&afresh);
+    draw(plain, frame);
+    plain.end();
+
+    kept.fill(frame.under);
+    texts.BeginFrame();
+    {
+      PlotCanvas canvas(kept, nullptr, nullptr, &texts);
+      draw(canvas, frame);
+    }
+    texts.EndFrame();
+    EXPECT_EQ(texts.put_back(), frame.put_back);
+    EXPECT_EQ(kept, afresh);
+  }
 }
 
 // Anti-aliased edges may touch a pixel beyond what a plot declares, within a square of the tiles or in the next one;

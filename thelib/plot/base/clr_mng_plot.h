@@ -321,6 +321,7 @@ class ClrMngPlot : public QWidget {
   DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
   DotLayer dots_;     ///< And where X-Y dots make it differ.
   OverviewLayer overview_;
+  KeptTexts texts_;  ///< The texts of the frame before, to be put back where this one draws them the same.
   QRegion changed_;  ///< What the last drawing changed in the frame, in device pixels.
   QRegion reach_;    ///< Where the last drawing could change the frame: the painter's zone and the plot area.
   bool drawing_ahead_ = false;

@@ -59,6 +59,8 @@ const QImage& ClrMngPlot::RenderFrame() {
     std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
     changed_ = frame_.rect();
     dots_.Reset(frame_.size());
+    // A drawing afresh is one.
+    texts_.Clear();
   } else {
     dirty_.Copy(backdrop_, frame_);
     dots_.BeginFrame(frame_, backdrop_);
@@ -66,8 +68,12 @@ const QImage& ClrMngPlot::RenderFrame() {
   }
   dirty_.Reset(frame_.size());
   const auto paint = [this] {
-    PlotCanvas canvas(frame_, &dirty_, &dots_);
-    PaintFrame(canvas);
+    texts_.BeginFrame();
+    {
+      PlotCanvas canvas(frame_, &dirty_, &dots_, &texts_);
+      PaintFrame(canvas);
+    }
+    texts_.EndFrame();
   };
   paint();
   if (dots_.pending()) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/drawing/plot_canvas.h"
+#include "plot/drawing/plot_fonts.h"
+
 namespace korvane {
 namespace {
 
@@ -90,6 +93,31 @@ void DrawThroughPixelCentres(QPainter& painter, const QPolygonF& points, const Q
 
 QPen MarkPen(const QColor& color, double width) { return {color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin}; }
 
+void DrawText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text, const QFont& font,
+              const QColor& color) {
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
+  painter.restore();
+}
+
+// Where a plot's canvas keeps its texts; a text of nothing draws nothing and is not worth keeping.
+KeptTexts* KeptTextsOf(QPainter& painter, const QString& text) {
+  const PlotCanvas* const canvas = PlotCanvas::Of(painter);
+  return canvas && !text.isEmpty() ? canvas->texts() : nullptr;
+}
+
+// What a text may change: its box, which may pass the rectangle where the text is wider or higher, and around that
+// half a line's height for glyphs that reach past their boxes.
+QRect TextReach(const QRect& rect, const QString& text, const QFont& font) {
+  const QSize size = TextSize(font, text);
+  const int around = size.height() / 2 + 1;
+  const int across = std::max(0, size.width() - rect.width()) + around;
+  const int down = std::max(0, size.height() - rect.height()) + around;
+  return rect.adjusted(-across, -down, across, down);
+}
+
 }  // namespace
 
 void DrawHLine(QPainter& painter, int x1, int x2, int y, const QColor& color, Qt::PenStyle style, int width) {
@@ -130,17 +158,26 @@ void FillGradientRect(QPainter& painter, const QRect& rect, const QColor& color)
 
 void DrawLabel(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text, const QFont& font,
                const QColor& color) {
-  painter.save();
-  painter.setFont(font);
-  painter.setPen(color);
-  painter.drawText(rect, static_cast<int>(alignment) | Qt::TextSingleLine | Qt::TextDontClip, text);
-  painter.restore();
+  KeptTexts* const kept = KeptTextsOf(painter, text);
+  if (!kept) return DrawText(painter, rect, alignment, text, font, color);
+  kept->Draw(painter, PlotCanvas::Of(painter)->image(), {rect, text, font, static_cast<int>(alignment), color, {}},
+             TextReach(rect, text, font), [&] { DrawText(painter, rect, alignment, text, font, color); });
 }
 
 void DrawTag(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, const QColor& text_color,
              const QColor& face_color) {
-  FillButtonFace(painter, rect.adjusted(-kTagMargin, -kTagMargin, kTagMargin, kTagMargin), face_color);
-  DrawLabel(painter, rect, Qt::AlignCenter, text, font, text_color);
+  const QRect face = rect.adjusted(-kTagMargin, -kTagMargin, kTagMargin, kTagMargin);
+  const auto draw = [&] {
+    FillButtonFace(painter, face, face_color);
+    DrawText(painter, rect, Qt::AlignCenter, text, font, text_color);
+  };
+  // An empty tag is a face, which is worth keeping too.
+  PlotCanvas* const canvas = PlotCanvas::Of(painter);
+  KeptTexts* const kept = canvas ? canvas->texts() : nullptr;
+  if (!kept) return draw();
+  // Anti-aliased edges of the face may touch the pixel around it.
+  kept->Draw(painter, canvas->image(), {rect, text, font, static_cast<int>(Qt::AlignCenter), text_color, face_color},
+             TextReach(rect, text, font) | face.adjusted(-1, -1, 1, 1), draw);
 }
 
 void FillTextBacking(QPainter& painter, const QRect& text_rect, const QColor& background) {

@@ -112,7 +112,7 @@ class ProfessionalPlot : public ClrMngPlot {
 
   void DrawPosBarFace(QPainter& painter) const;
   void DrawTable(QPainter& painter, int cell_width, const QFont& font,
-                 const std::function<QStringList(const TraceReadouts&)>& cells) const;
+                 const std::function<QStringList(const TraceReadouts&)>& cells);
   /// Where a label of this size goes under the horizontal axis: centred on `column`, in text row `line`, and moved in
   /// where it would reach a label column or the edge of the window.
   QRect TimeLabelRect(int column, int line, QSize size) const;
@@ -128,8 +128,8 @@ class ProfessionalPlot : public ClrMngPlot {
   /// Whether the overlay draws inside the plot area at present, as the traces do.
   virtual bool DrawsOverTraces() const { return false; }
   /// Where DrawOverlay, and what a plot draws on the position bar besides its own, may paint outside the plot area; the
-  /// position bar and the table are added to it. All but the label columns, which only the backdrop paints, unless a
-  /// plot knows better.
+  /// position bar and the cells that the table drew are added to it. All but the label columns, which only the backdrop
+  /// paints, unless a plot knows better.
   virtual QRegion OverlayZone() const;
   void OnColorsChanged() override;
   std::optional<QCursor> PointerAt(QPoint point) const override;
@@ -175,6 +175,7 @@ class ProfessionalPlot : public ClrMngPlot {
 
   const LayoutSettings layout_settings_;
   PlotLayout layout_;
+  QRegion table_cells_;  ///< What the table drew in the last frame, with room for glyphs that reach past their boxes.
   AxisButtons pos_bar_buttons_;
   std::optional<Gesture> gesture_;
   WheelNotches touch_pad_;

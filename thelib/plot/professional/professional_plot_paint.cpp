@@ -20,6 +20,8 @@ constexpr double kBevel = 0.625;
 constexpr double kTickArrow = 0.25;
 constexpr double kLabelGap = 0.5;
 constexpr double kTablePadding = 0.5;
+// In font heights: how far glyphs may reach past the box of their text.
+constexpr double kGlyphReach = 0.25;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void ProfessionalPlot::PaintBackdrop(QPainter& painter) {
 }
 
 void ProfessionalPlot::PaintFrame(PlotCanvas& canvas) {
+  table_cells_ = QRegion();
   if (layout_settings_.pos_bar) DrawPosBar(canvas);
   DrawTraces(canvas);
   DrawCursors(canvas);
@@ -45,7 +48,8 @@ QRegion ProfessionalPlot::PainterZone() const {
   constexpr int kEdge = 4;
   const QRect everything({0, 0}, client_size());
   if (!AreCursorsOff() || selection() || DrawsOverTraces()) return everything;
-  QRegion zone = OverlayZone() + layout_.table;
+  // Where the frame before drew in the table, the squares that it changed were put back already.
+  QRegion zone = OverlayZone() + table_cells_;
   // The bar's frame is the backdrop's: a frame draws inside the bar, and what a family draws beyond it is in its
   // overlay's zone. With the frame, the pixel around it for anti-aliased edges would reach the buttons beside the bar,
   // which a repaint there draws again.
@@ -251,11 +255,12 @@ void ProfessionalPlot::DrawPosBar(PlotCanvas& canvas) {
 }
 
 void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont& font,
-                                 const std::function<QStringList(const TraceReadouts&)>& cells) const {
+                                 const std::function<QStringList(const TraceReadouts&)>& cells) {
   const QRect& table = layout_.table;
   if (table.isEmpty() || !wave_mng()) return;
   const int columns = CountTableColumns(table.width(), cell_width);
   const int padding = fonts().Scaled(kTablePadding);
+  const int reach = fonts().Scaled(kGlyphReach) + 1;
   int row = 0;
   for (const auto& axis : axes()) {
     const QStringList texts = cells(axis->trace().readouts);
@@ -265,8 +270,14 @@ void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont&
       cell.setRight(std::min(cell.right(), table.right() - kTableBevel));
       if (cell.bottom() > table.bottom()) return;
       const QString text = texts[i].trimmed();
-      DrawLabel(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, text, FitFont(font, text, cell.width()),
-                axis->color());
+      const QFont fitted = FitFont(font, text, cell.width());
+      DrawLabel(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, text, fitted, axis->color());
+      // A text that does not fit even at the smallest size runs on to the right, and one higher than its cell above
+      // and below it.
+      const QSize size = TextSize(fitted, text);
+      const int beyond = std::max(0, size.width() - cell.width());
+      const int higher = std::max(0, size.height() - cell.height());
+      table_cells_ += cell.adjusted(-reach, -reach - higher, reach + beyond, reach + higher);
     }
     row += (static_cast<int>(texts.size()) + columns - 1) / columns;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRegion>
+
 #include "plot/professional/professional_plot.h"
 #include "scope/level_drag.h"
 #include "scope/run_state.h"
@@ -52,7 +54,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   void DrawPosBar(PlotCanvas& canvas) override;
   void DrawOverlay(QPainter& painter) override;
   bool DrawsOverTraces() const override { return level_.IsDragging(); }
-  /// The rows of the tags and of the rate labels, and the trigger's pointers.
+  /// The tags and rate labels that the last frame drew, and the trigger's pointers.
   QRegion OverlayZone() const override;
   /// The trigger's pointer on the position bar, where the bar shows time 0.
   std::optional<Pointer> GetBarPointer() const;
@@ -74,11 +76,11 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   bool IsOnLevelPointer(QPoint point) const;
 
   /// Returns where the tag went.
-  QRect DrawStatusTag(QPainter& painter) const;
+  QRect DrawStatusTag(QPainter& painter);
   /// The tags stop short of left_limit.
-  void DrawTriggerInfo(QPainter& painter, int left_limit) const;
+  void DrawTriggerInfo(QPainter& painter, int left_limit);
   void DrawTriggerLevel(QPainter& painter) const;
-  void DrawRateLabels(QPainter& painter) const;
+  void DrawRateLabels(QPainter& painter);
   /// The row of the rate labels ends here.
   int RateLabelsBottom() const;
 
@@ -87,6 +89,7 @@ class ProfessionalDsoPlot : public ProfessionalPlot {
   RunBlink blink_;
   bool roll_mode_ = false;
   TriggerLevelDrag level_;
+  QRegion tags_;  ///< Where the last frame drew its tags, with the room that their faces and glyphs may take.
 };
 
 }  // namespace korvane

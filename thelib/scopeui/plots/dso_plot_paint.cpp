@@ -27,9 +27,10 @@ QString ModeText(TriggerMode mode) {
 /// after it, so that a narrow plot shows the first ones and nothing overlaps.
 class TagRow {
  public:
-  TagRow(QPainter& painter, QPoint top_right, int left_limit, const QFont& font, const QColor& text_color,
-         const QColor& face_color)
+  TagRow(QPainter& painter, QRegion& drawn, QPoint top_right, int left_limit, const QFont& font,
+         const QColor& text_color, const QColor& face_color)
       : painter_(painter),
+        drawn_(drawn),
         next_(top_right),
         left_limit_(left_limit),
         font_(font),
@@ -53,11 +54,13 @@ class TagRow {
       return std::nullopt;
     }
     DrawTag(painter_, rect, text, font_, text_color_, face_color_);
+    drawn_ += rect;
     next_.rx() -= size.width() + kTagGap;
     return rect;
   }
 
   QPainter& painter_;
+  QRegion& drawn_;
   QPoint next_;
   int left_limit_;
   QFont font_;
@@ -89,6 +92,7 @@ std::optional<Pointer> ProfessionalDsoPlot::GetBarPointer() const {
 }
 
 void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
+  tags_ = QRegion();
   if (wave_mng() && readouts_.trigger) {
     const QRect status = DrawStatusTag(painter);
     DrawTriggerInfo(painter, status.right() + 1 + kTagGap);
@@ -101,21 +105,22 @@ void ProfessionalDsoPlot::DrawOverlay(QPainter& painter) {
   DrawTriggerLevel(painter);
 }
 
-QRect ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) const {
+QRect ProfessionalDsoPlot::DrawStatusTag(QPainter& painter) {
   const QString text = GetStatusText();
   const QFont font = fonts().Points(kTextPoints);
   const QRect rect({area().rect.left, fonts().Scaled(kTagRow)}, TextSize(font, text) + QSize(2 * kTagMargin, 0));
   // The usual yellow cannot be read on the light face.
   DrawTag(painter, rect, text, font, blink_.on() ? Qt::black : colors().text,
           blink_.on() ? QColor(kBlinkColor) : colors().background);
+  tags_ += rect;
   return rect;
 }
 
-void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter, int left_limit) const {
+void ProfessionalDsoPlot::DrawTriggerInfo(QPainter& painter, int left_limit) {
   const professionalaxis* axis = GetTriggerAxis();
   const QColor color = axis ? axis->color() : colors().text;
-  TagRow tags(painter, {area().rect.right, fonts().Scaled(kTagRow)}, left_limit, fonts().Points(kTextPoints), color,
-              colors().background);
+  TagRow tags(painter, tags_, {area().rect.right, fonts().Scaled(kTagRow)}, left_limit, fonts().Points(kTextPoints),
+              color, colors().background);
   tags.Add(LevelText(level_.level()));
   if (axis) tags.Add(axis->trace().alias);
   if (const std::optional<QRect> cell = tags.AddCell()) {
@@ -143,10 +148,10 @@ void ProfessionalDsoPlot::DrawTriggerLevel(QPainter& painter) const {
   DrawHLine(painter, rect.left, rect.right, row, axis.color(), Qt::DotLine);
 }
 
-void ProfessionalDsoPlot::DrawRateLabels(QPainter& painter) const {
+void ProfessionalDsoPlot::DrawRateLabels(QPainter& painter) {
   const QFont font = fonts().Points(kTextPoints);
-  TagRow tags(painter, {area().rect.right, RateLabelsBottom() - TextSize(font, {}).height()}, 0, font, colors().text,
-              colors().background);
+  TagRow tags(painter, tags_, {area().rect.right, RateLabelsBottom() - TextSize(font, {}).height()}, 0, font,
+              colors().text, colors().background);
   for (const QString& label : GetRateLabels()) tags.Add(label);
 }
 
@@ -156,13 +161,12 @@ int ProfessionalDsoPlot::RateLabelsBottom() const {
                          : table.top() - fonts().Scaled(kRateLabelsAboveTable);
 }
 
-// Each row across the whole plot, with room for the faces of the tags and for glyphs that reach past their boxes.
+// The tags of this frame, with room for their faces and for glyphs that reach past their boxes. Where the frame before
+// drew others, the squares that they changed were put back already.
 QRegion ProfessionalDsoPlot::OverlayZone() const {
-  const int text_height = TextSize(fonts().Points(kTextPoints), {}).height();
   const int reach = kTagMargin + fonts().height() / 4 + 1;
-  const int width = client_size().width();
-  QRegion zone(0, fonts().Scaled(kTagRow) - reach, width, text_height + 2 * reach);
-  zone += QRect(0, RateLabelsBottom() - text_height - reach, width, text_height + 2 * reach);
+  QRegion zone;
+  for (const QRect& tag : tags_) zone += tag.adjusted(-reach, -reach, reach, reach);
   if (!roll_mode_) zone += GetTimePointer().HitRect().adjusted(-reach, -reach, reach, reach);
   // The label on the bar may be higher than the bar.
   if (roll_mode_) zone += ToQRect(plot_layout().pos_bar).adjusted(0, -fonts().height(), 0, fonts().height());

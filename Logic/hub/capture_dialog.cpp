@@ -19,7 +19,8 @@ QString FormatSize(const QString& title, std::uint64_t count) {
   return QString("%1 %2B").arg(title).arg(count);
 }
 
-CLogicMemorySampleModeDlg::CLogicMemorySampleModeDlg(std::function<void()> stop, QWidget* parent)
+CLogicMemorySampleModeDlg::CLogicMemorySampleModeDlg(std::function<void()> stop, QWidget* parent,
+                                                     std::chrono::milliseconds linger)
     : QDialog(parent),
       stop_(std::move(stop)),
       bar_(new QProgressBar),
@@ -41,7 +42,7 @@ CLogicMemorySampleModeDlg::CLogicMemorySampleModeDlg(std::function<void()> stop,
   setMinimumWidth(fontMetrics().averageCharWidth() * 48);
   connect(stop_button, &QPushButton::clicked, this, &CLogicMemorySampleModeDlg::RequestStop);
   // As the capture's end shows at 100 %, the dialog stays a moment to show it.
-  close_timer_.setInterval(1000);
+  close_timer_.setInterval(linger);
   connect(&close_timer_, &QTimer::timeout, this, [this] {
     close_timer_.stop();
     accept();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -13,7 +14,10 @@ namespace korvane::logic {
 /// "Sample Length 1KB": a count of samples or bytes in B, KB or MB, truncated.
 QString FormatSize(const QString& title, std::uint64_t count);
 
-/// The modal "Capture" dialog: how far a capture has come, with a button that ends it early. It closes a second after
+/// How long the capture dialog stays at 100 % after the capture's last report.
+inline constexpr std::chrono::milliseconds kCaptureLinger{1000};
+
+/// The modal "Capture" dialog: how far a capture has come, with a button that ends it early. It closes `linger` after
 /// the capture's last report; until then Esc and the close box only ask the capture to stop, so that the capture is
 /// never given up while its source still writes it.
 class CLogicMemorySampleModeDlg : public QDialog {
@@ -21,10 +25,11 @@ class CLogicMemorySampleModeDlg : public QDialog {
 
  public:
   /// `stop` asks the capture to end; its last report follows.
-  CLogicMemorySampleModeDlg(std::function<void()> stop, QWidget* parent = nullptr);
+  CLogicMemorySampleModeDlg(std::function<void()> stop, QWidget* parent = nullptr,
+                            std::chrono::milliseconds linger = kCaptureLinger);
 
   void Update(std::uint64_t memory_bytes, std::uint64_t samples, int percent);
-  /// The last report has come: the dialog closes within a second.
+  /// The last report has come: the dialog closes after its linger.
   void Finish();
   bool StopRequested() const { return stop_requested_; }
 

@@ -34,7 +34,7 @@ void LogicFileMng::LoadSettings(const Settings& settings) {
 void LogicFileMng::SaveSettings(Settings& settings) const { SaveFolders(settings, kFolderNames); }
 
 LogicMngCenter::LogicMngCenter(UsbBrasko& devices, FileConverMng& converter)
-    : devices_(devices), converter_(converter) {}
+    : devices_(devices), converter_(converter), linger_(kCaptureLinger) {}
 
 LogicMngCenter::~LogicMngCenter() { source_.reset(); }
 
@@ -88,7 +88,7 @@ void LogicMngCenter::Capture() {
   if (view_.store_live_channels) view_.store_live_channels(capture->info(), source.GetWidth());
   capture->info().FillMissingChannels();
 
-  CLogicMemorySampleModeDlg dialog([&source] { source.Stop(); }, parent_);
+  CLogicMemorySampleModeDlg dialog([&source] { source.Stop(); }, parent_, linger_);
   dialog_ = &dialog;
   last_report_seen_ = false;
   result_ = false;

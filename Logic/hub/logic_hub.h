@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ class LogicMngCenter : public QObject {
   void SaveSettings(Settings& settings) const;
   void SetViewHooks(ViewHooks hooks) { view_ = std::move(hooks); }
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
+  /// How long the capture dialog shows the end of a capture before it closes by itself. Only tests change it.
+  void SetCaptureLinger(std::chrono::milliseconds linger) { linger_ = linger; }
 
   LogicLoadFileMng& captures() { return captures_; }
   LogicFileMng& files() { return files_; }
@@ -81,6 +84,7 @@ class LogicMngCenter : public QObject {
   UsbBrasko& devices_;
   FileConverMng& converter_;
   QPointer<QWidget> parent_;
+  std::chrono::milliseconds linger_;
   ViewHooks view_;
   LogicFileMng files_;
   LogicLoadFileMng captures_;

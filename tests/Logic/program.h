@@ -27,7 +27,10 @@ class LogicProgram : public ProgramOnBench<logic::CLogicApp, logic::CMainFrame> 
   explicit LogicProgram(BoardTiming timing = {.pause_scale = 0})
       : LogicProgram(std::make_shared<simulator::Bench>(), timing) {}
   LogicProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
-      : ProgramOnBench(std::move(bench), timing) {}
+      : ProgramOnBench(std::move(bench), timing) {
+    // The dialog closes by itself at the end of each capture all the same, only without the pause for the eye.
+    Hub().SetCaptureLinger(std::chrono::milliseconds(0));
+  }
 
   logic::LogicMngCenter& Hub() { return app_.Hub(); }
   logic::LogicMultPlotMng& Plots() { return frame_->View().Plots(); }

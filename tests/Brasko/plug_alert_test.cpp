@@ -62,7 +62,8 @@ TEST_F(PlugAlerts, EachBoardThatIsThereComesOrGoesHasItsOwnAlertAndIsReleasedAtO
 }
 
 TEST_F(PlugAlerts, ABoardThatAnotherProgramHoldsGetsNoneAndOneThatCannotBeIdentifiedIsAnnouncedAsGone) {
-  timing_.open_retry = std::chrono::milliseconds(1);  // were it ever tried again
+  timing_.open_retry = std::chrono::milliseconds(1);      // were it ever tried again
+  timing_.ver5_identify_limit = std::chrono::seconds(1);  // the mute board is given up on at this limit
   simulator::Board& held = bench_.Add(simulator::ModelNamed("Ombe210B"));
   held.SetHeld(true);
   held.Plug();

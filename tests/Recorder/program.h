@@ -21,8 +21,11 @@ namespace korvane::test {
 class RecorderProgram : public ProgramOnBench<recorder::CRecorderApp, recorder::CMainFrame> {
  public:
   /// Streams come at once; a chunk that is late by a fifth of a second ends a recording.
-  explicit RecorderProgram(std::shared_ptr<simulator::Bench> bench = std::make_shared<simulator::Bench>())
-      : ProgramOnBench(std::move(bench), {.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(200)}) {}
+  static constexpr BoardTiming kTiming{.pause_scale = 0, .chunk_limit = std::chrono::milliseconds(200)};
+
+  explicit RecorderProgram(std::shared_ptr<simulator::Bench> bench = std::make_shared<simulator::Bench>(),
+                           BoardTiming timing = kTiming)
+      : ProgramOnBench(std::move(bench), timing) {}
 
   recorder::JlyMngCenter& Centre() { return app_.Centre(); }
   recorder::CJlyMultView& View() { return frame_->View(); }

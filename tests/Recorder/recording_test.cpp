@@ -327,7 +327,10 @@ TEST_F(Recording, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) {
 }
 
 TEST_F(Recording, SaysSoWhenAStartCannotReachItsBoardAndLeavesNoEmptyFile) {
-  RecorderProgram program;
+  // The board that stops answering is given up on at the limit of its identification, which is cut short here.
+  BoardTiming timing = RecorderProgram::kTiming;
+  timing.ver5_identify_limit = std::chrono::seconds(1);
+  RecorderProgram program(std::make_shared<simulator::Bench>(), timing);
   simulator::Board& board = program.Plug("Ombe205X");
   ASSERT_TRUE(GetsClosed(board));
   board.ChangeFaults([](simulator::Faults& faults) { faults.silent_identifications = 100; });

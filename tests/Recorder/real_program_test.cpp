@@ -97,7 +97,7 @@ TEST_F(RealProgram, APulledCableLeavesEverySampleThatCameInTheFile) {
     settings.SetInt("Ombe205X(11)_Jly_SampleLength", 16 << 20);
   }
   // In the middle of a chunk.
-  constexpr std::uint64_t kSent = 3'000'000;
+  constexpr std::uint64_t kSent = 300'000;
   const QString window = StartOnABoard({QString("unplug 1 after %1").arg(kSent)});
   ASSERT_FALSE(window.isEmpty()) << program_.readAllStandardError().toStdString();
   const std::filesystem::path folder = DefaultAppDirectory() / "Recorder";

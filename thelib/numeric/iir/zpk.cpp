@@ -29,14 +29,19 @@ std::vector<double> Expand(const Roots& roots, double gain) {
   return coefficients;
 }
 
-/// The logarithm of the product of (1 - root * delay), which itself would soon underflow.
+/// The logarithm of the product of (1 - root * delay), which itself would soon underflow, with its angle in (-pi, pi].
+/// The angle is that of the product of the factors scaled to length 1: one arctangent in all instead of one a root,
+/// which cost most of the time of a response.
 Complex LogProduct(const Roots& roots, Complex delay) {
-  Complex sum;
+  double log_magnitude = 0;
+  Complex turn = 1;
   for (const Complex root : roots) {
     const Complex factor = 1.0 - root * delay;
-    sum += Complex(std::log(std::norm(factor)) / 2, std::arg(factor));
+    const double norm = std::norm(factor);
+    log_magnitude += std::log(norm) / 2;
+    if (norm > 0) turn *= factor / std::sqrt(norm);
   }
-  return sum;
+  return {log_magnitude, std::arg(turn)};
 }
 
 /// The group delay of the factors (1 - root * delay). A root on the circle adds half a sample everywhere; the jump of

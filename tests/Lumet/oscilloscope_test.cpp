@@ -69,11 +69,15 @@ TEST_F(Oscilloscope, AutoFitsTheScalesAndTheKnobsFollow) {
   EXPECT_EQ(kTimePerDivTable[Scope().time_knob().value()], Scope().dso_plot().time_axis().GetPerDivision());
   for (int channel = 1; channel <= 2; ++channel) {
     const std::string trace = channel == 1 ? "CH1" : "CH2";
+    const SimpleDsoPlot& plot = Scope().dso_plot();
+    // The zero line at 0.6 of the height: 1 division above the middle. Each channel's fit comes with that channel's
+    // result, which may reach the view a refresh after the time axis's; before it CH2's zero line lies below the
+    // middle.
     EXPECT_TRUE(WaitFor([&] {
-      return Scope().channel_knob(channel).Value() == Scope().dso_plot().GetTraceScale(trace);
-    })) << trace;
-    // The zero line at 0.6 of the height: 1 division above the middle.
-    EXPECT_NEAR(Scope().dso_plot().GetTracePosition(trace), Scope().dso_plot().GetTraceScale(trace), 1e-9) << trace;
+      return Scope().channel_knob(channel).Value() == plot.GetTraceScale(trace) &&
+             std::abs(plot.GetTracePosition(trace) - plot.GetTraceScale(trace)) < 1e-9;
+    })) << trace
+        << " at " << plot.GetTracePosition(trace) << " with " << plot.GetTraceScale(trace) << " a division";
   }
   EXPECT_EQ(Scope().trigger().mode().currentText(), "Auto") << "the list follows the mode that the set-up chose";
 }

@@ -30,18 +30,33 @@ std::vector<double> Expand(const Roots& roots, double gain) {
 }
 
 /// The logarithm of the product of (1 - root * delay), which itself would soon underflow, with its angle in (-pi, pi].
-/// The angle is that of the product of the factors scaled to length 1: one arctangent in all instead of one a root,
-/// which cost most of the time of a response.
+/// One logarithm and one arctangent in all rather than one of each a root, which were most of the time of a response:
+/// the squared lengths are multiplied with the exponent of their product kept apart, and the angle is that of the
+/// product of the factors scaled to length 1. The products are written out, as none of their terms is infinite or
+/// undefined.
 Complex LogProduct(const Roots& roots, Complex delay) {
-  double log_magnitude = 0;
-  Complex turn = 1;
+  // Far enough inside the range of a double that no factor takes the product out of it.
+  constexpr double kLeast = 0x1p-500, kMost = 0x1p500;
+  double norms = 1;  // times 2 to the `exponent`
+  int exponent = 0;
+  double turn_re = 1, turn_im = 0;
   for (const Complex root : roots) {
-    const Complex factor = 1.0 - root * delay;
-    const double norm = std::norm(factor);
-    log_magnitude += std::log(norm) / 2;
-    if (norm > 0) turn *= factor / std::sqrt(norm);
+    const double re = 1 - (root.real() * delay.real() - root.imag() * delay.imag());
+    const double im = -(root.real() * delay.imag() + root.imag() * delay.real());
+    const double norm = re * re + im * im;
+    norms *= norm;
+    if (norms > 0 && (norms < kLeast || norms > kMost)) {
+      int more = 0;
+      norms = std::frexp(norms, &more);
+      exponent += more;
+    }
+    if (norm == 0) continue;
+    const double length = std::sqrt(norm);
+    const double next_re = (turn_re * re - turn_im * im) / length;
+    turn_im = (turn_re * im + turn_im * re) / length;
+    turn_re = next_re;
   }
-  return {log_magnitude, std::arg(turn)};
+  return {(std::log(norms) + exponent * std::numbers::ln2) / 2, std::atan2(turn_im, turn_re)};
 }
 
 /// The group delay of the factors (1 - root * delay). A root on the circle adds half a sample everywhere; the jump of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "logicmng/capture/transition_record.h"
@@ -21,16 +22,36 @@ inline std::uint32_t PatternValue(const simulator::LogicPattern& pattern, int wi
   return value;
 }
 
+/// The values of the squares over the period in which they all repeat together, or none where the pattern counts or
+/// that period is longer than `most`.
+inline std::vector<std::uint32_t> PatternPeriod(const simulator::LogicPattern& pattern, int width, std::uint64_t most) {
+  if (pattern.counter) return {};
+  std::uint64_t period = 1;
+  for (int channel = 0; channel < width; ++channel) {
+    period = std::lcm(period, std::uint64_t{pattern.squares[static_cast<std::size_t>(channel)].period_samples});
+    if (period > most) return {};
+  }
+  std::vector<std::uint32_t> values(period);
+  for (std::uint64_t n = 0; n < period; ++n) values[n] = PatternValue(pattern, width, n);
+  return values;
+}
+
 /// The records of a capture of `samples` kept samples of the pattern: one at index 0, one at every change, and the end
 /// record at the last sample.
 inline std::vector<TransitionRecord> PatternRecords(const simulator::LogicPattern& pattern, int width,
                                                     std::uint64_t samples) {
-  std::vector<TransitionRecord> records{{PatternValue(pattern, width, 0), 0}};
+  // Looked up in one common period where there is one: each sample of the tests' long captures costs a test built
+  // without optimisation a loop over every channel otherwise.
+  const std::vector<std::uint32_t> period = PatternPeriod(pattern, width, samples);
+  const auto value_at = [&](std::uint64_t n) {
+    return period.empty() ? PatternValue(pattern, width, n) : period[n % period.size()];
+  };
+  std::vector<TransitionRecord> records{{value_at(0), 0}};
   for (std::uint64_t n = 1; n < samples; ++n) {
-    const std::uint32_t value = PatternValue(pattern, width, n);
+    const std::uint32_t value = value_at(n);
     if (value != records.back().value) records.push_back({value, static_cast<std::uint32_t>(n)});
   }
-  records.push_back({PatternValue(pattern, width, samples - 1), static_cast<std::uint32_t>(samples - 1)});
+  records.push_back({value_at(samples - 1), static_cast<std::uint32_t>(samples - 1)});
   return records;
 }
 

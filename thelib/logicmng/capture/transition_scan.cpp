@@ -191,7 +191,7 @@ static_assert(sizeof(WordLanes) == 16);
 constexpr std::array<WordLanes, 256> kChangedWordLanes = [] {
   std::array<WordLanes, 256> lanes{};
   for (unsigned changed = 0; changed < lanes.size(); ++changed) {
-    for (unsigned place = 0; place < 8; ++place) {
+    for (std::size_t place = 0; place < 8; ++place) {
       const auto lane = static_cast<std::uint8_t>(kChangedLanes[changed] >> (8 * place));
       lanes[changed].bytes[2 * place] = static_cast<std::uint8_t>(2 * lane);
       lanes[changed].bytes[2 * place + 1] = static_cast<std::uint8_t>(2 * lane + 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <semaphore>
+#include <utility>
 
 #include "device/board/protocol/info_block.h"
 #include "device/sources/factories.h"
@@ -45,14 +46,23 @@ class FuzzedLink final : public BoardLink {
       return true;
     }
     if (++captures_ > kMostCaptures) return false;
-    script_.serial ? SendSerialSamples() : SendBlock();
+    if (script_.serial) {
+      SendSerialSamples();
+    } else {
+      SendEvent();
+      captured_ = true;
+      SendBlock();
+    }
     return true;
   }
 
+  /// The block of a capture goes to a read once both its command and the read have come, in whichever order.
   void TriggerRead(std::size_t bytes, BlockCallback on_block) override {
     wanted_ = bytes;
     on_block_ = std::move(on_block);
+    SendBlock();
   }
+  void CancelRead() override { on_block_ = nullptr; }
 
  private:
   void SendEvent() {
@@ -67,12 +77,13 @@ class FuzzedLink final : public BoardLink {
   }
 
   void SendBlock() {
-    SendEvent();
+    if (!on_block_ || !captured_) return;
+    captured_ = false;
     const std::size_t size = std::min(wanted_, kLongestBlock);
     block_ = Bytes(input_.ConsumeBool() ? input_.ConsumeIntegralInRange<std::size_t>(0, size) : size);
     const Bytes period = input_.ConsumeBytes<std::uint8_t>(input_.ConsumeIntegralInRange<std::size_t>(0, 32));
     for (std::size_t i = 0; !period.empty() && i < block_.size(); ++i) block_[i] = period[i % period.size()];
-    on_block_(block_);
+    std::exchange(on_block_, nullptr)(block_);
   }
 
   Script& script_;
@@ -80,6 +91,7 @@ class FuzzedLink final : public BoardLink {
   const LinkEvents events_;
   int packets_ = 0;
   int captures_ = 0;
+  bool captured_ = false;  ///< A capture's command has come, and its block has not gone yet.
   std::size_t wanted_ = 0;
   BlockCallback on_block_;
   Bytes block_;

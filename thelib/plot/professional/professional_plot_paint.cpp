@@ -272,8 +272,9 @@ void ProfessionalPlot::DrawTable(QPainter& painter, int cell_width, const QFont&
       const QString text = texts[i].trimmed();
       const QFont fitted = FitFont(font, text, cell.width());
       DrawLabel(painter, cell, Qt::AlignLeft | Qt::AlignVCenter, text, fitted, axis->color());
-      // A text that does not fit even at the smallest size runs on to the right, and one higher than its cell above
-      // and below it.
+      // Every cell shown goes into the zone, however its pixels came: without it, its squares would not be put back
+      // from the backdrop before the next frame draws it again. A text that does not fit even at the smallest size
+      // runs on to the right, and one higher than its cell above and below it.
       const QSize size = TextSize(fitted, text);
       const int beyond = std::max(0, size.width() - cell.width());
       const int higher = std::max(0, size.height() - cell.height());

@@ -49,20 +49,35 @@ void WaveLogTrack::Fill(plotpoints& request) {
   map.Add(std::span<const double>(values_).subspan(map.first(), map.end() - map.first()), map.first(), 1);
 }
 
+bool WaveLogTrack::ColumnRuns::Fits(const plotpoints& request) const {
+  return capacity == request.capacity() && x_from == request.x_from && x_to == request.x_to &&
+         first_x == request.first_x && last_x == request.last_x;
+}
+
 // From point 1 on the positions ascend, so the points of the window, and those of each column, lie side by side: a
-// column takes one search for its end and one vectorised pass for its extremes, not a division for every point.
-void WaveLogTrack::FillLogarithmic(plotpoints& request) const {
+// column takes one search for its end, not a division for every point. The searches are done once for each layout.
+const WaveLogTrack::ColumnRuns& WaveLogTrack::FindColumnRuns(const plotpoints& request) {
+  for (std::size_t i : {latest_runs_, 1 - latest_runs_}) {
+    if (column_runs_[i].Fits(request)) {
+      latest_runs_ = i;
+      return column_runs_[i];
+    }
+  }
+  latest_runs_ = 1 - latest_runs_;
+  ColumnRuns& found = column_runs_[latest_runs_];
+  found.capacity = request.capacity();
+  found.x_from = request.x_from;
+  found.x_to = request.x_to;
+  found.first_x = request.first_x;
+  found.last_x = request.last_x;
+  found.runs.clear();
+
   const double last_column = request.capacity() - 1;
   const double window = request.x_to - request.x_from;
-  request.samples_per_column = 0;
   const auto column_of = [&](double x) { return static_cast<int>((x - request.x_from) * last_column / window); };
-  const auto add = [&](int column, double minimum, double maximum, bool several) {
-    const int before = request.count;
-    if (request.Add(column, minimum, maximum) || (several && request.count > before)) request.samples_per_column = 1;
-  };
-  if (values_.empty() || log_positions_.empty()) return;
   const auto shown = [&](double x) { return request.first_x <= x && x <= request.last_x; };
-  if (shown(log_positions_[0])) add(column_of(log_positions_[0]), values_[0], values_[0], false);
+  found.dc_shown = shown(log_positions_[0]);
+  if (found.dc_shown) found.runs.push_back({column_of(log_positions_[0]), 0, 1});
 
   const auto positions = std::span(log_positions_).subspan(1);
   auto point = std::ranges::lower_bound(positions, request.first_x);
@@ -70,11 +85,29 @@ void WaveLogTrack::FillLogarithmic(plotpoints& request) const {
   while (point < end) {
     const int column = column_of(*point);
     const auto column_end = std::partition_point(point, end, [&](double x) { return column_of(x) <= column; });
-    const auto first = static_cast<std::size_t>(point - positions.begin()) + 1;
-    const auto count = static_cast<std::size_t>(column_end - point);
-    const MinMax extremes = Extremes(std::span(values_).subspan(first, count));
-    add(column, extremes.minimum, extremes.maximum, count > 1);
+    found.runs.push_back({column, static_cast<std::uint32_t>(point - positions.begin()) + 1,
+                          static_cast<std::uint32_t>(column_end - point)});
     point = column_end;
+  }
+  return found;
+}
+
+void WaveLogTrack::FillLogarithmic(plotpoints& request) {
+  request.samples_per_column = 0;
+  const auto add = [&](int column, double minimum, double maximum, bool several) {
+    const int before = request.count;
+    if (request.Add(column, minimum, maximum) || (several && request.count > before)) request.samples_per_column = 1;
+  };
+  if (values_.empty() || log_positions_.empty()) return;
+  const ColumnRuns& found = FindColumnRuns(request);
+  auto run = found.runs.begin();
+  if (found.dc_shown) {
+    add(run->column, values_[0], values_[0], false);
+    ++run;
+  }
+  for (; run != found.runs.end(); ++run) {
+    const MinMax extremes = Extremes(std::span(values_).subspan(run->first, run->count));
+    add(run->column, extremes.minimum, extremes.maximum, run->count > 1);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/line_aligned.h"
@@ -32,14 +34,37 @@ class WaveLogTrack final : public EnvelopeTrack {
 
  private:
   std::optional<TrackRange> GetDrawnRange(bool log_x) const override;
+  /// A run of points, side by side, that falls into one column of a logarithmic envelope.
+  struct ColumnRun {
+    int column;
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  /// Which points fall into which columns depends on the layout alone, not on the values: kept for the two latest
+  /// layouts, those of the plot and of its position bar.
+  struct ColumnRuns {
+    double x_from = 0;
+    double x_to = 0;
+    double first_x = 0;
+    double last_x = 0;
+    int capacity = -1;
+    bool dc_shown = false;  ///< Whether point 0 is shown, in the column of the first run.
+    std::vector<ColumnRun> runs;
+
+    bool Fits(const plotpoints& request) const;
+  };
+
   void Fill(plotpoints& request) override;
-  void FillLogarithmic(plotpoints& request) const;
+  void FillLogarithmic(plotpoints& request);
+  const ColumnRuns& FindColumnRuns(const plotpoints& request);
 
   double x_start_;
   double x_span_;
   LineDoubles values_;
   std::vector<double> log_positions_;  ///< Empty when x starts below 0. Point 0, the DC bin, is put at 1 Hz.
   bool written_ = false;
+  std::array<ColumnRuns, 2> column_runs_;
+  std::size_t latest_runs_ = 0;
 };
 
 }  // namespace korvane

@@ -309,6 +309,39 @@ TEST_F(Spectrum, ListsTheChosenFiguresLegibly) {
   ExpectLegible(plot);
 }
 
+// Texts that stay the same from frame to frame are put back as they were drawn, but only over the same pixels: each
+// frame must show what a plot that draws its table for the first time shows, after the texts, their colour or what
+// lies under them changed.
+TEST_F(Spectrum, TheTableShowsWhatADrawingAfreshShows) {
+  flags.shown.fill(true);
+  plot.LayoutPlot();
+  const auto expect_drawn_anew = [&](const char* change) {
+    SCOPED_TRACE(change);
+    for (int frame = 0; frame < 3; ++frame) {  // Drawn, kept, put back.
+      store.WriteTrack("FFT1", std::vector<double>(1000, -3 - frame));
+      ExpectNewDataShownWhole(plot);
+    }
+    Legible<ProfessionalSpectrumLogPlot> fresh{colors, nullptr, kOptions};
+    fresh.SetWaveMng(&store);
+    fresh.AddTrace(plot.GetTraceColor("FFT1"), PlotUnitType::kDbV, "FFT1", "FFT1", HarmonicReadouts(flags, harmonics));
+    fresh.SetBackgroundColor(plot.colors().background);
+    fresh.SetTimeAxisRange(plot.GetTimeAxisRange());
+    fresh.resize(plot.size());
+    Show(fresh);
+    EXPECT_EQ(plot.RenderPicture(), fresh.RenderPicture());
+    // The other window came and went over this one: the screen is drawn anew before the next frames are compared.
+    plot.LayoutPlot();
+    QApplication::processEvents();
+  };
+  expect_drawn_anew("the same texts");
+  harmonics.amplitudes.fill(-1.5);
+  expect_drawn_anew("new texts");
+  plot.SetTraceColor("FFT1", Qt::red);
+  expect_drawn_anew("their colour");
+  plot.SetBackgroundColor(Qt::darkBlue);
+  expect_drawn_anew("the face under them");
+}
+
 // Only the plot's own squares go to the screen after new data: the buttons beside the position bar are not drawn
 // again, not even a column of them.
 TEST_F(Spectrum, NewDataLeavesTheButtonsBesideTheBarAlone) {

@@ -148,11 +148,22 @@ void TraceRaster::AddSegment(QPointF from, QPointF to) {
       std::min(static_cast<int>(tops_.size()), static_cast<int>(std::ceil((to.x() + reach) * kSlices - 0.5)));
   const double run = to.x() - from.x();
   const bool upright = run < 1.0 / kOpaque;
-  const double slope = upright ? 0 : (to.y() - from.y()) / run;
+  if (upright) {
+    // The same rows for every slice, as the loop below, with no slope, would find them one by one.
+    const double y1 = from.y() + 0.0;
+    const auto top = static_cast<float>(std::min(y1, to.y()) - pen_radius_.height());
+    const auto bottom = static_cast<float>(std::max(y1, to.y()) + pen_radius_.height());
+    for (int slice = first; slice < end; ++slice) {
+      tops_[slice] = std::min(tops_[slice], top);
+      bottoms_[slice] = std::max(bottoms_[slice], bottom);
+    }
+    return;
+  }
+  const double slope = (to.y() - from.y()) / run;
   for (int slice = first; slice < end; ++slice) {
     const double x = (slice + 0.5) / kSlices - from.x();
     const double y1 = from.y() + slope * std::max(x - reach, 0.0);
-    const double y2 = upright ? to.y() : from.y() + slope * std::min(x + reach, run);
+    const double y2 = from.y() + slope * std::min(x + reach, run);
     tops_[slice] = std::min(tops_[slice], static_cast<float>(std::min(y1, y2) - pen_radius_.height()));
     bottoms_[slice] = std::max(bottoms_[slice], static_cast<float>(std::max(y1, y2) + pen_radius_.height()));
   }

@@ -178,11 +178,13 @@ TEST(TransitionScan, AgreesWithASampleBySampleScanInAnyChunks) {
 }
 
 TEST(TransitionScan, ARunOfChangesThatBeginsWithinAGroupGivesEachGroupTheBitsOfItsOwnRecords) {
-  // Every sample changes, and the top bits are set from the second group of records on. A first chunk of 3 samples
-  // leaves the run's records a few places past the start of a group.
+  // Every sample changes; the top bits are set from the second group of records on, and the ones below them only in
+  // the first. A first chunk of 3 samples leaves the run's records a few places past the start of a group.
   for (const int bits : {8, 16}) {
     std::vector<std::uint32_t> samples(1000);
-    for (std::size_t at = 0; at < samples.size(); ++at) samples[at] = std::uint32_t(at % 64) | (at >= 64 ? 0x8080 : 0);
+    for (std::size_t at = 0; at < samples.size(); ++at) {
+      samples[at] = std::uint32_t(at % 64) | (at >= 64 ? 0x8080 : 0x4040);
+    }
     const Bytes8 bytes = AsBytes(samples, bits);
     EXPECT_EQ(Scan(bytes, bits, 0, {std::size_t(3 * bits / 8), bytes.size()}), ReferenceScan(bytes, bits == 16, 0))
         << bits << " bits";

@@ -52,10 +52,9 @@ void ExpectBitsOfItsRecords(const LogicMemFileCp& capture) {
 
 /// The records of the stream, given to the scanner in chunks of these sizes in turn. Each chunk lies in memory of its
 /// own size, so that a read past either of its ends is caught by the address checks of a sanitized build.
-Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::vector<std::size_t>& chunks,
-             std::size_t* blocks = nullptr) {
-  const auto capture = MakeCapture({});
-  TransitionScanner scanner(*capture, bits, lead_in);
+Records ScanInto(LogicMemFileCp& capture, const Bytes8& bytes, int bits, std::uint64_t lead_in,
+                 const std::vector<std::size_t>& chunks) {
+  TransitionScanner scanner(capture, bits, lead_in);
   for (std::size_t at = 0, turn = 0; at < bytes.size(); ++turn) {
     const std::size_t size = std::min(chunks[turn % chunks.size()], bytes.size() - at);
     const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(size);
@@ -65,9 +64,15 @@ Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::ve
   }
   EXPECT_THAT(scanner.Finish(), Succeeds());
   EXPECT_EQ(scanner.samples(), bytes.size() / (bits / 8));
-  ExpectBitsOfItsRecords(*capture);
+  ExpectBitsOfItsRecords(capture);
+  return AllRecords(capture);
+}
+Records Scan(const Bytes8& bytes, int bits, std::uint64_t lead_in, const std::vector<std::size_t>& chunks,
+             std::size_t* blocks = nullptr) {
+  const auto capture = MakeCapture({});
+  Records records = ScanInto(*capture, bytes, bits, lead_in, chunks);
   if (blocks) *blocks = capture->BlockCount();
-  return AllRecords(*capture);
+  return records;
 }
 
 TEST(TransitionScan, StoresOneRecordPerChangeAndTheEnd) {
@@ -188,6 +193,25 @@ TEST(TransitionScan, ARunOfChangesThatBeginsWithinAGroupGivesEachGroupTheBitsOfI
     const Bytes8 bytes = AsBytes(samples, bits);
     EXPECT_EQ(Scan(bytes, bits, 0, {std::size_t(3 * bits / 8), bytes.size()}), ReferenceScan(bytes, bits == 16, 0))
         << bits << " bits";
+  }
+}
+
+TEST(TransitionScan, FillsALastBlockThatLiesOffAMultipleOf16Bytes) {
+  // A capture may end in a block of storage of its own, anywhere in memory: there the records of a run of changes are
+  // stored a word at a time, not 16 bytes at a time past the caches.
+  for (const int bits : {8, 16}) {
+    std::vector<std::uint32_t> samples(1000);
+    for (std::size_t at = 0; at < samples.size(); ++at) samples[at] = std::uint32_t(at * 3);
+    const Bytes8 bytes = AsBytes(samples, bits);
+    const auto capture = MakeCapture({});
+    const std::shared_ptr<TransitionRecord[]> storage(new TransitionRecord[kBlockRecords + 1]);
+    TransitionRecord* const start = storage.get() + (reinterpret_cast<std::uintptr_t>(storage.get()) % 16 == 0 ? 1 : 0);
+    LogicMemFileBlock block(std::shared_ptr<TransitionRecord[]>(storage, start), kBlockRecords);
+    block.Append({7, 0});
+    capture->AddBlock(std::move(block));
+    Records expected{{7, 0}};
+    for (const TransitionRecord& record : ReferenceScan(bytes, bits == 16, 0)) expected.push_back(record);
+    EXPECT_EQ(ScanInto(*capture, bytes, bits, 0, {bytes.size()}), expected) << bits << " bits";
   }
 }
 

@@ -86,9 +86,9 @@ template <class Sample>
 void StoreGroup(TransitionRecord* out, const std::byte* group, std::uint32_t first, Word& all, Word& any) {
   constexpr std::size_t kBytes = LogicMemFileBlock::kGroupRecords * sizeof(Sample);
 #if defined(__x86_64__)
-  // 16 bytes of samples a turn, their indexes counted on in a vector, and past the caches where the records allow it,
-  // which is the same for the whole group.
-  const auto store = [&]<bool kAligned>() {
+  // A group begins on a multiple of 16 bytes wherever its block does, as the capture's own blocks all do: then 16 bytes
+  // of samples a turn, their indexes counted on in a vector, and all of them past the caches.
+  if (reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i four = _mm_set1_epi32(4);
     __m128i indexes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
@@ -96,13 +96,8 @@ void StoreGroup(TransitionRecord* out, const std::byte* group, std::uint32_t fir
     __m128i lanes_any = zero;
     auto* vectors = reinterpret_cast<__m128i*>(out);  // NOLINT: the records as they lie in memory
     const auto four_records = [&](__m128i values) {
-      if constexpr (kAligned) {
-        _mm_stream_si128(vectors, _mm_unpacklo_epi32(values, indexes));
-        _mm_stream_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
-      } else {
-        _mm_storeu_si128(vectors, _mm_unpacklo_epi32(values, indexes));
-        _mm_storeu_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
-      }
+      _mm_stream_si128(vectors, _mm_unpacklo_epi32(values, indexes));
+      _mm_stream_si128(vectors + 1, _mm_unpackhi_epi32(values, indexes));
       vectors += 2;
       indexes = _mm_add_epi32(indexes, four);
     };
@@ -124,13 +119,10 @@ void StoreGroup(TransitionRecord* out, const std::byte* group, std::uint32_t fir
     }
     all = static_cast<Word>(_mm_cvtsi128_si64(_mm_and_si128(lanes_all, _mm_unpackhi_epi64(lanes_all, lanes_all))));
     any = static_cast<Word>(_mm_cvtsi128_si64(_mm_or_si128(lanes_any, _mm_unpackhi_epi64(lanes_any, lanes_any))));
-  };
-  if (reinterpret_cast<std::uintptr_t>(out) % 16 == 0) {
-    store.template operator()<true>();
-  } else {
-    store.template operator()<false>();
+    return;
   }
-#else
+#endif
+  // A word at a time.
   all = ~Word{0};
   any = 0;
   for (std::size_t offset = 0; offset < kBytes; offset += sizeof(Word)) {
@@ -141,7 +133,6 @@ void StoreGroup(TransitionRecord* out, const std::byte* group, std::uint32_t fir
     all &= samples;
     any |= samples;
   }
-#endif
 }
 
 /// Whether each of a group's samples differs from the one before it, which lies just before the group.

@@ -25,24 +25,6 @@ template <typename Row>
   return {even_sum + odd_sum, even_difference + odd_difference, even_sum - odd_sum, even_difference - odd_difference};
 }
 
-template <typename Row>
-[[gnu::always_inline]] inline std::array<Row, 8> Dft(const std::array<Row, 8>& z) {
-  constexpr double kHalfRoot2 = std::numbers::sqrt2 / 2;
-  const auto even = Dft(std::array{z[0], z[2], z[4], z[6]});
-  const auto odd = Dft(std::array{z[1], z[3], z[5], z[7]});
-  // The odd bins turn by W^1 to W^3 of eight: -j takes no product, and the halves of the root are fused with the sums.
-  const auto sum1 = odd[1].re + odd[1].im, difference1 = odd[1].im - odd[1].re;
-  const auto sum3 = odd[3].re + odd[3].im, difference3 = odd[3].im - odd[3].re;
-  return {even[0] + odd[0],
-          Row{sum1 * kHalfRoot2 + even[1].re, difference1 * kHalfRoot2 + even[1].im},
-          Row{even[2].re + odd[2].im, even[2].im - odd[2].re},
-          Row{difference3 * kHalfRoot2 + even[3].re, even[3].im - sum3 * kHalfRoot2},
-          even[0] - odd[0],
-          Row{even[1].re - sum1 * kHalfRoot2, even[1].im - difference1 * kHalfRoot2},
-          Row{even[2].re - odd[2].im, even[2].im + odd[2].re},
-          Row{even[3].re - difference3 * kHalfRoot2, sum3 * kHalfRoot2 + even[3].im}};
-}
-
 /// Bins 1 and 3 of Dft() of the four rows from `first` on, two apart, with the same sums.
 template <typename Load>
 [[gnu::always_inline]] inline auto OddBinsOfFour(const Load& load, std::size_t first) {
@@ -52,8 +34,8 @@ template <typename Load>
   return std::array{difference + odd_difference, difference - odd_difference};
 }
 
-/// Half the bins of Dft() of eight rows, the even ones (0, 2, 4, 6) or the odd ones, with the same sums. Each half
-/// reads the rows anew through `load`: all eight rows and the bins of both halves at once fill more registers than
+/// Half the bins of the transform of eight rows, the even ones (0, 2, 4, 6) or the odd ones, with the same sums. Each
+/// half reads the rows anew through `load`: all eight rows and the bins of both halves at once fill more registers than
 /// there are, and the values put aside cost more stores than the bins themselves.
 template <bool kOdd, typename Load>
 [[gnu::always_inline]] inline auto DftHalf(const Load& load) {

@@ -138,6 +138,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   BoardPart ReceiverOf(std::span<const std::uint8_t> reply) const;
   void DispatchSamples(const DevCallBackMng::Call& call) const;
 
+  /// Reads the block of the capture whose command has just left, before which the read of any earlier one was ended.
   void TriggerRead(std::size_t bytes);
   /// However the stream ends, the next packet may then leave, unless one has left since its acquire command.
   void StartChunkedRead(const StreamRead& stream, BoardPart part);

@@ -124,7 +124,6 @@ void BasicUsbDev::DispatchSamples(const DevCallBackMng::Call& call) const {
 }
 
 void BasicUsbDev::TriggerRead(std::size_t bytes) {
-  EndRead(SampleList::State::kComplete);
   link().TriggerRead(bytes, [this, read = read_number_](std::span<std::uint8_t> block) {
     block_ = block;
     worker_.Post([this, read] {

@@ -159,6 +159,13 @@ TEST(IirResponse, EveryFormAgreesWithReference) {
   }
 }
 
+TEST(IirResponse, HoldsForRootsOfAnySize) {
+  // The zeros cancel the poles, however far outside the circle they lie, and only the gain is left.
+  const Roots roots = {1e60, 1e100i, std::polar(1e90, 2.0), 1e-3, 0};
+  const Zpk filter{roots, roots, -2};
+  EXPECT_TRUE(AllNear(freq_response(64, ResponseMode::kMagnitude, filter), Values(64, 2), 1e-12));
+}
+
 TEST(SectionCascade, FindsConjugatesAnywhere) {
   const Zpk filter{.zeros = {1i, 0.3, -1i}, .poles = {0.5 + 0.5i, -0.2 + 1e-16i, 0.1, 0.5 - 0.5i, 0.7}, .gain = -2};
   Values samples = GaussianNoise(50), expected = samples;

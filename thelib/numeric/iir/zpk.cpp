@@ -35,7 +35,7 @@ std::vector<double> Expand(const Roots& roots, double gain) {
 /// product of the factors scaled to length 1. The products are written out, as none of their terms is infinite or
 /// undefined.
 Complex LogProduct(const Roots& roots, Complex delay) {
-  // Far enough inside the range of a double that no factor takes the product out of it.
+  // Bounds within which the product stays far inside the range of a double.
   constexpr double kLeast = 0x1p-500, kMost = 0x1p500;
   double norms = 1;  // times 2 to the `exponent`
   int exponent = 0;
@@ -44,11 +44,14 @@ Complex LogProduct(const Roots& roots, Complex delay) {
     const double re = 1 - (root.real() * delay.real() - root.imag() * delay.imag());
     const double im = -(root.real() * delay.imag() + root.imag() * delay.real());
     const double norm = re * re + im * im;
-    norms *= norm;
-    if (norms > 0 && (norms < kLeast || norms > kMost)) {
-      int more = 0;
-      norms = std::frexp(norms, &more);
-      exponent += more;
+    if (const double product = norms * norm; product >= kLeast && product <= kMost) {
+      norms = product;
+    } else {
+      // Out of the bounds, or out of the range already, as with the factor of a root far outside the circle: the
+      // product of the two with their exponents taken apart.
+      int kept = 0, more = 0;
+      norms = std::frexp(norms, &kept) * std::frexp(norm, &more);
+      exponent += kept + more;
     }
     if (norm == 0) continue;
     const double length = std::sqrt(norm);

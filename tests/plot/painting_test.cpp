@@ -276,7 +276,7 @@ TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
 
 // Frame after frame, a tag and a text on a canvas that keeps them give the pixels that drawing them afresh gives. Each
 // is put back only from the third frame in which it comes in the same way over the same pixels; a changed text, place
-// or pixel beneath draws it anew, and so does a clipped painter.
+// or pixel beneath draws it anew, and so do a clipped painter and an image of two pixels to a point.
 TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
   struct Frame {
     QString tag;
@@ -284,12 +284,14 @@ TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
     QPoint place;
     bool clipped;
     int put_back;
+    double ratio = 1;
   };
   const QColor blue(0x10, 0x20, 0x80), red(0x90, 0x10, 0x10);
   const Frame frames[] = {
-      {"Run", blue, {10, 10}, false, 0}, {"Run", blue, {10, 10}, false, 0}, {"Run", blue, {10, 10}, false, 2},
-      {"Run", red, {10, 10}, false, 0},  {"Run", red, {10, 10}, false, 2},  {"Stop", red, {10, 10}, false, 1},
-      {"Stop", red, {11, 10}, false, 1}, {"Stop", red, {11, 10}, true, 0},
+      {"Run", blue, {10, 10}, false, 0},    {"Run", blue, {10, 10}, false, 0},    {"Run", blue, {10, 10}, false, 2},
+      {"Run", red, {10, 10}, false, 0},     {"Run", red, {10, 10}, false, 2},     {"Stop", red, {10, 10}, false, 1},
+      {"Stop", red, {11, 10}, false, 1},    {"Stop", red, {11, 10}, true, 0},     {"Stop", red, {11, 10}, false, 0, 2},
+      {"Stop", red, {11, 10}, false, 0, 2}, {"Stop", red, {11, 10}, false, 0, 2},
   };
   const PlotFonts fonts(PlotFonts::kNominalHeight);
   const QFont font = fonts.regular();
@@ -302,7 +304,9 @@ TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
   KeptTexts texts;
   for (const Frame& frame : frames) {
     SCOPED_TRACE(frame.tag.toStdString() + (frame.clipped ? " clipped" : ""));
+    kept.setDevicePixelRatio(frame.ratio);
     QImage afresh(kept.size(), kept.format());
+    afresh.setDevicePixelRatio(frame.ratio);
     afresh.fill(frame.under);
     QPainter plain(&afresh);
     draw(plain, frame);

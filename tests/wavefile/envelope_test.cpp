@@ -253,20 +253,27 @@ TEST(Envelope, LogarithmicColumnsHoldWhatEachPointInTurnWouldGive) {
   std::normal_distribution<double> noise;
   std::vector<double> values(5000);
   // Points coarser and finer than 1 Hz, so that DC lies left or right of the next point; few columns and many; all of
-  // the spectrum and a part of it. One track takes the layouts in turn, twice over and with new values each time, for
-  // both of its envelopes: what one layout or write found must not show in another.
+  // the spectrum and a part of it. One track takes the layouts in turn with new values each time, its two envelopes
+  // alternating with a layout each, as a plot and its position bar ask, and then moving on to the next pair: what one
+  // layout or write found must not show in another.
   for (const double span : {3e6, 400.0}) {
     WaveMng store;
     store.AddLogTrack("A", values.size(), kDoubles, 0, span);
-    for (const bool overview : {false, true}) {
-      for (const int columns : {3, 1920}) {
-        for (const auto& [from, to] : {std::pair{-1.0, 7.0}, std::pair{0.5, 2.1}}) {
+    std::vector<plotpoints> layouts;
+    for (const int columns : {3, 1920}) {
+      for (const auto& [from, to] : {std::pair{-1.0, 7.0}, std::pair{0.5, 2.1}}) {
+        layouts.push_back(Request(columns, from, to, true));
+      }
+    }
+    for (std::size_t pair = 0; pair < layouts.size(); ++pair) {
+      for (int frame = 0; frame < 2; ++frame) {
+        for (const bool overview : {false, true}) {
           for (double& value : values) value = noise(random);
           store.WriteTrack("A", values);
-          plotpoints points = Request(columns, from, to, true);
+          plotpoints points = layouts[(pair + overview) % layouts.size()];
           ASSERT_TRUE(overview ? store.BuildTrackPoints2("A", points) : store.BuildTrackPoints("A", points));
           const plotpoints expected = PointByPoint(values, span, points);
-          EXPECT_EQ(Columns(points), Columns(expected)) << span << " " << columns << " " << from;
+          EXPECT_EQ(Columns(points), Columns(expected)) << span << " " << pair << " " << overview;
           EXPECT_EQ(points.minima, expected.minima);
           EXPECT_EQ(points.maxima, expected.maxima);
           EXPECT_EQ(points.samples_per_column, expected.samples_per_column);

@@ -79,7 +79,8 @@ void CMainFrame::OnRecordEnded(const std::string& path, const std::string& messa
   view_->OnRecordGrew(path);
   view_->OnRecordEnded(path);
   property_pane_->OnRecordEnded();
-  if (!message.empty()) ShowWarning(this, PathText(path) + "\n" + ToQString(message));
+  // A recording that ends while the window closes needs no warning that would hold up the end of the program.
+  if (!message.empty() && IsOpen()) ShowWarning(this, PathText(path) + "\n" + ToQString(message));
 }
 
 void CMainFrame::CreateMenus() {

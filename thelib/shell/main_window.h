@@ -29,6 +29,8 @@ class MainWindow : public QMainWindow, public CommandTarget {
   /// stands for it instead.
   virtual void BringToFront();
   bool IsKeptHidden() const { return kept_hidden_; }
+  /// From `Open` until the window has closed.
+  bool IsOpen() const { return open_; }
   /// Cancels open dialogs, then closes.
   void CloseWithDialogs();
 

@@ -58,7 +58,8 @@ Bytes Reply(const Command& command, bool names_the_command) {
   const ReplyStatus status = command.code == kStart ? kStarted : command.code == kStop ? kStopped : kDone;
   Message reply;
   reply.U8(command.board).U8(kAllChannels);
-  return (names_the_command ? reply.U8(command.code).U8(status) : reply.U8(status).Zeros(1)).bytes();
+  if (names_the_command) reply.U8(command.code);
+  return reply.U8(status).bytes();
 }
 
 Message& Message::Zeros(std::size_t count) {

@@ -277,7 +277,7 @@ struct ChunkedRead : testing::Test {
     reader->accepts = true;
     reader->device->PushFrontCommand(Command(kLogic, kStop));
     EXPECT_TRUE(WaitFor([this] { return CodesSentTo(*board) == std::vector{2, 16}; }));
-    EXPECT_EQ(reader->Replies(2).back(), (Bytes{8, 255, 1, 0}));
+    EXPECT_EQ(reader->Replies(2).back(), (Bytes{8, 255, 1}));
   }
 
   /// The chunks of the counter, each of its size, and no more.

@@ -14,10 +14,11 @@ namespace korvane::simulator {
 inline constexpr std::chrono::seconds kPatience{30};
 
 /// What a board answers to command `code` sent to all its channels: 16 after a command 1, 1 after a command 16, 0
-/// after any other. A board of the 205 family names the command in its answer, the others do not.
+/// after any other. A board of the 205 family names the command in its answer, the others do not, and answer in three
+/// bytes.
 inline Bytes Answer(std::uint8_t board, std::uint8_t code, bool names_command = true) {
   const std::uint8_t status = code == 1 ? 16 : code == 16 ? 1 : 0;
-  return names_command ? Bytes{board, 255, code, status} : Bytes{board, 255, status, 0};
+  return names_command ? Bytes{board, 255, code, status} : Bytes{board, 255, status};
 }
 
 /// A field of a command's payload, of 1, 2 or 4 bytes.

@@ -22,7 +22,7 @@ JlyFamily FamilyOf(const BasicDev& board) { return board.IsModel("Ombe205") ? Jl
 
 StreamOptions OptionsOf(const BasicDev& board) {
   return {.part = BoardPart::kRecorder,
-          .answers = FamilyOf(board) == JlyFamily::kOmbe205 ? AnswerLayout::kCodeAndStatus : AnswerLayout::kStatusOnly,
+          .answers = board.AnswerLayoutOf(BoardPart::kRecorder),
           .start_settle = kStartSettle};
 }
 

@@ -112,6 +112,9 @@ class AllModels : public testing::TestWithParam<ModelCase> {
 
 TEST_P(AllModels, MeasureBothChannelsAtEveryRate) {
   EXPECT_TRUE(GetParam().is_scope_class(scope));
+  // The board tells the form of its answers from the generation, which must be the one that the factory chose.
+  EXPECT_EQ(dynamic_cast<BasicSbqUsbWaveVer5*>(&scope) != nullptr,
+            rig.DeviceOf(rig.board)->info()->HasGeneration5Scope());
   rig.Open({1, 2});
   const WaveUpdateMsg first = rig.sink.NextSamples();
   EXPECT_EQ(std::tuple(first.frame_number, first.channels.front().status), std::tuple(1U, ChannelStatus::kFirstFrame));

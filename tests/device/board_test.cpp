@@ -218,41 +218,93 @@ struct ScriptedLine final : BoardLink {
   std::atomic<int>& written;
 };
 
-TEST(Replies, OfASerialBoardAreReassembled) {
-  BoardOptions options = PatientOptions();
-  options.timing.serial_gap_limit = std::chrono::minutes(1);
-  std::atomic<int> written = 0;
-  LinkEvents line;
-  const auto device = std::make_shared<BasicUsbDev>(
-      devinfo{},
-      [&](LinkEvents events) -> Result<std::unique_ptr<BoardLink>> {
-        line = std::move(events);
-        return std::unique_ptr<BoardLink>(std::make_unique<ScriptedLine>(written));
-      },
-      options, [](auto&&...) {});
-  const auto answer = [&](int packet, std::span<const std::uint8_t> reply) {
-    EXPECT_TRUE(WaitFor([&] { return written == packet; }));
-    for (const std::uint8_t byte : reply) line.on_reply({&byte, 1});
-  };
-  ASSERT_TRUE(device->StartIdentify());
-  std::jthread board([&] {
-    answer(1, options.identify.pattern);
-    answer(2, Bytes(5, 9));
-    answer(3, Bytes(37));
-    EXPECT_TRUE(WaitFor([&] { return device->IsInUse(MaskOf(kScope)); }));
-    answer(4, Bytes{0xAA});
-  });
-  Listener scope(device, kScope);
-  board.join();
+/// A serial board of that model, identified, with a listener on one of its parts. Its bytes come only from the test,
+/// and a packet that is incomplete is not handed up by the gap limit within a test's time.
+class ScriptedSerialBoard {
+ public:
+  ScriptedSerialBoard(std::string_view model, BoardPart part) {
+    BoardOptions options = PatientOptions();
+    options.timing.serial_gap_limit = std::chrono::minutes(1);
+    device = std::make_shared<BasicUsbDev>(
+        devinfo{},
+        [this](LinkEvents events) -> Result<std::unique_ptr<BoardLink>> {
+          line_ = std::move(events);
+          return std::unique_ptr<BoardLink>(std::make_unique<ScriptedLine>(written_));
+        },
+        options, [](auto&&...) {});
+    Bytes block(37);
+    std::ranges::copy(model, block.begin() + 17);
+    EXPECT_TRUE(device->StartIdentify());
+    std::jthread board([&] {
+      Send(1, {options.identify.pattern});
+      Send(2, {Bytes(5, 9)});
+      Send(3, {block});
+      EXPECT_TRUE(WaitFor([&] { return device->IsInUse(MaskOf(part)); }));
+      Send(4, {Bytes{0xAA}});
+    });
+    listener.emplace(device, part);
+  }
 
+  /// Once the host has written that many packets, the board sends the pieces, each in a read of its own.
+  void Send(int packets, std::initializer_list<std::span<const std::uint8_t>> pieces) {
+    EXPECT_TRUE(WaitFor([&] { return written_ == packets; }));
+    for (const auto piece : pieces) {
+      if (!piece.empty()) line_.on_reply(piece);
+    }
+  }
+  /// One byte at a time.
+  void SendBytes(int packets, std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) Send(packets, {bytes.subspan(i, 1)});
+  }
+
+ private:
+  // The line outlives the board, which writes to it until it is gone.
+  std::atomic<int> written_ = 0;
+  LinkEvents line_;
+
+ public:
+  std::shared_ptr<BasicUsbDev> device;
+  std::optional<Listener> listener;
+};
+
+TEST(Replies, OfASerialBoardAreReassembled) {
+  ScriptedSerialBoard board("", kScope);
   Bytes packet(21 + 150, 2);  // Every piece looks like the beginning of another packet.
   packet[1] = 1;
   std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
-  device->PushBackCommand(Command(kScope, kAcquire));
-  device->PushBackCommand(Command(kScope, kStop));
-  answer(5, packet);
-  answer(6, Bytes{2, 255, 1});
-  EXPECT_THAT(scope.Replies(2), ElementsAre(packet, Bytes{2, 255, 1}));
+  board.device->PushBackCommand(Command(kScope, kAcquire));
+  board.device->PushBackCommand(Command(kScope, kStop));
+  board.SendBytes(5, packet);
+  board.SendBytes(6, Bytes{2, 255, 1});
+  EXPECT_THAT(board.listener->Replies(2), ElementsAre(packet, Bytes{2, 255, 1}));
+}
+
+// An answer taken as whole before its end would lose its last byte to an answer of its own, and one that waited for
+// a byte that never comes would stall the board until the gap limit.
+TEST(Replies, OfASerialBoardAreWholeAtTheLengthOfTheirFormWhereverTheLineSplitsThem) {
+  struct Form {
+    std::string_view model;
+    BoardPart part;
+    Bytes answer;  ///< To a start.
+  };
+  const Form forms[] = {
+      {"Pard", kGenerator, {1, 255, 1, 16}},  // The code and the status.
+      {"Tamr110", kGenerator, {1, 255, 16}},  // The short form.
+      {"Pard", kScope, {2, 255, 16}},         // Of generation 4.
+      {"Pard-R", kRecorder, {4, 255, 16}},    // Only the Ombe205 family names the command.
+      {"Ombe205X", kRecorder, {4, 255, 1, 16}},
+  };
+  for (const Form& form : forms) {
+    for (std::size_t split = 1; split <= form.answer.size(); ++split) {
+      SCOPED_TRACE(fmt::format("{} part {}, split after byte {}", form.model, static_cast<int>(form.part), split));
+      ScriptedSerialBoard board(form.model, form.part);
+      for (int starts = 2; starts > 0; --starts) board.device->PushBackCommand(Command(form.part, kStart));
+      const std::span<const std::uint8_t> answer = form.answer;
+      board.Send(5, {answer.first(split), answer.subspan(split)});
+      board.Send(6, {answer});
+      EXPECT_THAT(board.listener->Replies(2), ElementsAre(form.answer, form.answer));
+    }
+  }
 }
 
 // On a logic part that counts in 16-bit samples.

@@ -43,4 +43,21 @@ std::uint32_t BasicDev::GetModelValue() const {
   return kUsualHz;
 }
 
+bool BasicDev::HasGeneration5Scope() const {
+  constexpr std::string_view kPrefixes[] = {"Vask2", "Vask3", "Tamr", "Ombe2062", "Ombe220", "Ombe210", "Ombe205"};
+  return identity.interface_type == InterfaceType::kUsb &&
+         std::ranges::any_of(kPrefixes, [this](std::string_view prefix) { return IsModel(prefix); });
+}
+
+AnswerLayout BasicDev::AnswerLayoutOf(BoardPart part) const {
+  bool names_the_command = false;
+  switch (part) {
+    case BoardPart::kGenerator: names_the_command = !IsModel("Tamr1"); break;
+    case BoardPart::kScope: names_the_command = HasGeneration5Scope(); break;
+    case BoardPart::kRecorder:
+    case BoardPart::kLogic: names_the_command = IsModel("Ombe205"); break;
+  }
+  return names_the_command ? AnswerLayout::kCodeAndStatus : AnswerLayout::kStatusOnly;
+}
+
 }  // namespace korvane

@@ -158,6 +158,12 @@ struct BasicDev : InfoBlock {
   /// The signal frequency in Hz from which this model's traces are interpolated.
   std::uint32_t GetModelValue() const;
 
+  /// Oscilloscopes of generation 5 send events, and name the command in their answers.
+  bool HasGeneration5Scope() const;
+  /// The short form is the one of the oscilloscopes of generation 4, of the generators whose name begins with "Tamr1",
+  /// and of the recorder and logic parts of all but the Ombe205 family.
+  AnswerLayout AnswerLayoutOf(BoardPart part) const;
+
   bool IsModel(std::string_view prefix) const { return header.model_name.starts_with(prefix); }
   bool HasCapability(BoardPart part) const { return (header.capabilities & MaskOf(part)) != 0; }
   std::endian CommandByteOrder() const {

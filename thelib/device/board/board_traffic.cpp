@@ -90,12 +90,13 @@ void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
 }
 
 bool BasicUsbDev::IsWholeSerialPacket() const {
-  constexpr std::size_t kShortestReply = 3;
   if (identification_) return identification_->IsWholeReply(serial_bytes_);
   if (awaited_ == Awaited::kSamples && last_part_ == BoardPart::kScope) {
     return !IsPartialSerialSamplePacket(serial_bytes_);
   }
-  return serial_bytes_.size() >= kShortestReply;
+  // An answer taken too early would lose its last byte to an answer of its own, which would let the next command go
+  // before its own answer came.
+  return serial_bytes_.size() >= AnswerBytes(info()->AnswerLayoutOf(ReceiverOf(serial_bytes_)));
 }
 
 void BasicUsbDev::OnResponse(std::span<std::uint8_t> reply) {

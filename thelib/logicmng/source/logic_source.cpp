@@ -57,9 +57,7 @@ BasicLogicUsbWave::BasicLogicUsbWave(const std::shared_ptr<BasicUsbDev>& device,
       width_(family == LogicFamily::kOmbe205 ? 8 : section_.sample_bits),
       stream_(std::make_unique<ChunkedStreamSource>(
           device,
-          StreamOptions{
-              .part = BoardPart::kLogic,
-              .answers = family == LogicFamily::kOmbe205 ? AnswerLayout::kCodeAndStatus : AnswerLayout::kStatusOnly},
+          StreamOptions{.part = BoardPart::kLogic, .answers = device->info()->AnswerLayoutOf(BoardPart::kLogic)},
           static_cast<ChunkConsumer&>(*this))) {}
 
 BasicLogicUsbWave::~BasicLogicUsbWave() { stream_.reset(); }

@@ -100,6 +100,15 @@ class usb_sendbuffer {
   std::size_t size_ = 0;
 };
 
+/// How a part of a board answers its commands.
+enum class AnswerLayout {
+  kCodeAndStatus,  ///< (part, 255, code, status): the answer names the command that it answers.
+  kStatusOnly,     ///< (part, 255, status): the short form, which answers the command written last.
+};
+
+/// The length of an answer, by which a serial line, which keeps no packet boundaries, tells where it ends.
+constexpr std::size_t AnswerBytes(AnswerLayout layout) { return layout == AnswerLayout::kCodeAndStatus ? 4 : 3; }
+
 /// Whether a reply is in fact an event of the oscilloscope, which answers no command. Its code is in byte 3.
 constexpr bool IsBoardEvent(std::span<const std::uint8_t> reply) {
   constexpr std::uint8_t kEventMark = 255;

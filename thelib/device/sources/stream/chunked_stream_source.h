@@ -13,12 +13,6 @@
 
 namespace korvane {
 
-/// How a board's recorder or logic part answers its commands.
-enum class AnswerLayout {
-  kCodeAndStatus,  ///< (part, 255, code, status): the Ombe boards name the command that they answer.
-  kStatusOnly,     ///< (part, 255, status): the others answer the command written last.
-};
-
 /// One chunk of a stream, as its consumer gets it.
 struct StreamChunk {
   /// What of a chunk lies behind the stream's first bytes, which some boards fill with stale contents.

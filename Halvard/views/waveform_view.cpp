@@ -17,6 +17,7 @@ CSbqBoxingView::CSbqBoxingView(const ViewContext& context)
             model_.pass_fail(), this),
       control_(hub(), model_.pass_fail(),
                {.show_level = [&views = views()](double volts) { views.SetViewsTimeValue(volts); },
+                .show_trigger = [this](const TriggerParaInfo& trigger) { model_.ShowBoardTrigger(trigger); },
                 .level_dragged = [&hub = hub()] { hub.notices().source_settings_changed.Notify(); },
                 .probe_of = [&views = views()](WaveTrace channel) { return views.GetProbe(channel); }}),
       pass_fail_command_(

@@ -56,6 +56,7 @@ COscDispView::COscDispView(const ViewContext& context)
                       plot_.SetTriggerLevel(volts);
                       trigger_->ShowLevel(volts);
                     },
+                .show_trigger = [this](const TriggerParaInfo& trigger) { model_.ShowBoardTrigger(trigger); },
                 .level_dragged = [] {},
                 .probe_of = [this](WaveTrace channel) { return views().GetProbe(channel); }}),
       pass_fail_command_(

@@ -19,11 +19,13 @@ class WaveformControlTest : public test::WithBoards {
   SbqBasicMngCenter hub_{settings_, devices_, files_};
   SbqPassFailInfo test_;
   std::vector<double> shown_;
+  std::vector<TriggerParaInfo> triggers_;
   int drags_ = 0;
   PerWaveTrace<int> probes_{{1, 1, 1, 1}};
   WaveformControl control_{hub_,
                            test_,
                            {.show_level = [this](double volts) { shown_.push_back(volts); },
+                            .show_trigger = [this](const TriggerParaInfo& trigger) { triggers_.push_back(trigger); },
                             .level_dragged = [this] { ++drags_; },
                             .probe_of = [this](WaveTrace channel) { return probes_[channel]; }}};
 };
@@ -41,6 +43,23 @@ TEST_F(WaveformControlTest, TheShownLevelIsTheBoardsAndADraggedOneWhatTheBoardTo
   EXPECT_THAT(shown_, ElementsAre(0.5, -0.25, kTriggerLevelLimits.high));
   EXPECT_EQ(hub_.device_source()->trigger().level_volts, kTriggerLevelLimits.high);
   EXPECT_EQ(drags_, 2);
+}
+
+// What the window waits for, rather than what the last frame of the board before said; nothing without a board.
+TEST_F(WaveformControlTest, AChosenBoardShowsItsTriggerAtOnceAlsoInAWindowThatOpensLater) {
+  const std::string board = Plug("Ombe210B").DisplayName();
+  hub_.SelectDevice(board);
+  const TriggerParaInfo chosen = hub_.panel().trigger();
+  hub_.panel().SetTriggerSource(TriggerSource::kCh2);
+  hub_.SaveDeviceSettings();
+  hub_.SelectDevice(board);
+  ASSERT_EQ(hub_.panel().trigger().source, TriggerSource::kCh2);
+  EXPECT_THAT(triggers_, ElementsAre(chosen, hub_.panel().trigger())) << "once for each choice";
+
+  triggers_.clear();
+  const WaveformControl opened(hub_, test_,
+                               {.show_trigger = [this](const auto& trigger) { triggers_.push_back(trigger); }});
+  EXPECT_THAT(triggers_, ElementsAre(hub_.panel().trigger()));
 }
 
 TEST_F(WaveformControlTest, ATestPausesTheBoardOnItsStopAndAStartRunsItAgain) {

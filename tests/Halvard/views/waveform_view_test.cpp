@@ -1,6 +1,7 @@
 #include <QImageReader>
 #include <QMimeData>
 
+#include "boardui/board_selector.h"
 #include "dsp/filter/filter_loader.h"
 #include "panes/qt_text.h"
 #include "tests/Halvard/views/views_fixture.h"
@@ -248,6 +249,38 @@ TEST_F(WaveformView, TheBoardFollowsZoomAndTriggerLevelOfTheActiveWindow) {
   Drag(Plot(), level, level - QPoint(0, Plot().area().rect.height() * 4 / 10));
   EXPECT_TRUE(WaitFor([&] { return board.Oscilloscope().trigger.level_mv == 32767; }));
   EXPECT_EQ(Plot().GetTriggerLevel(), 32.767);
+}
+
+// The trigger's level, channel, style and mode at the right of the row above the position bar.
+TEST_F(WaveformView, TheTriggerShownIsThatOfTheBoardChosenBeforeItsFirstFrame) {
+  const auto trigger_tags = [&] {
+    const PixelRect& area = Plot().area().rect;
+    return Plot().RenderPicture().copy(area.left + area.width() / 2, 0, area.width() / 2,
+                                       Plot().plot_layout().pos_bar.top - 3);
+  };
+  const QString before = ToQString(StartBoard().DisplayName());
+  const QImage first = trigger_tags();
+  Hub().panel().SetTriggerMode(TriggerMode::kNormal);
+  Hub().panel().SetTriggerSource(TriggerSource::kCh2);
+  Hub().panel().SetTriggerStyle(TriggerStyle::kFallEdge);
+  ASSERT_TRUE(WaitFor([&] { return trigger_tags() != first; })) << "the frames bring the new trigger";
+  Hub().device_source()->CloseChannel1();
+  Settle();
+  const QImage changed = trigger_tags();
+
+  // Neither board runs a channel now, so no frame comes.
+  auto& selector = Find<BoardSelector>(program_->Pane("Properties Set"));
+  const QString next = ToQString(program_->Bench().Plug("Ombe210B").DisplayName());
+  ASSERT_TRUE(WaitFor([&] {
+    selector.showPopup();
+    selector.hidePopup();
+    return selector.findText(next) >= 0;
+  }));
+  Choose(selector, next);
+  ASSERT_EQ(ToQString(Hub().device_source()->GetDevDisplayName()), next);
+  EXPECT_TRUE(WaitFor([&] { return trigger_tags() == first; }));
+  Choose(selector, before);
+  EXPECT_TRUE(WaitFor([&] { return trigger_tags() == changed; }));
 }
 
 TEST_F(WaveformView, TheBoardKeepsRateAndGainForASpectrumWithOrWithoutAWaveWindow) {

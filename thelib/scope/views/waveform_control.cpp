@@ -40,12 +40,21 @@ std::function<void()> WaveformControl::PauseOnTestStop(SbqBasicMngCenter& hub) {
 WaveformControl::WaveformControl(SbqBasicMngCenter& hub, const SbqPassFailInfo& test, Hooks hooks)
     : hub_(hub),
       hooks_(std::move(hooks)),
-      hold_(hub.HoldSourceWhile([&test] { return test.IsTesting() && test.GetSettings().stop_when_output; })) {}
+      hold_(hub.HoldSourceWhile([&test] { return test.IsTesting() && test.GetSettings().stop_when_output; })),
+      board_changes_(hub.OnSourceChanged([this] { FollowBoardTrigger(); })) {
+  FollowBoardTrigger();
+}
 
 void WaveformControl::OnTestStarted() { hub_.SetPaused(false); }
 
 void WaveformControl::FollowBoardLevel() {
   if (const ScopePanel& panel = hub_.panel(); panel.HasBoard()) hooks_.show_level(panel.trigger().level_volts);
+}
+
+void WaveformControl::FollowBoardTrigger() {
+  if (const ScopePanel& panel = hub_.panel(); panel.HasBoard() && hooks_.show_trigger) {
+    hooks_.show_trigger(panel.trigger());
+  }
 }
 
 void WaveformControl::DragLevel(double volts) {

@@ -7,6 +7,7 @@
 #include "axes/axis_range.h"
 #include "platform/subscription.h"
 #include "scope/views/trace_names.h"
+#include "wave/trigger.h"
 
 namespace korvane {
 
@@ -26,6 +27,7 @@ struct WaveformAxes {
 ///   again; while the test can stop, the board waits until each frame is through, so the frame that stopped it stays;
 /// - the trigger level that the windows show follows the board's, which the board also changes by itself (from its
 ///   stored settings, and by "Auto"), and a level dragged on the plot is what the trigger channel can reach;
+/// - a board that is chosen shows its trigger at once, not only with its first frame;
 /// - the axes are kept in the settings for the next window that opens.
 ///
 /// For the UI thread.
@@ -34,6 +36,8 @@ class WaveformControl {
   struct Hooks {
     /// Shows a trigger level in the windows.
     std::function<void(double volts)> show_level;
+    /// Shows the trigger of a board that has just been chosen.
+    std::function<void(const TriggerParaInfo&)> show_trigger;
     /// After the user has set the level on the plot and the board has taken it.
     std::function<void()> level_dragged;
     /// The probe factor of CH1 or CH2.
@@ -59,9 +63,12 @@ class WaveformControl {
   void SaveAxes(const std::array<std::optional<AxisRange>, 2>& channels, AxisRange time) const;
 
  private:
+  void FollowBoardTrigger();
+
   SbqBasicMngCenter& hub_;
   const Hooks hooks_;
   Subscription hold_;
+  Subscription board_changes_;
 };
 
 }  // namespace korvane

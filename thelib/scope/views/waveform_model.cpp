@@ -72,6 +72,14 @@ WaveformReadouts WaveformModel::GetReadouts() const {
   return readouts_;
 }
 
+void WaveformModel::ShowBoardTrigger(const TriggerParaInfo& trigger) {
+  {
+    const std::lock_guard lock(mutex_);
+    readouts_.trigger = trigger;
+  }
+  on_changed_();
+}
+
 void WaveformModel::OnFilterResult(WaveTrace trace, ResultCode code, const BoxingFilterInfo& result) {
   const std::lock_guard lock(mutex_);
   if (code == ResultCode::kRemoved) {

@@ -52,6 +52,9 @@ class WaveformModel : public ViewModel {
   bool IsActive() const { return active_; }
 
   WaveformReadouts GetReadouts() const;
+  /// The trigger of a board that has just been chosen, shown until its first frame brings its own: the last frame of
+  /// the board before no longer says what the screen waits for.
+  void ShowBoardTrigger(const TriggerParaInfo& trigger);
   SbqPassFailInfo& pass_fail() { return pass_fail_; }
 
  private:

@@ -25,7 +25,10 @@ constexpr char kTitle[] = "Logic Analyzer - Logic Analyzer";
 class RealProgram : public RealProgramTest {
  protected:
   int VisibleWindows() const { return VisibleWindowsOf("Logic"); }
-  /// Clicks the tick box until the board has been told to start: the box does nothing until the board is listed.
+  /// Clicks the tick box until the board has been told to start: the box does nothing until the board is listed. The
+  /// capture that a tick starts holds its modal dialog open until it ends, and the main window takes no click
+  /// meanwhile: a click again, sent only while the board has not heard of the start, reaches the program while that
+  /// dialog is open.
   [[nodiscard]] bool StartCapture(const QString& window) const {
     return ClickUntil(
         window, kCaptureBox, [&] { return Log().find("8 255 2 ") != std::string::npos; }, std::chrono::seconds(3));

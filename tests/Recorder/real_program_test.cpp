@@ -42,9 +42,9 @@ class RealProgram : public RealProgramTest {
     return WaitForActiveWindow([](const QString& name) { return name.startsWith("Data Recorder"); });
   }
   /// Clicks "Start Record" until the folder holds `count` recordings: the button does nothing until the board is ready.
+  /// It is a toggle, and a start that took has made its file by the time the program has dealt with the click.
   [[nodiscard]] bool StartRecording(const QString& window, const std::filesystem::path& folder, std::size_t count) {
-    return ClickUntil(
-        window, kRecordButton, [&] { return Recordings(folder).size() == count; }, std::chrono::seconds(2));
+    return ClickUntilTaken(window, "Recorder", kRecordButton, [&] { return Recordings(folder).size() == count; });
   }
 };
 

@@ -65,8 +65,9 @@ TEST_F(RealProgram, SweepsASimulatedBoardBesideASecondInstanceAndKeepsTheBoardsV
     }
     return count;
   };
-  ASSERT_TRUE(ClickUntil(
-      window, kSweepButton, [&] { return frequencies() >= 2; }, std::chrono::seconds(5)));
+  // The button is a toggle, and the board hears of a start only after the program has dealt with the click.
+  ASSERT_TRUE(ClickUntilTaken(
+      window, "Sweep", kSweepButton, [&] { return frequencies() >= 2; }, std::chrono::seconds(30)));
 
   // Quit in the middle of it.
   const int pid = ProcessOf(window);

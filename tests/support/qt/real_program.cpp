@@ -33,6 +33,25 @@ bool RealProgramTest::ClickUntil(const QString& window, QPoint point, const std:
   });
 }
 
+bool RealProgramTest::ClickUntilTaken(const QString& window, const QString& window_class, QPoint point,
+                                      const std::function<bool()>& took, std::chrono::seconds patience) const {
+  const auto menu_shows = [&] { return VisibleWindowsOf(window_class) > 1; };
+  bool lost = false;
+  const bool taken = WaitFor([&] {
+    Xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(point.x()).arg(point.y()));
+    // The program takes its input in the order in which it came: once the menu that the keys after the click open
+    // shows, it has dealt with the click. Keys that come while the menu is still opening may go to the window beneath.
+    lost = !WaitFor([&] {
+      Xdotool("key Escape alt+h");
+      return WaitFor(menu_shows, std::chrono::seconds(2));
+    });
+    Xdotool("key Escape");
+    lost = lost || !WaitFor([&] { return !menu_shows(); });
+    return lost || WaitFor(took, patience);
+  });
+  return taken && !lost;
+}
+
 testing::AssertionResult RealProgramTest::EndsCleanly(QProcess& process) {
   if (!process.waitForFinished()) return testing::AssertionFailure() << "it is still running";
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {

@@ -29,9 +29,16 @@ class RealProgramTest : public testing::Test {
   /// The active window once its name passes `wanted`; empty when it never does.
   QString WaitForActiveWindow(const std::function<bool(const QString& name)>& wanted) const;
   /// Clicks at `point` of `window` until `done` holds within `patience` of the click: a control may do nothing until
-  /// the board is ready.
+  /// the board is ready. Not for a toggle, which a second click would undo.
   [[nodiscard]] bool ClickUntil(const QString& window, QPoint point, const std::function<bool()>& done,
                                 std::chrono::seconds patience) const;
+  /// Clicks at `point` of `window`, and again only after a click that the program has dealt with and that did nothing,
+  /// as a control does until the board is ready: a toggle is never clicked after a click that took. `took` must hold
+  /// within `patience` of the moment when the program has dealt with a click that took, which must open no other
+  /// window. `window` is the only visible window of `window_class`, and has a menu "Help(&H)".
+  [[nodiscard]] bool ClickUntilTaken(const QString& window, const QString& window_class, QPoint point,
+                                     const std::function<bool()>& took,
+                                     std::chrono::seconds patience = std::chrono::seconds(0)) const;
   /// The process that shows `window`, or 0.
   int ProcessOf(const QString& window) const { return Xdotool("getwindowpid " + window).toInt(); }
   /// Waits for `process` to end, and says how it failed unless it ended of itself with exit code 0.

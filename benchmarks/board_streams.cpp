@@ -25,7 +25,7 @@ constexpr std::chrono::seconds kPatience = kStreamPatience;
 
 // Both channels at 16 MHz, in chunks of the host's size: 16 x 131,072 samples of each.
 constexpr Stream kRecording{
-    "recording_stream_1GiB", "Ombe205X", BoardPart::kRecorder, 16'000'000, 2, 1U << 29, 2 * 16 * 131'072,
+    "recording_stream_1GiB", "Ombe205X", BoardPart::kRecorder, 16'000'000, 2, 1U << 29, std::size_t{2} * 16 * 131'072,
     std::uint64_t{1} << 30,  false};
 // 8 channels at 100 MHz, in chunks of 100 x 65,536 / 2 samples.
 constexpr Stream kCapture{

@@ -51,7 +51,8 @@ double GrowthOfMemory(Job job) {
 /// Two 8-bit channels of a slow sine, as a recorder writes them: one block at a time.
 void WriteRecording(const std::filesystem::path& path) {
   std::vector<std::int8_t> samples(2 * kBinaryBlock);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int8_t>(100 * std::sin(0.001 * i));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int8_t>(100 * std::sin(0.001 * static_cast<double>(i)));
   WaveUpdateMsg block({.sample_rate = kRateHz, .channel_count = 2, .bits_per_sample = 8}, SampleFormat::kInt8,
                       std::span(samples));
   block.AddChannel(ChannelStatus::kFirstFrame, kChannel1);
@@ -69,7 +70,9 @@ void ConvertRecording(benchmark::State& state) {
   const test::TempFolder folder;
   const auto recording = folder / "recording.osc";
   WriteRecording(recording);
-  constexpr double kQuarterNs = kRecordingBytes / 2 / 4 * (1e9 / kRateHz);
+  // A quarter of the samples of one channel.
+  constexpr std::uint64_t kQuarter = kRecordingBytes / 2 / 4;
+  constexpr double kQuarterNs = static_cast<double>(kQuarter) * (1e9 / kRateHz);
   const FileConversion conversions[] = {
       {.source = recording, .target = folder / "copy.osc"},
       {.source = recording, .target = folder / "part.wav", .window = TrackRange{0, kQuarterNs}}};

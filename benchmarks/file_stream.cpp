@@ -26,7 +26,8 @@ class Recording {
   Recording() {
     std::vector<std::int8_t> samples(2 * kBinaryBlock);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      samples[i] = static_cast<std::int8_t>(100 * std::sin(0.001 * i) + static_cast<double>(i * 7919 % 11));
+      samples[i] =
+          static_cast<std::int8_t>(100 * std::sin(0.001 * static_cast<double>(i)) + static_cast<double>(i * 7919 % 11));
     }
     WaveUpdateMsg block({.sample_rate = 1'000'000, .channel_count = 2, .bits_per_sample = 8}, SampleFormat::kInt8,
                         std::span(samples));

@@ -40,7 +40,9 @@ std::vector<double> NoisySine(std::size_t count, double cycles, double amplitude
   std::normal_distribution<double> normal(0, noise);
   std::vector<double> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    samples[i] = amplitude * std::sin(2 * std::numbers::pi * cycles * i / count) + normal(random);
+    samples[i] =
+        amplitude * std::sin(2 * std::numbers::pi * cycles * static_cast<double>(i) / static_cast<double>(count)) +
+        normal(random);
   }
   return samples;
 }
@@ -425,7 +427,8 @@ const std::vector<double>& SpectrumBins() {
 
 WaveMng& AddSpectra(WaveMng& store) {
   for (const char* name : {"FFT1", "FFT2"}) {
-    store.AddLogTrack(name, kBins, kDoubles, 0, kRateHz / 2);
+    constexpr std::uint64_t kNyquistHz = kRateHz / 2;
+    store.AddLogTrack(name, kBins, kDoubles, 0, static_cast<double>(kNyquistHz));
     store.WriteTrack(name, SpectrumBins());
   }
   return store;

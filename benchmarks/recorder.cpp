@@ -34,7 +34,7 @@ constexpr std::chrono::seconds kPatience = kStreamPatience;
 constexpr std::uint32_t kRateHz = 16'000'000;
 constexpr std::uint64_t kSamples = std::uint64_t{1} << 28;  // of each channel: 512 MiB in all
 constexpr std::uint64_t kBytes = 2 * kSamples;
-constexpr std::size_t kChunkBytes = 2 * 16 * 131'072;
+constexpr std::size_t kChunkBytes = std::size_t{2} * 16 * 131'072;
 constexpr double kLeastMegabytesPerSecond = 10 * 32;
 constexpr double kMostRatio = 1.5;
 
@@ -163,7 +163,7 @@ class LongRecording {
  public:
   explicit LongRecording(std::uint64_t samples) {
     constexpr std::uint64_t kRate = 16'000'000;
-    constexpr std::uint64_t kBlock = 8 * 131'072;
+    constexpr std::uint64_t kBlock = std::uint64_t{8} * 131'072;
     for (const int id : {kChannel1, kChannel2}) {
       WaveTrackInfo info(SampleFormat::kDouble, id, kRate);
       info.storage = TrackStorage::kDisk;

@@ -30,7 +30,8 @@ void Require(bool done) {
 template <class Sample>
 WaveUpdateMsg Signal(SampleFormat format, std::size_t count, double amplitude) {
   std::vector<Sample> samples(2 * count);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<Sample>(amplitude * std::sin(0.01 * i));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<Sample>(amplitude * std::sin(0.01 * static_cast<double>(i)));
   WaveUpdateMsg frame({.sample_rate = 1'000'000, .channel_count = 2, .bits_per_sample = 8 * sizeof(Sample)}, format,
                       std::span(samples));
   frame.AddChannel(ChannelStatus::kFirstFrame, kChannel1);
@@ -68,7 +69,7 @@ void WritePlainCsv(const std::filesystem::path& path, const WaveUpdateMsg& block
   for (std::size_t done = 0; done < total; done += kTextBlock) {
     char* at = text.data();
     for (std::size_t row = 0; row < std::min(kTextBlock, total - done); ++row) {
-      for (const double value : {1000.0 * (done + row), volts[2 * row], volts[2 * row + 1]}) {
+      for (const double value : {1000.0 * static_cast<double>(done + row), volts[2 * row], volts[2 * row + 1]}) {
         at = std::to_chars(at, text.data() + text.size(), value, std::chars_format::fixed, 6).ptr;
         *at++ = ',';
       }

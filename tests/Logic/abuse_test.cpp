@@ -39,7 +39,7 @@ TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialog
   int chunks = 0;
   user.AddMishap([&] {
     board.ChangeFaults([&](simulator::Faults& faults) {
-      const std::uint64_t bytes = 32'768 * (1 + chunks % 5);
+      const std::uint64_t bytes = std::uint64_t{32'768} * (1 + chunks % 5);
       (chunks++ % 2 == 0 ? faults.unplug_stream_at : faults.stall_stream_at) = bytes;
     });
     tick();

@@ -88,7 +88,8 @@ TEST(Capture, StopKeepsWhatCameAndAStallOrAPulledCableFail) {
     Click(dialog, "Stop");
   });
   ASSERT_EQ(program.TabTitles().size(), 2);
-  EXPECT_EQ(WithoutStaleRecord(RecordsOf(*program.Plots().GetActiveCapture())), Expected(board, 8, 6 * 32'768));
+  EXPECT_EQ(WithoutStaleRecord(RecordsOf(*program.Plots().GetActiveCapture())),
+            Expected(board, 8, std::uint64_t{6} * 32'768));
   EXPECT_TRUE(dialogs.TakeMessages().isEmpty());
 
   // Esc does the same.
@@ -197,7 +198,7 @@ TEST(Capture, ThePaneSetsTheExactRateAndLengthOfItsTexts) {
 
 TEST(CaptureDialog, SizesReadInBytesKilobytesAndMegabytes) {
   EXPECT_EQ(FormatSize("Sample Length", 1500), "Sample Length 1KB");
-  EXPECT_EQ(FormatSize("Memory Using", 4096 * 3 * 8), "Memory Using 96KB");
+  EXPECT_EQ(FormatSize("Memory Using", std::uint64_t{4096} * 3 * 8), "Memory Using 96KB");
   EXPECT_EQ(FormatSize("Memory Using", 1023), "Memory Using 1023B");
   EXPECT_EQ(FormatSize("Sample Length", std::uint64_t{2097152000}), "Sample Length 2000MB");
 }

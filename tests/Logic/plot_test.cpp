@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "Logic/plot/logic_plot.h"
@@ -130,7 +131,7 @@ TEST(LogicPlot, KeepsEachLabelWithinItsColumnAtAnyRowHeight) {
     for (const LogicChannelRow& row : plot.Rows()) {
       // A square as tall as the row less half a line, a quarter line below its top.
       EXPECT_EQ(row.check_box.width(), row.check_box.height());
-      EXPECT_NEAR(row.check_box.height(), row.label.height() - h / 2, 1);
+      EXPECT_NEAR(row.check_box.height(), row.label.height() - h / 2.0, 1);
       EXPECT_EQ(row.check_box.top(), row.label.top() + h / 4);
       EXPECT_LT(row.check_box.right(), row.number_text.left());
       // However tall the box, the number and a name of five lines' width still fit in the label.

@@ -94,7 +94,7 @@ TEST(View, OpensFilesOnceAndSavesThemAsFilesAndPictures) {
 TEST(View, ADamagedFileIsRefusedWithAMessageThatNamesItAndACutOneOpensAsFarAsItGoes) {
   TempFolder folder;
   const std::string whole = Contents(WriteCapture(folder.Path() / "made.logic"));
-  const auto damaged = [&](const std::string& name, std::size_t offset, std::string bytes) {
+  const auto damaged = [&](const std::string& name, std::size_t offset, const std::string& bytes) {
     std::string contents = whole;
     contents.replace(offset, bytes.size(), bytes);
     std::ofstream(folder.Path() / name, std::ios::binary) << contents;

@@ -72,7 +72,7 @@ TEST_F(Knob, EveryChangeByTheUserIsToldAndNoneFromCode) {
   EXPECT_EQ(knob_.value(), 2);
   Drag(knob_, Centre() + QPoint(2, 2), Centre() + QPoint(0, -60));
   EXPECT_EQ(knob_.value(), 7) << "a drag that began on the disc follows the pointer";
-  const int told = turned.count();
+  const auto told = turned.count();
   Drag(knob_, QPoint(2, 2), Centre() + QPoint(60, 60));
   EXPECT_EQ(knob_.value(), 7) << "one that began beside it does nothing";
   EXPECT_EQ(turned.count(), told);

@@ -114,7 +114,7 @@ TEST_F(Views, TheSpectrumFollowsANewRateAndBringsItsCentreBackIntoIt) {
   ASSERT_TRUE(WaitFor([&] { return store.GetTrackLength("FFT1") > 0; }));
   const std::uint64_t first_rate = store.GetTrackSampleRate("FFT1");
   ASSERT_TRUE(WaitFor([&] { return spectrum.spectrum_plot().GetSpan() == first_rate / 2.0; }));
-  spectrum.spectrum_plot().SetCentre(first_rate * 0.45);
+  spectrum.spectrum_plot().SetCentre(static_cast<double>(first_rate) * 0.45);
 
   COscDispView& scope = program_.Scope();
   Wheel(scope.time_knob(), scope.time_knob().rect().center(), 10);
@@ -122,7 +122,7 @@ TEST_F(Views, TheSpectrumFollowsANewRateAndBringsItsCentreBackIntoIt) {
     const std::uint64_t rate = store.GetTrackSampleRate("FFT1");
     return rate != 0 && rate < first_rate && spectrum.spectrum_plot().GetSpan() == rate / 2.0;
   })) << "the span follows the board's slower rate";
-  const double half = store.GetTrackSampleRate("FFT1") / 2.0;
+  const double half = static_cast<double>(store.GetTrackSampleRate("FFT1")) / 2;
   EXPECT_GE(spectrum.spectrum_plot().GetCentre(), 0);
   EXPECT_LE(spectrum.spectrum_plot().GetCentre(), half) << "no window beyond the spectrum";
 }

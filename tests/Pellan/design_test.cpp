@@ -1,3 +1,5 @@
+#include <QLabel>
+
 #include "plot/kinds/window_plot.h"
 #include "tests/Pellan/designer.h"
 #include "tests/support/wait.h"

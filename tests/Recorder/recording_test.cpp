@@ -298,7 +298,7 @@ TEST_F(Recording, EndsARecordingWhoseFileCannotGrowAndKeepsWhatWasWritten) {
   simulator::Board& board = program.Plug("Ombe205X");
   DialogScript dialogs;
   {
-    const FileSizeLimit full_disk(3 * 131'072);
+    const FileSizeLimit full_disk(rlim_t{3} * 131'072);
     program.PressRecord();
     ASSERT_TRUE(program.RecordingEnds());
   }

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QHelpEvent>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 #include "panes/controls/toolbar_parts.h"

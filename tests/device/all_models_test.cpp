@@ -1,5 +1,7 @@
 // Every model against its simulated board: a known signal goes in, and the same must come out of the frame.
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -68,14 +70,16 @@ void ExpectSine(const WaveUpdateMsg& frame, int channel, const Signal& sine, dou
 
   // The phase comes from whole periods in the middle.
   const auto margin = static_cast<std::size_t>(kRepairedPairs);
-  const auto count = std::lround(std::floor((volts.size() - 2 * margin) / samples_per_period) * samples_per_period);
+  const auto count =
+      std::lround(std::floor(static_cast<double>(volts.size() - 2 * margin) / samples_per_period) * samples_per_period);
   std::complex<double> sum;
   for (std::size_t i = margin; i < margin + count; ++i) {
-    sum += (volts[i] - sine.offset_volts) * std::polar(1.0, -radians * i);
+    sum += (volts[i] - sine.offset_volts) * std::polar(1.0, -radians * static_cast<double>(i));
   }
   int misses = 0;
   for (std::size_t i = 0; i < volts.size(); ++i) {
-    const double expected = sine.offset_volts + sine.amplitude_volts * std::cos(radians * i + std::arg(sum));
+    const double expected =
+        sine.offset_volts + sine.amplitude_volts * std::cos(radians * static_cast<double>(i) + std::arg(sum));
     misses += std::abs(volts[i] - expected) > step_volts + 1e-3 * sine.amplitude_volts;
   }
   EXPECT_LE(misses, kRepairedPairs);
@@ -189,7 +193,8 @@ TEST_P(AllModels, PutTheTriggerPointWhereTheSignalCrossesTheLevel) {
     EXPECT_GT(volts.at(at - 2), 0.5);
     EXPECT_LT(volts.at(at + 2), 0.5);
     if (scope.HasTriggerFrontPercent()) {
-      EXPECT_NEAR(frame.trigger.position, volts.size() / 5, 41);
+      const std::size_t fifth = volts.size() / 5;
+      EXPECT_NEAR(frame.trigger.position, static_cast<double>(fifth), 41);
     }
   }
 }

@@ -28,7 +28,7 @@ TEST(BlockLayouts, InterleaveHalvesQuartersAndPieces) {
   pairs.assign(38, 0);
   InterleaveHalves(Counting(38), pairs, 1);
   for (std::uint8_t i = 0; i < 19; ++i) {
-    EXPECT_EQ(pairs[2 * i], i);
+    EXPECT_EQ(pairs[std::size_t{2} * i], i);
     EXPECT_EQ(pairs[2 * i + 1], 19 + i);
   }
   pairs.resize(8);

@@ -15,7 +15,7 @@ std::string Header(u32 rate, u16 channels, u32 channel_records, u32 run_bytes) {
   return std::string("LOGIC\0\0\0", 8) +
          Bytes(u32{1}, rate, channels, u16((channels + 7) / 8), channel_records, run_bytes);
 }
-std::string Channel(u16 number, std::string name, u16 visible = 1, u32 kept = 0, std::string tag = "CHANNEL") {
+std::string Channel(u16 number, std::string name, u16 visible = 1, u32 kept = 0, const std::string& tag = "CHANNEL") {
   name.resize(255, '\0');
   return tag + std::string(1, '\0') + Bytes(number, visible) + name + Bytes(kept, u32{0});
 }
@@ -210,7 +210,7 @@ TEST_F(LogicFiles, AreOneFileAtATime) {
 
 class CsvExport : public LogicFiles {
  protected:
-  std::string Export(const LogicMemFileCp& capture, LogicExport request) {
+  std::string Export(const LogicMemFileCp& capture, const LogicExport& request) {
     EXPECT_THAT(Save(capture, csv_, request), Succeeds());
     return Contents(csv_);
   }

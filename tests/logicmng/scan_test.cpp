@@ -106,7 +106,7 @@ TEST(TransitionScan, APulseAcrossAChunkBoundaryKeepsItsWidth) {
     const std::uint64_t lead_in = 2048 / width;
     const std::uint32_t high = bits == 8 ? 0x01 : 0x0101;
     Bytes8 bytes(8192 * width, 0);
-    std::fill(bytes.begin() + 4000 * width, bytes.begin() + 4201 * width, 1);
+    std::fill_n(std::span(bytes).subspan(4000 * width).begin(), 201 * width, 1);
     for (const std::size_t chunk : {4096 * width, std::size_t{1000}, 2048 * width, std::size_t{3}}) {
       EXPECT_THAT(Scan(bytes, bits, lead_in, {chunk}),
                   ElementsAre(TransitionRecord{0, 0}, TransitionRecord{high, std::uint32_t(4000 - lead_in)},

@@ -153,7 +153,8 @@ TEST(LogicSource, StopKeepsWhatCameWithAnEndRecord) {
   rig.source->SetRequestedCount(1 << 20);
   LogicMemFileCp capture = EmptyCapture(8, rig.source->GetRate());
   ASSERT_TRUE(rig.source->Start(capture));
-  ASSERT_TRUE(WaitFor([&] { return !rig.Reports().empty() && rig.Reports().back().processed >= 5 * 32'768; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return !rig.Reports().empty() && rig.Reports().back().processed >= std::uint64_t{5} * 32'768; }));
   rig.source->Stop();
   const LogicCaptureReport last = rig.LastReport();
   EXPECT_TRUE(last.finished);

@@ -1,5 +1,6 @@
 #include "numeric/fft/fft.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "numeric/fft/digit_reversal.h"
@@ -19,7 +20,8 @@ std::complex<double> BinByDefinition(const Parts& x, std::size_t k) {
   const std::size_t n = x.re.size();
   std::complex<double> sum;
   for (std::size_t i = 0; i < n; ++i) {
-    sum += std::complex(x.re[i], x.im[i]) * std::polar(1.0, -2 * std::numbers::pi * (i * k % n) / n);
+    sum += std::complex(x.re[i], x.im[i]) *
+           std::polar(1.0, -2 * std::numbers::pi * static_cast<double>(i * k % n) / static_cast<double>(n));
   }
   return sum;
 }

@@ -15,7 +15,8 @@ using namespace std::complex_literals;
 TEST(FirDesign, WindowMethodAgreesWithReference) {
   for (const ReferenceCase& row : ReferenceCases("fir1")) {
     const Values& in = row[0];
-    const auto taps = fir1(in[1], AsEnum<BandType>(in[0]), {in[4], in[5]}, AsEnum<WindowType>(in[2]), in[3]);
+    const auto taps = fir1(static_cast<std::size_t>(in[1]), AsEnum<BandType>(in[0]), {in[4], in[5]},
+                           AsEnum<WindowType>(in[2]), in[3]);
     EXPECT_TRUE(AllNear(Thin(taps.value()), row[1], 1e-12)) << testing::PrintToString(in);
   }
   EXPECT_EQ(fir1(1, BandType::kLowPass, {0.4}, WindowType::kHanning, 0), Values{1});
@@ -23,7 +24,7 @@ TEST(FirDesign, WindowMethodAgreesWithReference) {
 
 TEST(FirDesign, FrequencySamplingAgreesWithReference) {
   for (const ReferenceCase& row : ReferenceCases("fir2")) {
-    const auto taps = fir2(row[0][0], row[1], row[2], AsEnum<WindowType>(row[0][1]), 0);
+    const auto taps = fir2(static_cast<int>(row[0][0]), row[1], row[2], AsEnum<WindowType>(row[0][1]), 0);
     EXPECT_TRUE(AllNear(Thin(taps.value()), row[3], 1e-12)) << testing::PrintToString(row[0]);
   }
 }
@@ -77,7 +78,8 @@ TEST(Roots, OfALongMovingAverageAreRootsOfUnityInOrder) {
   const Roots roots = FindRoots(Values(1000, 1.0)).value();
   ASSERT_EQ(roots.size(), 999);
   for (int i = 0; i < 998; ++i) {
-    ASSERT_LT(std::abs(roots[i] - std::polar(1.0, (i % 2 ? -2 : 2) * pi * (i / 2 + 1) / 1000)), 1e-12) << i;
+    const int step = i / 2 + 1;
+    ASSERT_LT(std::abs(roots[i] - std::polar(1.0, (i % 2 ? -2 : 2) * pi * step / 1000)), 1e-12) << i;
   }
   EXPECT_EQ(roots.back().imag(), 0);
 }

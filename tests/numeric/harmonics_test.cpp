@@ -1,5 +1,7 @@
 #include "numeric/fft/harmonics.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <numbers>
 #include <regex>
@@ -29,16 +31,18 @@ struct Tone {
     Values re = GaussianNoise(recorded), im(length);
     const double noise = std::sqrt(0.5) * std::pow(10, -snr_db / 20);
     for (std::size_t i = 0; i < recorded; ++i) {
-      const double angle = 2 * std::numbers::pi * frequency * i / length;
+      const double angle = 2 * std::numbers::pi * frequency * static_cast<double>(i) / static_cast<double>(length);
       re[i] = noise * re[i] + offset + std::sin(angle + 1);
-      for (std::size_t k = 0; k < harmonics.size(); ++k) re[i] += harmonics[k] * std::sin((k + 2.0) * angle);
+      for (std::size_t k = 0; k < harmonics.size(); ++k)
+        re[i] += harmonics[k] * std::sin((static_cast<double>(k) + 2) * angle);
     }
     const double gain = *window_apply(window, re, parameter);
     re.resize(length);
-    FftEngine().Transform(re, im, gain * recorded);
+    FftEngine().Transform(re, im, gain * static_cast<double>(recorded));
     re.resize(length / 2);
     for (std::size_t k = 0; k < re.size(); ++k) re[k] = std::hypot(re[k], im[k]) * (k == 0 ? 1 : std::numbers::sqrt2);
-    const double lobe = MainLobeHalfWidth(window, parameter).value() * static_cast<double>(length) / recorded;
+    const double lobe =
+        MainLobeHalfWidth(window, parameter).value() * static_cast<double>(length) / static_cast<double>(recorded);
     return harmonic_analysis(re, AmplitudeUnit::kDbVrms, frequency, length, lobe);
   }
 };
@@ -86,7 +90,8 @@ TEST(Harmonics, CleanTonesReadTheirTrueFiguresOnAndOffABin) {
   std::uniform_real_distribution<double> level_db(-60, -20);
   std::bernoulli_distribution present(0.6);
   for (int i = 0; i < 160; ++i) {
-    Tone tone{.frequency = 20 + 6.75 * (i / 4) + std::array{0.0, 0.25, 0.5, 0.8}[i % 4],
+    const int group = i / 4;
+    Tone tone{.frequency = 20 + 6.75 * group + std::array{0.0, 0.25, 0.5, 0.8}[i % 4],
               .snr_db = INFINITY,
               .window = WindowType::kHanning};
     for (double& amplitude : tone.harmonics) amplitude = present(random) ? std::pow(10, level_db(random) / 20) : 0;
@@ -98,7 +103,7 @@ TEST(Harmonics, CleanTonesReadTheirTrueFiguresOnAndOffABin) {
     const auto peak_bin_reads = [](double frequency) { return HanningScallop(frequency - std::round(frequency)); };
     for (std::size_t k = 0; k < tone.harmonics.size(); ++k) {
       distortion += tone.harmonics[k] * tone.harmonics[k];
-      spur = std::max(spur, tone.harmonics[k] * peak_bin_reads((k + 2) * tone.frequency));
+      spur = std::max(spur, tone.harmonics[k] * peak_bin_reads(static_cast<double>(k + 2) * tone.frequency));
     }
     EXPECT_NEAR(info.m_thd_db_value, PowerToDb(distortion), 0.02);
     EXPECT_NEAR(info.m_thd_percent_value / (100 * std::sqrt(distortion)), 1, 0.003);

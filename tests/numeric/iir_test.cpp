@@ -19,7 +19,8 @@ TEST(IirDesign, AgreesWithReference) {
     const Values& in = row[0];
     SCOPED_TRACE(testing::PrintToString(in));
     const auto band = AsEnum<BandType>(in[1]);
-    const int method = in[0], order = in[2];
+    const auto method = static_cast<int>(in[0]);
+    const auto order = static_cast<int>(in[2]);
     const BandEdges edges{in[5], in[6]};
     const std::optional<Zpk> designs[] = {butter(order, band, edges), cheby1(order, band, edges, in[3]),
                                           cheby2(order, band, edges, in[4]), ellip(order, band, edges, in[3], in[4])};

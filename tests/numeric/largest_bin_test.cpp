@@ -71,7 +71,7 @@ TEST(LargestBin, FindsTheTransformsPeakWhereItStandsOutAndNothingElse) {
   cases.push_back({"tone of a padded record", Tone(1000.3, 20000, 32768), 1000.3, true, 32768});
   cases.push_back({"the shortest length searched", Tone(40.6, 16384, 16384), 40.6, true, 16384});
   cases.push_back({"tone of bin 1", Tone(1.4, kLong), 1.4, true});
-  cases.push_back({"tone near the last bin", Tone(kLong / 2 - 1.7, kLong), kLong / 2 - 1.7, true});
+  cases.push_back({"tone near the last bin", Tone(kLong / 2.0 - 1.7, kLong), kLong / 2.0 - 1.7, true});
   cases.push_back({"whole-bin tone without noise", Tone(5000, kLong, kLong, 0), 5000, true});
   cases.push_back({"looked for far off", Tone(262.25, kLong), 3 * 262.25, false});
   cases.push_back({"a harmonic larger than what is looked for",

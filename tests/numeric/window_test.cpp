@@ -1,5 +1,9 @@
 #include "numeric/window/window.h"
 
+#include <fmt/format.h>
+
+#include <thread>
+
 #include "numeric/fft/fft_engine.h"
 #include "numeric/special_functions.h"
 #include "numeric/window/main_lobe.h"

@@ -54,6 +54,7 @@ TEST(TraceRaster, LevelRunsAndEdgesAreCrispAtAnyRatioAndWidth) {
 
 TEST(TraceRaster, ADenseTraceFillsExactlyItsColumnsSpans) {
   std::vector<TraceColumn> columns;
+  columns.reserve(20);
   for (int x = 0; x < 20; ++x) columns.push_back({x, x * 7 % 5 - 1.0, 12.0 + x * 3 % 10});
   const QImage image = Rasterised(columns);
   for (const auto& [x, top, bottom] : columns) {

@@ -95,7 +95,7 @@ TEST_F(TabbedPlotsTest, TheFirstRecordingTakesThePlaceholdersTabAndTheLastReturn
 }
 
 TEST_F(TabbedPlotsTest, ATabsTipKeepsEachOfItsLinesWhole) {
-  const QString info =
+  QString info =
       "/home/user/Multi Tesmor/Recorder/oscfile/12-29+13-51-28.osc\r\nFile Size 2.00MB\r\nCreate Date 2026,12,29, "
       "13;51;28";
   TabbedPlotMng::Hooks hooks = Hooks();

@@ -18,7 +18,7 @@ class Panel : public test::WithBoards {
  protected:
   /// Waits until a board that is built from `model` is ready.
   std::string PlugModel(const simulator::BoardModel& model) {
-    const std::string name = bench_.Plug(model).DisplayName();
+    std::string name = bench_.Plug(model).DisplayName();
     EXPECT_TRUE(WaitFor([&] { return std::ranges::count(devices_.GetReadyDeviceNames(), name) == 1; }));
     return name;
   }

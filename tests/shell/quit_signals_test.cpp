@@ -23,6 +23,7 @@ sighandler_t Disposition(int number) {
 TEST(QuitSignals, BringEachSignalToTheEventLoopAndLeaveIgnoredOnesAlone) {
   const sighandler_t hang_up = signal(SIGHUP, SIG_IGN);
   std::vector<sighandler_t> before;
+  before.reserve(std::size(QuitSignals::kSignals));
   for (const int number : QuitSignals::kSignals) before.push_back(Disposition(number));
   {
     QuitSignals quit;
@@ -37,6 +38,7 @@ TEST(QuitSignals, BringEachSignalToTheEventLoopAndLeaveIgnoredOnesAlone) {
     EXPECT_EQ(Disposition(SIGTERM), SIG_DFL) << "a second one ends a close that hangs";
   }
   std::vector<sighandler_t> after;
+  after.reserve(std::size(QuitSignals::kSignals));
   for (const int number : QuitSignals::kSignals) after.push_back(Disposition(number));
   EXPECT_EQ(after, before);
   signal(SIGHUP, hang_up);

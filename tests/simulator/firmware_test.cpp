@@ -90,8 +90,8 @@ TEST(Oscilloscope, WaitsForItsTriggerAndReportsItsPlaceInTheRing) {
 
   const Bytes block = host.Read(kSampleEndpoint, 1024);
   ASSERT_EQ(block.size(), 512U);
-  EXPECT_EQ(block[2 * ((event[7] + 255) % 256)], 122);
-  EXPECT_EQ(block[2 * event[7]], 128);
+  EXPECT_EQ(block[std::size_t{2} * ((event[7] + 255) % 256)], 122);
+  EXPECT_EQ(block[std::size_t{2} * event[7]], 128);
 }
 
 TEST(Oscilloscope, ARingHoldsNoMoreThanItsBufferAndAFifoStreamsWhatItIsAsked) {
@@ -102,7 +102,7 @@ TEST(Oscilloscope, ARingHoldsNoMoreThanItsBufferAndAFifoStreamsWhatItIsAsked) {
     WireHost host(*bench.buses().usb);
     host.Identify();
     host.Send(WireHost::Packet(2, 255, 2, asked));
-    EXPECT_EQ(host.Read(kSampleEndpoint, 2 * asked).size(), 2 * sent) << model;
+    EXPECT_EQ(host.Read(kSampleEndpoint, std::size_t{2} * asked).size(), std::size_t{2} * sent) << model;
   }
 }
 

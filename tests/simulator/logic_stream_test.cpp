@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kLogic = 8;
 constexpr std::size_t kStaleBytes = 2048;
 // Reads that begin and end at no edge of the pattern, nor of the stale bytes.
-constexpr std::size_t kPieceBytes = 7 * 512;
+constexpr std::size_t kPieceBytes = std::size_t{7} * 512;
 
 struct Profile {
   std::string model;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::uint8_t kRecorder = 4;
 constexpr double kLargestOffsetVolts = 0.02;
-constexpr std::size_t kPieceBytes = 7 * 512;
+constexpr std::size_t kPieceBytes = std::size_t{7} * 512;
 
 struct Channel {
   std::uint16_t range = 0;  ///< Command 6, in hundredths; not sent to a board of the other family.
@@ -188,7 +188,8 @@ void ExpectInputs(const Profile& profile, const std::vector<Bytes>& channels) {
   const double start = std::arg(tone) + std::numbers::pi / 2;
   const double mean = (std::ranges::max(channels[0]) + std::ranges::min(channels[0])) / 2.0;
   for (std::size_t i = 0; i < channels[0].size(); ++i) {
-    const double expected = mean + std::abs(tone) * std::sin(start + 2 * std::numbers::pi * i / 1000);
+    const double expected =
+        mean + std::abs(tone) * std::sin(start + 2 * std::numbers::pi * static_cast<double>(i) / 1000);
     ASSERT_NEAR(channels[0][i], expected, 1.5) << "sample " << i;
   }
   if (profile.channels == 1) return;

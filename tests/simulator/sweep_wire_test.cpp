@@ -92,8 +92,8 @@ class Sweep {
           Bytes(event.begin(), event.begin() + 8),
           testing::ElementsAre(2, 255, 255, 16, before >> 24, before >> 16 & 255, before >> 8 & 255, before & 255));
     }
-    const Bytes block = host_.Read(kSampleEndpoint, 2 * board_.pairs);
-    EXPECT_EQ(block.size(), 2 * board_.pairs);
+    const Bytes block = host_.Read(kSampleEndpoint, std::size_t{2} * board_.pairs);
+    EXPECT_EQ(block.size(), std::size_t{2} * board_.pairs);
     std::array<std::vector<double>, 2> codes;
     if (board_.halves) {
       for (std::size_t i = 0; i < board_.pairs; ++i) {

@@ -177,6 +177,7 @@ TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
   // The logic part counts in 16-bit samples.
   std::vector<Bytes> buffers(5, Bytes(1024));
   std::vector<std::unique_ptr<UsbTransfer>> reads;
+  reads.reserve(buffers.size());
   for (Bytes& buffer : buffers) reads.push_back(host.connection().SubmitRead(kSampleEndpoint, buffer));
   host.Send(WireHost::Packet(8, 255, 2, (1024 + 100) / 2));
   EXPECT_EQ(reads[0]->Wait(kPatience).bytes, 1024U);
@@ -188,7 +189,11 @@ TEST(SystemBuses, ReadsInFlightEndInOrderAndTheRestCanBeGivenUp) {
   EXPECT_EQ(reads[2]->Wait(500ms).outcome, UsbOutcome::kTimedOut);
   EXPECT_LT(std::clock() - cpu_before, CLOCKS_PER_SEC / 20);
 
-  std::jthread([&](std::stop_token stop) { EXPECT_EQ(reads[3]->Wait({}, stop).outcome, UsbOutcome::kCancelled); });
+  {
+    // Its end stops the wait.
+    const std::jthread waiting(
+        [&](const std::stop_token& stop) { EXPECT_EQ(reads[3]->Wait({}, stop).outcome, UsbOutcome::kCancelled); });
+  }
   reads.clear();
   host.Send(WireHost::Packet(8, 255, 2, 4));
   EXPECT_THAT(host.Read(kSampleEndpoint, 512), ElementsAre(0, 0, 1, 0, 2, 0, 3, 0));

@@ -25,4 +25,5 @@ void TellBoardsim(std::string_view order) { std::ofstream(std::getenv("BOARDSIM_
 }  // namespace korvane::simulator
 
 // libudev reseeds the key of its hash tables from whichever thread uses it, on purpose without a lock.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name by which the sanitizer finds it
 extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libudev.so\n"; }

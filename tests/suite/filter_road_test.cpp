@@ -46,7 +46,8 @@ TEST_F(FilterRoad, ALowPassFromPellanDampsAToneInHalvardAsDesigned) {
   ASSERT_TRUE(ShowsRms(view, "CH2", 0));
   const std::vector<double> trace = Trace(view, "CH2");
   const auto settled = std::span(trace).last(trace.size() / 2);
-  const double power = std::inner_product(settled.begin(), settled.end(), settled.begin(), 0.0) / settled.size();
+  const double power =
+      std::inner_product(settled.begin(), settled.end(), settled.begin(), 0.0) / static_cast<double>(settled.size());
   EXPECT_NEAR(10 * std::log10(kCh2Rms * kCh2Rms / power), kStopBandLossDb, 0.1);
 }
 

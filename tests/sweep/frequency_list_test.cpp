@@ -83,8 +83,10 @@ TEST(FrequencyList, EveryPointHasAHundredSamplesPerPeriodAtTheSlowestSuchRate) {
     for (const sweepitem& row : list.rows()) {
       EXPECT_GT(row.frequency, previous);
       previous = row.frequency;
-      const auto slowest =
-          std::ranges::find_if(kRates, [&](std::uint32_t rate) { return rate / 100 >= row.frequency; });
+      const auto slowest = std::ranges::find_if(kRates, [&](std::uint32_t rate) {
+        const std::uint32_t highest_hz = rate / 100;  // with 100 samples a period
+        return highest_hz >= row.frequency;
+      });
       EXPECT_EQ(row.sample_rate, slowest == kRates.end() ? kRates.back() : *slowest) << row.frequency;
       EXPECT_EQ(row.fft_length, NextPow2Capped(std::min(row.sample_rate, kBuffer)));
       EXPECT_LT(static_cast<double>(row.fft_length) * row.frequency / row.sample_rate, row.fft_length / 2.0);

@@ -78,7 +78,7 @@ TEST(Frame, GivesTheExtremesOfItsVoltsGroupByGroup) {
                                                     {SampleFormat::kFloat, 1e3},   {SampleFormat::kDouble, 1e3}};
   for (const auto& [format, most] : ranges) {
     const bool is_signed = format != SampleFormat::kUint8 && format != SampleFormat::kUint16;
-    std::vector<double> values(2 * 1001);
+    std::vector<double> values(std::size_t{2} * 1001);
     std::uniform_real_distribution<double> codes(is_signed ? -most : 0, most);
     for (double& value : values) value = std::round(codes(random));
     values[1] = is_signed ? -most : 0;  // so that both channels reach an end of the range

@@ -232,7 +232,8 @@ std::vector<double> NoisySineFrame(std::uint32_t rate, double hz, std::size_t co
   const double start = std::uniform_real_distribution<double>(0, 1)(random);
   std::vector<double> codes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    codes[i] = std::round(128 + 60 * std::sin(2 * std::numbers::pi * (start + hz * i / rate)) + noise(random));
+    codes[i] = std::round(128 + 60 * std::sin(2 * std::numbers::pi * (start + hz * static_cast<double>(i) / rate)) +
+                          noise(random));
   }
   return codes;
 }
@@ -397,7 +398,7 @@ TEST(TopBase, AClippedSideStaysInvalid) {
 }
 
 TEST(TopBase, FallBackOnShortPeaksAndRejectPlateausOfTwoLevels) {
-  const auto top_of = [](std::vector<std::pair<double, std::size_t>> plateau) {
+  const auto top_of = [](const std::vector<std::pair<double, std::size_t>>& plateau) {
     std::vector<double> series(20, -100);
     for (const auto& [level, count] : plateau) series.insert(series.end(), count, level);
     series.insert(series.end(), 20, -100);

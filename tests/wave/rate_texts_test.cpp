@@ -34,7 +34,7 @@ TEST(RateTexts, LengthsCountAGAsAThousandM) {
   EXPECT_EQ(kSampleLengths.back().text, "4G");
   EXPECT_EQ(kSampleLengths.back().samples, 4'194'304'000U);
   EXPECT_EQ(FormatSampleLength(4'194'304'000), "4000M");
-  EXPECT_EQ(FormatSampleLength(20 * 1'048'576), "20M");
+  EXPECT_EQ(FormatSampleLength(std::uint64_t{20} * 1'048'576), "20M");
   EXPECT_EQ(FormatSampleLength(1'048'575), "0M");
   EXPECT_EQ(FormatSampleLength(std::uint64_t{8} << 40), "8388608M") << "a length beyond 32 bits";
 }

@@ -69,6 +69,7 @@ TEST(SourceWave, TriggersOnTheChosenChannelInItsOwnVolts) {
 TEST(SourceWave, OffersEdgesOnBothChannels) {
   const auto names = [](const auto& offered) {
     std::vector<std::string_view> result;
+    result.reserve(std::size(offered));
     for (const auto& entry : offered) result.push_back(entry.name);
     return result;
   };

@@ -123,7 +123,8 @@ TEST_F(Convert, SpectraGetHertzOrIndexAndThreeGiveAnEmptyFile) {
 TEST_F(Convert, PointsKeepTheirOwnAbscissasBlockByBlock) {
   const auto add = [&](const char* name, std::size_t count, double factor) {
     std::vector<XyPoint> pairs(count);
-    for (std::size_t i = 0; i < count; ++i) pairs[i] = {static_cast<double>(10 * (i + 1)), factor * (i + 1)};
+    for (std::size_t i = 0; i < count; ++i)
+      pairs[i] = {static_cast<double>(10 * (i + 1)), factor * static_cast<double>(i + 1)};
     store_.AddPointTrack(name, count, {SampleFormat::kDouble, 1, 1});
     store_.WritePairs(name, pairs);
   };
@@ -152,7 +153,7 @@ TEST_F(Convert, PointsKeepTheirOwnAbscissasBlockByBlock) {
 }
 
 TEST_F(Convert, FilesConvertWholeAndByWindow) {
-  std::vector<std::int32_t> codes(2 * 70'000);
+  std::vector<std::int32_t> codes(std::size_t{2} * 70'000);
   std::iota(codes.begin(), codes.end(), 0);
   WaveUpdateMsg frame = MakeFrame(codes, SampleFormat::kInt32, 2);
   frame.channels[1].calibration.gain = -0.5;
@@ -173,7 +174,7 @@ TEST_F(Convert, FilesConvertWholeAndByWindow) {
 }
 
 TEST_F(Convert, AConvertedWavIsScaledByOnePeak) {
-  std::vector<double> volts(2 * 40'000, 1);
+  std::vector<double> volts(std::size_t{2} * 40'000, 1);
   volts.back() = -4;
   Save<AdvCsvFile>(csv_, MakeFrame(volts, SampleFormat::kDouble, 2));
   ASSERT_THAT(AdvNFileLoad::ConvertFile({.source = csv_, .target = wav_}, this), Succeeds());
@@ -186,7 +187,8 @@ TEST_F(Convert, AConvertedWavIsScaledByOnePeak) {
 
 TEST_F(Convert, ALoadedFileIsMeasuredAsAWhole) {
   std::vector<double> volts(32'769);
-  for (std::size_t i = 0; i < volts.size(); ++i) volts[i] = 100 * std::sin(2 * std::numbers::pi * i / 1000);
+  for (std::size_t i = 0; i < volts.size(); ++i)
+    volts[i] = 100 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 1000);
   Save<AdvCsvFile>(csv_, MakeFrame(volts, SampleFormat::kDouble));
   Save<AdvOscFile>(osc_, MakeFrame(volts, SampleFormat::kDouble));
   for (const auto& path : {csv_, osc_}) {

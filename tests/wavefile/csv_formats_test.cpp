@@ -76,8 +76,9 @@ TEST_F(CsvFormats, ReadsTheOlderVariants) {
   for (const std::string first_line :
        {"sample,500", "sample,500,length,2", "\xB2\xC9\xD1\xF9\xC2\xCA,500,\xB3\xA4\xB6\xC8,2"}) {
     for (const auto& [header, channels] : kHeaders) {
-      const WaveUpdateMsg frame =
-          Load(folder_.Write("a.csv", first_line + "\n" + header + "\n0,250,-1500\n2,12.7,3\n4,9,9"));
+      std::string text = first_line;
+      text.append("\n").append(header).append("\n0,250,-1500\n2,12.7,3\n4,9,9");
+      const WaveUpdateMsg frame = Load(folder_.Write("a.csv", text));
       ASSERT_EQ(frame.channel_count, channels) << header;
       EXPECT_EQ(frame.sample_rate, 500);
       EXPECT_EQ(frame.trigger.position, 1);

@@ -1,6 +1,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -36,6 +37,7 @@ std::vector<int> Columns(const plotpoints& points) {
 /// Tells a negative zero from a positive one, which compare equal.
 std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
   std::vector<std::uint64_t> bits;
+  bits.reserve(values.size());
   for (const double value : values) bits.push_back(std::bit_cast<std::uint64_t>(value));
   return bits;
 }
@@ -61,10 +63,10 @@ TEST(Envelope, PutsEverySampleOnTheColumnOfItsOwnX) {
 
   // Windows in tenths of a sample, so that the expectation is exact in integers.
   for (const auto [columns, from, to] :
-       {std::array<long, 3>{500, -1000, 29000}, {1000, 9, 109}, {64, -9000, 50000}, {101, 5995, 6995}, {11, 0, 100}}) {
+       {std::array<int, 3>{500, -1000, 29000}, {1000, 9, 109}, {64, -9000, 50000}, {101, 5995, 6995}, {11, 0, 100}}) {
     std::map<int, std::pair<double, double>> expected;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      const long x = 10 * (static_cast<long>(i) - 100);
+      const int x = 10 * (static_cast<int>(i) - 100);
       if (x < from || x > to) continue;
       auto& [low, high] = expected.try_emplace((x - from) * (columns - 1) / (to - from), 1e9, -1e9).first->second;
       low = std::min(low, samples[i]);
@@ -149,7 +151,7 @@ TEST(Envelope, IsRefusedBesideTheDataAndForSenselessWindows) {
   EXPECT_FALSE(store.BuildTrackPoints("A", unwritten));
   store.WriteTrack("A", Ramp(10));
   for (plotpoints points : {Request(100, -5, 0), Request(100, 10, 20), Request(100, 6, 2), Request(0, 0, 10),
-                            Request(100, NAN, 5), Request(100, -INFINITY, 5)}) {
+                            Request(100, NAN, 5), Request(100, -std::numeric_limits<double>::infinity(), 5)}) {
     points.count = 7;
     EXPECT_FALSE(store.BuildTrackPoints("A", points));
     EXPECT_EQ(points.count, 7);
@@ -217,6 +219,7 @@ TEST(Envelope, OfPointsFollowsTheirXOnLinearAndLogarithmicAxesPlainOrInDecibels)
   const auto drawn = [&](plotpoints points) {
     EXPECT_TRUE(store.BuildTrackPoints("A", points));
     std::vector<std::tuple<int, double, double>> entries;
+    entries.reserve(points.count);
     for (int i = 0; i < points.count; ++i) entries.emplace_back(points.columns[i], points.minima[i], points.maxima[i]);
     return entries;
   };

@@ -86,7 +86,8 @@ inline WaveUpdateMsg Load(const std::filesystem::path& path, Status* result = nu
 /// Adds a trace as a waveform view does.
 inline void AddTrace(WaveMng& store, const std::string& name, const std::vector<double>& volts, std::uint64_t rate,
                      std::int64_t trigger = 0) {
-  store.AddTrack(name, volts.size(), {SampleFormat::kDouble, 1, rate}, 0, volts.size() / double(rate) * 1e9);
+  store.AddTrack(name, volts.size(), {SampleFormat::kDouble, 1, rate}, 0,
+                 static_cast<double>(volts.size()) / static_cast<double>(rate) * 1e9);
   ASSERT_TRUE(store.WriteTrackTriggered(name, volts, trigger));
 }
 

@@ -32,7 +32,7 @@ std::filesystem::path SparseRecording(const TempFolder& folder, std::uint64_t da
   const std::vector<std::int8_t> pair{0, 0};
   WaveUpdateMsg frame = MakeFrame(pair, SampleFormat::kInt8, 2);
   frame.channels[1].calibration = {.gain = 0.5, .offset = -1};
-  const auto path = folder / name;
+  auto path = folder / name;
   Save<AdvOscFile>(path, frame);
   Patch(path, kOscHeaderBytes - 4, static_cast<std::uint32_t>(data_bytes));
   resize_file(path, kOscHeaderBytes + data_bytes);
@@ -100,8 +100,9 @@ TEST(Stream, AnAppendedChannelIsSummarisedAsItsVoltsAre) {
   const TempFolder folder;
   const auto path = folder / "a.osc";
   // Smooth, so that a column's extremes lie at its edges and show a sample put in the wrong place.
-  std::vector<std::int16_t> codes(2 * 300'000);
-  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::int16_t>(2000 * std::sin(i / 900.0));
+  std::vector<std::int16_t> codes(std::size_t{2} * 300'000);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    codes[i] = static_cast<std::int16_t>(2000 * std::sin(static_cast<double>(i) / 900.0));
   WaveUpdateMsg recording = MakeFrame(codes, SampleFormat::kInt16, 2);
   recording.channels[1].calibration = {.gain = -0.25, .offset = 3};
   Save<AdvOscFile>(path, recording);
@@ -121,7 +122,8 @@ TEST(Stream, AnAppendedChannelIsSummarisedAsItsVoltsAre) {
   }
   std::size_t done = 0;
   for (const std::size_t chunk : {777, 1, 255, 65'536, 100'000, 50'000, 83'431}) {
-    const std::vector<std::int16_t> part(codes.begin() + 2 * done, codes.begin() + 2 * (done + chunk));
+    const std::span<const std::int16_t> pairs = std::span(codes).subspan(2 * done, 2 * chunk);
+    const std::vector<std::int16_t> part(pairs.begin(), pairs.end());
     WaveUpdateMsg frame = MakeFrame(part, SampleFormat::kInt16, 2);
     frame.channels[1].calibration = recording.channels[1].calibration;
     store.AppendToTrack("volts", Volts(frame, kChannel2));
@@ -173,7 +175,7 @@ TEST(Stream, ABlockWhoseCodesChangeScaleKeepsItsSummaryInVolts) {
                              Chunk{20'000, second, false}, Chunk{10'000, first, true}, Chunk{60'000, first, false}}) {
     std::vector<std::uint8_t> codes(chunk.samples);
     for (std::size_t i = 0; i < codes.size(); ++i)
-      codes[i] = static_cast<std::uint8_t>(128 + 120 * std::sin((done + i) / 700.0));
+      codes[i] = static_cast<std::uint8_t>(128 + 120 * std::sin(static_cast<double>(done + i) / 700.0));
     WaveUpdateMsg frame = MakeFrame(codes, SampleFormat::kUint8, 1);
     frame.channels[0].calibration = chunk.calibration;
     store.AppendToTrack("volts", Volts(frame, kChannel1));

@@ -72,7 +72,7 @@ TEST(WaveMng, SpansAllTracksOrOneGroup) {
 TEST(WaveMng, AnEnvelopeShowsOneWholeFrame) {
   WaveMng store;
   AddTrace(store, "A", std::vector<double>(5000), 1'000'000'000);
-  const std::jthread writer([&](std::stop_token stop) {
+  const std::jthread writer([&](const std::stop_token& stop) {
     for (double level = 0; !stop.stop_requested(); ++level) store.WriteTrack("A", std::vector<double>(5000, level));
   });
   plotpoints points(100);

@@ -26,7 +26,8 @@ double AppliedLossDb(const CBasicFilter& filter, int frequency_hz) {
   constexpr int kCount = 40'000;
   Values re(kCount), im(kCount);
   for (int i = 0; i < kCount; ++i) {
-    const double angle = 2 * pi * (std::int64_t{i} * frequency_hz % filter.GetSampleRate()) / filter.GetSampleRate();
+    const double angle =
+        2 * pi * static_cast<double>(std::int64_t{i} * frequency_hz % filter.GetSampleRate()) / filter.GetSampleRate();
     re[i] = std::cos(angle);
     im[i] = std::sin(angle);
   }

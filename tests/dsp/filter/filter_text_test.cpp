@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/dsp/filter/example_filters.h"
 #include "tests/support/locations.h"
 #include "tests/support/temp_folder.h"
@@ -11,7 +13,8 @@ void ExpectListings(CBasicFilter&& filter, const std::string& name, const Listin
   ASSERT_TRUE(filter.ExportCoefficients(folder / "coefficients.txt", format));
   ASSERT_TRUE(filter.ExportZeroPole(folder / "roots.txt", format));
   for (const std::string form : {"coefficients.txt", "roots.txt"}) {
-    EXPECT_EQ(Contents(folder / form), Contents(SourcePath("tests/dsp/filter/listings/" + name + "_" + form))) << name;
+    EXPECT_EQ(Contents(folder / form), Contents(SourcePath("tests/dsp/filter/listings/" + name + ("_" + form))))
+        << name;
   }
 }
 

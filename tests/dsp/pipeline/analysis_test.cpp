@@ -109,7 +109,7 @@ TEST_F(Spectra, AverageAndHoldUntilResetOrANewRate) {
     Run(Frame(Tone(rms)));
     return std::vector{plain.magnitudes[128], average.magnitudes[128], peak.magnitudes[128]};
   };
-  const auto reads = [](std::vector<double> values) { return Pointwise(DoubleNear(1e-9), values); };
+  const auto reads = [](const std::vector<double>& values) { return Pointwise(DoubleNear(1e-9), values); };
   EXPECT_THAT(after(1), reads({1, 1, 1}));
   EXPECT_THAT(after(3), reads({3, 2, 3}));
   Run(Notice(ChannelStatus::kSingleDone, 1));

@@ -157,7 +157,8 @@ TEST_F(Pipeline, MeasuresMathAndFollowsTheStatusOfBothOperands) {
   Run(frame);
   // A pair of samples meets the mean of the product halfway through each period, where rounding decides whether it
   // crosses: the periods counted may span a sample more.
-  EXPECT_NEAR(calls.at(0).shown.frequency_hz, kRate / 50, kRate / 50 / 950.0);
+  constexpr std::uint32_t kFrequency = kRate / 50;
+  EXPECT_NEAR(calls.at(0).shown.frequency_hz, kFrequency, kFrequency / 950.0);
   EXPECT_NEAR(calls.at(0).shown.cycle_mean, 0.5, 1e-3);
 
   frame.channels[0].status = ChannelStatus::kFirstFrame;
@@ -244,6 +245,7 @@ TEST_F(Interpolation, BeginsWithTheThirdFastFrameInARow) {
   Run(fast);
 
   std::vector<int> factors;
+  factors.reserve(calls_.size());
   for (const Waveform& call : calls_) factors.push_back(call.record.interpolation_factor);
   EXPECT_THAT(factors, ElementsAre(0, 0, 0, 0, 0, 0, 21, 21, 0));
 }

@@ -8,6 +8,7 @@
 
 /// Caches that the system's font and graphics libraries keep until the process ends, and a toolbar's timer that the
 /// system's Qt allocates on a hover and never frees.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name by which the sanitizer finds it
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libfreetype\nleak:libdbus\nleak:QToolBar::event\n";
 }

@@ -6,9 +6,6 @@ Result<std::unique_ptr<BoardLink>> ComUsbDev::Open(const std::filesystem::path& 
   constexpr SerialParameters kLine{.baud_rate = 9600, .parity = Parity::kNone, .data_bits = 8};
   SerialReceiver receiver;
   receiver.batch_bytes = 1 << 20;
-  // The packets are put together by their lengths above, so the bytes go up as soon as the line falls quiet, and not
-  // after the usual pause of a stream, which every command and answer would wait out.
-  receiver.quiet_time = std::chrono::milliseconds(0);
   receiver.on_bytes = std::move(events.on_reply);
   receiver.on_lost = std::move(events.on_lost);
 

@@ -54,9 +54,13 @@ void Board::Plug() {
   plug_watchers_.Notify(true);
 }
 
-void Board::Unplug() {
+void Board::Unplug() { Pull(false); }
+
+void Board::Pull(bool only_if_due) {
   const std::lock_guard plug_lock(plug_mutex_);
   std::unique_lock lock(mutex_);
+  // Pulled and plugged in again since it fell due, the board has another plug-in, which the fault does not concern.
+  if (only_if_due && !unplug_due_) return;
   if (!std::exchange(plugged_, false)) return;
   unplug_due_ = false;
   claim_.reset();
@@ -120,6 +124,11 @@ void Board::SetHeld(bool held) {
   const std::lock_guard lock(mutex_);
   held_ = held;
   if (terminal_) terminal_->Hold(held);
+}
+
+void Board::BeforeOwnUnplug(std::function<void()> call) {
+  const std::lock_guard lock(mutex_);
+  before_own_unplug_ = std::move(call);
 }
 
 void Board::InjectReply(const Bytes& reply) {
@@ -266,8 +275,10 @@ void Board::Run(const std::stop_token& stop) {
     }
     reschedule_ = false;
     if (unplug_due_) {
+      const std::function<void()> before = before_own_unplug_;
       lock.unlock();
-      Unplug();
+      if (before) before();
+      Pull(true);
       lock.lock();
     }
     firmware_->Advance(Now());

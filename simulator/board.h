@@ -75,6 +75,10 @@ class Board {
   /// Sends any bytes as a reply.
   void InjectReply(const Bytes& reply);
 
+  /// Runs `call` on the board's thread, without its locks, each time the board is about to pull its own cable after a
+  /// fault: where a busy machine holds that thread up, a person may pull the cable and plug it in again first.
+  void BeforeOwnUnplug(std::function<void()> call);
+
   // What can be seen of it.
 
   bool IsPlugged() const;
@@ -115,6 +119,8 @@ class Board {
 
  private:
   void Run(const std::stop_token& stop);
+  /// With `only_if_due`, only while the board's own unplug is still due.
+  void Pull(bool only_if_due);
   double Now() const;
   void Receive(std::span<const std::uint8_t> packet);
   void ReceiveSerial(std::span<const std::uint8_t> bytes);
@@ -131,7 +137,8 @@ class Board {
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   bool reschedule_ = false;
-  bool unplug_due_ = false;
+  bool unplug_due_ = false;  // Set by a fault, and cleared when the cable comes out, by the board or by hand.
+  std::function<void()> before_own_unplug_;
   bool held_ = false;
   Claim last_claim_ = 0;
   std::optional<Claim> claim_;

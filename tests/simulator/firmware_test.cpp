@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <optional>
 
 #include "simulator/bench.h"
 #include "simulator/firmware/oscilloscope.h"
@@ -177,6 +179,33 @@ TEST(Faults, StrikeWhenAskedAndThenWearOff) {
   EXPECT_EQ(host.connection().Write(kCommandEndpoint, pattern).outcome, UsbOutcome::kUnplugged);
   second.Identify();
   EXPECT_EQ(board.Identifications(), 3);
+}
+
+// A busy machine may hold up the board's thread once a fault has made it due to pull its own cable. Whoever pulls the
+// cable and plugs the board in again meanwhile has a new plug-in, which the old fault leaves alone.
+TEST(Faults, AnUnplugDueBeforeAReplugSparesTheNewPlugIn) {
+  Bench bench;
+  Board& board = bench.Plug("Kelv2");
+  WireHost host(*bench.buses().usb);
+  host.Identify();
+  std::optional<WireHost> replugged;
+  std::promise<void> replugged_first;
+  board.BeforeOwnUnplug([&] {
+    board.BeforeOwnUnplug(nullptr);
+    board.Unplug();
+    board.Plug();
+    replugged.emplace(*bench.buses().usb);
+    replugged->Identify();
+    // The board takes this capture on its own thread, after it has been about to pull the cable.
+    replugged->Send(WireHost::Packet(2, 255, 2, 1000));
+    replugged_first.set_value();
+  });
+  board.SetFaults({.unplug_after_packets = 0});
+  host.Send(WireHost::Packet(2, 255, 2, 1000));
+
+  ASSERT_EQ(replugged_first.get_future().wait_for(kPatience), std::future_status::ready);
+  EXPECT_EQ(replugged->Read(kSampleEndpoint, 2000).size(), 2000U);
+  EXPECT_TRUE(board.IsPlugged());
 }
 
 }  // namespace

@@ -72,6 +72,65 @@ TEST(TraceRaster, ALineLeavesTheWindowAtItsTrueSlopeAndNothingSpills) {
   EXPECT_EQ(CountPixels(image, {0, 0, 24, 2}, Qt::black), 2 * 24);
 }
 
+/// FNV-1a over the pixels of an image of 32 bits a pixel.
+std::uint64_t PixelHash(const QImage& image) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(image.constScanLine(y));
+    for (int i = 0; i < image.width() * 4; ++i) hash = (hash ^ row[i]) * 1099511628211ULL;
+  }
+  return hash;
+}
+
+// The slices of a segment are worked out several at a time, and must come out as they did one by one, to the bit: the
+// hashes are those of the pictures that the raster drew before. Should the drawing change on purpose, they change too.
+TEST(TraceRaster, DrawsTracesOfEveryKindAsItAlwaysDid) {
+  struct Case {
+    const char* kind;
+    double ratio;
+    int pen_width;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {"noise", 1, 1, 12100444635326465060ULL},   {"noise", 2, 1, 9296938829678899550ULL},
+      {"noise", 1.25, 2, 1462483334322089603ULL}, {"noise", 1, 3, 13093083966119071841ULL},
+      {"wave", 1, 1, 15784114086964238058ULL},    {"wave", 2, 2, 13455069105552945124ULL},
+      {"wave", 1.5, 1, 12720475182749116015ULL},  {"steps", 1, 1, 6522283494252337205ULL},
+      {"steps", 2, 3, 4575810633372057549ULL},    {"steep", 1, 1, 4202920028422769397ULL},
+      {"steep", 1.25, 2, 1955956835411426618ULL},
+  };
+  for (const Case& test : cases) {
+    // The engine's numbers are the same everywhere, unlike those of the library's distributions.
+    std::mt19937 numbers(7);
+    const auto unit = [&numbers] { return static_cast<double>(numbers()) / 4294967296.0; };
+    const std::string kind = test.kind;
+    std::vector<TraceColumn> columns;
+    double level = 20;
+    for (int x = 0; x < 240; ++x) {
+      if (kind == "noise") {
+        const double top = 5 + 40 * unit();
+        columns.push_back({x, top, top + 8 * unit()});
+      } else if (kind == "wave") {
+        const double y = 25 + 18 * std::sin(x / 9.3) + unit();
+        columns.push_back({x, y, y});
+      } else if (kind == "steps") {
+        if (x % 17 == 0) level = 2 + std::floor(44 * unit()) + (x % 2) * 0.5;
+        columns.push_back({x, level, level});
+      } else {
+        const double y = x % 6 < 3 ? -30 + 3 * unit() : 80 - 3 * unit();
+        columns.push_back({x, y, y});
+      }
+    }
+    QImage image(qCeil(250 * test.ratio), qCeil(60 * test.ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(test.ratio);
+    image.fill(0xFF102030);
+    PlotCanvas canvas(image);
+    TraceRaster().DrawVectors(PixelWindow(canvas, {3, 4, 240, 50}), columns, test.pen_width, QColor(0xE0, 0xC0, 0x40));
+    canvas.end();
+    EXPECT_EQ(PixelHash(image), test.hash) << test.kind << " at " << test.ratio << ", pen " << test.pen_width;
+  }
+}
+
 // Whatever the pixel ratio, the dots' size and where the window lies, the layer writes the squares that each dot would
 // fill on its own, cut at the window's edges, and the next frame, in another window, leaves nothing of the dots before.
 TEST(DotLayer, WritesTheSquaresThatEachDotFillsAndGivesTheirPixelsBack) {

@@ -4,6 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plot/axes/pixels.h"
 
@@ -43,6 +48,21 @@ QRgb Blend(QRgb under, QRgb over, int alpha) {
   };
   return 0xFF000000 | mix(kRedBlue) | mix(kGreen);
 }
+
+// The slices of a column, as one vector: a lane's comparisons are those that std::min and std::max make, so that what
+// is found of all of them is what a loop over single slices finds.
+typedef float SliceFloats __attribute__((vector_size(4 * sizeof(float))));
+static_assert(kSlices == 4, "a column's slices are one vector of four");
+
+SliceFloats LoadSlices(const float* at) {
+  SliceFloats slices;
+  std::memcpy(&slices, at, sizeof slices);
+  return slices;
+}
+
+// The least and the most of the lanes, which are finite.
+float Least(SliceFloats slices) { return std::min({slices[0], slices[1], slices[2], slices[3]}); }
+float Most(SliceFloats slices) { return std::max({slices[0], slices[1], slices[2], slices[3]}); }
 
 }  // namespace
 
@@ -146,35 +166,62 @@ void TraceRaster::AddSegment(QPointF from, QPointF to) {
   const int first = std::max(0, static_cast<int>(std::ceil((from.x() - reach) * kSlices - 0.5)));
   const int end =
       std::min(static_cast<int>(tops_.size()), static_cast<int>(std::ceil((to.x() + reach) * kSlices - 0.5)));
+  float* const tops = tops_.data();
+  float* const bottoms = bottoms_.data();
+  const double height = pen_radius_.height();
   const double run = to.x() - from.x();
   const bool upright = run < 1.0 / kOpaque;
+  int slice = first;
   if (upright) {
     // The same rows for every slice, as the loop below, with no slope, would find them one by one.
     const double y1 = from.y() + 0.0;
-    const auto top = static_cast<float>(std::min(y1, to.y()) - pen_radius_.height());
-    const auto bottom = static_cast<float>(std::max(y1, to.y()) + pen_radius_.height());
-    for (int slice = first; slice < end; ++slice) {
-      tops_[slice] = std::min(tops_[slice], top);
-      bottoms_[slice] = std::max(bottoms_[slice], bottom);
+    const auto top = static_cast<float>(std::min(y1, to.y()) - height);
+    const auto bottom = static_cast<float>(std::max(y1, to.y()) + height);
+#if defined(__SSE2__)
+    for (; slice + kSlices <= end; slice += kSlices) {
+      _mm_storeu_ps(tops + slice, _mm_min_ps(_mm_set1_ps(top), _mm_loadu_ps(tops + slice)));
+      _mm_storeu_ps(bottoms + slice, _mm_max_ps(_mm_set1_ps(bottom), _mm_loadu_ps(bottoms + slice)));
+    }
+#endif
+    for (; slice < end; ++slice) {
+      tops[slice] = std::min(tops[slice], top);
+      bottoms[slice] = std::max(bottoms[slice], bottom);
     }
     return;
   }
   const double slope = (to.y() - from.y()) / run;
-  for (int slice = first; slice < end; ++slice) {
+#if defined(__SSE2__)
+  // Four slices at a time, each with the arithmetic of the loop below and its comparisons: a minimum of the vectors
+  // gives its second operand where neither is less, as std::min gives its first, so the operands are swapped, and the
+  // ends come out the same to the bit.
+  const __m128d from_x = _mm_set1_pd(from.x()), from_y = _mm_set1_pd(from.y()), slopes = _mm_set1_pd(slope);
+  const __m128d reaches = _mm_set1_pd(reach), runs = _mm_set1_pd(run), heights = _mm_set1_pd(height);
+  // Dividing by four is multiplying by a quarter, exactly.
+  const __m128d quarter = _mm_set1_pd(1.0 / kSlices), halves = _mm_set_pd(1.5, 0.5);
+  const auto ends = [&](__m128d at, __m128d& top, __m128d& bottom) {
+    const __m128d x = _mm_sub_pd(_mm_mul_pd(_mm_add_pd(at, halves), quarter), from_x);
+    const __m128d y1 = _mm_add_pd(from_y, _mm_mul_pd(slopes, _mm_max_pd(_mm_setzero_pd(), _mm_sub_pd(x, reaches))));
+    const __m128d y2 = _mm_add_pd(from_y, _mm_mul_pd(slopes, _mm_min_pd(runs, _mm_add_pd(x, reaches))));
+    top = _mm_sub_pd(_mm_min_pd(y2, y1), heights);
+    bottom = _mm_add_pd(_mm_max_pd(y2, y1), heights);
+  };
+  for (; slice + kSlices <= end; slice += kSlices) {
+    __m128d top_low, bottom_low, top_high, bottom_high;
+    ends(_mm_set1_pd(slice), top_low, bottom_low);
+    ends(_mm_set1_pd(slice + 2), top_high, bottom_high);
+    const __m128 top = _mm_movelh_ps(_mm_cvtpd_ps(top_low), _mm_cvtpd_ps(top_high));
+    const __m128 bottom = _mm_movelh_ps(_mm_cvtpd_ps(bottom_low), _mm_cvtpd_ps(bottom_high));
+    _mm_storeu_ps(tops + slice, _mm_min_ps(top, _mm_loadu_ps(tops + slice)));
+    _mm_storeu_ps(bottoms + slice, _mm_max_ps(bottom, _mm_loadu_ps(bottoms + slice)));
+  }
+#endif
+  for (; slice < end; ++slice) {
     const double x = (slice + 0.5) / kSlices - from.x();
     const double y1 = from.y() + slope * std::max(x - reach, 0.0);
     const double y2 = from.y() + slope * std::min(x + reach, run);
-    tops_[slice] = std::min(tops_[slice], static_cast<float>(std::min(y1, y2) - pen_radius_.height()));
-    bottoms_[slice] = std::max(bottoms_[slice], static_cast<float>(std::max(y1, y2) + pen_radius_.height()));
+    tops[slice] = std::min(tops[slice], static_cast<float>(std::min(y1, y2) - height));
+    bottoms[slice] = std::max(bottoms[slice], static_cast<float>(std::max(y1, y2) + height));
   }
-}
-
-// The rows that every slice of the columns [from, to) covers whole; empty, with first >= end, when there are none.
-TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
-  const auto first = std::ptrdiff_t{from} * kSlices, end = std::ptrdiff_t{to} * kSlices;
-  const float top = *std::max_element(tops_.begin() + first, tops_.begin() + end);
-  const float bottom = *std::min_element(bottoms_.begin() + first, bottoms_.begin() + end);
-  return {ToRow(std::ceil(top)), ToRow(bottom)};
 }
 
 // Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows,
@@ -182,14 +229,24 @@ TraceRaster::Rows TraceRaster::SolidRows(int from, int to) const {
 // one column to the next.
 void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) const {
   const int right = std::min(left + kBandWidth, window.width());
-  const auto first = tops_.begin() + std::ptrdiff_t{left} * kSlices,
-             end = tops_.begin() + std::ptrdiff_t{right} * kSlices;
-  const int top = ToRow(*std::min_element(first, end));
-  const int bottom = ToRow(std::ceil(
-      *std::max_element(bottoms_.begin() + (first - tops_.begin()), bottoms_.begin() + (end - tops_.begin()))));
+  // The slices of a column are one vector; those of the band are reduced column by column, lane by lane.
+  const auto tops_of = [this](int x) { return LoadSlices(tops_.data() + std::ptrdiff_t{x} * kSlices); };
+  const auto bottoms_of = [this](int x) { return LoadSlices(bottoms_.data() + std::ptrdiff_t{x} * kSlices); };
+  SliceFloats least_top = tops_of(left), most_top = least_top;
+  SliceFloats least_bottom = bottoms_of(left), most_bottom = least_bottom;
+  for (int x = left + 1; x < right; ++x) {
+    const SliceFloats tops = tops_of(x), bottoms = bottoms_of(x);
+    least_top = tops < least_top ? tops : least_top;
+    most_top = most_top < tops ? tops : most_top;
+    least_bottom = bottoms < least_bottom ? bottoms : least_bottom;
+    most_bottom = most_bottom < bottoms ? bottoms : most_bottom;
+  }
+  const int top = ToRow(Least(least_top));
+  const int bottom = ToRow(std::ceil(Most(most_bottom)));
   if (top >= bottom) return;
   window.Touch({left, top, right - left, bottom - top});
-  const Rows shared = SolidRows(left, right);
+  // The rows that every slice of the band covers whole; none, with first >= end, when there are none.
+  const Rows shared{ToRow(std::ceil(Most(most_top))), ToRow(Least(least_bottom))};
   for (int y = shared.first; y < shared.end; ++y) FillRun(&window.at(left, y), right - left, color);
 
   // Per column: the rows that it touches, those of them that every slice covers whole, and of those the ones that
@@ -199,11 +256,9 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
   };
   std::array<ColumnRows, kBandWidth> columns{};
   for (int x = left; x < right; ++x) {
-    const auto slices = [x](const std::vector<float>& all) {
-      return std::span(all).subspan(static_cast<std::size_t>(x) * kSlices, kSlices);
-    };
-    const Rows touched{ToRow(std::ranges::min(slices(tops_))), ToRow(std::ceil(std::ranges::max(slices(bottoms_))))};
-    const Rows solid = SolidRows(x, x + 1).Or(touched.end);
+    const SliceFloats tops = tops_of(x), bottoms = bottoms_of(x);
+    const Rows touched{ToRow(Least(tops)), ToRow(std::ceil(Most(bottoms)))};
+    const Rows solid = Rows{ToRow(std::ceil(Most(tops))), ToRow(Least(bottoms))}.Or(touched.end);
     columns[x - left] = {touched, solid, shared.Or(solid.end)};
   }
   for (int stretch = top; stretch < bottom; stretch += kStretchRows) {
@@ -223,17 +278,16 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
 // The slices' ends are loaded once for all rows, and their shares added in the same order as always.
 void TraceRaster::BlendRows(const PixelWindow& window, int x, Rows rows, QRgb color) const {
   if (rows.first >= rows.end) return;
-  std::array<float, kSlices> tops{}, bottoms{};
-  std::copy_n(tops_.begin() + std::ptrdiff_t{x} * kSlices, kSlices, tops.begin());
-  std::copy_n(bottoms_.begin() + std::ptrdiff_t{x} * kSlices, kSlices, bottoms.begin());
+  const SliceFloats tops = LoadSlices(tops_.data() + std::ptrdiff_t{x} * kSlices);
+  const SliceFloats bottoms = LoadSlices(bottoms_.data() + std::ptrdiff_t{x} * kSlices);
   for (int y = rows.first; y < rows.end; ++y) {
     const auto edge = static_cast<float>(y);
-    std::array<float, kSlices> shares{};
-    for (int slice = 0; slice < kSlices; ++slice) {
-      shares[slice] = std::max(0.0F, std::min(bottoms[slice], edge + 1) - std::max(tops[slice], edge));
-    }
+    const SliceFloats below = edge + 1 < bottoms ? edge + 1 : bottoms;
+    const SliceFloats above = tops < edge ? edge : tops;
+    const SliceFloats span = below - above;
+    const SliceFloats shares = 0.0F < span ? span : 0.0F;
     float covered = 0;
-    for (const float share : shares) covered += share;
+    for (int slice = 0; slice < kSlices; ++slice) covered += shares[slice];
     window.at(x, y) = Blend(window.at(x, y), color, static_cast<int>(covered * kAlphaPerSlice));
   }
 }

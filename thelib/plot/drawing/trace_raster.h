@@ -95,7 +95,6 @@ class TraceRaster {
   double SnapRow(double row) const;
   void AddSegment(QPointF from, QPointF to);
   int ToRow(float y) const { return static_cast<int>(std::clamp(y, 0.0F, height_)); }
-  Rows SolidRows(int from, int to) const;
   void FillBand(const PixelWindow& window, int left, QRgb color) const;
   void BlendRows(const PixelWindow& window, int x, Rows rows, QRgb color) const;
 

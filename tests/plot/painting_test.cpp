@@ -406,13 +406,13 @@ TEST(DirtyTiles, MarksTheTilesWhereTheImagesDifferInsideTheZoneOnly) {
   const QRegion zone = QRegion(40, 10, 50, 6) + QRegion(100, 70, 1, 1);
   const struct {
     QPoint pixel;
-    QRegion marked;  // In tiles of 32.
+    QRegion marked;  // In tiles of 32, from the row that differs to the last of the zone in the tile.
   } cases[] = {
-      {{40, 10}, QRect(32, 0, 32, 32)},
-      {{63, 15}, QRect(32, 0, 32, 32)},
-      {{64, 10}, QRect(64, 0, 32, 32)},
-      {{89, 15}, QRect(64, 0, 32, 32)},
-      {{100, 70}, QRect(96, 64, 24, 32)},
+      {{40, 10}, QRect(32, 10, 32, 6)},
+      {{63, 15}, QRect(32, 15, 32, 1)},
+      {{64, 10}, QRect(64, 10, 32, 6)},
+      {{89, 15}, QRect(64, 15, 32, 1)},
+      {{100, 70}, QRect(96, 70, 24, 1)},
       {{39, 12}, QRegion()},
       {{90, 12}, QRegion()},
       {{50, 9}, QRegion()},
@@ -432,12 +432,18 @@ TEST(DirtyTiles, MarksTheTilesWhereTheImagesDifferInsideTheZoneOnly) {
     EXPECT_EQ(tiles.Region(), marked);
     EXPECT_EQ(tiles.any(), !marked.isEmpty());
   }
-  // A tile that traces have marked stays marked, and is not compared.
+  // A tile that traces have marked stays marked, and is not compared: it takes the zone's rows in it as well, where a
+  // painter may have drawn.
   DirtyTiles tiles;
   tiles.Reset(backdrop.size());
   tiles.Mark({70, 0, 1, 1});
   tiles.MarkDiffering(backdrop, backdrop, zone);
-  EXPECT_EQ(tiles.Region(), QRegion(64, 0, 32, 32));
+  EXPECT_EQ(tiles.Region(), QRegion(64, 0, 32, 16));
+  // Tiles side by side are one rectangle, over the rows that any of them marked.
+  tiles.Reset(backdrop.size());
+  tiles.Mark({10, 40, 30, 2});
+  tiles.Mark({33, 50, 1, 3});
+  EXPECT_EQ(tiles.Region(), QRegion(0, 40, 64, 13));
 }
 
 TEST_F(Painting, ABroadcastReachesTracesAndControlsButNotTheCurrentSet) {

@@ -12,18 +12,14 @@ void DirtyTiles::Reset(QSize size) {
   columns_ = (size.width() + kSide - 1) / kSide;
   rows_ = (size.height() + kSide - 1) / kSide;
   marks_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+  spans_.assign(marks_.size(), Span());
   any_ = false;
 }
 
 void DirtyTiles::Mark(const QRect& rect) {
   const QRect inside = rect & QRect({0, 0}, size_);
   if (inside.isEmpty()) return;
-  for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
-    const auto first = marks_.begin() + std::ptrdiff_t{row} * columns_;
-    for (auto mark = first + inside.left() / kSide; mark != first + inside.right() / kSide + 1; ++mark)
-      *mark |= kCopied;
-  }
-  any_ = true;
+  MarkInside(inside.left(), inside.top(), inside.right(), inside.bottom());
 }
 
 QRegion DirtyTiles::Region() const { return Runs(kCopied | kShown); }
@@ -39,8 +35,13 @@ QRegion DirtyTiles::Runs(char bits) const {
         continue;
       }
       const int first = column;
-      while (column < columns_ && (marks[column] & bits)) ++column;
-      region += QRect(first * kSide, row * kSide, (column - first) * kSide, kSide) & QRect({0, 0}, size_);
+      Span run;
+      for (; column < columns_ && (marks[column] & bits); ++column) {
+        const Span& rows = spans_[static_cast<std::size_t>(row * columns_ + column)];
+        run = {std::min(run.top, rows.top), std::max(run.bottom, rows.bottom)};
+      }
+      region +=
+          QRect(first * kSide, run.top, (column - first) * kSide, run.bottom - run.top + 1) & QRect({0, 0}, size_);
     }
   }
   return region;
@@ -65,26 +66,30 @@ void DirtyTiles::MarkDiffering(const QImage& one, const QImage& other, const QRe
     const QRect inside = rect & QRect({0, 0}, size_);
     if (inside.isEmpty()) continue;
     for (int row = inside.top() / kSide; row <= inside.bottom() / kSide; ++row) {
-      char* const marks = marks_.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+      const int first_index = row * columns_;
       const int top = std::max(inside.top(), row * kSide);
       const int bottom = std::min(inside.bottom(), row * kSide + kSide - 1);
       const int last_column = inside.right() / kSide;
       for (int column = inside.left() / kSide; column <= last_column;) {
-        if (marks[column] & kCopied) {
+        if (marks_[first_index + column] & kCopied) {
+          // Copied back anyway, but perhaps not in these rows, where what this frame drew may differ.
+          Add(first_index + column, kCopied, top, bottom);
           ++column;
           continue;
         }
         const int first = column;
-        while (column <= last_column && !(marks[column] & kCopied)) ++column;
+        while (column <= last_column && !(marks_[first_index + column] & kCopied)) ++column;
         const auto left_of = [&](int tile) { return std::max(inside.left(), tile * kSide); };
         const auto right_of = [&](int tile) { return std::min(inside.right(), tile * kSide + kSide - 1); };
         // Above the first row that differs, the whole run is the same.
         const std::optional<int> y = first_difference(left_of(first), right_of(column - 1), top, bottom);
         if (!y) continue;
         for (int tile = first; tile < column; ++tile) {
-          if (first_difference(left_of(tile), right_of(tile), *y, bottom)) marks[tile] |= kCopied;
+          if (const std::optional<int> from = first_difference(left_of(tile), right_of(tile), *y, bottom)) {
+            Add(first_index + tile, kCopied, *from, bottom);
+            any_ = true;
+          }
         }
-        any_ = any_ || std::any_of(marks + first, marks + column, [](char mark) { return mark != 0; });
       }
     }
   }

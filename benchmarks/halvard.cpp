@@ -234,6 +234,8 @@ void LiveFrames(benchmark::State& state) {
   frame.resize(1920, 1080);
   RunUntil([&] { return app.Hub().device_source() != nullptr; });
   CSbqFenxiView& spectrum = *frame.Views<CSbqFenxiView>().at(0);
+  // A repetition before this one left the longest length in the settings, from which the program starts.
+  for (const FftTrace trace : {FftTrace::kFft1, FftTrace::kFft2}) spectrum.SetFftLength(trace, FFTParaInfo{}.length);
   spectrum.SetFftPower(FftTrace::kFft1, true);
   spectrum.SetFftSource(FftTrace::kFft2, WaveTrace::kCh2);
   spectrum.SetFftPower(FftTrace::kFft2, true);

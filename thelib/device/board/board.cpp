@@ -99,7 +99,11 @@ std::chrono::milliseconds BasicUsbDev::Scaled(std::chrono::milliseconds pause) c
   return std::chrono::round<std::chrono::milliseconds>(pause * options_.timing.pause_scale);
 }
 
-void BasicUsbDev::Pause(std::chrono::milliseconds duration) const { SleepFor(worker_.StopToken(), Scaled(duration)); }
+void BasicUsbDev::Pause(std::chrono::milliseconds duration) const {
+  // A sleep of no time still waits for a timer, some 60 microseconds, and every capture command that asks for no pause
+  // would leave that much later.
+  if (const auto scaled = Scaled(duration); scaled > 0ms) SleepFor(worker_.StopToken(), scaled);
+}
 
 void BasicUsbDev::BeginAttempt(int attempt, std::chrono::milliseconds settle) {
   attempt_ = attempt;

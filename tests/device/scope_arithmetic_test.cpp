@@ -31,6 +31,12 @@ TEST(BlockLayouts, InterleaveHalvesQuartersAndPieces) {
     EXPECT_EQ(pairs[std::size_t{2} * i], i);
     EXPECT_EQ(pairs[2 * i + 1], 19 + i);
   }
+  // Of 16-bit samples, four pairs at a time, with some left over.
+  pairs.assign(44, 0);
+  InterleaveHalves(Counting(44), pairs, 2);
+  for (std::uint8_t i = 0; i < 11; ++i) {
+    EXPECT_THAT(std::span(pairs).subspan(4 * i, 4), ElementsAre(2 * i, 2 * i + 1, 22 + 2 * i, 23 + 2 * i));
+  }
   pairs.resize(8);
   InterleaveQuarters(Counting(8), pairs);
   EXPECT_THAT(pairs, ElementsAre(0, 4, 2, 6, 1, 5, 3, 7));

@@ -15,9 +15,25 @@ constexpr std::uint64_t SpreadBytes(std::uint64_t bytes) {
   return (bytes | bytes << 8) & 0x00FF'00FF'00FF'00FF;
 }
 
+/// The two low 16-bit lanes of `words`, each in the low half of a 32-bit lane.
+constexpr std::uint64_t SpreadWords(std::uint64_t words) { return (words & 0xFFFF) | (words & 0xFFFF'0000) << 16; }
+
 template <std::size_t kSampleBytes>
 void Interleave(const std::uint8_t* first, const std::uint8_t* second, std::size_t count, std::uint8_t* pairs) {
+  static_assert(std::endian::native == std::endian::little);
   std::size_t i = 0;
+  if constexpr (kSampleBytes == 2) {
+    // Four pairs at a time: the next capture is asked for only once the block is unpacked.
+    for (; i + 4 <= count; i += 4) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, first + 2 * i, 8);
+      std::memcpy(&b, second + 2 * i, 8);
+      const std::array<std::uint64_t, 2> words = {SpreadWords(a) | SpreadWords(b) << 16,
+                                                  SpreadWords(a >> 32) | SpreadWords(b >> 32) << 16};
+      std::memcpy(pairs + 4 * i, words.data(), sizeof(words));
+    }
+  }
   if constexpr (kSampleBytes == 1) {
     // Eight pairs at a time: a frame has a million samples.
     for (; i + 8 <= count; i += 8) {
@@ -25,7 +41,6 @@ void Interleave(const std::uint8_t* first, const std::uint8_t* second, std::size
       std::uint64_t b = 0;
       std::memcpy(&a, first + i, 8);
       std::memcpy(&b, second + i, 8);
-      static_assert(std::endian::native == std::endian::little);
       const std::array<std::uint64_t, 2> words = {SpreadBytes(a) | SpreadBytes(b) << 8,
                                                   SpreadBytes(a >> 32) | SpreadBytes(b >> 32) << 8};
       std::memcpy(pairs + 2 * i, words.data(), sizeof(words));

@@ -258,6 +258,44 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   }
 }
 
+// The dense traces of the plot area put the backdrop back under those of the frame before themselves, and only where
+// the first of them does not cover a row whole: whatever the next frame draws, wider, narrower, elsewhere, as dots,
+// zoomed or not at all, nothing of the frame before may stay.
+TEST_F(Painting, DenseTracesLeaveNothingOfThoseOfTheFrameBefore) {
+  const auto noise = [](double time) {
+    const double value = std::sin(time * 12.9898) * 43758.5453;
+    return value - std::floor(value) - 0.5;
+  };
+  const auto noisy = [&](const char* name, double level, double height) {
+    WriteTrack(store, name, [&](double time) { return level + height * noise(time + level); });
+  };
+  const std::function<void()> frames[] = {
+      [&] { noisy("CH1", 0, 12); },
+      [&] { noisy("CH2", -5, 4); },
+      [&] { noisy("CH1", 3, 2); },
+      [&] { noisy("CH1", 3, 16); },
+      [&] { WriteTrack(store, "CH1", [](double /*time*/) { return 8; }); },
+      [&] {
+        plot.SetTimeAxisRange({1000, 1400});
+      },
+      [&] {
+        plot.SetTimeAxisRange({0, kTrackSamples});
+      },
+      [&] { plot.SetDrawStyle(kDrawSamplePoints); },
+      [&] { plot.SetDrawStyle(kDrawSamplePoints | kDrawVectors); },
+      [&] { store.RemoveTrack("CH1"); },
+      [&] { store.RemoveTrack("CH2"); },
+  };
+  for (std::size_t i = 0; i < std::size(frames); ++i) {
+    SCOPED_TRACE(i);
+    frames[i]();
+    ExpectNewDataShownWhole(plot);
+    // And a frame of new data after it, which puts back the spans of one that may have drawn afresh.
+    noisy(i % 2 ? "CH1" : "CH2", 1.5 * static_cast<double>(i % 5) - 3, 7);
+    ExpectNewDataShownWhole(plot);
+  }
+}
+
 // The position bar keeps its overview of the records while they and the bar stay the same, and then copies it, however
 // the window moves. After each change of the window or of a record, in place or not, repaints must show what a plot
 // that draws everything for the first time shows.

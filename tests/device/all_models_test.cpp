@@ -299,7 +299,10 @@ TEST(Factories, FallBackForUnknownNamesAndRefuseWhatIsMissing) {
   const auto device = rig.DeviceOf(rig.Ready(unknown));
   EXPECT_TRUE(Is<SbqUsbWaveKelv2>(*CreateSbqUsbWave(device, {})));
   EXPECT_TRUE(Is<HsfUsbWaveTamr620>(*CreateHsfUsbWave(device)));
-  EXPECT_TRUE(Is<SbqUsbWavePard>(*CreateSbqUsbWave(rig.DeviceOf(rig.Ready(serial)), {})));
+  const auto serial_device = rig.DeviceOf(rig.Ready(serial));
+  EXPECT_TRUE(Is<SbqUsbWavePard>(*CreateSbqUsbWave(serial_device, {})));
+  // Driven as an oscilloscope of generation 4 whatever its name, it answers in the short form.
+  EXPECT_EQ(serial_device->info()->AnswerLayoutOf(BoardPart::kScope), AnswerLayout::kStatusOnly);
   EXPECT_FALSE(CreateSbqUsbWave(rig.DeviceOf(rig.Ready(no_memory)), {}));
   EXPECT_FALSE(CreateSbqUsbWave(rig.DeviceOf(rig.Ready("Pard-R")), {}));
   EXPECT_FALSE(CreateSbqUsbWave(nullptr, {}) || CreateHsfUsbWave(nullptr));

@@ -149,6 +149,37 @@ TEST(Fft, SkippingKnownZerosAndWindowingOnTheWayGiveTheSameBins) {
   }
 }
 
+// The last pass may give the RMS values of the bins instead of the bins: the same, to the last bit, as a plain loop
+// over the bins gives them, for every bin below N/2 and none above, at every length, on both vector widths.
+TEST(Fft, RmsValuesOfTheBinsAreThoseOfTheBins) {
+  constexpr double kFactor = 2;
+  const auto rms_of = [](const Parts& bins, std::size_t count) {
+    Values rms(count + 1, -1);  // what no value is
+    for (std::size_t k = 0; k < count; ++k) {
+      rms[k] = std::sqrt((bins.re[k] * bins.re[k] + bins.im[k] * bins.im[k]) / 2) * kFactor;
+    }
+    rms[0] = std::abs(bins.re[0]);
+    return rms;
+  };
+  FftEngine engine;
+  for (std::size_t n = 2; n <= std::size_t{1} << 20; n *= 2) {
+    for (const std::size_t filled : {n, n / 8 + 3, std::size_t{0}}) {
+      const Values samples = GaussianNoise(std::min(filled, n)), window = GaussianNoise(samples.size(), 2);
+      Parts bins{Values(n / 2 + 1), Values(n / 2 + 1)};
+      engine.ForwardWindowed(samples, window, n, bins.re, bins.im, 3);
+      Values rms(n / 2 + 1, -1);
+      engine.RmsWindowed(samples, window, n, std::span(rms).first(n / 2), 3, kFactor);
+      EXPECT_EQ(rms, rms_of(bins, n / 2)) << n << " " << filled;
+      if (n < RealTransform::kShortest) continue;
+      const auto portable = RealTransform::MakePortable(n);
+      portable->Run(samples.data(), window.data(), bins.re.data(), bins.im.data(), 0.5, samples.size());
+      std::ranges::fill(rms, -1);
+      rms[0] = std::abs(portable->RunRms(samples.data(), window.data(), rms.data(), 0.5, kFactor, samples.size()));
+      EXPECT_EQ(rms, rms_of(bins, n / 2)) << n << " " << filled << " portable";
+    }
+  }
+}
+
 TEST(Fft, EngineWindowsAShortRecordOnTheWay) {
   FftEngine engine;
   for (const std::size_t n : {16, 1024}) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 #include "numeric/fft/fft.h"
+#include "numeric/fft/lanes.h"
 #include "numeric/fft/real_transform.h"
 #include "platform/assertion.h"
 
@@ -55,15 +57,38 @@ void FftEngine::ForwardWindowed(std::span<const double> samples, std::span<const
   Run(samples.data(), window.data(), length, re, im, scale, samples.size());
 }
 
+void FftEngine::RmsWindowed(std::span<const double> samples, std::span<const double> window, std::size_t length,
+                            std::span<double> rms, double scale, double factor) {
+  if (!KORVANE_CHECK(length >= 2 && std::has_single_bit(length) && rms.size() >= length / 2 &&
+                     samples.size() <= length && window.size() == samples.size())) {
+    return;
+  }
+  if (length < RealTransform::kShortest) {
+    std::array<double, RealTransform::kShortest / 2 + 1> re{}, im{};
+    ForwardShort(samples.data(), window.data(), samples.size(), length, re, im, scale);
+    std::array<double, RealTransform::kShortest / 2> all{};
+    for (std::size_t k = 0; k < length / 2; k += 2) Lanes<2>::Load(&re[k], &im[k]).Rms(factor).StoreReal(&all[k]);
+    std::copy_n(all.begin(), length / 2, rms.begin());
+    rms[0] = std::abs(re[0]);
+    return;
+  }
+  rms[0] = std::abs(
+      TransformOf(length).RunRms(samples.data(), window.data(), rms.data(), 1 / scale, factor, samples.size()));
+}
+
 void FftEngine::Run(const double* samples, const double* window, std::size_t length, std::span<double> re,
                     std::span<double> im, double scale, std::size_t zeros_from) {
   if (length < RealTransform::kShortest) return ForwardShort(samples, window, zeros_from, length, re, im, scale);
+  TransformOf(length).Run(samples, window, re.data(), im.data(), 1 / scale, zeros_from);
+  im[0] = im[length / 2] = 0;  // Not -0, whose angle with a negative real part is -pi.
+}
+
+RealTransform& FftEngine::TransformOf(std::size_t length) {
   if (!transform_ || length != length_) {
     transform_ = RealTransform::MakeFastest(length);
     length_ = length;
   }
-  transform_->Run(samples, window, re.data(), im.data(), 1 / scale, zeros_from);
-  im[0] = im[length / 2] = 0;  // Not -0, whose angle with a negative real part is -pi.
+  return *transform_;
 }
 
 void FftEngine::Transform(std::span<double> re, std::span<double> im, double scale) {

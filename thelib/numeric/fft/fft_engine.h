@@ -34,6 +34,13 @@ class FftEngine {
   void ForwardWindowed(std::span<const double> samples, std::span<const double> window, std::size_t length,
                        std::span<double> re, std::span<double> im, double scale = 1);
 
+  /// As ForwardWindowed(), but writes only what a spectrum shows of bins 0 to N/2 - 1 into `rms`, which holds N/2
+  /// values: bin 0 as its magnitude, |re|, and every other bin as its RMS value times `factor`, sqrt((re^2 + im^2) / 2)
+  /// * factor, rounded as a plain loop over the bins of ForwardWindowed() rounds it. The bins themselves are written
+  /// nowhere, which saves their room and a pass over them.
+  void RmsWindowed(std::span<const double> samples, std::span<const double> window, std::size_t length,
+                   std::span<double> rms, double scale = 1, double factor = 1);
+
   /// In place, with all N bins: `re` holds the samples on entry, `im` is as long and need not be cleared.
   void Transform(std::span<double> re, std::span<double> im, double scale = 1);
 
@@ -44,6 +51,8 @@ class FftEngine {
  private:
   void Run(const double* samples, const double* window, std::size_t length, std::span<double> re, std::span<double> im,
            double scale, std::size_t zeros_from);
+  /// Made anew when the length changes.
+  RealTransform& TransformOf(std::size_t length);
 
   std::size_t length_ = 0;
   std::unique_ptr<RealTransform> transform_;

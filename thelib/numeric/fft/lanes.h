@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstring>
@@ -43,6 +44,34 @@ struct alignas(2 * kCount * sizeof(double)) Lanes {
     asm("" : "+x"(r), "+x"(i));
 #endif
     return {r, i};
+  }
+
+  /// In the real parts, the RMS value of each number times `factor`: sqrt((re^2 + im^2) / 2) * factor, with each step
+  /// rounded on its own, as a plain loop over the numbers rounds it. No product is fused with the sum.
+  [[gnu::always_inline]] Lanes Rms(double factor) const {
+    Real squares_re = re * re, squares_im = im * im;
+#ifndef __clang__
+    asm("" : "+x"(squares_re), "+x"(squares_im));
+#endif
+    const Real mean = (squares_re + squares_im) / 2;
+    Real root;
+#if defined(__x86_64__) && !defined(__clang__)
+    // The library is built to set errno, which keeps a square root from being one instruction for all lanes.
+    if constexpr (kCount == 4) {
+      asm("vsqrtpd %1, %0" : "=x"(root) : "x"(mean));
+    } else {
+      asm("sqrtpd %1, %0" : "=x"(root) : "x"(mean));
+    }
+#else
+    for (std::size_t lane = 0; lane < kCount; ++lane) root[lane] = std::sqrt(mean[lane]);
+#endif
+    return {root * factor, Real{}};
+  }
+
+  /// The real parts alone.
+  [[gnu::always_inline]] void StoreReal(double* target) const {
+    const Real r = re;
+    std::memcpy(target, &r, sizeof r);
   }
 
   [[gnu::always_inline]] Lanes operator+(const Lanes& b) const { return {re + b.re, im + b.im}; }

@@ -98,8 +98,18 @@ class RowTransform : public RealTransform {
   }
 
  protected:
-  [[gnu::always_inline]] void RunPasses(const double* samples, const double* window, double* re, double* im,
-                                        double factor, std::size_t zeros_from) {
+  /// Where the last pass puts bins 0 to N/2: as they are, into `re` and `im`; or, where `rms` is set, as the RMS value
+  /// of each times `rms_factor` into `rms`, for bins 0 to N/2 - 1, with bin 0 as it is in `dc`.
+  struct Bins {
+    double* re = nullptr;
+    double* im = nullptr;
+    double* rms = nullptr;
+    double rms_factor = 1;
+    double dc = 0;
+  };
+
+  [[gnu::always_inline]] void RunPasses(const double* samples, const double* window, Bins& bins, double factor,
+                                        std::size_t zeros_from) {
     // The factor, and the halves that belong to the separation of the columns at the end, are applied as the samples
     // are read, where there are multiplications to spare.
     scale_ = factor / 2;
@@ -138,8 +148,13 @@ class RowTransform : public RealTransform {
       JoinLeaves<8>(4 * done);
     }
     work_[rows_] = work_[0];
-    JoinAllColumns(re, im);
-    JoinMiddleRow(re, im);
+    if (bins.rms != nullptr) {
+      JoinAllColumns<true>(bins);
+      JoinMiddleRow<true>(bins);
+    } else {
+      JoinAllColumns<false>(bins);
+      JoinMiddleRow<false>(bins);
+    }
   }
 
  private:
@@ -336,20 +351,24 @@ class RowTransform : public RealTransform {
   /// All rows but the middle one, with the members read once: as far as the compiler knows, the stores into `re` and
   /// `im` might change them. With four lanes, the falling bins of every other row block would straddle two cache
   /// lines, which costs more than a store on one line and a lone value (JoinColumns<true>).
-  [[gnu::always_inline]] void JoinAllColumns(double* re, double* im) const {
+  template <bool kRms>
+  [[gnu::always_inline]] void JoinAllColumns(Bins& out) const {
+    // A local copy, which the stores of the bins cannot change either.
+    Bins bins = out;
     const std::size_t rows = rows_;
     const Row* const work = work_.data();
     const Row* turns = turns_.data();
     std::size_t k = 0;
     if constexpr (kLanes == 4) {
       for (; k + 2 * kLanes <= rows / 2; k += 2 * kLanes, turns += 2 * (kColumns - 1)) {
-        JoinColumns<true>(k, rows, work, re, im, turns);
-        JoinColumns<false>(k + kLanes, rows, work, re, im, turns + kColumns - 1);
+        JoinColumns<true, kRms>(k, rows, work, bins, turns);
+        JoinColumns<false, kRms>(k + kLanes, rows, work, bins, turns + kColumns - 1);
       }
-      if (k < rows / 2) JoinColumns<true>(k, rows, work, re, im, turns);
+      if (k < rows / 2) JoinColumns<true, kRms>(k, rows, work, bins, turns);
     } else {
-      for (; k < rows / 2; k += kLanes, turns += kColumns - 1) JoinColumns<false>(k, rows, work, re, im, turns);
+      for (; k < rows / 2; k += kLanes, turns += kColumns - 1) JoinColumns<false, kRms>(k, rows, work, bins, turns);
     }
+    out.dc = bins.dc;
   }
 
   /// Rows k and M - k give the bins k + qM and M - k + qM for each q below kLanes. Here the lanes are successive k.
@@ -358,10 +377,10 @@ class RowTransform : public RealTransform {
   ///
   /// With kSplit, the falling bins but the last are stored one place lower, from a line boundary on, and the last one
   /// alone. The place below them gets a spare value: it belongs to the next rows k + kLanes, or to the middle row,
-  /// which are joined later.
-  template <bool kSplit>
-  [[gnu::always_inline]] static void JoinColumns(std::size_t k, std::size_t rows, const Row* work, double* re,
-                                                 double* im, const Row* turns) {
+  /// which are joined later. With kRms, bin N/2, the highest of the falling ones at k = 0, is left out.
+  template <bool kSplit, bool kRms>
+  [[gnu::always_inline]] static void JoinColumns(std::size_t k, std::size_t rows, const Row* work, Bins& bins,
+                                                 const Row* turns) {
     const auto even = JoinedColumns<0>(k, rows, work, turns);
     const auto odd = JoinedColumns<1>(k, rows, work, turns);
 #pragma GCC unroll 4
@@ -369,30 +388,50 @@ class RowTransform : public RealTransform {
       // Bin k + mM rises with the lanes, and bin k + (m + kLanes) M is the mirror of one that falls.
       const std::size_t rising = m * rows + k, falling = (kLanes - m) * rows - k - (kLanes - 1);
       const auto [sum, mirror] = Butterfly(even[m], odd[m], m);
-      sum.Store(re + rising, im + rising);
-      if constexpr (kSplit) {
-        Row::template Shuffle<0, 3, 2, 1>(mirror, mirror).Store(re + falling - 1, im + falling - 1);
-        re[falling + kLanes - 1] = mirror.re[0];
-        im[falling + kLanes - 1] = mirror.im[0];
+      if constexpr (kRms) {
+        if (m == 0 && k == 0) bins.dc = sum.re[0];
+        double* const rms = bins.rms;
+        sum.Rms(bins.rms_factor).StoreReal(rms + rising);
+        const Row falling_rms = mirror.Rms(bins.rms_factor);
+        if constexpr (kSplit) {
+          Row::template Shuffle<0, 3, 2, 1>(falling_rms, falling_rms).StoreReal(rms + falling - 1);
+          if (m != 0 || k != 0) rms[falling + kLanes - 1] = falling_rms.re[0];
+        } else if (m == 0 && k == 0) {
+          for (std::size_t lane = 1; lane < kLanes; ++lane) rms[falling + kLanes - 1 - lane] = falling_rms.re[lane];
+        } else {
+          falling_rms.Reverse().StoreReal(rms + falling);
+        }
+      } else if constexpr (kSplit) {
+        sum.Store(bins.re + rising, bins.im + rising);
+        Row::template Shuffle<0, 3, 2, 1>(mirror, mirror).Store(bins.re + falling - 1, bins.im + falling - 1);
+        bins.re[falling + kLanes - 1] = mirror.re[0];
+        bins.im[falling + kLanes - 1] = mirror.im[0];
       } else {
-        mirror.Reverse().Store(re + falling, im + falling);
+        sum.Store(bins.re + rising, bins.im + rising);
+        mirror.Reverse().Store(bins.re + falling, bins.im + falling);
       }
     }
   }
 
   /// Row M/2 is its own mirror, so its columns are real: 2 Re and 2 Im of its lanes. Its bins M/2 + mM, one for each
   /// lane m, are their sums with the factors of a transform over the columns that is turned by half a step.
-  [[gnu::always_inline]] void JoinMiddleRow(double* re, double* im) const {
+  template <bool kRms>
+  [[gnu::always_inline]] void JoinMiddleRow(Bins& bins) const {
     const Row& middle = work_[rows_ / 2];
-    Row bins{};
+    Row sums{};
 #pragma GCC unroll 8
     for (std::size_t c = 0; c < kColumns; ++c) {
       const double column = c < kLanes ? middle.re[c] : middle.im[c - kLanes];
-      bins = bins + middle_turns_[c] * column;
+      sums = sums + middle_turns_[c] * column;
     }
+    const Row rms = kRms ? sums.Rms(bins.rms_factor) : Row{};
     for (std::size_t m = 0; m < kLanes; ++m) {
-      re[rows_ / 2 + m * rows_] = bins.re[m];
-      im[rows_ / 2 + m * rows_] = bins.im[m];
+      if constexpr (kRms) {
+        bins.rms[rows_ / 2 + m * rows_] = rms.re[m];
+      } else {
+        bins.re[rows_ / 2 + m * rows_] = sums.re[m];
+        bins.im[rows_ / 2 + m * rows_] = sums.im[m];
+      }
     }
   }
 
@@ -450,7 +489,14 @@ class PortableTransform final : public RowTransform<2> {
   using RowTransform::RowTransform;
   void Run(const double* samples, const double* window, double* re, double* im, double factor,
            std::size_t zeros_from) override {
-    RunPasses(samples, window, re, im, factor, zeros_from);
+    Bins bins{.re = re, .im = im};
+    RunPasses(samples, window, bins, factor, zeros_from);
+  }
+  double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
+                std::size_t zeros_from) override {
+    Bins bins{.rms = rms, .rms_factor = rms_factor};
+    RunPasses(samples, window, bins, factor, zeros_from);
+    return bins.dc;
   }
 };
 
@@ -460,13 +506,20 @@ class Avx2Transform final : public RowTransform<4> {
   using RowTransform::RowTransform;
   void Run(const double* samples, const double* window, double* re, double* im, double factor,
            std::size_t zeros_from) override {
-    RunWide(samples, window, re, im, factor, zeros_from);
+    Bins bins{.re = re, .im = im};
+    RunWide(samples, window, bins, factor, zeros_from);
+  }
+  double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
+                std::size_t zeros_from) override {
+    Bins bins{.rms = rms, .rms_factor = rms_factor};
+    RunWide(samples, window, bins, factor, zeros_from);
+    return bins.dc;
   }
 
  private:
-  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, const double* window, double* re, double* im,
-                                           double factor, std::size_t zeros_from) {
-    RunPasses(samples, window, re, im, factor, zeros_from);
+  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, const double* window, Bins& bins, double factor,
+                                           std::size_t zeros_from) {
+    RunPasses(samples, window, bins, factor, zeros_from);
   }
 };
 #endif

@@ -22,6 +22,10 @@ class RealTransform {
   /// transform costs less. Each sample is taken times its value in `window` where that is not null.
   virtual void Run(const double* samples, const double* window, double* re, double* im, double factor,
                    std::size_t zeros_from) = 0;
+  /// As Run(), but writes only sqrt((re^2 + im^2) / 2) * `rms_factor` of bins 0 to N/2 - 1 into `rms`, rounded as a
+  /// plain loop over the bins rounds it, and returns bin 0, which is real.
+  virtual double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
+                        std::size_t zeros_from) = 0;
 };
 
 }  // namespace korvane

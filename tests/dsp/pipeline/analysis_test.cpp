@@ -163,6 +163,37 @@ TEST_F(Spectra, HandTheirBinsOverOnlyToTheOneConsumerThatReadsThem) {
   EXPECT_NEAR(held[128], 2, 1e-9);
 }
 
+TEST_F(Spectra, OfOneLengthGiveEachTheBinsThatItGivesAlone) {
+  // They are transformed one after the other in the same room.
+  const std::vector<double> first = Tone(1, 1000, 120);
+  const std::vector<double> second = Signal{.period = 5, .amplitude = 2, .noise = 0.1}.Samples(1000);
+  FftRequest hanning = Request();
+  hanning.spectrum.window = WindowType::kHanning;
+  const FftRequest phases = Request(SpectrumStyle::kMagnitude, true);
+  FftRequest of_second = Request();
+  of_second.spectrum.input = kCh2;
+  FftRequest second_hanning = hanning;
+  second_hanning.spectrum.input = kCh2;
+  const FftRequest requests[] = {phases, of_second, hanning, second_hanning};
+
+  std::vector<Spectrum> alone;
+  for (const FftRequest& request : requests) {
+    Spectrum latest;
+    const FftSubscription consumer = Into(latest, request);
+    Run(Frame(first, second));
+    alone.push_back(latest);
+  }
+  std::array<Spectrum, std::size(requests)> together;
+  const FftSubscription consumers[] = {Into(together[0], requests[0]), Into(together[1], requests[1]),
+                                       Into(together[2], requests[2]), Into(together[3], requests[3])};
+  Run(Frame(first, second));
+  for (std::size_t i = 0; i < std::size(requests); ++i) {
+    EXPECT_EQ(together[i].magnitudes, alone[i].magnitudes) << i;
+    EXPECT_EQ(together[i].phases, alone[i].phases) << i;
+  }
+  EXPECT_NEAR(together[0].phases[128], 30, 1e-9);
+}
+
 TEST_F(Spectra, AndCorrelationsOfTheLatestFrameComeAtOnceToANewConsumer) {
   // The channels are held all along, as by the voltmeter.
   Watch(kCh1);

@@ -143,7 +143,9 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   std::shared_ptr<PinyuInfoEx> AcquireSpectrum(const FftRequest& request) {
     const SpectrumKey& key = request.spectrum;
     const auto spectrum = spectra.Acquire(key, [&] {
-      auto made = std::make_shared<PinyuInfo>(key, AcquireWaveform(key.input));
+      const std::size_t length = TransformLength(key.length);
+      auto transform = transforms.Acquire(length, [length] { return std::make_shared<SpectrumTransform>(length); });
+      auto made = std::make_shared<PinyuInfo>(key, AcquireWaveform(key.input), std::move(transform));
       fresh.emplace_back([result = made.get()] { result->Update(); });
       return made;
     });
@@ -240,6 +242,7 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   SbqSourceCenter sources;
   SbqNeichaCalCenter interpolation;
   SbqFilterCalCenter waveforms;
+  ResultCenter<SpectrumTransform> transforms;
   SbqPinyuCalCenter spectra;
   SbqPinyuExCalCenter styled_spectra;
   SbqCorrelationCalCenter correlations;

@@ -44,19 +44,18 @@ std::size_t TransformLength(std::size_t length) {
   return std::bit_ceil(std::clamp(length, kMinTransformLength, kMaxTransformLength));
 }
 
-PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform)
+PinyuInfo::PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform,
+                     std::shared_ptr<SpectrumTransform> transform)
     : key_(std::move(key)),
       waveform_(std::move(waveform)),
-      length_(TransformLength(key_.length)),
-      re_(length_ / 2 + 1),
-      im_(length_ / 2 + 1),
-      magnitudes_(length_ / 2),
-      phases_(length_ / 2),
+      transform_(std::move(transform)),
+      magnitudes_(transform_->length / 2),
+      phases_(magnitudes_.size()),
       main_lobe_(MainLobeHalfWidth(key_.window, key_.window_parameter).value_or(kRectangleLobe)) {}
 
 std::span<const double> PinyuInfo::WindowedSamples() {
   const LineDoubles& samples = waveform_->analysed().samples;
-  const std::size_t count = std::min(samples.size(), length_);
+  const std::size_t count = std::min(samples.size(), transform_->length);
   if (!window_ || window_->values.size() != count) {
     window_ = CachedWindow(key_.window, count, key_.window_parameter);
     lobe_half_width_ = main_lobe_;
@@ -76,21 +75,24 @@ void PinyuInfo::Update() {
 
   // The transform windows the samples as it reads them, and takes the rest for zeros.
   const std::span<const double> samples = WindowedSamples();
-  engine_.ForwardWindowed(samples, window_->values, length_, re_, im_,
-                          window_->mean * static_cast<double>(samples.size()));
+  auto& [length, engine, re, im] = *transform_;
+  const double scale = window_->mean * static_cast<double>(samples.size());
   // Every bin but DC has a mirror image, and DC is its own RMS value. The phases are cut off by the RMS of one image.
   if (phase_on_) {
-    Magnitudes(re_, im_, 1, magnitudes_);
-    spectrum_phase(re_, im_, magnitudes_, key_.phase_unit, phases_);
+    re.resize(length / 2 + 1);
+    im.resize(length / 2 + 1);
+    engine.ForwardWindowed(samples, window_->values, length, re, im, scale);
+    Magnitudes(re, im, 1, magnitudes_);
+    spectrum_phase(re, im, magnitudes_, key_.phase_unit, phases_);
     ScaleSamples(std::span(magnitudes_).subspan(1), 2);
+    magnitudes_.front() = std::abs(re.front());
   } else {
-    Magnitudes(re_, im_, 2, magnitudes_);
+    engine.RmsWindowed(samples, window_->values, length, magnitudes_, scale, 2);
   }
-  magnitudes_.front() = std::abs(re_.front());
 
   // A record shorter than the transform has a wider lobe in its bins.
   const double lobe_half_width =
-      lobe_half_width_ * static_cast<double>(length_) / static_cast<double>(window_->values.size());
+      lobe_half_width_ * static_cast<double>(length) / static_cast<double>(window_->values.size());
   harmonics_ = harmonic_analysis(magnitudes_, key_.amplitude_unit, record.data.fft_frequency_hz,
                                  record.header.sample_rate, lobe_half_width);
   amplitude_to_unit(key_.amplitude_unit, magnitudes_);

@@ -44,10 +44,27 @@ struct FftRequest {
   bool operator==(const FftRequest&) const = default;
 };
 
+/// A transform of one length, with room for the bins of a spectrum that has phases. The spectra of that length that
+/// one thread calculates share it: the later ones find its tables and its work space in the cache where the first one
+/// left them, and all of them together take the room of one.
+struct SpectrumTransform {
+  explicit SpectrumTransform(std::size_t points) : length(points) {}
+  std::size_t key() const { return length; }
+
+  std::size_t length;
+  FftEngine engine;
+  // Bins 0 to length / 2 of the spectrum being calculated, when it has phases; those of others go straight into
+  // their magnitudes.
+  LineDoubles re;
+  LineDoubles im;
+};
+
 /// The spectrum of the latest frame with samples: half as many bins as the transform has points.
 class PinyuInfo {
  public:
-  PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform);
+  /// `transform` is shared with the spectra of the same length that are calculated on the same thread.
+  PinyuInfo(SpectrumKey key, std::shared_ptr<const BoxingFilterInfo> waveform,
+            std::shared_ptr<SpectrumTransform> transform);
 
   const SpectrumKey& key() const { return key_; }
   const BoxingFilterInfo& waveform() const { return *waveform_; }
@@ -73,11 +90,8 @@ class PinyuInfo {
   SpectrumKey key_;
   std::shared_ptr<const BoxingFilterInfo> waveform_;
   bool phase_on_ = false;
-  FftEngine engine_;
+  std::shared_ptr<SpectrumTransform> transform_;
   std::shared_ptr<const WindowTable> window_;
-  std::size_t length_;  ///< Of the transform.
-  LineDoubles re_;      ///< Bins 0 to length_ / 2.
-  LineDoubles im_;
   LineDoubles magnitudes_;
   LineDoubles phases_;
   bool handed_over_ = false;

@@ -126,9 +126,10 @@ class RowTransform : public RealTransform {
     std::size_t done = leaf_size_;
     while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
     if (done * filled_rows <= rows_ && 4 * done <= rows_) {
-      // The blocks of lone rows are joined as they are read, rather than written out first.
-      JoinLoneRows(samples, done, filled_rows, zeros_from);
-      done *= 4;
+      // The blocks of lone rows are joined as they are read, rather than written out first, each group of them just
+      // before the stages above take it, while it is in the cache.
+      JoinLeaves<0>(16 * done, LoneRows{this, PlaceLoneRows(done), samples, done, filled_rows, zeros_from});
+      return JoinAll(bins);
     } else if (done * filled_rows <= rows_) {
       SpreadLoneRows(samples, done, filled_rows, zeros_from);
     } else {
@@ -141,12 +142,18 @@ class RowTransform : public RealTransform {
       done = leaf_size_;
     }
     if (done != leaf_size_) {
-      JoinLeaves<0>(4 * done);
+      JoinLeaves<0>(4 * done, RowsFilled{});
     } else if (leaf_size_ == 4) {
-      JoinLeaves<4>(4 * done);
+      JoinLeaves<4>(4 * done, RowsFilled{});
     } else {
-      JoinLeaves<8>(4 * done);
+      JoinLeaves<8>(4 * done, RowsFilled{});
     }
+    JoinAll(bins);
+  }
+
+ private:
+  /// The last pass, from the work rows into the caller's arrays.
+  [[gnu::always_inline]] void JoinAll(Bins& bins) {
     work_[rows_] = work_[0];
     if (bins.rms != nullptr) {
       JoinAllColumns<true>(bins);
@@ -157,7 +164,6 @@ class RowTransform : public RealTransform {
     }
   }
 
- private:
   using Row = Lanes<kLanes>;
   /// W^k, W^2k and W^3k of a radix-4 butterfly.
   using Twiddles = std::array<std::complex<double>, 3>;
@@ -256,44 +262,64 @@ class RowTransform : public RealTransform {
     }
   }
 
-  /// The first radix-4 stage over blocks of lone rows, each spread over `size` rows: the stage of 4 * size rows reads
-  /// one row for each quarter of its blocks.
-  [[gnu::always_inline]] void JoinLoneRows(const double* samples, std::size_t size, std::size_t filled_rows,
-                                           std::size_t zeros_from) {
-    // Which row each block of `size` rows holds, by the order of the blocks in `work_`.
-    lone_rows_.resize(rows_ / size);
-    for (std::size_t row = 0; row < lone_rows_.size(); ++row) lone_rows_[leaf_places_[row] / size] = row;
-    const Twiddles* const twiddles = join_twiddles_.data() + twiddles_below_[std::countr_zero(size / leaf_size_) / 2];
-    for (std::size_t block = 0; block < lone_rows_.size() / 4; ++block) {
-      std::array<Row, 4> lone;
+  /// For JoinLeaves(), whose rows are all written before.
+  struct RowsFilled {
+    [[gnu::always_inline]] void operator()(std::size_t /*first_row*/, std::size_t /*end_row*/) const {}
+  };
+
+  /// Where the first stage is over blocks of lone rows, each spread over `size` rows: the stage of 4 * size rows reads
+  /// one row for each quarter of its blocks. For JoinLeaves(), which has it write the work rows of each of its blocks
+  /// just before it joins them.
+  struct LoneRows {
+    RowTransform* transform;
+    const Twiddles* twiddles;
+    const double* samples;
+    std::size_t size, filled_rows, zeros_from;
+
+    [[gnu::always_inline]] void operator()(std::size_t first_row, std::size_t end_row) const {
+      const std::vector<std::size_t>& lone_rows = transform->lone_rows_;
+      for (std::size_t block = first_row / (4 * size); block < end_row / (4 * size); ++block) {
+        std::array<Row, 4> lone;
 #pragma GCC unroll 4
-      for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t row = lone_rows_[4 * block + i];
-        Row{}.Store(lone[i]);
-        if (row < filled_rows) {
-          LoadRow(samples, row, zeros_from).Store(lone[i]);
+        for (std::size_t i = 0; i < 4; ++i) {
+          const std::size_t row = lone_rows[4 * block + i];
+          Row{}.Store(lone[i]);
+          if (row < filled_rows) {
+            transform->LoadRow(samples, row, zeros_from).Store(lone[i]);
+          }
+        }
+        Row* const z = &transform->work_[4 * block * size];
+        for (std::size_t k = 0; k < size; ++k) {
+          const auto bins = k == 0          ? Dft(lone)
+                            : 2 * k <= size ? Turned(lone, twiddles[k])
+                                            : TurnedBack(lone, twiddles[size - k]);
+#pragma GCC unroll 4
+          for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * size]);
         }
       }
-      Row* const z = &work_[4 * block * size];
-      for (std::size_t k = 0; k < size; ++k) {
-        const auto bins = k == 0          ? Dft(lone)
-                          : 2 * k <= size ? Turned(lone, twiddles[k])
-                                          : TurnedBack(lone, twiddles[size - k]);
-#pragma GCC unroll 4
-        for (std::size_t i = 0; i < 4; ++i) bins[i].Store(z[k + i * size]);
-      }
     }
+  };
+
+  /// Sets out which row each block of `size` rows holds, by the order of the blocks in `work_`, and returns the factors
+  /// of the stage over them.
+  const Twiddles* PlaceLoneRows(std::size_t size) {
+    lone_rows_.resize(rows_ / size);
+    for (std::size_t row = 0; row < lone_rows_.size(); ++row) lone_rows_[leaf_places_[row] / size] = row;
+    return join_twiddles_.data() + twiddles_below_[std::countr_zero(size / leaf_size_) / 2];
   }
 
   /// The radix-4 stages from blocks of `smallest` rows up, depth first: a block is joined as soon as its quarters are
   /// done and still in the cache. Where the stages start from the leaves, the quarters of the first two are known
   /// here, kFirstQuarter rows and four times as many: theirs are the most blocks, and the counting in the loops of a
   /// block of any size cost them nearly as much as their sums.
-  template <std::size_t kFirstQuarter>
-  [[gnu::always_inline]] void JoinLeaves(std::size_t smallest) {
-    if (smallest > rows_) return;
+  ///
+  /// `fill` (first row, end row) writes the rows of each block of `smallest` before the stages join them.
+  template <std::size_t kFirstQuarter, typename Fill>
+  [[gnu::always_inline]] void JoinLeaves(std::size_t smallest, const Fill& fill) {
+    if (smallest > rows_) return fill(0, rows_);
     const std::size_t first_twiddle = twiddles_below_[std::countr_zero(smallest / (4 * leaf_size_)) / 2];
     for (std::size_t done = smallest; done <= rows_; done += smallest) {
+      fill(done - smallest, done);
       const Twiddles* w = join_twiddles_.data() + first_twiddle;
       std::size_t size = smallest;
       if constexpr (kFirstQuarter != 0) {
@@ -481,7 +507,7 @@ class RowTransform : public RealTransform {
   std::array<Row, kColumns> middle_turns_;   ///< 2 exp(-pi j c (2m + 1) / kColumns) for column c and lane m.
   std::vector<Row> work_;                    ///< M rows and the first one again.
   std::array<double, kColumns> last_row_{};  ///< The row in which the zeros begin, filled up with them.
-  std::vector<std::size_t> lone_rows_;       ///< For JoinLoneRows; kept for its capacity.
+  std::vector<std::size_t> lone_rows_;       ///< For LoneRows; kept for its capacity.
 };
 
 class PortableTransform final : public RowTransform<2> {

@@ -71,7 +71,7 @@ class DirtyTiles {
 
   /// Marks tile `index` with `bits`, from row `top` to row `bottom` of the image.
   void Add(int index, char bits, int top, int bottom) {
-    marks_[index] |= bits;
+    marks_[index] = static_cast<char>(marks_[index] | bits);
     Span& rows = spans_[index];
     rows.top = std::min(rows.top, top);
     rows.bottom = std::max(rows.bottom, bottom);

@@ -97,6 +97,18 @@ class RowTransform : public RealTransform {
     }
   }
 
+  void Run(const double* samples, const double* window, double* re, double* im, double factor,
+           std::size_t zeros_from) final {
+    Bins bins{.re = re, .im = im};
+    Passes(samples, window, bins, factor, zeros_from);
+  }
+  double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
+                std::size_t zeros_from) final {
+    Bins bins{.rms = rms, .rms_factor = rms_factor};
+    Passes(samples, window, bins, factor, zeros_from);
+    return bins.dc;
+  }
+
  protected:
   /// Where the last pass puts bins 0 to N/2: as they are, into `re` and `im`; or, where `rms` is set, as the RMS value
   /// of each times `rms_factor` into `rms`, for bins 0 to N/2 - 1, with bin 0 as it is in `dc`.
@@ -152,6 +164,24 @@ class RowTransform : public RealTransform {
   }
 
  private:
+  /// Four lanes need the AVX2 and FMA instructions, which the passes get only when inlined into a function compiled
+  /// for them.
+  void Passes(const double* samples, const double* window, Bins& bins, double factor, std::size_t zeros_from) {
+#if defined(__x86_64__)
+    if constexpr (kLanes == 4) {
+      WidePasses(samples, window, bins, factor, zeros_from);
+      return;
+    }
+#endif
+    RunPasses(samples, window, bins, factor, zeros_from);
+  }
+#if defined(__x86_64__)
+  [[gnu::target("avx2,fma")]] void WidePasses(const double* samples, const double* window, Bins& bins, double factor,
+                                              std::size_t zeros_from) {
+    RunPasses(samples, window, bins, factor, zeros_from);
+  }
+#endif
+
   /// The last pass, from the work rows into the caller's arrays.
   [[gnu::always_inline]] void JoinAll(Bins& bins) {
     work_[rows_] = work_[0];
@@ -510,57 +540,17 @@ class RowTransform : public RealTransform {
   std::vector<std::size_t> lone_rows_;       ///< For LoneRows; kept for its capacity.
 };
 
-class PortableTransform final : public RowTransform<2> {
- public:
-  using RowTransform::RowTransform;
-  void Run(const double* samples, const double* window, double* re, double* im, double factor,
-           std::size_t zeros_from) override {
-    Bins bins{.re = re, .im = im};
-    RunPasses(samples, window, bins, factor, zeros_from);
-  }
-  double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
-                std::size_t zeros_from) override {
-    Bins bins{.rms = rms, .rms_factor = rms_factor};
-    RunPasses(samples, window, bins, factor, zeros_from);
-    return bins.dc;
-  }
-};
-
-#if defined(__x86_64__)
-class Avx2Transform final : public RowTransform<4> {
- public:
-  using RowTransform::RowTransform;
-  void Run(const double* samples, const double* window, double* re, double* im, double factor,
-           std::size_t zeros_from) override {
-    Bins bins{.re = re, .im = im};
-    RunWide(samples, window, bins, factor, zeros_from);
-  }
-  double RunRms(const double* samples, const double* window, double* rms, double factor, double rms_factor,
-                std::size_t zeros_from) override {
-    Bins bins{.rms = rms, .rms_factor = rms_factor};
-    RunWide(samples, window, bins, factor, zeros_from);
-    return bins.dc;
-  }
-
- private:
-  [[gnu::target("avx2,fma")]] void RunWide(const double* samples, const double* window, Bins& bins, double factor,
-                                           std::size_t zeros_from) {
-    RunPasses(samples, window, bins, factor, zeros_from);
-  }
-};
-#endif
-
 }  // namespace
 
 std::unique_ptr<RealTransform> RealTransform::MakeFastest(std::size_t length) {
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return std::make_unique<Avx2Transform>(length);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return std::make_unique<RowTransform<4>>(length);
 #endif
   return MakePortable(length);
 }
 
 std::unique_ptr<RealTransform> RealTransform::MakePortable(std::size_t length) {
-  return std::make_unique<PortableTransform>(length);
+  return std::make_unique<RowTransform<2>>(length);
 }
 
 }  // namespace korvane

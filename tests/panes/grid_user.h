@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QTest>
 #include <stdexcept>
 
@@ -17,7 +18,7 @@ namespace korvane::test {
 /// found only by `Group`.
 class GridUser {
  public:
-  explicit GridUser(PropertyGrid& grid) : tree_(grid.Tree()) {}
+  explicit GridUser(PropertyGrid& grid) : tree_(grid.Tree()), alive_(&tree_) {}
   /// The grid somewhere inside `parent`.
   explicit GridUser(const QWidget& parent) : GridUser(Find<PropertyGrid>(parent)) {}
 
@@ -101,10 +102,13 @@ class GridUser {
   }
 
   PropertyItem& Revealed(const QString& path) const {
-    PropertyItem& row = Row(path);
-    if (!row.IsVisible()) throw std::runtime_error(path.toStdString() + " is hidden");
+    // What the program was told meanwhile comes first, as it would before a real click. The news of a board that has
+    // gone may take the grid away with its set, or fill it anew.
     QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!alive_) throw std::runtime_error("the grid is gone");
+    PropertyItem& row = Row(path);
+    if (!row.IsVisible()) throw std::runtime_error(path.toStdString() + " is hidden");
     tree_.Reveal(row);
     return row;
   }
@@ -120,6 +124,7 @@ class GridUser {
   }
 
   PropertyTree& tree_;
+  QPointer<PropertyTree> alive_;
 };
 
 }  // namespace korvane::test

@@ -282,6 +282,19 @@ TEST(PropertyPaneTest, SetReplacedWhileItShowsADialogOutlivesItsHandler) {
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
 }
 
+TEST(PropertyPaneTest, AClickAfterNewsThatTakesTheSetAwaySaysThatTheGridIsGone) {
+  CAbsPropertyCtrl pane("Pane");
+  auto set = std::make_unique<GridPropertySet>();
+  set->Grid().AddGroup("Group").Add<CCheckBoxProp>("Box", false, "");
+  pane.ShowSet(std::move(set));
+  Show(pane);
+  const GridUser user(pane);
+  // The news of the set's source gone waits in the queue, as that of a board that has just been pulled out.
+  QMetaObject::invokeMethod(
+      &pane, [&pane] { pane.ShowSet(nullptr); }, Qt::QueuedConnection);
+  EXPECT_THROW(user.ClickBox("Box"), std::runtime_error);
+}
+
 TEST(PropertyPaneTest, AnEmptiedPaneKeepsTheWidthOfItsSet) {
   class WideSet : public CAbstProperty {
    public:

@@ -29,9 +29,16 @@ TEST(Abuse, RandomUserCapturingFromACableThatComesAndGoesThenQuittingWithADialog
   std::optional<LogicProgram> program(std::in_place, bench, timing);
   simulator::Board& board = program->Plug("Ombe205B");
   RandomUser user(program->Frame());
-  // The tick box is there while a board is.
+  // The tick box is there while a board is. The news of a pulled cable may take it away just as the click lands: then
+  // the click tries again once that news is in, on the box of the board that is there by then, if any.
   const auto tick = [&] {
-    if (program->Hub().source() != nullptr) program->CaptureGrid().ClickBox("Channel Control");
+    for (int tries = 0; tries < 2 && program->Hub().source() != nullptr; ++tries) {
+      try {
+        return program->CaptureGrid().ClickBox("Channel Control");
+      } catch (const std::runtime_error& error) {  // it must not unwind through Qt's event loop
+        if (tries == 1 && program->Hub().source() != nullptr) ADD_FAILURE() << error.what();
+      }
+    }
   };
   user.AddMishap(tick);
   AddLooseCable(user, board);

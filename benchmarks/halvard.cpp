@@ -12,11 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "Halvard/app/halvard_app.h"
 #include "Halvard/app/main_frame.h"
@@ -96,23 +100,34 @@ class ShownFrames : public QObject {
   int count_ = 0;
 };
 
-/// Processor time of each thread of this process, by name, in ms.
+/// Processor time of a thread of this process, in ms: to the nanosecond where the kernel keeps scheduler statistics,
+/// else in its clock ticks, which would round a thread that runs for a few ms in the stretch to 0 or 10.
+double ThreadMs(const std::filesystem::path& task) {
+  double runtime_ns = 0;
+  if (std::ifstream(task / "schedstat") >> runtime_ns) return runtime_ns / 1e6;
+  std::string stat;
+  std::getline(std::ifstream(task / "stat"), stat);
+  // The name in the line may hold blanks and brackets; the fields after it are numbers.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double user = 0, system = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) user = std::stod(field);
+    if (number == 15) system = std::stod(field);
+  }
+  return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// Processor time of each thread of this process, by name, in ms. The thread that runs the event loop is named
+/// "user interface", whatever the program's name.
 std::map<std::string, double> ThreadTimes() {
   std::map<std::string, double> times;
-  const double ms_per_tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const std::string main_thread = std::to_string(getpid());
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::string name, stat;
+    std::string name;
     std::getline(std::ifstream(task.path() / "comm"), name);
-    std::getline(std::ifstream(task.path() / "stat"), stat);
-    // The name in the line may hold blanks and brackets; the fields after it are numbers.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double user = 0, system = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-      if (number == 14) user = std::stod(field);
-      if (number == 15) system = std::stod(field);
-    }
-    times[name] += (user + system) * ms_per_tick;
+    if (task.path().filename() == main_thread) name = "user interface";
+    times[name] += ThreadMs(task.path());
   }
   return times;
 }
@@ -120,23 +135,63 @@ std::map<std::string, double> ThreadTimes() {
 // The simulated board's own threads, which are not the program's work.
 bool IsBoardThread(const std::string& name) { return name == "simulated board" || name == "second channel"; }
 
-/// What the program's threads and its calculation thread spent over a stretch, in ms.
+/// Processor time of the whole process, in ms, with that of its threads that have ended.
+double ProcessMs() {
+  timespec time{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+/// What the program spent over a stretch, in ms: all of it, the calculation thread, and each thread by name. All of it
+/// is the process's time without the simulated board's threads, so that a thread which ends within the stretch, or
+/// begins and ends in it, counts too; the threads by name are those that are there at both ends.
 struct ProgramTime {
   double all_ms = 0;
   double calculation_ms = 0;
+  std::map<std::string, double> by_thread;
 
   static ProgramTime Now() {
     ProgramTime time;
+    time.all_ms = ProcessMs();
     for (const auto& [name, ms] : ThreadTimes()) {
-      if (!IsBoardThread(name)) time.all_ms += ms;
+      if (IsBoardThread(name)) {
+        time.all_ms -= ms;
+        continue;
+      }
       if (name == "calculation") time.calculation_ms += ms;
+      time.by_thread[name] = ms;
     }
     return time;
   }
   ProgramTime operator-(const ProgramTime& before) const {
-    return {all_ms - before.all_ms, calculation_ms - before.calculation_ms};
+    ProgramTime spent{all_ms - before.all_ms, calculation_ms - before.calculation_ms, {}};
+    for (const auto& [name, ms] : by_thread) {
+      const auto was = before.by_thread.find(name);
+      if (was != before.by_thread.end()) spent.by_thread[name] = ms - was->second;
+    }
+    return spent;
   }
 };
+
+/// What each of the program's threads spent a frame, the largest first, e.g. "user interface 3.52, calculation 2.61",
+/// and what the program spent in threads that were not there at both ends of the stretch.
+std::string ThreadsPerFrame(const ProgramTime& spent, int frames) {
+  const double per_frame = 1.0 / std::max(frames, 1);
+  std::vector<std::pair<double, std::string>> threads;
+  double named_ms = 0;
+  for (const auto& [name, ms] : spent.by_thread) {
+    threads.emplace_back(ms * per_frame, name);
+    named_ms += ms;
+  }
+  std::ranges::sort(threads, std::greater{});
+  std::string text;
+  for (const auto& [ms, name] : threads) {
+    if (ms >= 0.005) text += fmt::format("{}{} {:.2f}", text.empty() ? "" : ", ", name, ms);
+  }
+  const double others_ms = (spent.all_ms - named_ms) * per_frame;
+  if (std::abs(others_ms) >= 0.005) text += fmt::format(", threads that began or ended {:.2f}", others_ms);
+  return text;
+}
 
 constexpr double kMostCoreShare = 0.25;
 constexpr double kMostCalculationShare = 0.45;
@@ -152,6 +207,8 @@ struct LiveFigures {
   /// and what that costs, there and in each turn of the event loop that it adds, counts here and not above.
   double watched_core_share = 0;
   double memory_mib = 0;
+  /// Of the measured stretch: ms a frame of each of the program's threads.
+  std::string threads_per_frame;
 };
 
 /// The program's own work is measured in a stretch in which only it wakes the event loop; the longest stall in a
@@ -177,6 +234,7 @@ LiveFigures WatchFrames(QWidget& plot, const std::atomic<int>& calculated) {
     figures.core_share = spent.all_ms / (seconds * 1000);
     figures.calculation_share = spent.calculation_ms / (seconds * 1000);
     figures.memory_mib = ResidentMib() - memory_before;
+    figures.threads_per_frame = ThreadsPerFrame(spent, frames);
   }
   const ProgramTime time_before = ProgramTime::Now();
   QElapsedTimer clock;
@@ -277,7 +335,7 @@ void LiveFrames(benchmark::State& state) {
         "the nominal pace: {:.2f}, at the board's: {:.2f}), {:.0f} % of a core (target {:.0f}: {}) | "
         "calculation thread {:.0f} %, at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall "
         "{:.0f} ms (target {}: {}), watched by a timer of 2 ms, with which the program took {:.0f} % and {:.0f} % at "
-        "FFT {} | {:+.1f} MiB",
+        "FFT {} | {:+.1f} MiB | threads, ms a frame: {}",
         pairs, rate / 1e6, board_pace, nominal_pace, usual.shown_per_second, of_pace,
         Verdict(std::round(100 * of_pace) >= 100), usual.shown_per_second / nominal_pace, usual.calculated_per_second,
         usual.cpu_ms_per_frame, 100 * kMostCoreShare, 1000 * kMostCoreShare / nominal_pace,
@@ -287,7 +345,7 @@ void LiveFrames(benchmark::State& state) {
         Verdict(longest.calculation_share <= kMostCalculationShare), longest.shown_per_second,
         std::max(usual.stall_ms, longest.stall_ms), kLongestStallMs,
         Verdict(std::max(usual.stall_ms, longest.stall_ms) <= kLongestStallMs), 100 * usual.watched_core_share,
-        100 * longest.watched_core_share, kMaxTransformLength, usual.memory_mib));
+        100 * longest.watched_core_share, kMaxTransformLength, usual.memory_mib, usual.threads_per_frame));
   }
 }
 
@@ -334,10 +392,11 @@ void LumetLiveFrames(benchmark::State& state) {
         "{} pairs at {} MHz, board's pace {:.1f} frames/s to a host that only sends the program's commands (nominal "
         "{:.1f}) | {:.1f} frames/s shown = {:.2f} of the pace (target {:.1f} frames/s: {}) | CPU {:.2f} ms a frame, "
         "{:.0f} % of a core | longest stall {:.0f} ms (target {}: {}), watched by a timer of 2 ms, with which the "
-        "program took {:.0f} % | {:+.1f} MiB",
+        "program took {:.0f} % | {:+.1f} MiB | threads, ms a frame: {}",
         pairs, rate / 1e6, board_pace, nominal_pace, live.shown_per_second, live.shown_per_second / board_pace, wanted,
         Verdict(live.shown_per_second >= 0.95 * wanted), live.cpu_ms_per_frame, 100 * live.core_share, live.stall_ms,
-        kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), 100 * live.watched_core_share, live.memory_mib));
+        kLongestStallMs, Verdict(live.stall_ms <= kLongestStallMs), 100 * live.watched_core_share, live.memory_mib,
+        live.threads_per_frame));
   }
 }
 

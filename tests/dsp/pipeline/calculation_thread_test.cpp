@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "tests/support/wait.h"
 
@@ -58,6 +60,48 @@ TEST(CalculationThread, RunsOnAfterLettingItsPosterGoWhileThePosterPostsAgain) {
     thread.Stop();
   });
   EXPECT_TRUE(test::WaitFor([&] { return returned == kRounds && finished == kRounds; }));
+}
+
+// A task run in turn comes after those posted before it, and on the caller's thread only when nothing else runs.
+TEST(CalculationThread, RunsATaskInTurnOnTheCallersThreadWhenItHasNothingToDo) {
+  CalculationThread thread;
+  std::thread::id ran_on;
+  thread.RunInTurn([&] { ran_on = std::this_thread::get_id(); });
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+
+  std::promise<void> busy;
+  std::promise<void> go_on;
+  std::vector<int> order;
+  thread.Post([&] {
+    busy.set_value();
+    go_on.get_future().wait();
+    order.push_back(1);
+  });
+  busy.get_future().wait();
+  thread.Post([&] { order.push_back(2); });
+  std::jthread caller([&] { thread.RunInTurn([&] { order.push_back(3); }); });
+  go_on.set_value();
+  caller.join();
+  EXPECT_EQ(order, (std::vector{1, 2, 3}));
+
+  // Nor does the thread begin a task while one runs in turn elsewhere.
+  std::atomic<bool> inside = false;
+  std::atomic<bool> overlapped = false;
+  std::jthread poster([&] {
+    for (int round = 0; round < 200; ++round) {
+      thread.Post([&] { overlapped = overlapped || inside; });
+    }
+  });
+  for (int round = 0; round < 200; ++round) {
+    thread.RunInTurn([&] {
+      inside = true;
+      std::this_thread::yield();
+      inside = false;
+    });
+  }
+  poster.join();
+  thread.RunInTurn([] {});
+  EXPECT_FALSE(overlapped);
 }
 
 }  // namespace

@@ -269,6 +269,13 @@ void SbqCalCenterMng::PostFrame(WaveUpdateMsg& frame) {
   core->thread.PostAndWait([pipeline = core.get(), &frame] { pipeline->RunFrame(frame); });
 }
 
+DisplayRange SbqCalCenterMng::DisplayRangeNow() {
+  const auto core = core_;
+  DisplayRange range;
+  core->thread.RunInTurn([&] { core->AskDisplayRange(range); });
+  return range;
+}
+
 void SbqCalCenterMng::Flush() {
   RunBetweenFrames([] {});
 }

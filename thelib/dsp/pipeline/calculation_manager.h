@@ -67,6 +67,9 @@ class SbqCalCenterMng {
   /// the range is that of the refitted axes. Not for callbacks.
   void PostFrame(WaveUpdateMsg& frame);
 
+  /// What the views would write into a live frame posted now, once the frames before it are through.
+  DisplayRange DisplayRangeNow();
+
   /// Waits until all frames and requests so far are through.
   void Flush();
   /// The same, and then runs `task` while every consumer has seen the same frames. Not for callbacks.

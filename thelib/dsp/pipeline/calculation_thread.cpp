@@ -28,6 +28,27 @@ void CalculationThread::PostAndWait(Task task) {
   resumed_.notify_one();
 }
 
+void CalculationThread::RunInTurn(const Task& task) {
+  if (IsCurrentThread()) return task();
+  std::unique_lock lock(mutex_);
+  if (ended_) return;
+  if (busy_ || !jobs_.empty()) {
+    lock.unlock();
+    return PostAndWait(task);
+  }
+  busy_ = true;
+  lock.unlock();
+  const struct Done {
+    CalculationThread& thread;
+    ~Done() {
+      const std::lock_guard lock(thread.mutex_);
+      thread.busy_ = false;
+      if (!thread.jobs_.empty()) thread.posted_.notify_one();
+    }
+  } done{*this};
+  task();
+}
+
 void CalculationThread::ReleasePoster() {
   std::unique_lock lock(mutex_);
   if (waiting_poster_ == nullptr) return;
@@ -51,8 +72,9 @@ void CalculationThread::Stop() {
 
 CalculationThread::Task CalculationThread::TakeNext(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
-  posted_.wait(lock, stop, [this] { return !jobs_.empty(); });
+  posted_.wait(lock, stop, [this] { return !jobs_.empty() && !busy_; });
   if (stop.stop_requested()) return nullptr;
+  busy_ = true;
   Job job = std::move(jobs_.front());
   jobs_.erase(jobs_.begin());
   waiting_poster_ = job.released;
@@ -64,6 +86,8 @@ void CalculationThread::Run(const std::stop_token& stop) {
   while (Task task = TakeNext(stop)) {
     std::exchange(task, nullptr)();
     ReleasePoster();
+    const std::lock_guard lock(mutex_);
+    busy_ = false;
   }
 }
 

@@ -22,6 +22,10 @@ class CalculationThread {
   void Post(Task task);
   /// Waits until the task has run or called ReleasePoster(), or the thread has ended. Inside a task it only posts.
   void PostAndWait(Task task);
+  /// Runs `task` as one of this thread's, after those posted before it, and returns when it has run. When this thread
+  /// has nothing to do, the task runs on the caller's, which spares both threads a wake-up: keep it short. Inside a
+  /// task it runs at once.
+  void RunInTurn(const Task& task);
   /// For the running task. Returns once the poster runs again: on a busy machine the woken poster may wait for the
   /// processor that this thread holds, and it is the poster that the board waits for.
   void ReleasePoster();
@@ -48,6 +52,7 @@ class CalculationThread {
   std::uint64_t resumptions_ = 0;  ///< Of the posters released, those that have run again.
   std::vector<Job> jobs_;
   bool* waiting_poster_ = nullptr;
+  bool busy_ = false;  ///< A task runs, here or on a caller's thread.
   bool ended_ = false;
   std::jthread thread_;
   const std::thread::id id_ = thread_.get_id();

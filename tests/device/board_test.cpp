@@ -44,6 +44,10 @@ class Listener final : public BoardListener {
   std::vector<Bytes> Replies(std::size_t count) const { return AwaitLog(mutex_, replies_, count); }
   std::vector<std::uint64_t> Progress(std::size_t count) const { return AwaitLog(mutex_, progress_, count); }
   std::vector<Bytes> Blocks(std::size_t count) const { return AwaitLog(mutex_, blocks_, count); }
+  /// When the board let the listener work while it captured, each time.
+  std::vector<std::chrono::steady_clock::time_point> Capturing(std::size_t count) const {
+    return AwaitLog(mutex_, capturing_, count);
+  }
 
   const std::shared_ptr<BasicUsbDev> device;
   std::atomic<bool> accepts = true;
@@ -62,6 +66,10 @@ class Listener final : public BoardListener {
     const std::lock_guard lock(mutex_);
     blocks_.emplace_back(block.begin(), block.end());
   }
+  void WhileCapturing() override {
+    const std::lock_guard lock(mutex_);
+    capturing_.push_back(std::chrono::steady_clock::now());
+  }
   bool OnChunkProgress(std::uint64_t bytes, const SampleList* /*ended*/) override {
     const std::lock_guard lock(mutex_);
     progress_.push_back(bytes);
@@ -72,6 +80,7 @@ class Listener final : public BoardListener {
   std::vector<Bytes> replies_;
   std::vector<Bytes> blocks_;
   std::vector<std::uint64_t> progress_;
+  std::vector<std::chrono::steady_clock::time_point> capturing_;
 };
 
 /// The first three bytes of the commands that a silent board has received, once there are that many.
@@ -522,8 +531,8 @@ std::shared_ptr<BasicUsbDev> PlayedDevice(PlayedBoard& played, const BoardOption
       options, [](auto&&...) {});
 }
 
-// The pause lets the front end settle before the command; the board takes its samples during the wait after it, and
-// only then is the block read. A stream's read is there before its command.
+// The pause lets the front end settle before the command; the board takes its samples during the wait after it, in
+// which its listener may work, and only then is the block read. A stream's read is there before its command.
 TEST(CommandQueue, ReadsABlockOnlyAfterItsCommandAndTheWaitThatFollowsIt) {
   using Step = PlayedBoard::Step;
   constexpr std::chrono::milliseconds kPause{30};
@@ -541,6 +550,10 @@ TEST(CommandQueue, ReadsABlockOnlyAfterItsCommandAndTheWaitThatFollowsIt) {
   EXPECT_EQ(std::tuple(steps[0].step, steps[1].step), std::tuple(Step::kWrite, Step::kRead));
   EXPECT_GE(steps[0].time - pushed, kPause);
   EXPECT_GE(steps[1].time - steps[0].time, kDelay);
+  const auto capturing = scope.Capturing(1);
+  ASSERT_EQ(capturing.size(), 1U);
+  EXPECT_LE(steps[0].time, capturing[0]);
+  EXPECT_LE(capturing[0], steps[1].time);
 
   // A stream is on the bus before its command.
   const auto list = std::make_shared<SampleList>();
@@ -554,6 +567,7 @@ TEST(CommandQueue, ReadsABlockOnlyAfterItsCommandAndTheWaitThatFollowsIt) {
   EXPECT_THAT(order, ElementsAre(Step::kWrite, Step::kRead, Step::kWrite, Step::kStream, Step::kWrite));
   for (const std::size_t index : {0, 1}) played.Chunk(SampleBufferInfo{Bytes(4), index});
   EXPECT_TRUE(WaitFor([&] { return list->state() == SampleList::State::kComplete; }));
+  EXPECT_EQ(scope.Capturing(1).size(), 1U) << "A stream is read while it is taken";
 }
 
 // A capture that waits for its trigger lets the queue go on, and its read stays on the bus. Once that capture has been

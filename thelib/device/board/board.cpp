@@ -105,6 +105,10 @@ void BasicUsbDev::Pause(std::chrono::milliseconds duration) const {
   if (const auto scaled = Scaled(duration); scaled > 0ms) SleepFor(worker_.StopToken(), scaled);
 }
 
+void BasicUsbDev::PauseUntil(std::chrono::steady_clock::time_point end) const {
+  if (const auto left = end - std::chrono::steady_clock::now(); left > 0ns) SleepFor(worker_.StopToken(), left);
+}
+
 void BasicUsbDev::BeginAttempt(int attempt, std::chrono::milliseconds settle) {
   attempt_ = attempt;
   identification_.reset();  // Whatever comes during the pause is left over from earlier.

@@ -121,6 +121,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   Phase phase() const;
   BoardLink& link() const;
   std::chrono::milliseconds Scaled(std::chrono::milliseconds pause) const;
+  void PauseUntil(std::chrono::steady_clock::time_point end) const;
 
   void BeginAttempt(int attempt, std::chrono::milliseconds settle);
   void Identify(std::span<const std::uint8_t> reply);

@@ -25,6 +25,9 @@ class BoardListener {
   virtual bool OnResponse(std::span<std::uint8_t> bytes) = 0;
   /// The block that an acquire command asked for, as far as it came. It may be changed in place.
   virtual void OnSamples(std::span<std::uint8_t> /*block*/) {}
+  /// An acquire command of the listener's part has left, and the board takes its block, which is read once the board
+  /// has had its time: what the listener does now takes nothing from the board, unless it takes longer than that.
+  virtual void WhileCapturing() {}
   /// A chunk has been appended, or with `received_bytes` 0 the read has timed out. False ends the read. A read that has
   /// just ended by itself, complete or late, is `ended`: its list hears of the end only after this call, and after the
   /// packet that the call queues in front has left, unless a packet sent meanwhile awaits its answer. Null while the

@@ -58,7 +58,11 @@ void BasicUsbDev::SendNext() {
       if (request.bytes > 0) EndRead(SampleList::State::kComplete);
       if (Write(packet)) {
         // The board takes its samples meanwhile; the read starts only once the command has left.
-        Pause(request.delay);
+        const auto read_at = std::chrono::steady_clock::now() + Scaled(request.delay);
+        if (request.bytes > 0) {
+          listeners_.Dispatch(MaskOf(last_part_), [](BoardListener& listener) { listener.WhileCapturing(); });
+        }
+        PauseUntil(read_at);
         if (request.bytes > 0) TriggerRead(request.bytes);
       }
     }

@@ -350,6 +350,54 @@ TEST(ScopeSource, TheBoardGetsItsTimeToCaptureBeforeEveryRead) {
   sink.Flow();
 }
 
+// An owner that tells the source what it shows before it takes a frame, as the hub does, has the next capture asked
+// for before the frame is measured and handed over. That follow-up changes the rate, ranges and gains in force, yet
+// each frame is what an owner gets that tells its window with the frame: that of its own capture, and measured so.
+TEST(ScopeSource, AsksForTheNextCaptureFirstWhenTheOwnerHasToldWhatItShows) {
+  constexpr int kFrames = 3;
+  const DisplayRange shown = Window(1e6, 0.2);
+  Rig rig;
+  simulator::Board& board = rig.Ready("Ombe2062");
+  std::mutex mutex;
+  std::vector<std::pair<WaveUpdateMsg, std::size_t>> seen;  // with the captures asked for by then
+  auto scope = CreateSbqUsbWave(rig.DeviceOf(board), [&](WaveUpdateMsg& frame) {
+    const std::lock_guard lock(mutex);
+    if (frame.sample_count() == 0 || seen.size() == kFrames) return true;
+    seen.emplace_back(frame, std::ranges::count(board.Commands(), 2, &Command::code));
+    return true;
+  });
+  scope->SetDisplayQuery([&] { return std::optional(shown); });
+  ASSERT_TRUE(scope->OpenChannel1() && scope->OpenChannel2());
+  ASSERT_TRUE(WaitFor([&] {
+    const std::lock_guard lock(mutex);
+    return seen.size() == kFrames;
+  }));
+  scope.reset();
+
+  ScopeRig told_with_frames("Ombe2062");
+  told_with_frames.sink.Show(shown);
+  told_with_frames.Open({1, 2});
+  SourceWave measure(TriggerKind::kBoard);
+  for (const auto& [frame, captures] : seen) {
+    const WaveUpdateMsg expected = told_with_frames.sink.NextSamples();
+    EXPECT_EQ(captures, frame.frame_number + 1);
+    EXPECT_EQ(std::tuple(frame.frame_number, frame.sample_rate, frame.sample_count()),
+              std::tuple(expected.frame_number, expected.sample_rate, expected.sample_count()));
+    ASSERT_EQ(frame.channels.size(), 2U);
+    std::array<WaveChannelInfo, 2> again = {frame.channels[0], frame.channels[1]};
+    measure.MeasureDualChannel(frame.format, frame.samples.bytes(), frame.sample_rate, again[0], again[1],
+                               measure.measure_settings().ForCodes(frame.bits_per_sample));
+    for (const std::size_t index : {0, 1}) {
+      const WaveChannelInfo& channel = frame.channels[index];
+      EXPECT_EQ(std::tuple(channel.status, channel.calibration),
+                std::tuple(expected.channels[index].status, expected.channels[index].calibration));
+      EXPECT_EQ(channel.measured, again[index].measured);
+    }
+  }
+  EXPECT_NE(seen.front().first.sample_rate, seen.back().first.sample_rate);
+  EXPECT_NE(seen.front().first.channels[0].calibration, seen.back().first.channels[0].calibration);
+}
+
 TEST(ScopeSource, AnOwnerCanPaceTheCaptures) {
   ScopeRig rig("Ombe220B");
   BasicSbqUsbWave& scope = *rig.scope;

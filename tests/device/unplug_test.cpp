@@ -27,6 +27,13 @@ class RandomUse : public testing::TestWithParam<std::string> {
       frames += frame.sample_count() > 0;
       return true;
     });
+    // As the hub does, which may also want a frame first.
+    if (Below(2) == 0) {
+      scope->SetDisplayQuery([this]() -> std::optional<DisplayRange> {
+        if (++queries % 8 == 0) return std::nullopt;
+        return Window(span_ns, 2);
+      });
+    }
   }
 
   void DoSomething() {
@@ -68,6 +75,7 @@ class RandomUse : public testing::TestWithParam<std::string> {
   std::mt19937 random{static_cast<unsigned>(testing::UnitTest::GetInstance()->random_seed())};
   std::atomic<double> span_ns = 1e6;
   std::atomic<int> frames = 0;
+  std::atomic<int> queries = 0;
   Rig rig;
   simulator::Board& board = rig.Ready(GetParam());
   std::shared_ptr<BasicUsbDev> device;

@@ -60,6 +60,13 @@ BasicSbqUsbWave* SbqBasicMngCenter::SelectDevice(std::string_view display_name) 
   const auto board = display_name.empty() ? nullptr : devices_.FindDeviceByName(display_name);
   ReleaseSource();
   if (auto source = CreateSbqUsbWave(board, FrameCallback())) {
+    source->SetDisplayQuery([this]() -> std::optional<DisplayRange> {
+      bool hold = false;
+      hold_requests_.Notify(hold);
+      // A source that is held over its frame follows the display only once the frame is through.
+      if (hold || IsClosing()) return std::nullopt;
+      return calculation_.DisplayRangeNow();
+    });
     source->SetMeasureSettings(GetMeasureSettings());
     LoadBoardSettings(settings_, source->GetDevDisplayName(), *source);
     ExchangeSource(std::move(source));

@@ -48,6 +48,7 @@ void BasicSbqUsbWave::FinishStopping(Lock& lock) {
 }
 
 void BasicSbqUsbWave::TakeBlock(Lock& lock, BlockBytes block) {
+  if (frame_ahead_) DeliverFrameAhead(lock);
   if (!IsCaptureSent()) return;  // An earlier run asked for it.
   capture_state_ = CaptureState::kNone;
   if (!running_) return FinishStopping(lock);
@@ -59,7 +60,7 @@ void BasicSbqUsbWave::TakeBlock(Lock& lock, BlockBytes block) {
     if (Emit(lock, notice)) RequestCapture();
     return;
   }
-  DeliverFrame(lock, Unpack(block, capture_));
+  DeliverFrame(lock, Unpack(block, capture_), block);
 }
 
 // False for the first block of a trace.
@@ -68,7 +69,8 @@ bool BasicSbqUsbWave::CountRollFrame() {
   return roll_frame_count_ > 1;
 }
 
-void BasicSbqUsbWave::DeliverFrame(Lock& lock, const Samples& samples) {
+void BasicSbqUsbWave::DeliverFrame(Lock& lock, const Samples& samples, BlockBytes block) {
+  if (MayFollowBeforeMeasuring(samples, block)) return FollowBeforeMeasuring(lock, *Calibrate(samples));
   const std::array<Measurements, 2> previous = {channels_[0].record.measured, channels_[1].record.measured};
   std::optional<WaveUpdateMsg> frame = Measure(samples);
   if (!frame) return RequestCapture();
@@ -85,34 +87,112 @@ void BasicSbqUsbWave::DeliverFrame(Lock& lock, const Samples& samples) {
 }
 
 std::optional<WaveUpdateMsg> BasicSbqUsbWave::Measure(const Samples& samples) {
+  std::optional<Unmeasured> frame = Calibrate(samples);
+  if (!frame) return std::nullopt;
+  return MeasureCalibrated(*frame);
+}
+
+std::optional<BasicSbqUsbWave::Unmeasured> BasicSbqUsbWave::Calibrate(const Samples& samples) {
   const bool first_on = channels_[0].on;
   const bool second_on = channels_[1].on && !samples.channel1_only;
   if (samples.bytes.empty() || (!first_on && !second_on)) return std::nullopt;
 
-  const auto calibrated = [this](int id) -> WaveChannelInfo& {
+  std::span<std::byte> bytes = std::as_writable_bytes(samples.bytes);
+  // The board sends both channels, whichever is on.
+  if (first_on != second_on && !samples.channel1_only) {
+    bytes = ExtractChannel(bytes, first_on ? 0 : 1, samples.format);
+  }
+  Unmeasured unmeasured{
+      .frame = {MakeHeader(first_on + second_on), samples.format, bytes}, .bytes = bytes, .run = run_};
+  WaveUpdateMsg& frame = unmeasured.frame;
+  frame.frame_number = frame_counter_;
+  frame.bytes_per_channel = static_cast<std::uint32_t>(frame.sample_count());
+  for (const int id : kChannels) {
+    if (!(id == kChannel1 ? first_on : second_on)) continue;
     WaveChannelInfo& record = ChannelOf(id).record;
     record.status = StatusOfFrame(frame_counter_);
     record.SetCalibration(Adjusted(id, BoardCalibration(id)));
-    return record;
-  };
-  std::span<std::byte> bytes = std::as_writable_bytes(samples.bytes);
-  if (first_on && second_on) {
-    MeasureDualChannel(samples.format, bytes, sample_rate_, calibrated(kChannel1), calibrated(kChannel2),
-                       MeasureLimits());
-  } else {
-    // The board sends both channels, whichever is on.
-    if (!samples.channel1_only) bytes = ExtractChannel(bytes, first_on ? 0 : 1, samples.format);
-    MeasureSingleChannel(samples.format, bytes, sample_rate_, calibrated(first_on ? kChannel1 : kChannel2),
-                         MeasureLimits());
+    unmeasured.records[id == kChannel1 ? 0 : 1] = record;
   }
+  return unmeasured;
+}
 
-  WaveUpdateMsg frame(MakeHeader(first_on + second_on), samples.format, bytes);
-  frame.frame_number = frame_counter_;
-  frame.bytes_per_channel = static_cast<std::uint32_t>(frame.sample_count());
+// The rate, ranges and gains in force may have changed since the capture: the frame keeps those it was taken with.
+WaveUpdateMsg BasicSbqUsbWave::MeasureCalibrated(Unmeasured& unmeasured) {
+  WaveUpdateMsg& frame = unmeasured.frame;
+  auto& [first, second] = unmeasured.records;
+  if (first && second) {
+    MeasureDualChannel(frame.format, unmeasured.bytes, frame.sample_rate, *first, *second, MeasureLimits());
+  } else {
+    MeasureSingleChannel(frame.format, unmeasured.bytes, frame.sample_rate, first ? *first : *second, MeasureLimits());
+  }
+  // They have just looked for the trigger in software.
+  if (frame.trigger.kind == TriggerKind::kSoftware) frame.trigger = trigger();
   frame.trigger.position = std::min<std::uint64_t>(frame.trigger.position, frame.sample_count() - 1);
-  if (first_on) frame.AddChannelCopy(channels_[0].record);
-  if (second_on) frame.AddChannelCopy(channels_[1].record);
-  return frame;
+  const bool same_run = unmeasured.run == run_;
+  for (std::size_t index = 0; index < unmeasured.records.size(); ++index) {
+    if (!unmeasured.records[index]) continue;
+    if (same_run) channels_[index].record = *unmeasured.records[index];
+    frame.AddChannelCopy(*unmeasured.records[index]);
+  }
+  for (const WaveChannelInfo& stop : unmeasured.stops.channels) frame.AddChannelCopy(stop);
+  return std::move(frame);
+}
+
+bool BasicSbqUsbWave::MayFollowBeforeMeasuring(const Samples& samples, BlockBytes block) const {
+  // A block that comes as a reply is not read after a wait, in which the frame would be handed over.
+  if (!display_query_ || !auto_reacquire_ || capture_.bytes == 0) return false;
+  if (auto_setup_on_ || paused_ || settings_changed_) return false;
+  // A software trigger is found by the measurements, and the thresholds of some counters are made from them.
+  if (!IsBoardTrigger() || SendsCounterThresholds()) return false;
+  const TriggerParaInfo settings = trigger();
+  if ((settings.mode == TriggerMode::kSingle && settings.found) || DropFrame(settings)) return false;
+  if (samples.bytes.empty() || (!channels_[0].on && !(channels_[1].on && !samples.channel1_only))) return false;
+  // The board reads the next block into its own: the samples must lie elsewhere.
+  const std::less<> before;
+  return before(samples.bytes.data() + samples.bytes.size(), block.data() + 1) ||
+         before(block.data() + block.size(), samples.bytes.data() + 1);
+}
+
+void BasicSbqUsbWave::FollowBeforeMeasuring(Lock& lock, Unmeasured frame) {
+  for (const int id : kChannels) {
+    if (std::exchange(ChannelOf(id).start_pending, false) && traits_.starts_channels_singly) SendChannelStart(id);
+  }
+  ServeStopNotices(frame.stops);
+  frame_ahead_ = std::move(frame);
+
+  const std::uint64_t run = run_;
+  const DisplayQuery query = display_query_;
+  lock.unlock();
+  const std::optional<DisplayRange> display = query();
+  lock.lock();
+  // Stopped meanwhile, the source asks for nothing more, and the frame goes out with whatever is sent next.
+  if (run != run_) return;
+  if (display) {
+    SetDisplayRange(*display);
+    if (frame_ahead_) {
+      frame_ahead_->counted = true;
+      ++frame_counter_;
+    }
+  } else if (frame_ahead_ && !DeliverFrameAhead(lock)) {
+    return;
+  }
+  UpdateTimebase(frame_counter_ == 2);
+}
+
+bool BasicSbqUsbWave::DeliverFrameAhead(Lock& lock) {
+  Unmeasured unmeasured = std::move(*frame_ahead_);
+  frame_ahead_.reset();
+  WaveUpdateMsg frame = MeasureCalibrated(unmeasured);
+  if (!Emit(lock, frame)) return false;
+  SetDisplayRange(frame.display_range);
+  if (!unmeasured.counted) ++frame_counter_;
+  return true;
+}
+
+void BasicSbqUsbWave::WhileCapturing() {
+  Lock lock(mutex_);
+  if (frame_ahead_) DeliverFrameAhead(lock);
 }
 
 FrameHeader BasicSbqUsbWave::MakeHeader(int channel_count) const {
@@ -156,6 +236,7 @@ void BasicSbqUsbWave::NoteBoardTrigger(std::uint64_t position, std::uint32_t lev
 }
 
 void BasicSbqUsbWave::NoteNoTriggerYet(Lock& lock) {
+  if (frame_ahead_) DeliverFrameAhead(lock);
   if (!IsCaptureSent()) return;
   if (!running_) return FinishStopping(lock);
   SendCommand(kAllChannels, CommandCode::kKeepWaiting);

@@ -46,10 +46,13 @@ void BasicSbqUsbWave::UpdateTimebase(bool force) {
   if (rate != sample_rate_ || (force && !roll_mode_ && !rate_fixed_)) SendSampleRate(rate);
 
   if (UpdateChannelRanges(force)) roll_frame_count_ = 0;
-  const int version = info().header.version;
-  const bool counter_needs_thresholds = version == 9 || (version == 10 && !HasTriggerSensitivity());
-  if (traits_.has_counter && counter_needs_thresholds) SendFrequencyThresholds();
+  if (SendsCounterThresholds()) SendFrequencyThresholds();
   if (auto_reacquire_) RequestCapture();
+}
+
+bool BasicSbqUsbWave::SendsCounterThresholds() const {
+  const int version = info().header.version;
+  return traits_.has_counter && (version == 9 || (version == 10 && !HasTriggerSensitivity()));
 }
 
 void BasicSbqUsbWave::UpdateRollMode(double span_ns) {

@@ -36,6 +36,7 @@ BasicSbqUsbWave::BasicSbqUsbWave(ScopeSetup setup, const Traits& traits)
 
 void BasicSbqUsbWave::Shutdown() {
   Lock lock(mutex_);
+  if (frame_ahead_) DeliverFrameAhead(lock);
   WaveUpdateMsg notice = EndAllChannels();
   if (IsStartWaiting()) RequestClose();
   if (!notice.channels.empty()) StopCapture(notice.channels);
@@ -52,6 +53,7 @@ void BasicSbqUsbWave::StopCapture(const ChannelList& channels) {
 
 void BasicSbqUsbWave::OnBoardLost() {
   Lock lock(mutex_);
+  if (frame_ahead_) DeliverFrameAhead(lock);
   WaveUpdateMsg notice = EndAllChannels();
   RequestClose();
   Emit(lock, notice);
@@ -88,6 +90,8 @@ bool BasicSbqUsbWave::OpenChannel(int id) {
 void BasicSbqUsbWave::Start() {
   ++run_;
   prepared_ = false;
+  // Its capture command was dropped with the other waiting packets.
+  frame_ahead_.reset();
   capture_state_ = CaptureState::kNone;
   SendStartCommands();
   for (Channel& channel : channels_) channel.record.ResetMeasurements();

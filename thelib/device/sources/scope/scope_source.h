@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,14 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void FixRange(int channel, std::optional<std::size_t> index);
   void FixGain(int channel, std::optional<std::size_t> index);
 
+  /// What the owner's views show, as the owner would write it into a frame handed to it now; nothing when it wants the
+  /// frame first.
+  using DisplayQuery = std::function<std::optional<DisplayRange>()>;
+  /// With a query the source follows the display, and asks for the next capture, as soon as a block has been read; it
+  /// measures the frame and hands it over while the board takes the next. A frame whose follow-up depends on what it
+  /// measures, or on the owner having seen it, still goes first.
+  void SetDisplayQuery(DisplayQuery query) { Write(display_query_, query); }
+
   // For an owner that paces the captures itself.
 
   /// Whether each frame is followed by the request for the next. It is at first.
@@ -149,6 +158,16 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
     BlockBytes bytes{};
     SampleFormat format = SampleFormat::kUint8;
     bool channel1_only = false;
+  };
+
+  /// A frame before its measurements: its channels' records are calibrated, and its header is that of its capture.
+  struct Unmeasured {
+    WaveUpdateMsg frame;
+    std::span<std::byte> bytes;
+    std::array<std::optional<WaveChannelInfo>, 2> records;
+    WaveUpdateMsg stops{SourceKind::kBoard};  ///< The channels whose stop it tells of.
+    std::uint64_t run = 0;
+    bool counted = false;  ///< The frame counter has gone on past it.
   };
 
   BasicSbqUsbWave(ScopeSetup setup, const Traits& traits);
@@ -233,6 +252,7 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void OnAdjusted(int channel, const ChannelAdjustment& before) final;
   void NoteCommandSent(CommandCode code) final;
   void OnSamples(std::span<std::uint8_t> block) final;
+  void WhileCapturing() final;
   void OnBoardLost() final;
 
   // scope_frames.cpp
@@ -242,14 +262,21 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   void ServeStopNotices(WaveUpdateMsg& frame);
   void FinishStopping(Lock& lock);
   bool CountRollFrame();
-  void DeliverFrame(Lock& lock, const Samples& samples);
+  void DeliverFrame(Lock& lock, const Samples& samples, BlockBytes block);
   std::optional<WaveUpdateMsg> Measure(const Samples& samples);
+  std::optional<Unmeasured> Calibrate(const Samples& samples);
+  WaveUpdateMsg MeasureCalibrated(Unmeasured& frame);
+  bool MayFollowBeforeMeasuring(const Samples& samples, BlockBytes block) const;
+  void FollowBeforeMeasuring(Lock& lock, Unmeasured frame);
+  /// False when the source was stopped or started again meanwhile.
+  bool DeliverFrameAhead(Lock& lock);
   FrameHeader MakeHeader(int channel_count) const;
   bool DropFrame(const TriggerParaInfo& trigger) const;
   void PublishFrame(Lock& lock, WaveUpdateMsg& frame);
 
   // scope_ranging.cpp
   void UpdateTimebase(bool force);
+  bool SendsCounterThresholds() const;
   void UpdateRollMode(double span_ns);
   bool UpdateChannelRanges(bool force_gain);
   void SendFrequencyThresholds();
@@ -276,6 +303,9 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   bool prepared_ = false;  ///< The first command of this run has left: what the board sends now is for this run.
   CaptureState capture_state_ = CaptureState::kNone;
   Capture capture_;
+  DisplayQuery display_query_;
+  /// The frame whose next capture has been asked for, until it is measured and handed over.
+  std::optional<Unmeasured> frame_ahead_;
 };
 
 }  // namespace korvane

@@ -7,6 +7,8 @@
 #include <array>
 #include <thread>
 
+#include "platform/worker.h"
+
 namespace korvane {
 namespace {
 
@@ -109,6 +111,7 @@ class LibusbBus final : public UsbBus, public std::enable_shared_from_this<Libus
                                      0, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
                                      OnHotplug, this, nullptr);
     event_thread_ = std::jthread([this](const std::stop_token& stop) {
+      NameThisThread("usb events");
       const std::stop_callback wake(stop, [this] { libusb_interrupt_event_handler(context_); });
       while (!stop.stop_requested()) libusb_handle_events(context_);
     });

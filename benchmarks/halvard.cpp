@@ -333,7 +333,7 @@ void LiveFrames(benchmark::State& state) {
         "{:.2f} of the board's pace "
         "(target 1.00: {}), {:.2f} of the nominal, {:.1f} calculated | CPU {:.2f} ms a frame (a {:.0f} % share at "
         "the nominal pace: {:.2f}, at the board's: {:.2f}), {:.0f} % of a core (target {:.0f}: {}) | "
-        "calculation thread {:.0f} %, at FFT {} {:.0f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall "
+        "calculation thread {:.1f} %, at FFT {} {:.1f} % (target {:.0f}: {}), {:.1f} frames/s shown | longest stall "
         "{:.0f} ms (target {}: {}), watched by a timer of 2 ms, with which the program took {:.0f} % and {:.0f} % at "
         "FFT {} | {:+.1f} MiB | threads, ms a frame: {}",
         pairs, rate / 1e6, board_pace, nominal_pace, usual.shown_per_second, of_pace,

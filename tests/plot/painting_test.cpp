@@ -296,6 +296,30 @@ TEST_F(Painting, DenseTracesLeaveNothingOfThoseOfTheFrameBefore) {
   }
 }
 
+// The frame goes onto the screen a few rows at a time: every row of it, however tall the rectangles that changed, and
+// nothing under the plot's scale lists, which draw themselves.
+TEST_F(Painting, TheScreenShowsEveryRowOfTheFrame) {
+  const auto expect_shown = [&](const char* change) {
+    SCOPED_TRACE(change);
+    plot.ShowNewData();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QImage expected = plot.RenderPicture();
+    QImage shown = OnScreen(plot);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (const auto* list : plot.findChildren<QWidget*>()) {
+      for (QImage* image : {&expected, &shown}) QPainter(image).fillRect(list->geometry(), Qt::black);
+    }
+    EXPECT_EQ(shown, expected);
+  };
+  plot.repaint();
+  expect_shown("whole");
+  WriteTrack(store, "CH1", [](double time) { return std::sin(time / 97) * 9; });
+  expect_shown("a trace over all rows of the area");
+  WriteTrack(store, "CH2", [](double time) { return time < 5000 ? -9 : 9; });
+  expect_shown("an edge");
+}
+
 // The position bar keeps its overview of the records while they and the bar stay the same, and then copies it, however
 // the window moves. After each change of the window or of a record, in place or not, repaints must show what a plot
 // that draws everything for the first time shows.

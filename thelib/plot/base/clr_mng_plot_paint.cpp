@@ -123,9 +123,14 @@ void ClrMngPlot::paintEvent(QPaintEvent* event) {
   const QImage& frame = drawn ? frame_ : RenderFrame();
   QPainter painter(this);
   if (size() != client_size_) painter.fillRect(rect(), palette_.out_background);
-  // Rectangle by rectangle: under a clip of many, the painter would blend the image pixel by pixel.
+  // Rectangle by rectangle: under a clip of many, the painter would blend the image pixel by pixel, and hand a
+  // rectangle of 96 rows or more to its pool of threads in pieces and wait for them, which cost several times the copy
+  // itself, all threads counted. Under a clip of that one rectangle it copies the rows. Where the pixel ratio is not
+  // whole, a clip would end within device pixels.
   const double ratio = frame.devicePixelRatio();
+  const bool whole = ratio == std::floor(ratio);
   for (const QRect& rect : event->region()) {
+    if (whole) painter.setClipRect(rect);
     painter.drawImage(rect, frame,
                       QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
   }

@@ -75,6 +75,20 @@ TEST(MainWindow, AHandlerGivenLaterEnablesItsCommand) {
   EXPECT_EQ(runs, 1);
 }
 
+// The actions are set only where they differ from what the handlers say, and a click changes a tick by itself first.
+TEST(MainWindow, ATickThatTheHandlerKeepsComesBackAfterAClick) {
+  SampleProgram program;
+  SampleFrame& frame = *program.frame;
+  QAction& count = FindAction(frame, "Count");
+  int runs = 0;
+  frame.Handle(
+      "count", [&] { ++runs; }, [] { return CommandState{.checked = true}; });
+  ASSERT_TRUE(WaitFor([&] { return count.isChecked(); }));
+  count.trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(count.isChecked());
+}
+
 TEST(MainWindow, ViewChangeMayDeleteTheWindowThatHadTheFocus) {
   SampleProgram program;
   SampleFrame& frame = *program.frame;

@@ -126,9 +126,10 @@ void MainWindow::UpdateActions() {
     CommandState state{.enabled = false};
     if (handler != nullptr) state = handler->state ? handler->state() : CommandState{};
     QAction* const action = commands_[i].action;
-    action->setEnabled(state.enabled);
-    if (state.checked) action->setCheckable(true);
-    action->setChecked(state.checked.value_or(false));
+    // Nearly always as they were: the setters would go through their checks for each command at each turn.
+    if (action->isEnabled() != state.enabled) action->setEnabled(state.enabled);
+    if (state.checked && !action->isCheckable()) action->setCheckable(true);
+    if (action->isChecked() != state.checked.value_or(false)) action->setChecked(state.checked.value_or(false));
   }
 }
 

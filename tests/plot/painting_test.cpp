@@ -394,6 +394,25 @@ TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
   EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("8")).width(),
             TextSize(fonts.regular(), QStringLiteral("88")).width());
   EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("88")).height(), TextSize(larger, QStringLiteral("88")).height());
+
+  // Fonts that differ in any of what their key says, each measured right after the plain one.
+  const QString text = QStringLiteral("Vpp = 1.25 mV");
+  const std::function<void(QFont&)> changes[] = {
+      [](QFont& font) { font.setFamily(QStringLiteral("DejaVu Sans Mono")); },
+      [](QFont& font) { font.setWeight(QFont::Bold); },
+      [](QFont& font) { font.setItalic(true); },
+      [](QFont& font) { font.setLetterSpacing(QFont::AbsoluteSpacing, 3); },
+      [](QFont& font) { font.setWordSpacing(9); },
+      [](QFont& font) { font.setCapitalization(QFont::AllUppercase); },
+      [](QFont& font) { font.setStretch(QFont::UltraExpanded); },
+      [](QFont& font) { font.setPointSizeF(17.5); },
+  };
+  for (const auto& change : changes) {
+    QFont changed = fonts.regular();
+    change(changed);
+    EXPECT_EQ(TextSize(fonts.regular(), text), measured(fonts.regular(), text));
+    EXPECT_EQ(TextSize(changed, text), measured(changed, text)) << changed.key().toStdString();
+  }
 }
 
 // Frame after frame, a tag and a text on a canvas that keeps them give the pixels that drawing them afresh gives. Each

@@ -21,6 +21,35 @@ QFont OfEm(double pixels) {
   return font;
 }
 
+/// What a font's key says of it, read from the font: writing the key out as a text for each measure cost more than
+/// the measures that it saved. Fonts with the same fields have the same key.
+struct FontFields {
+  QString family;
+  double point_size;
+  int pixel_size;
+  int style_hint;
+  int weight;
+  int style;
+  bool underline;
+  bool strike_out;
+  bool fixed_pitch;
+  int capitalization;
+  int spacing_type;
+  double letter_spacing;
+  double word_spacing;
+  int stretch;
+  int style_strategy;
+  QString style_name;
+
+  static FontFields Of(const QFont& font) {
+    return {font.family(),      font.pointSizeF(),     font.pixelSize(),         font.styleHint(),
+            font.weight(),      font.style(),          font.underline(),         font.strikeOut(),
+            font.fixedPitch(),  font.capitalization(), font.letterSpacingType(), font.letterSpacing(),
+            font.wordSpacing(), font.stretch(),        font.styleStrategy(),     font.styleName()};
+  }
+  bool operator==(const FontFields&) const = default;
+};
+
 }  // namespace
 
 PlotFonts::PlotFonts(int height)
@@ -36,9 +65,9 @@ QFont PlotFonts::OfLineHeight(int pixels) { return OfEm(pixels * kEmPerLineHeigh
 
 QSize TextSize(const QFont& font, const QString& text) {
   // A frame measures the same few tags and cells again and again; shaping them anew each time showed in profiles.
-  // Fonts are kept by their key: a kept font would hold on to the engines of the font cache past its end.
+  // Fonts are kept by what their key says: a kept font would hold on to the engines of the font cache past its end.
   struct Measured {
-    QString font;
+    FontFields font;
     QString text;
     QSize size;
   };
@@ -46,7 +75,7 @@ QSize TextSize(const QFont& font, const QString& text) {
   thread_local std::array<Measured, kKept> kept;
   thread_local std::size_t next = 0;
   thread_local std::size_t filled = 0;
-  const QString key = font.key();
+  const FontFields key = FontFields::Of(font);
   for (std::size_t i = 0; i < filled; ++i) {
     if (kept[i].text == text && kept[i].font == key) return kept[i].size;
   }

@@ -149,6 +149,29 @@ TEST(Fft, SkippingKnownZerosAndWindowingOnTheWayGiveTheSameBins) {
   }
 }
 
+// A spectrum's record padded to eight times its length, windowed and scaled on the way by a factor whose products are
+// rounded, as the calculation pipeline's are: the rows of samples taken out of order must be those of the whole copy,
+// to the bit.
+TEST(Fft, APaddedRecordScaledOnTheWayHasTheBinsOfItsWholeCopy) {
+  constexpr double kFactor = 0.3;
+  for (const std::size_t n : {std::size_t{4096}, std::size_t{262144}}) {
+    const std::size_t filled = n / 8;
+    const Values samples = GaussianNoise(filled), window = GaussianNoise(filled, 2);
+    Values windowed(n);
+    std::ranges::transform(samples, window, windowed.begin(), std::multiplies{});
+    for (const bool portable : {false, true}) {
+      const auto transform = portable ? RealTransform::MakePortable(n) : RealTransform::MakeFastest(n);
+      Values whole_re(n / 2 + 1), whole_im(n / 2 + 1), padded_re(n / 2 + 1), padded_im(n / 2 + 1);
+      transform->Run(windowed.data(), nullptr, whole_re.data(), whole_im.data(), kFactor, n);
+      for (int frame = 0; frame < 2; ++frame) {
+        transform->Run(samples.data(), window.data(), padded_re.data(), padded_im.data(), kFactor, filled);
+        EXPECT_EQ(padded_re, whole_re) << n << " " << portable << " " << frame;
+        EXPECT_EQ(padded_im, whole_im) << n << " " << portable << " " << frame;
+      }
+    }
+  }
+}
+
 // The last pass may give the RMS values of the bins instead of the bins: the same, to the last bit, as a plain loop
 // over the bins gives them, for every bin below N/2 and none above, at every length, on both vector widths.
 TEST(Fft, RmsValuesOfTheBinsAreThoseOfTheBins) {

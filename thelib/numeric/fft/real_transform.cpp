@@ -138,9 +138,12 @@ class RowTransform : public RealTransform {
     std::size_t done = leaf_size_;
     while (4 * done <= rows_ && 4 * done * filled_rows <= rows_) done *= 4;
     if (done * filled_rows <= rows_ && 4 * done <= rows_) {
-      // The blocks of lone rows are joined as they are read, rather than written out first, each group of them just
-      // before the stages above take it, while it is in the cache.
-      JoinLeaves<0>(16 * done, LoneRows{this, PlaceLoneRows(done), samples, done, filled_rows, zeros_from});
+      // The blocks of lone rows are joined as they are taken, rather than written out first, each group of them just
+      // before the stages above take it, while it is in the cache. They are taken in the order of the blocks, from all
+      // over the record: read in the order of the samples first, they come at the pace of the memory and not at its
+      // delay, which on a record out of the cache cost more than their sums.
+      ReadFilledRows(samples, filled_rows, zeros_from);
+      JoinLeaves<0>(16 * done, LoneRows{this, PlaceLoneRows(done), done, filled_rows});
       return JoinAll(bins);
     } else if (done * filled_rows <= rows_) {
       SpreadLoneRows(samples, done, filled_rows, zeros_from);
@@ -303,8 +306,7 @@ class RowTransform : public RealTransform {
   struct LoneRows {
     RowTransform* transform;
     const Twiddles* twiddles;
-    const double* samples;
-    std::size_t size, filled_rows, zeros_from;
+    std::size_t size, filled_rows;
 
     [[gnu::always_inline]] void operator()(std::size_t first_row, std::size_t end_row) const {
       const std::vector<std::size_t>& lone_rows = transform->lone_rows_;
@@ -314,9 +316,7 @@ class RowTransform : public RealTransform {
         for (std::size_t i = 0; i < 4; ++i) {
           const std::size_t row = lone_rows[4 * block + i];
           Row{}.Store(lone[i]);
-          if (row < filled_rows) {
-            transform->LoadRow(samples, row, zeros_from).Store(lone[i]);
-          }
+          if (row < filled_rows) transform->read_rows_[row].Store(lone[i]);
         }
         Row* const z = &transform->work_[4 * block * size];
         for (std::size_t k = 0; k < size; ++k) {
@@ -329,6 +329,19 @@ class RowTransform : public RealTransform {
       }
     }
   };
+
+  /// The rows that hold samples, windowed and scaled as LoadRow() gives them, into read_rows_ in their order.
+  [[gnu::always_inline]] void ReadFilledRows(const double* samples, std::size_t filled_rows, std::size_t zeros_from) {
+    read_rows_.resize(filled_rows);
+    Row* const rows = read_rows_.data();
+    const std::size_t whole_rows = zeros_from / kColumns;
+    if (window_) {
+      for (std::size_t row = 0; row < whole_rows; ++row) LoadRow<true>(samples, row).Store(rows[row]);
+    } else {
+      for (std::size_t row = 0; row < whole_rows; ++row) LoadRow<false>(samples, row).Store(rows[row]);
+    }
+    if (whole_rows < filled_rows) LoadRow(samples, whole_rows, zeros_from).Store(rows[whole_rows]);
+  }
 
   /// Sets out which row each block of `size` rows holds, by the order of the blocks in `work_`, and returns the factors
   /// of the stage over them.
@@ -538,6 +551,7 @@ class RowTransform : public RealTransform {
   std::vector<Row> work_;                    ///< M rows and the first one again.
   std::array<double, kColumns> last_row_{};  ///< The row in which the zeros begin, filled up with them.
   std::vector<std::size_t> lone_rows_;       ///< For LoneRows; kept for its capacity.
+  std::vector<Row> read_rows_;               ///< For LoneRows; kept for its capacity.
 };
 
 }  // namespace

@@ -118,16 +118,25 @@ double ThreadMs(const std::filesystem::path& task) {
   return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+/// Processor time of the calling thread, in ms, to the moment: the scheduler's statistics of a thread that is running
+/// hold its time only up to the last tick.
+double CallingThreadMs() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
 /// Processor time of each thread of this process, by name, in ms. The thread that runs the event loop is named
 /// "user interface", whatever the program's name.
 std::map<std::string, double> ThreadTimes() {
   std::map<std::string, double> times;
   const std::string main_thread = std::to_string(getpid());
+  const std::string calling_thread = std::to_string(gettid());
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::string name;
     std::getline(std::ifstream(task.path() / "comm"), name);
     if (task.path().filename() == main_thread) name = "user interface";
-    times[name] += ThreadMs(task.path());
+    times[name] += task.path().filename() == calling_thread ? CallingThreadMs() : ThreadMs(task.path());
   }
   return times;
 }
@@ -188,8 +197,10 @@ std::string ThreadsPerFrame(const ProgramTime& spent, int frames) {
   for (const auto& [ms, name] : threads) {
     if (ms >= 0.005) text += fmt::format("{}{} {:.2f}", text.empty() ? "" : ", ", name, ms);
   }
+  // A thread that runs at either end of the stretch is counted there to its last tick, up to 4 ms behind the process's
+  // clock at 250 ticks a second: a few such ms over the stretch, under 0.05 ms a frame, are no thread of their own.
   const double others_ms = (spent.all_ms - named_ms) * per_frame;
-  if (std::abs(others_ms) >= 0.005) text += fmt::format(", threads that began or ended {:.2f}", others_ms);
+  if (std::abs(others_ms) >= 0.05) text += fmt::format(", threads that began or ended {:.2f}", others_ms);
   return text;
 }
 

@@ -1,8 +1,12 @@
 #include "plot/drawing/pointers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "plot/axes/pixels.h"
+#include "plot/drawing/kept_texts.h"
+#include "plot/drawing/plot_canvas.h"
 #include "plot/drawing/plot_fonts.h"
 #include "plot/drawing/shapes.h"
 
@@ -29,6 +33,19 @@ QPoint Behind(const Pointer& pointer, int back, int aside) {
 
 int ColumnOf(double value, AxisRange range, const PixelRect& rect) {
   return ToPixel(rect.left + rect.width() * (value - range.low) / range.span());
+}
+
+// Set in a kept text's flags, which for a text hold its alignment, for the shapes that are kept as texts are.
+constexpr int kPointerShape = 1 << 24;
+constexpr int kMarkerShape = 1 << 25;
+
+// A pointer or a marker comes in most frames as it did in the one before, over the same pixels: it is kept as a text
+// is, with what it is in the key's text, and put back rather than drawn anew.
+void DrawKept(QPainter& painter, const KeptTexts::Text& key, const QRect& reach, const std::function<void()>& draw) {
+  PlotCanvas* const canvas = PlotCanvas::Of(painter);
+  KeptTexts* const kept = canvas ? canvas->texts() : nullptr;
+  if (!kept) return draw();
+  kept->Draw(painter, canvas->image(), key, reach, draw);
 }
 
 }  // namespace
@@ -76,10 +93,24 @@ Pointer PlaceValuePointer(double value, AxisRange range, int scale_x, Direction 
   return Pointer::WithGlyph({x, row}, direction, font_height);
 }
 
-void DrawPointer(QPainter& painter, const Pointer& pointer, const QColor& fill, const QColor& glyph) {
-  FillMarkerPolygon(painter, pointer.Corners(), fill);
+void DrawPointer(QPainter& painter, const Pointer& pointer, const QColor& fill, const QColor& glyph, bool kept) {
   const int width = std::max(1, pointer.length / PlotFonts::kNominalHeight);
-  for (const QLine& line : pointer.Glyph()) DrawStrokes(painter, QPolygon({line.p1(), line.p2()}), glyph, width);
+  const auto draw = [&] {
+    FillMarkerPolygon(painter, pointer.Corners(), fill);
+    for (const QLine& line : pointer.Glyph()) DrawStrokes(painter, QPolygon({line.p1(), line.p2()}), glyph, width);
+  };
+  if (!kept) return draw();
+  // The edges are anti-aliased, and the pens reach half their width beyond the corners.
+  const int around = width + 2;
+  const QString shape = QStringLiteral("%1 %2").arg(pointer.shoulder).arg(pointer.glyph_inset);
+  DrawKept(painter,
+           {QRect(pointer.tip, QSize(pointer.half_width, pointer.length)),
+            shape,
+            {},
+            kPointerShape | static_cast<int>(pointer.direction),
+            fill,
+            glyph},
+           pointer.Corners().boundingRect().adjusted(-around, -around, around, around), draw);
 }
 
 void DrawPointMarker(QPainter& painter, const QRect& cell, TriggerStyle style, const QColor& color, double pen_width) {
@@ -91,31 +122,36 @@ void DrawPointMarker(QPainter& painter, const QRect& cell, TriggerStyle style, c
     // An even pen is crisp between pixels, not on their centres.
     DrawStrokes(painter, QPolygonF(points.translated(centre)).translated(-0.5, -0.5), color, pen_width);
   };
-  switch (style) {
-    case TriggerStyle::kNone:
-      painter.save();
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(QPen(color, pen_width));
-      painter.drawEllipse(centre, reach, reach);
-      painter.restore();
-      break;
-    case TriggerStyle::kRiseEdge:
-      stroke({{-arm, reach}, {0, reach}, {0, -reach}, {arm, -reach}});
-      stroke({{-arm, barb}, {0, -barb}, {arm, barb}});
-      break;
-    case TriggerStyle::kFallEdge:
-      stroke({{-arm, -reach}, {0, -reach}, {0, reach}, {arm, reach}});
-      stroke({{-arm, -barb}, {0, barb}, {arm, -barb}});
-      break;
-    case TriggerStyle::kEdge:
-      stroke({{0, -reach}, {0, reach}});
-      for (const int side : {-1, 1}) {
-        stroke({{-arm, side * reach}, {arm, side * reach}});
-        stroke({{-arm, side * barb}, {0, 0}, {arm, side * barb}});
-      }
-      break;
-    default: break;
-  }
+  const auto draw = [&] {
+    switch (style) {
+      case TriggerStyle::kNone:
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, pen_width));
+        painter.drawEllipse(centre, reach, reach);
+        painter.restore();
+        break;
+      case TriggerStyle::kRiseEdge:
+        stroke({{-arm, reach}, {0, reach}, {0, -reach}, {arm, -reach}});
+        stroke({{-arm, barb}, {0, -barb}, {arm, barb}});
+        break;
+      case TriggerStyle::kFallEdge:
+        stroke({{-arm, -reach}, {0, -reach}, {0, reach}, {arm, reach}});
+        stroke({{-arm, -barb}, {0, barb}, {arm, -barb}});
+        break;
+      case TriggerStyle::kEdge:
+        stroke({{0, -reach}, {0, reach}});
+        for (const int side : {-1, 1}) {
+          stroke({{-arm, side * reach}, {arm, side * reach}});
+          stroke({{-arm, side * barb}, {0, 0}, {arm, side * barb}});
+        }
+        break;
+      default: break;
+    }
+  };
+  const int around = std::max(arm, reach) + static_cast<int>(std::ceil(pen_width)) + 2;
+  DrawKept(painter, {cell, QString::number(pen_width, 'g', 17), {}, kMarkerShape | static_cast<int>(style), color, {}},
+           QRect(centre, centre).adjusted(-around, -around, around, around), draw);
 }
 
 }  // namespace korvane

@@ -43,9 +43,12 @@ Pointer PlacePositionPointer(double value, AxisRange range, const PixelRect& bar
 Pointer PlaceValuePointer(double value, AxisRange range, int scale_x, Direction direction, const PixelRect& area,
                           int font_height);
 
-void DrawPointer(QPainter& painter, const Pointer& pointer, const QColor& fill, const QColor& glyph);
+/// A plot's canvas keeps it, and puts it back where a frame draws it as the one before did over the same pixels, unless
+/// `kept` is false: over what changes in every frame, such as a position bar's traces, it would only be copied in vain.
+void DrawPointer(QPainter& painter, const Pointer& pointer, const QColor& fill, const QColor& glyph, bool kept = true);
 
-/// The symbol of a trigger style, centred in the cell. The pulse styles have none.
+/// The symbol of a trigger style, centred in the cell. The pulse styles have none. A plot's canvas keeps it as it keeps
+/// a pointer.
 void DrawPointMarker(QPainter& painter, const QRect& cell, TriggerStyle style, const QColor& color, double pen_width);
 
 }  // namespace korvane

@@ -80,7 +80,7 @@ void ProfessionalDsoPlot::DrawPosBar(PlotCanvas& canvas) {
   }
   ProfessionalPlot::DrawPosBar(canvas);
   if (const std::optional<Pointer> pointer = GetBarPointer()) {
-    DrawPointer(canvas, *pointer, colors().text, colors().pos_bar_background);
+    DrawPointer(canvas, *pointer, colors().text, colors().pos_bar_background, false);
   }
 }
 

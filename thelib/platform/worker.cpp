@@ -5,6 +5,8 @@
 namespace korvane {
 
 bool SleepFor(const std::stop_token& stop, std::chrono::nanoseconds duration) {
+  // A wait of nothing still cost a trip through the timer of about 60 us.
+  if (duration <= std::chrono::nanoseconds::zero()) return !stop.stop_requested();
   std::mutex mutex;
   std::condition_variable woken;
   const std::stop_callback wake(stop, [&] {

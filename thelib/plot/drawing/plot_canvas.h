@@ -13,7 +13,7 @@ namespace korvane {
 /// A painter on a 32-bit image whose pixels traces may also write directly. It is never transformed or clipped.
 /// Who writes pixels directly marks them in `dirty`, when there is one. X-Y dots go through `dots`, when there is one,
 /// which puts the backdrop back under them itself, and so do the dense traces of the plot area through `spans`, when
-/// there is one. Texts and tags drawn on it go through `texts`, when there is one.
+/// there is one, whose frame is this image. Texts and tags drawn on it go through `texts`, when there is one.
 class PlotCanvas : public QPainter {
  public:
   explicit PlotCanvas(QImage& image, DirtyTiles* dirty = nullptr, DotLayer* dots = nullptr, KeptTexts* texts = nullptr,

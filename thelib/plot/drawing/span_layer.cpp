@@ -14,8 +14,9 @@ void SpanLayer::Reset(QImage& frame, const QImage& backdrop) {
 }
 
 void SpanLayer::BeginFrame() {
-  FinishTraces(nullptr);
+  // The frame before put back all that it had to: a frame that leaves some is drawn afresh.
   std::swap(taken_, pending_);
+  std::ranges::fill(taken_, Rows{});
   pending_columns_ = static_cast<int>(std::ranges::count_if(pending_, [](Rows rows) { return !rows.empty(); }));
 }
 

@@ -92,17 +92,9 @@ PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect, bool spans)
   }
   size_ = (QRect(corner, size) & canvas.image().rect()).size();
   origin_ = reinterpret_cast<QRgb*>(canvas.image().scanLine(corner.y())) + corner.x();
-  SpanLayer* const layer = canvas.spans();
-  if (!spans || !layer) return;
-  const QImage& backdrop = layer->backdrop();
-  if (backdrop.size() != canvas.image().size() || backdrop.bytesPerLine() != canvas.image().bytesPerLine() ||
-      backdrop.format() != canvas.image().format()) {
-    // What the frame before took goes before anything is drawn, and what this one draws is copied back.
-    layer->FinishTraces(dirty_);
-    return;
-  }
-  spans_ = layer;
-  under_ = reinterpret_cast<const QRgb*>(backdrop.constScanLine(corner.y())) + corner.x();
+  if (!spans || !canvas.spans()) return;
+  spans_ = canvas.spans();
+  under_ = reinterpret_cast<const QRgb*>(spans_->backdrop().constScanLine(corner.y())) + corner.x();
 }
 
 SpanLayer::Rows PixelWindow::PendingSpan(int x) const {
@@ -287,12 +279,7 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
     ColumnRows& column = columns[x - left];
     column = {touched, solid, shared.Or(solid.end), {}, touched};
     if (!window.spans()) continue;
-    const SpanLayer::Rows pending = window.PendingSpan(x);
-    if (!pending.empty() && (pending.first < 0 || pending.end > window.height())) {
-      // The window moved: those rows of the frame before go first, whole.
-      for (int y = pending.first; y < pending.end; ++y) window.at(x, y) = window.under(x, y);
-      window.Show({x, pending.first, 1, pending.end - pending.first});
-    } else if (!pending.empty()) {
+    if (const SpanLayer::Rows pending = window.PendingSpan(x); !pending.empty()) {
       column.back = {pending.first, pending.end};
       column.reach = touched.first < touched.end
                          ? Rows{std::min(touched.first, pending.first), std::max(touched.end, pending.end)}

@@ -60,8 +60,8 @@ class PixelWindow {
   void FinishSpans() const {
     if (spans_) spans_->FinishTraces(dirty_);
   }
-  /// Of column `x` of the window, in its rows: what the frame before took and is still to be put back. Whoever puts
-  /// it back says so.
+  /// Of column `x` of the window, in its rows: what the frame before took and is still to be put back, which lies in
+  /// the image but may lie beyond the window. Whoever puts it back says so.
   SpanLayer::Rows PendingSpan(int x) const;
   void PutBack(int x) const { spans_->PutBack(corner_.x() + x); }
   /// Notes rows of column `x` that this frame takes.

@@ -55,10 +55,11 @@ inline void ShowWithRoundArea(ClrMngPlot& plot) {
   Show(plot);
 }
 
-/// What the screen shows of the widget.
+/// What the screen shows of the widget, in device pixels.
 inline QImage OnScreen(const QWidget& widget) {
   const auto* screen = static_cast<const QImage*>(widget.window()->backingStore()->paintDevice());
-  return screen->copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()))
+  const qreal ratio = screen->devicePixelRatio();
+  return screen->copy(QRect(widget.mapTo(widget.window(), QPoint()) * ratio, widget.size() * ratio))
       .convertToFormat(QImage::Format_RGB32);
 }
 

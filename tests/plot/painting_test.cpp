@@ -259,6 +259,31 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
   }
 }
 
+// A paint of part of the plot that is not its own, for a button beside the bar or a window that came and went over the
+// area, draws the newest frame: the rest of what it changed must reach the screen too, or the trace before stays there.
+TEST_F(Painting, APaintOfPartOfThePlotLeavesNothingOfTheTraceBefore) {
+  const struct {
+    const char* part;
+    unsigned style;
+    std::function<void()> paint;
+  } cases[] = {
+      {"a corner of the area, under dots", kDrawSamplePoints, [&] { plot.repaint(QRect(At(0, 0), QSize(20, 20))); }},
+      {"both buttons beside the bar, one after the other, under lines", kDrawVectors,
+       [&] {
+         plot.pos_bar_buttons().adjust().repaint();
+         plot.pos_bar_buttons().reset().repaint();
+       }},
+  };
+  for (const auto& [part, style, paint] : cases) {
+    SCOPED_TRACE(part);
+    plot.SetDrawStyle(style);
+    WriteTrack(store, "CH1", [](double /*time*/) { return 8; });
+    ExpectNewDataShownWhole(plot);
+    WriteTrack(store, "CH1", [](double /*time*/) { return -8; });
+    ExpectNewDataShownWholeAfterAPaintOfPart(plot, paint);
+  }
+}
+
 // The dense traces of the plot area put the backdrop back under those of the frame before themselves, and only where
 // the first of them does not cover a row whole: whatever the next frame draws, wider, narrower, elsewhere, as dots,
 // zoomed or not at all, nothing of the frame before may stay.

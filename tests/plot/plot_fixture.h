@@ -77,6 +77,19 @@ inline void ExpectNewDataShownWhole(ClrMngPlot& plot) {
   QApplication::processEvents();
 }
 
+/// Shows new data as a view does, but before the plot's own repaint something else has a part of it painted, as a
+/// button under a tooltip that came and went does. Once the events are done, the screen must show what a drawing afresh
+/// shows.
+inline void ExpectNewDataShownWholeAfterAPaintOfPart(ClrMngPlot& plot, const std::function<void()>& paint_part) {
+  plot.ShowNewData();
+  paint_part();
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  const QImage shown = OnScreen(plot);
+  plot.LayoutPlot();
+  QApplication::processEvents();
+  EXPECT_EQ(shown, OnScreen(plot));
+}
+
 /// The point `x` pixels right of and `y` pixels below the plot area's corner.
 inline QPoint InArea(const ClrMngPlot& plot, int x, int y) {
   return {plot.area().rect.left + x, plot.area().rect.top + y};

@@ -342,6 +342,16 @@ TEST_F(Spectrum, TheTableShowsWhatADrawingAfreshShows) {
   expect_drawn_anew("the face under them");
 }
 
+// The button beside the bar is painted again, for a tooltip that came and went over it, after new data and before the
+// plot's own repaint: nothing of the trace before may stay elsewhere.
+TEST_F(Spectrum, APaintOfTheButtonBesideTheBarLeavesNothingOfTheTraceBefore) {
+  for (const double level : {-40.0, -2.0}) {
+    ExpectNewDataShownWhole(plot);
+    store.WriteTrack("FFT1", std::vector<double>(1000, level));
+    ExpectNewDataShownWholeAfterAPaintOfPart(plot, [&] { plot.pos_bar_buttons().adjust().repaint(); });
+  }
+}
+
 // Only the plot's own squares go to the screen after new data: the buttons beside the position bar are not drawn
 // again, not even a column of them.
 TEST_F(Spectrum, NewDataLeavesTheButtonsBesideTheBarAlone) {
@@ -434,6 +444,15 @@ TEST_F(Lissajous, EachFrameOfMovingDotsIsWhatADrawingAfreshShows) {
     ASSERT_TRUE(store.WriteLisrTrack(x, y));
     if (frame == 6) plot.ShowTimeCursors(true);
     ExpectNewDataShownWhole(plot);
+  }
+}
+
+// A paint of a corner of the area after new pairs and before the plot's own repaint: the dots before go all the same.
+TEST_F(Lissajous, APaintOfPartOfThePlotLeavesNothingOfTheDotsBefore) {
+  for (const double volts : {3.0, -7.0}) {
+    ExpectNewDataShownWhole(plot);
+    ASSERT_TRUE(store.WriteLisrTrack(std::array{volts, -volts, 0.0}, std::array{volts, 0.0, -volts}));
+    ExpectNewDataShownWholeAfterAPaintOfPart(plot, [&] { plot.repaint(QRect(InArea(plot, 0, 0), QSize(20, 20))); });
   }
 }
 

@@ -283,6 +283,8 @@ class ClrMngPlot : public QWidget {
   void FollowSize();
   const QImage& RenderFrame();
   void DrawAhead();
+  /// Asks for a repaint of what the screen does not show yet: `from_frame` from the frame as it is, else drawn anew.
+  void ShowUnshown(bool from_frame);
   std::optional<TraceHit> HitTrace(QPoint point) const;
 
   std::optional<double> TrackValueAt(const PlotCursor& cursor) const;
@@ -325,8 +327,9 @@ class ClrMngPlot : public QWidget {
   KeptTexts texts_;  ///< The texts of the frame before, to be put back where this one draws them the same.
   QRegion changed_;  ///< What the last drawing changed in the frame, in device pixels.
   QRegion reach_;    ///< Where the last drawing could change the frame: the painter's zone and the plot area.
+  QRegion unshown_;  ///< What the frame changed and the screen does not show yet, in logical pixels.
   bool drawing_ahead_ = false;
-  std::optional<QRegion> drawn_ahead_;  ///< What ShowNewData asked to put on the screen, in logical pixels.
+  std::optional<QRegion> drawn_ahead_;  ///< What the plot asked to put on the screen from the frame as it is.
 
   enum class ActivatingPress { kNone, kExpected, kHeld };
   ActivatingPress activating_press_ = ActivatingPress::kNone;

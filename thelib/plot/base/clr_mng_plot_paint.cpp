@@ -1,3 +1,4 @@
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QtMath>
 #include <cmath>
@@ -99,7 +100,18 @@ const QImage& ClrMngPlot::RenderFrame() {
   const QRegion reach = zone + ToDevice(ToQRect(area_.rect), ratio);
   if (!anew) changed_ &= reach + reach_;
   reach_ = reach;
+  for (const QRect& rect : changed_) unshown_ += ToLogical(rect, ratio);
   return frame_;
+}
+
+// Whatever drew the frame, what it changed goes to the screen. What cannot be painted now, being hidden or under an
+// opaque widget, is painted anew when it is uncovered.
+void ClrMngPlot::ShowUnshown(bool from_frame) {
+  if (unshown_.isEmpty()) return;
+  unshown_ &= visibleRegion();
+  if (unshown_.isEmpty()) return;
+  if (from_frame) drawn_ahead_ = unshown_;
+  update(unshown_);
 }
 
 // Data may come several times before the event loop gets to a repaint; the frame is drawn once for all of them.
@@ -112,14 +124,18 @@ void ClrMngPlot::DrawAhead() {
   drawing_ahead_ = false;
   if (!isVisible()) return update();
   RenderFrame();
-  QRegion region;
-  for (const QRect& rect : changed_) region += ToLogical(rect, devicePixelRatioF());
-  drawn_ahead_ = drawn_ahead_.value_or(QRegion()) + region;
-  update(region);
+  ShowUnshown(true);
 }
 
+// A repaint that the plot did not ask for draws the newest frame, and may be one of a part only, under a button or a
+// window that came and went: the rest of what that frame changed goes to the screen in a repaint of the plot's own. A
+// drawing into a picture is always drawn anew, and what it changed goes to the screen in a repaint that draws anew too,
+// since anything may change before that comes.
 void ClrMngPlot::paintEvent(QPaintEvent* event) {
-  const bool drawn = std::exchange(drawn_ahead_, std::nullopt) == event->region();
+  QBackingStore* const store = window()->backingStore();
+  const bool on_screen = store && redirected(nullptr) == store->paintDevice();
+  const std::optional<QRegion> asked = on_screen ? std::exchange(drawn_ahead_, std::nullopt) : std::nullopt;
+  const bool drawn = asked && (event->region() - *asked).isEmpty();
   const QImage& frame = drawn ? frame_ : RenderFrame();
   QPainter painter(this);
   if (size() != client_size_) painter.fillRect(rect(), palette_.out_background);
@@ -134,10 +150,13 @@ void ClrMngPlot::paintEvent(QPaintEvent* event) {
     painter.drawImage(rect, frame,
                       QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
   }
+  if (on_screen) unshown_ -= event->region();
+  ShowUnshown(on_screen);
 }
 
 QImage ClrMngPlot::RenderPicture() {
   QImage picture = RenderFrame().copy();
+  ShowUnshown(false);
   QPainter painter(&picture);
   for (const auto* list : findChildren<CProPlotComboBox*>()) list->DrawFace(painter, list->geometry());
   painter.end();

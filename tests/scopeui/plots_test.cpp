@@ -329,9 +329,6 @@ TEST_F(Spectrum, TheTableShowsWhatADrawingAfreshShows) {
     fresh.resize(plot.size());
     Show(fresh);
     EXPECT_EQ(plot.RenderPicture(), fresh.RenderPicture());
-    // The other window came and went over this one: the screen is drawn anew before the next frames are compared.
-    plot.LayoutPlot();
-    QApplication::processEvents();
   };
   expect_drawn_anew("the same texts");
   harmonics.amplitudes.fill(-1.5);

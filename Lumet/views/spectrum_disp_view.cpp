@@ -35,7 +35,8 @@ CSpectrumDispView::CSpectrumDispView(const ViewContext& context)
                     if (values.empty()) return;
                     const auto [low, high] = std::ranges::minmax(values);
                     axes.Change(ValueScaleFit{std::string(trace), (high - low) / kDivisionsOfSpectrum, kZeroLine});
-                  }}),
+                  },
+              .fit_to_new_rate = false}),
       control_(model_, {.source_of = [this](WaveTrace trace) { return FilteredSource{views().KeyOf(trace)}; },
                         .unit_changed = [this](FftTrace trace,
                                                PlotUnitType unit) { plot_.SetTraceUnit(TraceName(trace), unit); }}),

@@ -56,6 +56,29 @@ TEST_F(AnalysisViews, TwoSpectraHaveSettingsOfTheirOwnThatSurviveARestart) {
   EXPECT_EQ(First<CSbqFenxiView>().plot().GetTraceUnit("FFT1"), PlotUnitType::kDegrees);
 }
 
+TEST_F(AnalysisViews, TheFrequencyAxisFollowsAChangeOfRateUnlessItShowsALowerBand) {
+  auto& view = First<CSbqFenxiView>();
+  view.SetFftLength(FftTrace::kFft1, 16384);
+  view.SetFftPower(FftTrace::kFft1, true);
+  StartDemo();
+  ASSERT_TRUE(Shows(view, {"FFT1"}));
+  EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 500'000.0));
+  const auto shows_rate = [&](std::uint64_t rate) {
+    return WaitFor([&] { return Store(view).GetTrackSampleRate("FFT1") == rate; });
+  };
+
+  Hub().demo_source().SetSampleRate(100'000);
+  ASSERT_TRUE(shows_rate(100'000));
+  Settle();
+  EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 50'000.0));
+
+  view.plot().SetTimeAxisRange({0, 5000});
+  Hub().demo_source().SetSampleRate(1'000'000);
+  ASSERT_TRUE(shows_rate(1'000'000));
+  Settle();
+  EXPECT_THAT(view.plot().GetTimeAxisRange(), Spans(0.0, 5000.0));
+}
+
 TEST_F(AnalysisViews, MathSourcesFollowTheOperationAlsoWhileMathIsOff) {
   auto& spectrum = First<CSbqFenxiView>();
   spectrum.SetFftSource(FftTrace::kFft1, WaveTrace::kMath);

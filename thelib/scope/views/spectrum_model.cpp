@@ -18,6 +18,10 @@ ViewHarmonicInfo ToReadout(const HarmonicInfo& info) {
           .sfdr_db = info.m_sfdr_value};
 }
 
+bool ReachesTop(const AxisRange& shown, std::uint32_t sample_rate) {
+  return shown.high >= (sample_rate / 2) * (1 - 1e-9);
+}
+
 }  // namespace
 
 void FitValueAxisToSpectrum(SharedAxes& axes, std::string_view trace, std::span<const double> values) {
@@ -81,6 +85,13 @@ void SpectrumModel::ShowSpectrum(FftTrace trace, bool phase_on, const PinyuInfoE
   const std::uint32_t nyquist_hz = rate / 2;
   // Fitted before the values may be handed over to the store.
   if (std::exchange(value_fit_pending_[trace], false)) hooks_.fit_value_axis(axes_, name, values);
+  // An axis that reached the top of the spectrum before a change of rate would now end beyond or short of it: it
+  // follows the new one. An axis that shows a lower band stays.
+  const std::uint32_t old_rate = std::exchange(shown_rates_[trace], rate);
+  if (hooks_.fit_to_new_rate && old_rate != 0 && old_rate != rate &&
+      ReachesTop(axes_.geometry().GetTimeAxisRange(), old_rate)) {
+    frequency_fit_pending_ = true;
+  }
   {
     const auto whole_frame = store_.Lock();
     if (!KeepTrack(name, values.size(), rate)) {

@@ -23,10 +23,13 @@ struct SpectrumHooks {
       FitValueAxisToSpectrum;
   /// For every spectrum. `pending` says whether a fit is asked for; the answer whether one was made, which ends that.
   std::function<bool(SharedAxes&, const SbqCalMsg&, bool pending)> fit_frequency_axis = ShowWholeSpectrum;
+  /// Whether a new rate asks for a fit when the axis reached the top of the spectrum before; else the view follows
+  /// the rate itself.
+  bool fit_to_new_rate = true;
 };
 
 /// Feeds the tracks "FFT1" and "FFT2", in hertz, and keeps their harmonic analyses. It fits each axis to the first
-/// spectrum, and again whenever the source has changed its settings.
+/// spectrum, and again whenever the source has changed its settings; the frequency axis also to a new rate.
 class SpectrumModel : public ViewModel {
  public:
   SpectrumModel(SbqCalCenterMng& calculation, std::function<void()> on_changed, SpectrumHooks hooks = {})
@@ -52,6 +55,8 @@ class SpectrumModel : public ViewModel {
   PerFftTrace<ViewHarmonicInfo> harmonics_{};
   PerFftTrace<bool> value_fit_pending_{{true, true}};
   bool frequency_fit_pending_ = true;
+  /// The rate of each trace's last spectrum, 0 before the first.
+  PerFftTrace<std::uint32_t> shown_rates_{};
   PerFftTrace<std::optional<FftRequest>> requests_;
 
   PerFftTrace<FftSubscription> consumers_;

@@ -99,6 +99,10 @@ class SteppedSink {
     const std::lock_guard lock(mutex_);
     display_ = display;
   }
+  DisplayRange Shown() const {
+    const std::lock_guard lock(mutex_);
+    return display_;
+  }
 
   /// Lets go of the frame taken last, and holds the next frame or notice.
   WaveUpdateMsg Next() {
@@ -154,12 +158,16 @@ class SteppedSink {
 inline DisplayRange Window(double span_ns, double volts) { return {0, span_ns, {{{-volts, volts}, {-volts, volts}}}}; }
 
 /// One ready board with its oscilloscope source.
+/// With `asks_first` the source asks what the sink shows before each frame, as the hub does, and so may ask for the
+/// next capture before it hands the frame over.
 struct ScopeRig : Rig {
-  explicit ScopeRig(const simulator::BoardModel& model)
+  explicit ScopeRig(const simulator::BoardModel& model, bool asks_first = false)
       : board(Ready(model)), scope(CreateSbqUsbWave(DeviceOf(board), sink.Callback())) {
     sink.Show(Window(1e6, 2));
+    if (asks_first) scope->SetDisplayQuery([this] { return std::optional(sink.Shown()); });
   }
-  explicit ScopeRig(std::string_view model) : ScopeRig(simulator::ModelNamed(model)) {}
+  explicit ScopeRig(std::string_view model, bool asks_first = false)
+      : ScopeRig(simulator::ModelNamed(model), asks_first) {}
   ~ScopeRig() { sink.Flow(); }
 
   void Open(std::initializer_list<int> channels) const {

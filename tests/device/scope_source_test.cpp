@@ -218,9 +218,12 @@ TEST(ScopeSource, UntriggeredFramesAreDroppedAsTheModelSays) {
   }
 }
 
+// Also for an owner that asks first: what follows a shot depends on its trigger, so the shot goes first.
 TEST(ScopeSource, SinglePausesAfterTheTriggeredFrameUntilResumedOrClosed) {
-  for (const char* model : {"Ombe210", "Pard"}) {
-    ScopeRig rig(model);
+  for (const auto& [model, asks_first] :
+       {std::pair{"Ombe210", false}, std::pair{"Ombe210", true}, std::pair{"Pard", false}}) {
+    SCOPED_TRACE(asks_first ? "asking first" : "told with the frame");
+    ScopeRig rig(model, asks_first);
     rig.scope->SetTriggerMode(TriggerMode::kSingle);
     rig.Open({1, 2});
     for (const int shot : {1, 2}) {
@@ -241,67 +244,78 @@ TEST(ScopeSource, SinglePausesAfterTheTriggeredFrameUntilResumedOrClosed) {
 }
 
 TEST(ScopeSource, AnotherModeEndsThePauseOfASingleShotButNotThatOfTheUser) {
-  ScopeRig rig("Ombe210");
-  rig.scope->SetTriggerMode(TriggerMode::kSingle);
-  rig.Open({1});
-  EXPECT_EQ(rig.sink.Next().frame_number, 1U);
-  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
-  rig.sink.Release();
-  rig.scope->SetTriggerMode(TriggerMode::kNormal);
-  EXPECT_FALSE(rig.scope->IsPaused());
-  const WaveUpdateMsg frame = rig.sink.Next();
-  EXPECT_EQ(std::tuple(frame.frame_number, frame.trigger.mode), std::tuple(2U, TriggerMode::kNormal));
+  for (const bool asks_first : {false, true}) {
+    ScopeRig rig("Ombe210", asks_first);
+    rig.scope->SetTriggerMode(TriggerMode::kSingle);
+    rig.Open({1});
+    EXPECT_EQ(rig.sink.Next().frame_number, 1U);
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+    rig.sink.Release();
+    rig.scope->SetTriggerMode(TriggerMode::kNormal);
+    EXPECT_FALSE(rig.scope->IsPaused());
+    const WaveUpdateMsg frame = rig.sink.Next();
+    EXPECT_EQ(std::tuple(frame.frame_number, frame.trigger.mode), std::tuple(2U, TriggerMode::kNormal));
 
-  rig.scope->TogglePause();
-  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
-  rig.sink.Release();
-  rig.scope->SetTriggerMode(TriggerMode::kAuto);
-  EXPECT_TRUE(rig.scope->IsPaused());
+    rig.scope->TogglePause();
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+    rig.sink.Release();
+    rig.scope->SetTriggerMode(TriggerMode::kAuto);
+    EXPECT_TRUE(rig.scope->IsPaused());
+  }
 }
 
 TEST(ScopeSource, PausingHoldsBackTheNextFrame) {
-  ScopeRig rig("Vask3");
-  rig.scope->TogglePause();
-  EXPECT_FALSE(rig.scope->IsPaused());
-  rig.Open({1});
-  rig.sink.Next();
-  rig.scope->TogglePause();
-  EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
-  rig.scope->TogglePause();
-  EXPECT_EQ(rig.sink.Next().frame_number, 2U);
+  for (const bool asks_first : {false, true}) {
+    ScopeRig rig("Vask3", asks_first);
+    rig.scope->TogglePause();
+    EXPECT_FALSE(rig.scope->IsPaused());
+    rig.Open({1});
+    rig.sink.Next();
+    rig.scope->TogglePause();
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kSingleDone);
+    rig.scope->TogglePause();
+    EXPECT_EQ(rig.sink.Next().frame_number, 2U);
+  }
 }
 
+// The thresholds are made from the frame's measurements, so with either owner the frame goes first.
 TEST(ScopeSource, ReadsTheHardwareCounterAndGivesOlderOnesTheirThresholds) {
-  ScopeRig rig("Ombe210B");
-  rig.board.SetInput(2, {.frequency_hz = 12'345.6});
-  rig.scope->SetTriggerSource(TriggerSource::kCh2);
-  rig.Open({1, 2});
-  const WaveUpdateMsg frame = rig.sink.NextSamples(2);
-  const FreqCounterInfo& counter = frame.frequency_counter;
-  EXPECT_EQ(std::tuple(counter.present, counter.valid, counter.channel), std::tuple(true, true, 2));
-  EXPECT_NEAR(counter.frequency_hz, 12'345.6, 0.001);
+  for (const bool asks_first : {false, true}) {
+    ScopeRig rig("Ombe210B", asks_first);
+    rig.board.SetInput(2, {.frequency_hz = 12'345.6});
+    rig.scope->SetTriggerSource(TriggerSource::kCh2);
+    rig.Open({1, 2});
+    const WaveUpdateMsg frame = rig.sink.NextSamples(2);
+    const FreqCounterInfo& counter = frame.frequency_counter;
+    EXPECT_EQ(std::tuple(counter.present, counter.valid, counter.channel), std::tuple(true, true, 2));
+    EXPECT_NEAR(counter.frequency_hz, 12'345.6, 0.001);
 
-  const Measurements& codes = frame.FindChannel(2)->measured;
-  const auto toward = [&](double code) { return static_cast<std::uint32_t>(codes.mean + 0.8 * (code - codes.mean)); };
-  const std::uint32_t mean = toward(codes.mean);
-  rig.board.SetInput(2, {.amplitude_volts = 0});
-  EXPECT_THAT(SentBeforeNextFrame(rig),
-              Contains(Command{2, 255, 35, 17, {1, toward(codes.minimum), toward(codes.maximum), mean, mean}}));
-  EXPECT_EQ(rig.scope->frequency_counter(), (FreqCounterInfo{true, false, 2, 0}));
+    const Measurements& codes = frame.FindChannel(2)->measured;
+    const auto toward = [&](double code) { return static_cast<std::uint32_t>(codes.mean + 0.8 * (code - codes.mean)); };
+    const std::uint32_t mean = toward(codes.mean);
+    rig.board.SetInput(2, {.amplitude_volts = 0});
+    EXPECT_THAT(SentBeforeNextFrame(rig),
+                Contains(Command{2, 255, 35, 17, {1, toward(codes.minimum), toward(codes.maximum), mean, mean}}));
+    EXPECT_EQ(rig.scope->frequency_counter(), (FreqCounterInfo{true, false, 2, 0}));
+  }
 }
 
+// With either owner, as the frame after a setup is shown on refitted axes before the source follows them.
 TEST(ScopeSource, AutoSetupWithoutASignalGivesUpAfterNinePasses) {
-  ScopeRig rig("Ombe210");
-  for (const int channel : {1, 2}) rig.board.SetInput(channel, {.amplitude_volts = 0});
-  rig.scope->SetTriggerSource(TriggerSource::kCh2);
-  rig.Open({1, 2});
-  rig.sink.Next();
-  rig.scope->StartAutoSetup();
-  EXPECT_EQ(StatusOf(rig.sink.Next()), kCleared);
-  for (int pass = 0; pass < 9; ++pass) EXPECT_EQ(StatusOf(rig.sink.Next()), kAutoSetup);
-  const WaveUpdateMsg frame = rig.sink.Next();
-  EXPECT_EQ(std::tuple(frame.settings_changed, frame.sample_rate, frame.trigger.source),
-            std::tuple(true, 1000U, TriggerSource::kCh2));
+  for (const bool asks_first : {false, true}) {
+    ScopeRig rig("Ombe210", asks_first);
+    for (const int channel : {1, 2}) rig.board.SetInput(channel, {.amplitude_volts = 0});
+    rig.scope->SetTriggerSource(TriggerSource::kCh2);
+    rig.Open({1, 2});
+    rig.sink.Next();
+    rig.scope->StartAutoSetup();
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kCleared);
+    for (int pass = 0; pass < 9; ++pass) EXPECT_EQ(StatusOf(rig.sink.Next()), kAutoSetup);
+    const WaveUpdateMsg frame = rig.sink.Next();
+    EXPECT_EQ(std::tuple(frame.settings_changed, frame.sample_rate, frame.trigger.source),
+              std::tuple(true, 1000U, TriggerSource::kCh2));
+    EXPECT_FALSE(rig.sink.NextSamples().settings_changed);
+  }
 }
 
 // A level that the probe multiplies beyond what the level row holds stops at its edge, as a typed one does.

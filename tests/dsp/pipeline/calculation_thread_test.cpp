@@ -84,24 +84,19 @@ TEST(CalculationThread, RunsATaskInTurnOnTheCallersThreadWhenItHasNothingToDo) {
   caller.join();
   EXPECT_EQ(order, (std::vector{1, 2, 3}));
 
-  // Nor does the thread begin a task while one runs in turn elsewhere.
-  std::atomic<bool> inside = false;
-  std::atomic<bool> overlapped = false;
-  std::jthread poster([&] {
-    for (int round = 0; round < 200; ++round) {
-      thread.Post([&] { overlapped = overlapped || inside; });
-    }
-  });
-  for (int round = 0; round < 200; ++round) {
+  // Nor does the thread begin a task posted while one runs in turn elsewhere.
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> ran = false;
+    bool overlapped = false;
     thread.RunInTurn([&] {
-      inside = true;
-      std::this_thread::yield();
-      inside = false;
+      thread.Post([&] { ran = true; });
+      for (int spin = 0; spin < 1000 && !ran; ++spin) std::this_thread::yield();
+      overlapped = ran;
     });
+    thread.RunInTurn([] {});
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(overlapped) << round;
   }
-  poster.join();
-  thread.RunInTurn([] {});
-  EXPECT_FALSE(overlapped);
 }
 
 }  // namespace

@@ -26,11 +26,21 @@ using namespace test;
 /// The launcher runs in `program_`, a program started by hand in `second_`.
 class RealLauncher : public RealProgramTest {
  protected:
+  void SetUp() override {
+    RealProgramTest::SetUp();
+    // The programs find only those on their own display, so the test asks as one of them.
+    qputenv("DISPLAY", x_.Environment().value("DISPLAY").toUtf8());
+  }
   void TearDown() override {
     RealProgramTest::TearDown();
     // What the launcher started is not its child.
     (void)Presence::RequestClose("CKorvaneHalvardFrame");
     EXPECT_TRUE(WaitFor([] { return !Presence::IsRunning("CKorvaneHalvardFrame"); }));
+    if (display_.isNull()) {
+      qunsetenv("DISPLAY");
+    } else {
+      qputenv("DISPLAY", display_);
+    }
   }
 
   /// Under boardsim, from the folder that a desktop entry starts in. The board is one that Halvard leaves alone, so
@@ -83,6 +93,7 @@ class RealLauncher : public RealProgramTest {
 
   const TempFolder pictures_;
   const std::filesystem::path control_ = pictures_ / "bench";
+  const QByteArray display_ = qgetenv("DISPLAY");
 };
 
 TEST_F(RealLauncher, WipesOldSettingsStartsTheChosenProgramTicksWhatRunsAnnouncesTheBoardAndClosesTheSuite) {

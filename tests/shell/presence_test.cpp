@@ -54,9 +54,28 @@ TEST(Presence, CarriesDataToItsReceiverOnly) {
   const auto others = QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
   const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/korvane";
   EXPECT_FALSE(QFile::permissions(folder) & others);
-  const QFileInfoList sockets = QDir(folder).entryInfoList({"CReceiver-*"}, QDir::System);
+  const QFileInfoList sockets = QDir(folder).entryInfoList({"CReceiver@*"}, QDir::System);
   ASSERT_EQ(sockets.size(), 1);
   EXPECT_FALSE(sockets[0].permissions() & others);
+}
+
+TEST(Presence, AProgramOnAnotherDisplayOfTheSameUserIsNeitherFoundNorYieldedTo) {
+  const QByteArray display = qgetenv("DISPLAY");
+  qputenv("DISPLAY", ":41");
+  Presence first("CReceiver");
+  ASSERT_TRUE(first.Announce(true));
+  qputenv("DISPLAY", ":42");
+  EXPECT_FALSE(Presence::IsRunning("CReceiver"));
+  EXPECT_FALSE(Presence::RequestClose("CReceiver"));
+  Presence second("CReceiver");
+  EXPECT_TRUE(second.Announce(true));
+  qputenv("DISPLAY", ":41");
+  EXPECT_TRUE(Presence::IsRunning("CReceiver"));
+  if (display.isNull()) {
+    qunsetenv("DISPLAY");
+  } else {
+    qputenv("DISPLAY", display);
+  }
 }
 
 TEST(Presence, OneOfSimultaneousStartsStaysAndACrashFreesThePlace) {

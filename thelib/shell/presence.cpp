@@ -26,10 +26,18 @@ QString SocketFolder() {
   return runtime + "/korvane/";
 }
 
+/// The start of the names of the sockets of `window_class` on this display. The same user may have sessions on several
+/// displays at once, a second seat or a remote desktop, with one runtime folder: each finds only its own programs.
+QString SocketPrefix(const QString& window_class) {
+  QString display = qEnvironmentVariable("DISPLAY");
+  if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
+  return window_class + '@' + display.replace('/', '_') + '-';
+}
+
 QStringList Sockets(const QString& window_class) {
   const QString folder = SocketFolder();
   if (folder.isEmpty()) return {};
-  QStringList paths = QDir(folder).entryList({window_class + "-*"}, QDir::System, QDir::Name);
+  QStringList paths = QDir(folder).entryList({SocketPrefix(window_class) + '*'}, QDir::System, QDir::Name);
   for (QString& path : paths) path.prepend(folder);
   return paths;
 }
@@ -69,7 +77,7 @@ bool Presence::Announce(bool alone) {
   for (const QString& path : Sockets(window_class_)) {
     if (!Deliver(path, {})) QFile::remove(path);
   }
-  server_->listen(QString("%1%2-%3").arg(folder, window_class_).arg(QRandomGenerator::global()->generate(), 0, 16));
+  server_->listen(folder + SocketPrefix(window_class_) + QString::number(QRandomGenerator::global()->generate(), 16));
   return true;
 }
 

@@ -421,8 +421,8 @@ TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
             TextSize(fonts.regular(), QStringLiteral("88")).width());
   EXPECT_LT(TextSize(fonts.regular(), QStringLiteral("88")).height(), TextSize(larger, QStringLiteral("88")).height());
 
-  // Fonts that differ in any of what their key says, each measured right after the plain one.
-  const QString text = QStringLiteral("Vpp = 1.25 mV");
+  // Fonts that differ in any of what changes a text's size, each measured right after the plain one.
+  const QString text = QStringLiteral("AVA To = 1.25 mV");
   const std::function<void(QFont&)> changes[] = {
       [](QFont& font) { font.setFamily(QStringLiteral("DejaVu Sans Mono")); },
       [](QFont& font) { font.setWeight(QFont::Bold); },
@@ -432,6 +432,7 @@ TEST(TextSize, AChangedTextOrFontIsMeasuredAnewEvenAfterManyOthers) {
       [](QFont& font) { font.setCapitalization(QFont::AllUppercase); },
       [](QFont& font) { font.setStretch(QFont::UltraExpanded); },
       [](QFont& font) { font.setPointSizeF(17.5); },
+      [](QFont& font) { font.setKerning(false); },
   };
   for (const auto& change : changes) {
     QFont changed = fonts.regular();

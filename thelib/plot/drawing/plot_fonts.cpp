@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,10 +22,12 @@ QFont OfEm(double pixels) {
   return font;
 }
 
-/// What a font's key says of it, read from the font: writing the key out as a text for each measure cost more than
-/// the measures that it saved. Fonts with the same fields have the same key.
+/// What gives a text its size in a font, read from the font: the fields of its key, whose writing out as a text for
+/// each measure cost more than the measures that it saved, and the kerning, the hinting and the families after the
+/// first, which the key leaves out.
 struct FontFields {
   QString family;
+  QStringList families;
   double point_size;
   int pixel_size;
   int style_hint;
@@ -40,12 +43,29 @@ struct FontFields {
   int stretch;
   int style_strategy;
   QString style_name;
+  bool kerning;
+  int hinting;
 
   static FontFields Of(const QFont& font) {
-    return {font.family(),      font.pointSizeF(),     font.pixelSize(),         font.styleHint(),
-            font.weight(),      font.style(),          font.underline(),         font.strikeOut(),
-            font.fixedPitch(),  font.capitalization(), font.letterSpacingType(), font.letterSpacing(),
-            font.wordSpacing(), font.stretch(),        font.styleStrategy(),     font.styleName()};
+    return {font.family(),
+            font.families(),
+            font.pointSizeF(),
+            font.pixelSize(),
+            font.styleHint(),
+            font.weight(),
+            font.style(),
+            font.underline(),
+            font.strikeOut(),
+            font.fixedPitch(),
+            font.capitalization(),
+            font.letterSpacingType(),
+            font.letterSpacing(),
+            font.wordSpacing(),
+            font.stretch(),
+            font.styleStrategy(),
+            font.styleName(),
+            font.kerning(),
+            font.hintingPreference()};
   }
   bool operator==(const FontFields&) const = default;
 };
@@ -65,7 +85,7 @@ QFont PlotFonts::OfLineHeight(int pixels) { return OfEm(pixels * kEmPerLineHeigh
 
 QSize TextSize(const QFont& font, const QString& text) {
   // A frame measures the same few tags and cells again and again; shaping them anew each time showed in profiles.
-  // Fonts are kept by what their key says: a kept font would hold on to the engines of the font cache past its end.
+  // Fonts are kept by those fields: a kept font would hold on to the engines of the font cache past its end.
   struct Measured {
     FontFields font;
     QString text;

@@ -455,10 +455,11 @@ TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
     double ratio = 1;
   };
   const QColor blue(0x10, 0x20, 0x80), red(0x90, 0x10, 0x10);
-  // A pointer and a trigger's marker go with the tag's place, and are kept as texts are.
+  // A pointer and a trigger's marker go with the tag's place, and their direction and style with its text; they are
+  // kept as texts are.
   const Frame frames[] = {
       {"Run", blue, {10, 10}, false, 0},    {"Run", blue, {10, 10}, false, 0},    {"Run", blue, {10, 10}, false, 4},
-      {"Run", red, {10, 10}, false, 0},     {"Run", red, {10, 10}, false, 4},     {"Stop", red, {10, 10}, false, 3},
+      {"Run", red, {10, 10}, false, 0},     {"Run", red, {10, 10}, false, 4},     {"Stop", red, {10, 10}, false, 1},
       {"Stop", red, {11, 10}, false, 1},    {"Stop", red, {11, 10}, true, 0},     {"Stop", red, {11, 10}, false, 0, 2},
       {"Stop", red, {11, 10}, false, 0, 2}, {"Stop", red, {11, 10}, false, 0, 2},
   };
@@ -468,9 +469,11 @@ TEST(KeptTexts, PutBackOnlyWhatADrawingAfreshWouldGive) {
     if (frame.clipped) painter.setClipRect(0, 0, 150, 80);
     DrawTag(painter, QRect(frame.place, TextSize(font, frame.tag)), frame.tag, font, Qt::yellow, Qt::darkGray);
     DrawLabel(painter, {10, 50, 80, 20}, Qt::AlignLeft, QStringLiteral("1.000 KHz"), font, Qt::cyan);
-    DrawPointer(painter, Pointer::WithGlyph(frame.place + QPoint(110, 12), Direction::kDown, 16), Qt::yellow,
-                Qt::darkGray);
-    DrawPointMarker(painter, {frame.place + QPoint(70, 2), QSize(16, 16)}, TriggerStyle::kRiseEdge, Qt::green, 2);
+    const bool run = frame.tag == QStringLiteral("Run");
+    DrawPointer(painter, Pointer::WithGlyph(frame.place + QPoint(110, 12), run ? Direction::kDown : Direction::kUp, 16),
+                Qt::yellow, Qt::darkGray);
+    DrawPointMarker(painter, {frame.place + QPoint(70, 2), QSize(16, 16)},
+                    run ? TriggerStyle::kRiseEdge : TriggerStyle::kFallEdge, Qt::green, 2);
   };
   QImage kept(160, 80, QImage::Format_RGB32);
   KeptTexts texts;

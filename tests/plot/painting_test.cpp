@@ -260,7 +260,8 @@ TEST_F(Painting, NewDataLeavesNothingOfTheFrameBefore) {
 }
 
 // A paint of part of the plot that is not its own, for a button beside the bar or a window that came and went over the
-// area, draws the newest frame: the rest of what it changed must reach the screen too, or the trace before stays there.
+// area, draws the newest frame, and so does a picture or a grab of it: the rest of what it changed must reach the
+// screen too, or the trace before stays there.
 TEST_F(Painting, APaintOfPartOfThePlotLeavesNothingOfTheTraceBefore) {
   const struct {
     const char* part;
@@ -273,6 +274,8 @@ TEST_F(Painting, APaintOfPartOfThePlotLeavesNothingOfTheTraceBefore) {
          plot.pos_bar_buttons().adjust().repaint();
          plot.pos_bar_buttons().reset().repaint();
        }},
+      {"none, but a picture for a file is drawn", kDrawSamplePoints, [&] { plot.RenderPicture(); }},
+      {"none, but the plot is grabbed", kDrawSamplePoints, [&] { plot.grab(); }},
   };
   for (const auto& [part, style, paint] : cases) {
     SCOPED_TRACE(part);

@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/descriptor.h"
 #include "simulator/boardsim/control_lines.h"
@@ -103,10 +106,10 @@ class ControlPipe {
     if (mkfifo(path_.c_str(), S_IRUSR | S_IWUSR) != 0) Fail(errno, "Cannot make " + path_.string());
     // Open for writing too, so that it does not end with its first writer.
     pipe_ = Descriptor(open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    setenv("BOARDSIM_CONTROL", path_.c_str(), 1);
   }
   ~ControlPipe() { unlink(path_.c_str()); }
 
+  const std::filesystem::path& path() const { return path_; }
   int descriptor() const { return pipe_.Get(); }
 
   void ObeyWaitingLines() {
@@ -142,7 +145,22 @@ Descriptor TakeSignals() {
   return Descriptor(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
 }
 
-pid_t Spawn(char** command) {
+// The command's environment: this process's, with the control pipe. It is put together in a copy, since by now the
+// testbed's and the boards' threads read this process's environment, and setenv() may move it away under them.
+std::vector<std::string> CommandEnvironment(const std::filesystem::path& control) {
+  constexpr std::string_view kControl = "BOARDSIM_CONTROL=";
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!std::string_view(*variable).starts_with(kControl)) variables.emplace_back(*variable);
+  }
+  variables.push_back(std::string(kControl) + control.string());
+  return variables;
+}
+
+pid_t Spawn(char** command, const std::vector<std::string>& environment) {
+  std::vector<char*> variables;
+  for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
+  variables.push_back(nullptr);
   sigset_t none;
   sigset_t all;
   sigemptyset(&none);
@@ -153,7 +171,7 @@ pid_t Spawn(char** command) {
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  const int error = posix_spawnp(&child, command[0], nullptr, &attributes, command, environ);
+  const int error = posix_spawnp(&child, command[0], nullptr, &attributes, command, variables.data());
   posix_spawnattr_destroy(&attributes);
   if (error != 0) Fail(error, fmt::format("Cannot run \"{}\"", command[0]));
   return child;
@@ -169,7 +187,7 @@ int Run(const Options& options) {
     if (!control.Obey(order)) return kCannotRun;
   }
 
-  const pid_t child = Spawn(options.command);
+  const pid_t child = Spawn(options.command, CommandEnvironment(control.path()));
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
     pollfd waits[] = {{signals.Get(), POLLIN, 0}, {control.descriptor(), POLLIN, 0}};

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <new>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "numeric/fft/digit_reversal.h"
 #include "numeric/fft/lanes.h"
 #include "numeric/fft/twiddle.h"
+#include "platform/large_memory.h"
 
 namespace korvane {
 namespace {
@@ -60,32 +64,80 @@ template <bool kOdd, typename Load>
   }
 }
 
+/// Room for a transform's arrays, on a cache line. Where they take at least two huge pages, it is made of them: in a
+/// live spectrum the arrays are out of the cache at every frame, and on pages of 4 KiB each page of them then costs a
+/// walk of the page tables, read from memory too, before its first line comes.
+std::shared_ptr<std::byte[]> AllocateArrays(std::size_t bytes) {
+  if (bytes >= 2 * kLargeMemoryBytes) return AllocateLarge(bytes);
+  constexpr std::align_val_t kLine{64};
+  return {static_cast<std::byte*>(::operator new(bytes, kLine)),
+          [](std::byte* start) { ::operator delete(start, kLine); }};
+}
+
+/// Hands out the arrays of one block of memory in turn, each value-initialised.
+class ArrayCarver {
+ public:
+  explicit ArrayCarver(std::byte* start) : next_(start) {}
+
+  /// The bytes that `count` values of T take, and so how far the next array begins after them.
+  template <typename T>
+  static constexpr std::size_t Bytes(std::size_t count) {
+    return (count * sizeof(T) + kAlignment - 1) / kAlignment * kAlignment;
+  }
+
+  template <typename T>
+  std::span<T> Take(std::size_t count) {
+    static_assert(alignof(T) <= kAlignment);
+    T* const values = std::uninitialized_value_construct_n(reinterpret_cast<T*>(next_), count) - count;
+    next_ += Bytes<T>(count);
+    return {values, count};
+  }
+
+ private:
+  static constexpr std::size_t kAlignment = 64;
+  std::byte* next_;
+};
+
 /// The samples are read as M rows of 2 * kLanes columns. A row counts as kLanes complex numbers, so one complex
 /// transform of M rows works on all columns at once, with the same factors in every lane and no shuffling. A last pass
 /// tells the columns apart by their symmetry and joins them, straight into the caller's arrays.
 template <std::size_t kLanes>
 class RowTransform : public RealTransform {
  public:
-  explicit RowTransform(std::size_t length)
-      : rows_(length / kColumns), leaf_size_(IsPowerOfFour(rows_) ? 4 : 8), work_(rows_ + 1) {
+  explicit RowTransform(std::size_t length) : rows_(length / kColumns), leaf_size_(IsPowerOfFour(rows_) ? 4 : 8) {
+    // At most one lone row for each leaf, and one block of lone rows for each (RunPasses()).
     const std::size_t leaves = rows_ / leaf_size_;
-    for (std::size_t row = 0; row < leaves; ++row) leaf_places_.push_back(ReverseDigits<4>(row, leaves) * leaf_size_);
+    std::size_t twiddles = 0;
+    for (std::size_t size = 4 * leaf_size_; size <= rows_; size *= 4) twiddles += size / 4;
+    const std::size_t turns = (rows_ / 2 + kLanes - 1) / kLanes * (kColumns - 1);
+    memory_ = AllocateArrays(ArrayCarver::Bytes<Row>(rows_ + 1) + ArrayCarver::Bytes<Row>(turns) +
+                             ArrayCarver::Bytes<Row>(leaves) + ArrayCarver::Bytes<Twiddles>(twiddles) +
+                             2 * ArrayCarver::Bytes<std::size_t>(leaves));
+    ArrayCarver carver(memory_.get());
+    work_ = carver.Take<Row>(rows_ + 1);
+    turns_ = carver.Take<Row>(turns);
+    read_rows_ = carver.Take<Row>(leaves);
+    join_twiddles_ = carver.Take<Twiddles>(twiddles);
+    leaf_places_ = carver.Take<std::size_t>(leaves);
+    lone_rows_ = carver.Take<std::size_t>(leaves);
+
+    for (std::size_t row = 0; row < leaves; ++row) leaf_places_[row] = ReverseDigits<4>(row, leaves) * leaf_size_;
+    Twiddles* twiddle = join_twiddles_.data();
     for (std::size_t size = 4 * leaf_size_; size <= rows_; size *= 4) {
-      twiddles_below_.push_back(join_twiddles_.size());
+      twiddles_below_.push_back(static_cast<std::size_t>(twiddle - join_twiddles_.data()));
       for (std::size_t k = 0; k < size / 4; ++k) {
-        join_twiddles_.push_back({Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)});
+        *twiddle++ = {Twiddle(k, size), Twiddle(2 * k, size), Twiddle(3 * k, size)};
       }
     }
     // Tables cost less than products here, where the multiplications are the most.
+    Row* turn = turns_.data();
     for (std::size_t k = 0; k < rows_ / 2; k += kLanes) {
-      for (std::size_t c = 1; c < kColumns; ++c) {
-        Row turn;
+      for (std::size_t c = 1; c < kColumns; ++c, ++turn) {
         for (std::size_t l = 0; l < kLanes; ++l) {
           const std::complex<double> w = Twiddle(c * (k + l), length);
-          turn.re[l] = w.real();
-          turn.im[l] = w.imag();
+          turn->re[l] = w.real();
+          turn->im[l] = w.imag();
         }
-        turns_.push_back(turn);
       }
     }
     for (std::size_t c = 0; c < kColumns; ++c) {
@@ -309,7 +361,7 @@ class RowTransform : public RealTransform {
     std::size_t size, filled_rows;
 
     [[gnu::always_inline]] void operator()(std::size_t first_row, std::size_t end_row) const {
-      const std::vector<std::size_t>& lone_rows = transform->lone_rows_;
+      const std::span<const std::size_t> lone_rows = transform->lone_rows_;
       for (std::size_t block = first_row / (4 * size); block < end_row / (4 * size); ++block) {
         std::array<Row, 4> lone;
 #pragma GCC unroll 4
@@ -332,7 +384,6 @@ class RowTransform : public RealTransform {
 
   /// The rows that hold samples, windowed and scaled as LoadRow() gives them, into read_rows_ in their order.
   [[gnu::always_inline]] void ReadFilledRows(const double* samples, std::size_t filled_rows, std::size_t zeros_from) {
-    read_rows_.resize(filled_rows);
     Row* const rows = read_rows_.data();
     const std::size_t whole_rows = zeros_from / kColumns;
     if (window_) {
@@ -346,8 +397,7 @@ class RowTransform : public RealTransform {
   /// Sets out which row each block of `size` rows holds, by the order of the blocks in `work_`, and returns the factors
   /// of the stage over them.
   const Twiddles* PlaceLoneRows(std::size_t size) {
-    lone_rows_.resize(rows_ / size);
-    for (std::size_t row = 0; row < lone_rows_.size(); ++row) lone_rows_[leaf_places_[row] / size] = row;
+    for (std::size_t row = 0; row < rows_ / size; ++row) lone_rows_[leaf_places_[row] / size] = row;
     return join_twiddles_.data() + twiddles_below_[std::countr_zero(size / leaf_size_) / 2];
   }
 
@@ -543,15 +593,16 @@ class RowTransform : public RealTransform {
   std::size_t leaf_size_;
   double scale_ = 1;                         ///< What every sample is multiplied by.
   const double* window_ = nullptr;           ///< What each sample is multiplied by too, if anything.
-  std::vector<std::size_t> leaf_places_;     ///< Where in `work_` the leaf that starts at each row goes.
-  std::vector<Twiddles> join_twiddles_;      ///< For blocks of 4, 16, ... leaves in turn.
+  std::shared_ptr<std::byte[]> memory_;      ///< Holds the arrays below but twiddles_below_.
+  std::span<std::size_t> leaf_places_;       ///< Where in `work_` the leaf that starts at each row goes.
+  std::span<Twiddles> join_twiddles_;        ///< For blocks of 4, 16, ... leaves in turn.
   std::vector<std::size_t> twiddles_below_;  ///< Where those of each size begin.
-  std::vector<Row> turns_;                   ///< W^(ck) for columns c from 1 and the lanes' k, of each JoinColumns().
+  std::span<Row> turns_;                     ///< W^(ck) for columns c from 1 and the lanes' k, of each JoinColumns().
   std::array<Row, kColumns> middle_turns_;   ///< 2 exp(-pi j c (2m + 1) / kColumns) for column c and lane m.
-  std::vector<Row> work_;                    ///< M rows and the first one again.
+  std::span<Row> work_;                      ///< M rows and the first one again.
   std::array<double, kColumns> last_row_{};  ///< The row in which the zeros begin, filled up with them.
-  std::vector<std::size_t> lone_rows_;       ///< For LoneRows; kept for its capacity.
-  std::vector<Row> read_rows_;               ///< For LoneRows; kept for its capacity.
+  std::span<std::size_t> lone_rows_;         ///< For LoneRows: the row that each block holds, for the most blocks.
+  std::span<Row> read_rows_;                 ///< For LoneRows: the rows that hold samples, for the most of them.
 };
 
 }  // namespace

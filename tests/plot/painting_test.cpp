@@ -66,6 +66,15 @@ TEST(TraceRaster, ADenseTraceFillsExactlyItsColumnsSpans) {
   }
 }
 
+// Two bars with columns between them that have no samples: the level join at a height that both reach is all that
+// covers those columns.
+TEST(TraceRaster, BarsApartAreJoinedAcrossTheColumnsBetween) {
+  const QImage image = Rasterised({{2, 5, 15}, {9, 8, 12}});
+  EXPECT_EQ(CountPixels(image, {2 + 3, 2 + 8, 6, 1}, Qt::white), 6);
+  EXPECT_EQ(CountPixels(image, {2 + 3, 2, 6, 8}, Qt::black), 6 * 8);
+  EXPECT_EQ(CountPixels(image, {2 + 3, 2 + 9, 6, 11}, Qt::black), 6 * 11);
+}
+
 TEST(TraceRaster, ALineLeavesTheWindowAtItsTrueSlopeAndNothingSpills) {
   const QImage image = Rasterised({{0, 10.5, 10.5}, {19, -27.5, -27.5}});
   EXPECT_GT(qGray(image.pixel(2 + 4, 2 + 2)), 200);

@@ -143,7 +143,12 @@ void TraceRaster::DrawVectors(const PixelWindow& window, std::span<const TraceCo
     const Node node = MakeNode(columns, i);
     if (i > 0) {
       const QPointF from = previous.JoinAt(previous.out, node.in.y());
-      AddSegment(from, node.JoinAt(node.in, from.y()));
+      const QPointF to = node.JoinAt(node.in, from.y());
+      // A level join of two upright bars, at a height that both reach, whose slices meet, covers nothing that the bars
+      // do not: its slices are theirs, and its rows lie within theirs. That is most columns of a noisy trace.
+      const bool covered = previous.upright && node.upright && from.y() == to.y() &&
+                           from.x() + pen_radius_.width() >= to.x() - pen_radius_.width();
+      if (!covered) AddSegment(from, to);
     }
     AddSegment(node.in, node.out);
     previous = node;

@@ -371,6 +371,11 @@ class RowTransform : public RealTransform {
           if (row < filled_rows) transform->read_rows_[row].Store(lone[i]);
         }
         Row* const z = &transform->work_[4 * block * size];
+        // The work rows are written here first in each transform, and out of the cache they wait for their lines one
+        // after the other: those of the next block are asked for while this one is formed.
+        if (const std::size_t next = 4 * (block + 1) * size; next < transform->rows_) {
+          for (std::size_t row = 0; row < 4 * size; ++row) __builtin_prefetch(z + 4 * size + row, 1);
+        }
         for (std::size_t k = 0; k < size; ++k) {
           const auto bins = k == 0          ? Dft(lone)
                             : 2 * k <= size ? Turned(lone, twiddles[k])

@@ -116,26 +116,31 @@ TEST(RecorderStream, GivesTheInputsInVoltsAtTheRequestedRateWithoutLosingTheRema
     std::uint32_t rate;
     std::uint64_t length;
     double samples_per_period;
+    int channels = 2;
   };
-  // 1 kHz on CH1. At r0/32 a chunk of 100,001 samples is no multiple of 32.
-  for (const Case& c : {Case{1'000'000, 300'000, 1000}, Case{31'250, 100'001, 31.25}, Case{250'000, 70'000, 250}}) {
-    SCOPED_TRACE(c.rate);
+  // 1 kHz on CH1. At r0/32 a chunk of 100,001 samples is no multiple of 32. At r0 every instant of the stream is kept
+  // as it came, with one channel or two.
+  for (const Case& c : {Case{1'000'000, 300'000, 1000}, Case{1'000'000, 300'000, 1000, 1}, Case{31'250, 100'001, 31.25},
+                        Case{250'000, 70'000, 250}, Case{250'000, 70'000, 250, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
     Bench bench("Ombe205X");
-    bench.source.SetChannelCount(2);
+    bench.source.SetChannelCount(c.channels);
     bench.source.SendSampleRate(c.rate);
     bench.source.SetSampleLength(c.length);
     ASSERT_TRUE(bench.source.Start());
     ASSERT_TRUE(bench.recording.Ended());
     EXPECT_EQ(bench.recording.End(), StreamEnd::kComplete);
     const auto channels = bench.recording.Channels();
-    ASSERT_EQ(channels.size(), 2);
+    ASSERT_EQ(channels.size(), c.channels);
     EXPECT_EQ(channels[0].id, kChannel1);
-    EXPECT_EQ(channels[1].id, kChannel2);
     EXPECT_EQ(channels[0].volts.size(), c.length);
     EXPECT_NEAR(Peak(channels[0].volts), 1.0, 0.1);
     EXPECT_NEAR(Mean(channels[0].volts), 0.0, 0.05);
-    EXPECT_NEAR(Peak(channels[1].volts), 0.5, 0.1);
     EXPECT_NEAR(SamplesPerPeriod(channels[0].volts), c.samples_per_period, c.samples_per_period * 0.02);
+    if (c.channels == 2) {
+      EXPECT_EQ(channels[1].id, kChannel2);
+      EXPECT_NEAR(Peak(channels[1].volts), 0.5, 0.1);
+    }
     for (const std::uint32_t rate : bench.recording.Rates()) EXPECT_EQ(rate, c.rate);
   }
 }

@@ -49,6 +49,34 @@ TEST(SweepFft, MeasuresAmplitudeAndPhaseOfEachChannelAtTheBin) {
   EXPECT_FALSE(IsOverRange(frame, kChannel1));
 }
 
+TEST(SweepFft, GivesTheBinsOfTheWindowedSamplesWrittenOutAndTransformed) {
+  // Records that fill the transform, pad it and end within a row of its lanes; the shortest transforms run apart.
+  for (const auto& [count, length] : std::vector<std::pair<std::size_t, std::uint32_t>>{
+           {32768, 32768}, {10240, 32768}, {4093, 4096}, {8, 8}, {5, 16}}) {
+    SCOPED_TRACE(testing::Message() << count << " of " << length);
+    const WaveUpdateMsg frame = SineFrame(1234.5, count, 0.7, 40);
+    sweepitem row{.frequency = 1234.5, .sample_rate = kRate, .fft_length = length};
+    sweepfft fft;
+    ASSERT_TRUE(fft.MeasureChannel(frame, kChannel2, row));
+
+    std::vector<double> samples(length);
+    ASSERT_EQ(frame.GetChannelVolts(kChannel2, samples), count);
+    const double step = 2 * std::numbers::pi / static_cast<double>(count - 1);
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double angle = step * static_cast<double>(i);
+      const double weight = 0.42 - 0.5 * std::cos(angle) + 0.08 * std::cos(2 * angle);
+      sum += weight;
+      samples[i] *= weight;
+    }
+    std::vector<double> re(length / 2 + 1), im(length / 2 + 1);
+    FftEngine().Forward(samples, re, im, static_cast<double>(count) * (sum / static_cast<double>(count)), count);
+    const auto bin = static_cast<std::size_t>(static_cast<double>(length) * row.frequency / row.sample_rate);
+    EXPECT_EQ(row.amplitude2, std::sqrt((re[bin] * re[bin] + im[bin] * im[bin]) / 2));
+    EXPECT_EQ(row.phase2, std::atan2(im[bin], re[bin]));
+  }
+}
+
 TEST(SweepFft, APeakSearchFromAnyMeasuredFrequencyStaysInTheSpectrum) {
   for (const double measured :
        {0.0, -5.0, 1e15, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {

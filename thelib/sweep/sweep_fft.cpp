@@ -15,9 +15,7 @@ void sweepfft::Resize(std::uint32_t length) {
   im_.assign(length / 2 + 1, 0);
 }
 
-double sweepfft::ApplyWindowMean(std::span<double> samples) {
-  const std::size_t count = samples.size();
-  if (count < 2) return 1;
+std::span<const double> sweepfft::WindowOf(std::size_t count) {
   if (window_.size() != count) {
     // A Blackman window, the same for every capture of this length.
     window_.resize(count);
@@ -30,8 +28,7 @@ double sweepfft::ApplyWindowMean(std::span<double> samples) {
     }
     window_mean_ = sum / static_cast<double>(count);
   }
-  for (std::size_t i = 0; i < count; ++i) samples[i] *= window_[i];
-  return window_mean_;
+  return window_;
 }
 
 bool sweepfft::MeasureChannel(const WaveUpdateMsg& frame, int channel, sweepitem& row) {
@@ -41,8 +38,10 @@ bool sweepfft::MeasureChannel(const WaveUpdateMsg& frame, int channel, sweepitem
   const std::size_t used = frame.GetChannelVolts(channel, samples_);
   if (used < 2) return false;
 
-  const double window_mean = ApplyWindowMean(std::span(samples_).first(used));
-  engine_.Forward(samples_, re_, im_, static_cast<double>(used) * window_mean, used);
+  // The transform windows the samples as it reads them.
+  const std::span<const double> window = WindowOf(used);
+  engine_.ForwardWindowed(std::span(samples_).first(used), window, length, re_, im_,
+                          static_cast<double>(used) * window_mean_);
   const std::size_t half = length / 2;
   const auto magnitude = [&](std::size_t k) { return std::sqrt((re_[k] * re_[k] + im_[k] * im_[k]) / 2); };
 

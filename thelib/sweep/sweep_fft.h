@@ -19,8 +19,8 @@ class sweepfft {
 
  private:
   void Resize(std::uint32_t length);
-  /// Multiplies the samples by the window of their length and returns the window's mean.
-  double ApplyWindowMean(std::span<double> samples);
+  /// The window of `count` samples, at least two; its mean is then in `window_mean_`.
+  std::span<const double> WindowOf(std::size_t count);
 
   std::vector<double> samples_;
   std::vector<double> re_;

@@ -23,10 +23,13 @@ struct Lane {
   Waveform waveform;
   Converter converter;
   double start_phase = 0;
+  double phase_step = 0;  ///< Of a period, from sample to sample.
 
-  std::uint8_t CodeAt(std::uint64_t sample, double phase_step, int channel, std::uint64_t seed) const {
+  std::uint8_t CodeAt(std::uint64_t sample, int channel, std::uint64_t seed) const {
     const double noise = waveform.signal().noise_volts;
-    double phase = start_phase + std::fmod(static_cast<double>(sample) * phase_step, 1.0);
+    // The fraction of the phase that the samples advanced: exactly what fmod(advance, 1) gives, without its call.
+    const double advance = static_cast<double>(sample) * phase_step;
+    double phase = start_phase + (advance - std::trunc(advance));
     if (phase >= 1) phase -= 1;
     double volts = waveform.VoltsAtPhase(phase);
     if (noise > 0) volts += noise * KeyedNoise(seed + 2 * sample + static_cast<std::uint64_t>(channel));
@@ -37,22 +40,20 @@ struct Lane {
 /// The samples of a signal whose period is no whole number of samples, made one by one.
 class ComputedStream final : public SampleStream {
  public:
-  ComputedStream(std::vector<Lane> lanes, std::uint32_t rate_hz, std::uint64_t seed)
-      : lanes_(std::move(lanes)), rate_hz_(rate_hz), seed_(seed) {}
+  ComputedStream(std::vector<Lane> lanes, std::uint64_t seed) : lanes_(std::move(lanes)), seed_(seed) {}
 
   void Fill(std::uint64_t position, std::span<std::uint8_t> out) const override {
     const std::size_t channels = lanes_.size();
     for (std::uint8_t& byte : out) {
       const int channel = static_cast<int>(position % channels);
       const Lane& lane = lanes_[static_cast<std::size_t>(channel)];
-      byte = lane.CodeAt(position / channels, lane.waveform.signal().frequency_hz / rate_hz_, channel, seed_);
+      byte = lane.CodeAt(position / channels, channel, seed_);
       ++position;
     }
   }
 
  private:
   std::vector<Lane> lanes_;
-  std::uint32_t rate_hz_;
   std::uint64_t seed_;
 };
 
@@ -124,6 +125,7 @@ void RecorderPart::Stream(std::uint32_t count, double now) {
     lane.waveform.Set(InputAt(surroundings_, generator_, index, now), state_.channels[channel].ac_coupled);
     lane.converter = RecorderConverterOf(board_, index, state_.channels[channel]);
     lane.start_phase = lane.waveform.PhaseAt(now);
+    lane.phase_step = lane.waveform.signal().frequency_hz / state_.rate_hz;
     const Signal& signal = lane.waveform.signal();
     noisy = noisy || signal.noise_volts > 0;
     const auto own = signal.amplitude_volts == 0 ? 1 : CycleOf(signal.frequency_hz, state_.rate_hz);
@@ -138,14 +140,12 @@ void RecorderPart::Stream(std::uint32_t count, double now) {
     Bytes samples(*cycle * channels);
     for (std::uint64_t sample = 0; sample < *cycle; ++sample) {
       for (std::size_t channel = 0; channel < channels; ++channel) {
-        const Lane& lane = lanes[channel];
-        const double step = lane.waveform.signal().frequency_hz / state_.rate_hz;
-        samples[sample * channels + channel] = lane.CodeAt(sample, step, static_cast<int>(channel), seed);
+        samples[sample * channels + channel] = lanes[channel].CodeAt(sample, static_cast<int>(channel), seed);
       }
     }
     stream = std::make_shared<CyclicStream>(Bytes(), samples);
   } else {
-    stream = std::make_shared<ComputedStream>(std::move(lanes), state_.rate_hz, seed);
+    stream = std::make_shared<ComputedStream>(std::move(lanes), seed);
   }
   const double bytes_per_second = static_cast<double>(state_.rate_hz) * static_cast<double>(channels);
   pipes_.SendStream(std::move(stream), bytes,

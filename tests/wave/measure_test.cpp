@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <bit>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 
 #include "tests/support/signals.h"
@@ -140,6 +142,45 @@ TEST(Measure, TakesTheDeviationsOfTwoSeriesAtOnceAsOneAtATime) {
     const auto [first_deviation, second_deviation] = MeasureSdevs(first, first_mean, second, second_mean);
     EXPECT_EQ(first_deviation, MeasureSdev(first, first_mean)) << first_count << " " << second_count;
     EXPECT_EQ(second_deviation, MeasureSdev(second, second_mean)) << first_count << " " << second_count;
+  }
+}
+
+// Stretches of two series summed side by side come out as each summed alone, to the last bit: with prefixes that end
+// within a stretch, at an odd place or not at all, and series of other lengths.
+TEST(Measure, SumsTheSpreadsOfTwoSeriesSideBySideAsOneAtATime) {
+  struct Case {
+    std::size_t first_count, second_count, first_prefix, second_prefix, stretch;
+  };
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0.2, 2);
+  for (const Case& c :
+       {Case{6000, 6000, 5001, 2048, 2048}, Case{6001, 6001, 6001, 0, 2048}, Case{4096, 4096, 4096, 4096, 512},
+        Case{5000, 3000, 4000, 2999, 1000}, Case{1000, 1000, 999, 1000, 7}}) {
+    SCOPED_TRACE(testing::Message() << c.first_count << " " << c.second_count << " " << c.first_prefix << " "
+                                    << c.second_prefix << " " << c.stretch);
+    std::vector<double> first(c.first_count), second(c.second_count);
+    for (double& sample : first) sample = noise(random);
+    for (double& sample : second) sample = noise(random) - 1;
+    SeriesSpread first_both(0.3, c.first_prefix), second_both(-0.6, c.second_prefix);
+    SeriesSpread first_alone = first_both, second_alone = second_both;
+    const auto stretch = [&c](const std::vector<double>& series, std::size_t start) {
+      return std::span(series).subspan(std::min(start, series.size()),
+                                       std::min(c.stretch, series.size() - std::min(start, series.size())));
+    };
+    for (std::size_t start = 0; start < std::max(first.size(), second.size()); start += c.stretch) {
+      SeriesSpread::AddBoth(first_both, stretch(first, start), second_both, stretch(second, start));
+      first_alone.Add(stretch(first, start));
+      second_alone.Add(stretch(second, start));
+    }
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    for (const auto& [both, alone] : {std::pair{&first_both, &first_alone}, std::pair{&second_both, &second_alone}}) {
+      const Spread found = both->Result(), expected = alone->Result();
+      EXPECT_EQ(bits(found.rms), bits(expected.rms));
+      EXPECT_EQ(bits(found.levels.deviation), bits(expected.levels.deviation));
+      EXPECT_EQ(bits(found.levels.low), bits(expected.levels.low));
+      EXPECT_EQ(bits(found.levels.high), bits(expected.levels.high));
+      EXPECT_EQ(bits(both->PrefixMean()), bits(alone->PrefixMean()));
+    }
   }
 }
 

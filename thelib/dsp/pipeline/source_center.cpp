@@ -1,6 +1,7 @@
 #include "dsp/pipeline/source_center.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dsp/pipeline/source_record.h"
 
@@ -32,10 +33,12 @@ bool SbqSourceCenter::HasSamples() const {
 void SbqSourceCenter::UpdateFromFrame(const WaveUpdateMsg& frame, const MeasureSettings& settings) {
   if (HasSamples()) shown_header_ = header_;
   header_ = frame;
-  // A math record is created after its operands, so they are up to date when its turn comes. The deviations over
-  // whole periods are summed two records at a time, which takes about the time of one; no record reads another's.
+  // A math record is created after its operands, so they are up to date when its turn comes. The volts of the
+  // channels, their spread and their deviations over whole periods are read and summed two records at a time, which
+  // takes little more than the time of one; only a math record reads another's samples.
   SourceRecord* waiting = nullptr;
   records_.ForEach([&](SourceRecord& record) {
+    if (record.key().is_math() && waiting != nullptr) std::exchange(waiting, nullptr)->CompleteCycles();
     record.Update(frame, settings);
     if (!record.cycles_pending()) return;
     if (waiting == nullptr) {

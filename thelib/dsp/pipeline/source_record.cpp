@@ -151,38 +151,54 @@ void SourceRecord::Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& ch
   static_cast<Measurements&>(data) = InVolts(channel.measured, channel.calibration);
   data.samples.resize(frame.sample_count());
   data.trigger_index = std::min<std::uint64_t>(frame.trigger.position, data.samples.size());
-  // The source measured the mean and the frequency, so the spread and the mean of the whole periods are summed as
-  // the volts are read, a stretch at a time, with the sums that passes over the whole series would give.
-  const std::size_t cycle_count = CycleCount(data.samples.size(), frame.sample_rate, data.frequency_hz);
-  SeriesSpread spread(data.mean, cycle_count);
-  for (std::size_t start = 0; start < data.samples.size(); start += kStretch) {
-    const std::span<double> stretch =
-        std::span(data.samples).subspan(start, std::min(kStretch, data.samples.size() - start));
-    ReadVolts(frame, channel, stretch, start);
-    spread.Add(stretch);
-  }
-  CompleteSpread(data, spread.Result());
-  data.cycle_mean = spread.PrefixMean();
-  pending_cycles_ = cycle_count;
+  pending_ = Pending{&frame, &channel, CycleCount(data.samples.size(), frame.sample_rate, data.frequency_hz)};
 }
 
+std::span<double> SourceRecord::ReadStretch(std::size_t start) {
+  const std::span<double> samples = message_.data.samples;
+  if (start >= samples.size()) return {};
+  const std::span<double> stretch = samples.subspan(start, std::min(kStretch, samples.size() - start));
+  ReadVolts(*pending_->frame, *pending_->channel, stretch, start);
+  return stretch;
+}
+
+void SourceRecord::EndRead(const SeriesSpread& spread) {
+  SbqDatasStruct& data = message_.data;
+  CompleteSpread(data, spread.Result());
+  data.cycle_mean = spread.PrefixMean();
+}
+
+// The source measured the mean and the frequency, so the spread and the mean of the whole periods are summed as the
+// volts are read, a stretch at a time, with the sums that passes over the whole series would give.
 void SourceRecord::CompleteCycles() {
-  if (!pending_cycles_) return;
-  korvane::CompleteCycles(message_.data, *pending_cycles_, message_.data.cycle_mean);
-  pending_cycles_.reset();
+  if (!pending_) return;
+  SbqDatasStruct& data = message_.data;
+  SeriesSpread spread(data.mean, pending_->cycles);
+  for (std::size_t start = 0; start < data.samples.size(); start += kStretch) spread.Add(ReadStretch(start));
+  EndRead(spread);
+  korvane::CompleteCycles(data, pending_->cycles, data.cycle_mean);
+  pending_.reset();
 }
 
 void SourceRecord::CompleteCycles(SourceRecord& first, SourceRecord& second) {
-  if (!first.pending_cycles_ || !second.pending_cycles_) {
+  if (!first.pending_ || !second.pending_) {
     first.CompleteCycles();
     second.CompleteCycles();
     return;
   }
   SbqDatasStruct& a = first.message_.data;
   SbqDatasStruct& b = second.message_.data;
-  korvane::CompleteCycles(a, *first.pending_cycles_, a.cycle_mean, b, *second.pending_cycles_, b.cycle_mean);
-  first.pending_cycles_.reset();
-  second.pending_cycles_.reset();
+  // Both channels a stretch at a time, their sums side by side.
+  SeriesSpread a_spread(a.mean, first.pending_->cycles), b_spread(b.mean, second.pending_->cycles);
+  for (std::size_t start = 0; start < std::max(a.samples.size(), b.samples.size()); start += kStretch) {
+    const std::span<const double> a_stretch = first.ReadStretch(start);
+    SeriesSpread::AddBoth(a_spread, a_stretch, b_spread, second.ReadStretch(start));
+  }
+  first.EndRead(a_spread);
+  second.EndRead(b_spread);
+  korvane::CompleteCycles(a, first.pending_->cycles, a.cycle_mean, b, second.pending_->cycles, b.cycle_mean);
+  first.pending_.reset();
+  second.pending_.reset();
 }
 
 void SourceRecord::Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel) {

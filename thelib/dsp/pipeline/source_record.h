@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+class SeriesSpread;
+
 /// Keeps the SbqCalMsg of one source key up to date.
 class SourceRecord {
  public:
@@ -32,17 +34,22 @@ class SourceRecord {
   /// record that was made since then is computed from its operands as the frame would have done it.
   void CatchUp(const MeasureSettings& settings, std::uint32_t smoothing_mask);
 
-  /// Whether Update() left the deviation over whole periods to CompleteCycles(), which sums it beside that of another
-  /// record.
-  bool cycles_pending() const { return pending_cycles_.has_value(); }
+  /// Whether Update() left the reading of the frame's volts, their spread and the figures over whole periods to
+  /// CompleteCycles(), which sums them beside those of another record. Until then the samples are not there: the frame
+  /// must stay as it is, and a math record that takes them as operands waits.
+  bool cycles_pending() const { return pending_.has_value(); }
   void CompleteCycles();
   static void CompleteCycles(SourceRecord& first, SourceRecord& second);
 
  private:
   /// Whether the figures over whole periods were measured as well.
   bool UpdateChannel(const WaveUpdateMsg& frame, const WaveChannelInfo& channel, const MeasureSettings& settings);
-  /// The frame's samples in place of those held, measured with those figures but for the pending deviation.
+  /// The frame's figures in place of those held; its samples and the rest of the figures are pending.
   void Replace(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
+  /// The pending frame's volts from sample `start` on, as many as a stretch holds and the record has.
+  std::span<double> ReadStretch(std::size_t start);
+  /// The figures of the spread that the pending samples were summed into.
+  void EndRead(const SeriesSpread& spread);
   void Roll(const WaveUpdateMsg& frame, const WaveChannelInfo& channel);
   void RestartRoll();
   void UpdateMath(const MeasureSettings& settings);
@@ -70,8 +77,13 @@ class SourceRecord {
   // Kept apart from the message's samples, which smoothing would otherwise wear down a little more with every frame.
   LineDoubles rolled_samples_;
   std::vector<std::size_t> rolled_counts_;
-  /// How many samples are whole periods, while their deviation is pending; their mean is in the message.
-  std::optional<std::size_t> pending_cycles_;
+  /// What a frame left to CompleteCycles().
+  struct Pending {
+    const WaveUpdateMsg* frame = nullptr;
+    const WaveChannelInfo* channel = nullptr;
+    std::size_t cycles = 0;  ///< How many samples are whole periods.
+  };
+  std::optional<Pending> pending_;
 };
 
 }  // namespace korvane

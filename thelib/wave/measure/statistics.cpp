@@ -166,6 +166,90 @@ void SeriesSpread::AddPart(std::span<const double> part) {
   count_ += part.size();
 }
 
+namespace {
+
+typedef double Quad __attribute__((vector_size(32)));
+typedef std::int64_t QuadBits __attribute__((vector_size(32)));
+
+}  // namespace
+
+// The lanes of a's pairs first, then those of b's: each lane takes the same steps in the same order as in AddPart(),
+// and none is fused into a multiply-add, so that every sum is the same.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]]
+#endif
+void SeriesSpread::AddSideBySide(SeriesSpread& first, std::span<const double> a, SeriesSpread& second,
+                                 std::span<const double> b) {
+  const Quad mean =
+      __builtin_shufflevector(Pair{first.mean_, first.mean_}, Pair{second.mean_, second.mean_}, 0, 1, 2, 3);
+  // Where a series is beyond its prefix, it adds zeros to that sum, which change nothing as every sum starts at +0.
+  const QuadBits in_prefix = __builtin_shufflevector(first.InPrefix() ? PairBits{-1, -1} : PairBits{},
+                                                     second.InPrefix() ? PairBits{-1, -1} : PairBits{}, 0, 1, 2, 3);
+  Quad distances = __builtin_shufflevector(first.distances_, second.distances_, 0, 1, 2, 3),
+       balance = __builtin_shufflevector(first.balance_, second.balance_, 0, 1, 2, 3),
+       squares = __builtin_shufflevector(first.squares_, second.squares_, 0, 1, 2, 3),
+       power = __builtin_shufflevector(first.power_, second.power_, 0, 1, 2, 3),
+       prefix_sum = __builtin_shufflevector(first.prefix_sum_, second.prefix_sum_, 0, 1, 2, 3);
+  QuadBits above = __builtin_shufflevector(first.above_, second.above_, 0, 1, 2, 3),
+           below = __builtin_shufflevector(first.below_, second.below_, 0, 1, 2, 3);
+  const std::byte* const a_bytes = std::as_bytes(a).data();
+  const std::byte* const b_bytes = std::as_bytes(b).data();
+  for (std::size_t i = 0; i < a.size(); i += 2) {
+    Pair x_a, x_b;
+    std::memcpy(&x_a, a_bytes + i * sizeof(double), sizeof x_a);
+    std::memcpy(&x_b, b_bytes + i * sizeof(double), sizeof x_b);
+    const Quad x = __builtin_shufflevector(x_a, x_b, 0, 1, 2, 3);
+    const Quad distance = x - mean;
+    QuadBits magnitude_bits;
+    std::memcpy(&magnitude_bits, &distance, sizeof magnitude_bits);
+    magnitude_bits &= std::numeric_limits<std::int64_t>::max();
+    Quad magnitude;
+    std::memcpy(&magnitude, &magnitude_bits, sizeof magnitude);
+    distances += magnitude;
+    balance += distance;
+    squares += distance * distance;
+    power += x * x;
+    QuadBits x_bits;
+    std::memcpy(&x_bits, &x, sizeof x_bits);
+    x_bits &= in_prefix;
+    Quad prefix_terms;
+    std::memcpy(&prefix_terms, &x_bits, sizeof prefix_terms);
+    prefix_sum += prefix_terms;
+    above += distance > 0;
+    below += distance < 0;
+  }
+  first.distances_ = __builtin_shufflevector(distances, distances, 0, 1);
+  second.distances_ = __builtin_shufflevector(distances, distances, 2, 3);
+  first.balance_ = __builtin_shufflevector(balance, balance, 0, 1);
+  second.balance_ = __builtin_shufflevector(balance, balance, 2, 3);
+  first.squares_ = __builtin_shufflevector(squares, squares, 0, 1);
+  second.squares_ = __builtin_shufflevector(squares, squares, 2, 3);
+  first.power_ = __builtin_shufflevector(power, power, 0, 1);
+  second.power_ = __builtin_shufflevector(power, power, 2, 3);
+  first.prefix_sum_ = __builtin_shufflevector(prefix_sum, prefix_sum, 0, 1);
+  second.prefix_sum_ = __builtin_shufflevector(prefix_sum, prefix_sum, 2, 3);
+  first.above_ = __builtin_shufflevector(above, above, 0, 1);
+  second.above_ = __builtin_shufflevector(above, above, 2, 3);
+  first.below_ = __builtin_shufflevector(below, below, 0, 1);
+  second.below_ = __builtin_shufflevector(below, below, 2, 3);
+  first.count_ += a.size();
+  second.count_ += b.size();
+}
+
+void SeriesSpread::AddBoth(SeriesSpread& first, std::span<const double> a, SeriesSpread& second,
+                           std::span<const double> b) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+#else
+  constexpr bool wide = false;
+#endif
+  if (wide && a.size() == b.size() && first.Pairable(a) && second.Pairable(b)) {
+    return AddSideBySide(first, a, second, b);
+  }
+  first.Add(a);
+  second.Add(b);
+}
+
 Spread SeriesSpread::Result() const {
   if (count_ == 0) return {};
   const auto count = static_cast<double>(count_);

@@ -59,6 +59,10 @@ class SeriesSpread {
  public:
   explicit SeriesSpread(double mean, std::size_t prefix = 0) : mean_(mean), prefix_(prefix) {}
   void Add(std::span<const double> stretch);
+  /// `first.Add(a)` and `second.Add(b)`, with the same sums. Stretches as long as each other, each from an even place
+  /// of its series and wholly within its prefix or beyond it, are summed side by side in the lanes of one vector,
+  /// which takes little more than the time of one; any others one after the other.
+  static void AddBoth(SeriesSpread& first, std::span<const double> a, SeriesSpread& second, std::span<const double> b);
   Spread Result() const;
   /// Of the first `prefix` values, or of those added if fewer.
   double PrefixMean() const;
@@ -66,6 +70,14 @@ class SeriesSpread {
  private:
   template <bool kInPrefix>
   void AddPart(std::span<const double> part);
+  /// Whether Add() of `stretch` would sum it in whole pairs from an even place, all of it within the prefix or beyond.
+  bool Pairable(std::span<const double> stretch) const {
+    return count_ % 2 == 0 && stretch.size() % 2 == 0 &&
+           (count_ >= prefix_ || count_ + stretch.size() <= prefix_ || stretch.empty());
+  }
+  bool InPrefix() const { return count_ < prefix_; }
+  static void AddSideBySide(SeriesSpread& first, std::span<const double> a, SeriesSpread& second,
+                            std::span<const double> b);
 
   typedef double Pair __attribute__((vector_size(16)));
   typedef std::int64_t Count __attribute__((vector_size(16)));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "numeric/fft/fft_engine.h"
+#include "platform/line_aligned.h"
 #include "sweep/frequency_list.h"
 #include "wave/frame.h"
 
@@ -22,10 +23,11 @@ class sweepfft {
   /// The window of `count` samples, at least two; its mean is then in `window_mean_`.
   std::span<const double> WindowOf(std::size_t count);
 
-  std::vector<double> samples_;
-  std::vector<double> re_;
-  std::vector<double> im_;
-  std::vector<double> window_;
+  // On cache lines, where the transform's vector loads do not straddle two: malloc puts a long array 16 bytes past one.
+  LineDoubles samples_;
+  LineDoubles re_;
+  LineDoubles im_;
+  LineDoubles window_;
   double window_mean_ = 1;
   std::uint32_t length_ = 0;
   FftEngine engine_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "numeric/fft/fft_engine.h"
@@ -58,7 +60,8 @@ struct Case {
 };
 
 // Where the search finds a peak it is the transform's, and its power the transform's within rounding; where a
-// transform's rounding could decide otherwise, it finds none.
+// transform's rounding could decide otherwise, it finds none. Samples made a block at a time as they are summed give
+// the same, to the last bit, also where the last block is not whole.
 TEST(LargestBin, FindsTheTransformsPeakWhereItStandsOutAndNothingElse) {
   std::vector<Case> cases;
   for (const double offset : {0.0, 0.25, 0.5, 0.75}) {
@@ -90,6 +93,15 @@ TEST(LargestBin, FindsTheTransformsPeakWhereItStandsOutAndNothingElse) {
     SCOPED_TRACE(test.what);
     const std::optional<Peak> found = search.Find(test.samples, test.length, test.near_bin, -1);
     EXPECT_EQ(found.has_value(), test.decided);
+    const auto load = [&test](std::size_t first, std::span<double> block) {
+      std::copy_n(test.samples.begin() + static_cast<std::ptrdiff_t>(first), block.size(), block.begin());
+    };
+    const std::optional<Peak> loaded = search.Find(test.samples.size(), load, test.length, test.near_bin, -1);
+    ASSERT_EQ(loaded.has_value(), found.has_value());
+    if (found) {
+      EXPECT_EQ(loaded->bin, found->bin);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(loaded->power), std::bit_cast<std::uint64_t>(found->power));
+    }
     if (!found) continue;
     const Peak expected = ByTransform(test.samples, test.length);
     EXPECT_EQ(found->bin, expected.bin);

@@ -41,19 +41,42 @@ struct Sums {
   double energy = 0;
 };
 
-/// The near bins, bin 0 and the energy of `samples`, whose blocks are whole but the last.
-[[gnu::always_inline]] inline Sums SumBins(std::span<const double> samples, const double* rows,
+/// The samples of a span, a block at a time: in place, but for the last block when it is not whole.
+struct InPlace {
+  std::span<const double> samples;
+
+  [[gnu::always_inline]] const double* Block(std::size_t block, std::array<double, kBlock>& room) const {
+    if ((block + 1) * kBlock <= samples.size()) return samples.data() + block * kBlock;
+    room.fill(0);
+    std::copy(samples.begin() + static_cast<std::ptrdiff_t>(block * kBlock), samples.end(), room.begin());
+    return room.data();
+  }
+};
+
+/// The samples that a loader writes, a block at a time, into room that stays in the first cache.
+struct Loaded {
+  std::size_t count;
+  const LargestBinSearch::BlockLoader& load;
+
+  [[gnu::always_inline]] const double* Block(std::size_t block, std::array<double, kBlock>& room) const {
+    const std::size_t first = block * kBlock;
+    const std::size_t filled = std::min(kBlock, count - first);
+    if (filled < kBlock) room.fill(0);
+    load(first, std::span(room).first(filled));
+    return room.data();
+  }
+};
+
+/// The near bins, bin 0 and the energy of `count` samples, which `source` gives a block at a time.
+template <typename Source>
+[[gnu::always_inline]] inline Sums SumBins(std::size_t count, const Source& source, const double* rows,
                                            const std::array<std::size_t, kNear>& bins, const double* coarse_re,
                                            const double* coarse_im, std::size_t coarse_count) {
   Quad::Real total_re[kNear]{}, total_im[kNear]{}, sum{}, energy{};
-  std::array<double, kBlock> last{};
-  const std::size_t blocks = (samples.size() + kBlock - 1) / kBlock;
+  std::array<double, kBlock> room{};
+  const std::size_t blocks = (count + kBlock - 1) / kBlock;
   for (std::size_t block = 0; block < blocks; ++block) {
-    const double* values = samples.data() + block * kBlock;
-    if ((block + 1) * kBlock > samples.size()) {
-      std::copy(samples.begin() + static_cast<std::ptrdiff_t>(block * kBlock), samples.end(), last.begin());
-      values = last.data();
-    }
+    const double* const values = source.Block(block, room);
     Quad::Real re[kNear]{}, im[kNear]{};
     for (std::size_t b = 0; b < kBlock; b += 4) {
       const Quad::Real value = Quad::Load(values + b).v;
@@ -81,20 +104,23 @@ struct Sums {
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2,fma")]] Sums SumBinsWide(std::span<const double> samples, const double* rows,
+template <typename Source>
+[[gnu::target("avx2,fma")]] Sums SumBinsWide(std::size_t count, const Source& source, const double* rows,
                                              const std::array<std::size_t, kNear>& bins, const double* coarse_re,
                                              const double* coarse_im, std::size_t coarse_count) {
-  return SumBins(samples, rows, bins, coarse_re, coarse_im, coarse_count);
+  return SumBins(count, source, rows, bins, coarse_re, coarse_im, coarse_count);
 }
 #endif
 
-Sums SumBinsFastest(std::span<const double> samples, const double* rows, const std::array<std::size_t, kNear>& bins,
-                    const double* coarse_re, const double* coarse_im, std::size_t coarse_count) {
+template <typename Source>
+Sums SumBinsFastest(std::size_t count, const Source& source, const double* rows,
+                    const std::array<std::size_t, kNear>& bins, const double* coarse_re, const double* coarse_im,
+                    std::size_t coarse_count) {
 #if defined(__x86_64__)
   static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (wide) return SumBinsWide(samples, rows, bins, coarse_re, coarse_im, coarse_count);
+  if (wide) return SumBinsWide(count, source, rows, bins, coarse_re, coarse_im, coarse_count);
 #endif
-  return SumBins(samples, rows, bins, coarse_re, coarse_im, coarse_count);
+  return SumBins(count, source, rows, bins, coarse_re, coarse_im, coarse_count);
 }
 
 }  // namespace
@@ -119,8 +145,19 @@ void LargestBinSearch::Resize(std::size_t length) {
 
 std::optional<LargestBinSearch::Peak> LargestBinSearch::Find(std::span<const double> samples, std::size_t length,
                                                              double near_bin, double power_limit) {
-  if (length < kShortest || !std::has_single_bit(length) || samples.empty() || samples.size() > length ||
-      !std::isfinite(near_bin)) {
+  return Search(samples.size(), InPlace{samples}, length, near_bin, power_limit);
+}
+
+std::optional<LargestBinSearch::Peak> LargestBinSearch::Find(std::size_t count, const BlockLoader& load,
+                                                             std::size_t length, double near_bin, double power_limit) {
+  return Search(count, Loaded{count, load}, length, near_bin, power_limit);
+}
+
+template <typename Source>
+std::optional<LargestBinSearch::Peak> LargestBinSearch::Search(std::size_t count, const Source& source,
+                                                               std::size_t length, double near_bin,
+                                                               double power_limit) {
+  if (length < kShortest || !std::has_single_bit(length) || count == 0 || count > length || !std::isfinite(near_bin)) {
     return std::nullopt;
   }
   Resize(length);
@@ -139,11 +176,11 @@ std::optional<LargestBinSearch::Peak> LargestBinSearch::Find(std::span<const dou
     }
   }
   const Sums sums =
-      SumBinsFastest(samples, rows_.data(), bins, coarse_re_.data(), coarse_im_.data(), coarse_re_.size());
+      SumBinsFastest(count, source, rows_.data(), bins, coarse_re_.data(), coarse_im_.data(), coarse_re_.size());
   // A square below the normal doubles may be off by half the least double, 2^-53 of the least normal one, whatever its
   // size: with an energy of at least the least normal double per sample, all such squares together are off by less
   // than 2^-53 of it. Below that, the energy no longer tells how much the other bins can hold.
-  const double least_energy = static_cast<double>(samples.size()) * std::numeric_limits<double>::min();
+  const double least_energy = static_cast<double>(count) * std::numeric_limits<double>::min();
   if (!std::isfinite(sums.energy) || !(sums.energy >= least_energy)) return std::nullopt;
 
   // Bins k and N - k have the same power, and all N add up to N times the energy.

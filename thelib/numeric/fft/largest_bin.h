@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -34,8 +35,18 @@ class LargestBinSearch {
   /// `power_limit` that it lies on.
   std::optional<Peak> Find(std::span<const double> samples, std::size_t length, double near_bin, double power_limit);
 
+  /// Writes the `block.size()` samples from sample `first` on into `block`, at most 256 at a time.
+  using BlockLoader = std::function<void(std::size_t first, std::span<double> block)>;
+  /// As Find() of `count` samples that `load` gives a block at a time, in order, where they are made as they are
+  /// summed: the same result, without the samples written out first.
+  std::optional<Peak> Find(std::size_t count, const BlockLoader& load, std::size_t length, double near_bin,
+                           double power_limit);
+
  private:
   void Resize(std::size_t length);
+  template <typename Source>
+  std::optional<Peak> Search(std::size_t count, const Source& source, std::size_t length, double near_bin,
+                             double power_limit);
 
   std::size_t length_ = 0;
   std::vector<double> coarse_re_, coarse_im_;  ///< exp(-2 pi j h / (N / kBlock)) for h below N / kBlock.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -211,21 +212,29 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
   Resize(samples.size());
   const std::span<const double> window = window_->values;
   const std::span<double> re = re_;
-  samples.Visit([&](auto run) {
+  // The samples from `first` on, as many as `to` holds, about their mean and windowed.
+  const auto load = [&](std::size_t first, std::span<double> to) {
+    samples.Visit([&](auto run) {
+      const auto part = run.Part(first, to.size());
+      const std::span<const double> factors = window.subspan(first, to.size());
 #if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide) return LoadCenteredWide(run, mean, window, re);
+      static const bool wide = __builtin_cpu_supports("avx2");
+      if (wide) return LoadCenteredWide(part, mean, factors, to);
 #endif
-    LoadCentered(run, mean, window, re);
-  });
+      LoadCentered(part, mean, factors, to);
+    });
+  };
   const double scale = static_cast<double>(window.size()) * window_->mean;
   const double least_amplitude_power = min_amplitude > 0 ? std::pow(min_amplitude * scale / 2, 2) : -1;
   std::optional<LargestBinSearch::Peak> peak;
   if (period > 0) {
-    peak = search_.Find(re.first(window.size()), re.size(), static_cast<double>(re.size()) / period,
+    // The search sums them a block at a time as they are made, while the block is in the first cache.
+    // Passed by reference, which takes no memory of its own.
+    peak = search_.Find(window.size(), std::cref(load), re.size(), static_cast<double>(re.size()) / period,
                         least_amplitude_power);
   }
   if (!peak) {
+    load(0, re.first(window.size()));
     engine_.Forward(re_, re_, im_, 1, window.size());
     const auto [bin, power] = FindPeak(re.first(re.size() / 2), std::span(im_).first(re.size() / 2));
     peak = {bin, power};

@@ -218,17 +218,30 @@ TEST(ScopeSource, UntriggeredFramesAreDroppedAsTheModelSays) {
   }
 }
 
-// Also for an owner that asks first: what follows a shot depends on its trigger, so the shot goes first.
+/// A board whose information block offers no trigger: the host looks for it in the samples.
+simulator::BoardModel WithoutTrigger(std::string_view name) {
+  simulator::BoardModel model = simulator::ModelNamed(name);
+  model.oscilloscope->trigger_styles = 0;
+  return model;
+}
+
+// Also for an owner that asks first: what follows a shot depends on its trigger, so the shot goes first, and a trigger
+// looked for in software is found only as the frame is measured.
 TEST(ScopeSource, SinglePausesAfterTheTriggeredFrameUntilResumedOrClosed) {
-  for (const auto& [model, asks_first] :
-       {std::pair{"Ombe210", false}, std::pair{"Ombe210", true}, std::pair{"Pard", false}}) {
-    SCOPED_TRACE(asks_first ? "asking first" : "told with the frame");
-    ScopeRig rig(model, asks_first);
+  const simulator::BoardModel& ombe210 = simulator::ModelNamed("Ombe210");
+  const simulator::BoardModel& pard = simulator::ModelNamed("Pard");
+  const simulator::BoardModel untriggered = WithoutTrigger("Ombe210");
+  for (const auto& [board, asks_first] : {std::pair{&ombe210, false}, std::pair{&ombe210, true},
+                                          std::pair{&pard, false}, std::pair{&untriggered, true}}) {
+    SCOPED_TRACE(board->name + (board->oscilloscope->trigger_styles == 0 ? ", software trigger" : "") +
+                 (asks_first ? ", asking first" : ", told with the frame"));
+    ScopeRig rig(*board, asks_first);
+    rig.board.SetInput(1, {.frequency_hz = 10'000});  // It crosses the level in every frame, even the shortest.
     rig.scope->SetTriggerMode(TriggerMode::kSingle);
     rig.Open({1, 2});
     for (const int shot : {1, 2}) {
       rig.scope->SetPaused(false);
-      EXPECT_EQ(rig.sink.Next().frame_number, static_cast<std::uint32_t>(shot)) << model;
+      EXPECT_EQ(rig.sink.Next().frame_number, static_cast<std::uint32_t>(shot));
       const WaveUpdateMsg notice = rig.sink.Next();
       EXPECT_EQ(std::tuple(notice.channels.size(), StatusOf(notice)), std::tuple(2U, kSingleDone));
       EXPECT_TRUE(rig.scope->IsPaused());
@@ -410,6 +423,22 @@ TEST(ScopeSource, AsksForTheNextCaptureFirstWhenTheOwnerHasToldWhatItShows) {
   }
   EXPECT_NE(seen.front().first.sample_rate, seen.back().first.sample_rate);
   EXPECT_NE(seen.front().first.channels[0].calibration, seen.back().first.channels[0].calibration);
+}
+
+// An owner that holds the source over its frame, as the hub does while a view needs the frame first, answers nothing
+// when asked: it gets the frame before the next capture is asked for, which then follows what it wrote into the frame.
+TEST(ScopeSource, AnOwnerThatAnswersNothingGetsTheFrameBeforeTheNextCaptureIsAskedFor) {
+  ScopeRig rig("Ombe2062");
+  rig.scope->SetDisplayQuery([] { return std::optional<DisplayRange>(); });
+  rig.Open({1, 2});
+  WaveUpdateMsg frame = rig.sink.NextSamples();
+  for (const double span_ns : {1e6, 1e4}) {
+    EXPECT_EQ(std::ranges::count(rig.board.Commands(), 2, &Command::code), frame.frame_number);
+    const std::uint32_t rate = frame.sample_rate;
+    rig.sink.Show(Window(span_ns, 2));
+    frame = rig.sink.NextSamples();
+    EXPECT_NE(frame.sample_rate, rate) << "The capture after a frame follows the window written into it";
+  }
 }
 
 TEST(ScopeSource, AnOwnerCanPaceTheCaptures) {

@@ -441,6 +441,49 @@ TEST(ScopeSource, AnOwnerThatAnswersNothingGetsTheFrameBeforeTheNextCaptureIsAsk
   }
 }
 
+// The next capture has been asked for, and the frame before it waits to be handed over, when the user closes both
+// channels and opens one again. The new run drops that capture, yet the frame still reaches the sink, with the stop of
+// the channel that it tells of, ahead of the frames of the new run.
+TEST(ScopeSource, AFrameWhoseNextCaptureWasAskedForOutlivesARestart) {
+  ScopeRig rig("Ombe2062");
+  std::mutex mutex;
+  std::condition_variable changed;
+  enum class Step { kFlowing, kArmed, kAsked, kRestarted } step = Step::kFlowing;
+  rig.scope->SetDisplayQuery([&] {
+    std::unique_lock lock(mutex);
+    if (step == Step::kArmed) {
+      step = Step::kAsked;
+      changed.notify_all();
+      changed.wait(lock, [&] { return step == Step::kRestarted; });
+    }
+    return std::optional(rig.sink.Shown());
+  });
+  const auto go_on = [&](Step from, Step to) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return step == from; });
+    step = to;
+    changed.notify_all();
+  };
+  rig.Open({1, 2});
+  const std::uint32_t waiting = rig.sink.NextSamples(2).frame_number + 1;
+  rig.scope->CloseChannel2();
+  go_on(Step::kFlowing, Step::kArmed);
+  rig.sink.Release();
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return step == Step::kAsked; });
+  }
+  rig.scope->CloseChannel1();
+  EXPECT_TRUE(rig.scope->OpenChannel1());
+  go_on(Step::kAsked, Step::kRestarted);
+
+  const WaveUpdateMsg frame = rig.sink.Next();
+  EXPECT_EQ(std::tuple(frame.frame_number, frame.sample_count() > 0), std::tuple(waiting, true));
+  EXPECT_THAT(rig.sink.Stopped(), ElementsAre(2));
+  const WaveUpdateMsg first = rig.sink.NextSamples();
+  EXPECT_EQ(std::tuple(first.frame_number, StatusOf(first), first.channels.size()), std::tuple(1U, kFirstFrame, 1U));
+}
+
 TEST(ScopeSource, AnOwnerCanPaceTheCaptures) {
   ScopeRig rig("Ombe220B");
   BasicSbqUsbWave& scope = *rig.scope;

@@ -186,7 +186,7 @@ bool BasicSbqUsbWave::DeliverFrameAhead(Lock& lock) {
   WaveUpdateMsg frame = MeasureCalibrated(unmeasured);
   if (!Emit(lock, frame)) return false;
   SetDisplayRange(frame.display_range);
-  if (!unmeasured.counted) ++frame_counter_;
+  if (!unmeasured.counted && unmeasured.run == run_) ++frame_counter_;
   return true;
 }
 

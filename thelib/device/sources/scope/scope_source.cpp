@@ -90,8 +90,7 @@ bool BasicSbqUsbWave::OpenChannel(int id) {
 void BasicSbqUsbWave::Start() {
   ++run_;
   prepared_ = false;
-  // Its capture command was dropped with the other waiting packets.
-  frame_ahead_.reset();
+  // A frame whose next capture was dropped with the other waiting packets goes out ahead of this run's first.
   capture_state_ = CaptureState::kNone;
   SendStartCommands();
   for (Channel& channel : channels_) channel.record.ResetMeasurements();

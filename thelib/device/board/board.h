@@ -173,7 +173,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   std::vector<Command> queue_;
 
   ReplyQueue replies_;
-  std::span<std::uint8_t> block_;  // Set by the link's thread, just before it posts the news of a read.
+  std::span<std::uint8_t> block_;  // Set by the thread that ends a read, just before it posts the news of it.
 
   // The board's thread only.
   std::optional<Identification> identification_;

@@ -39,8 +39,9 @@ class BoardLink {
   /// False when the board has not taken the packet.
   [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> packet) = 0;
 
-  /// Reads one block without a time limit. The read is on the bus when this returns. Replies that the board sent ahead
-  /// of it are reported ahead of it. A chunked read is on the bus as well when it returns, and ends when a chunk is
+  /// Reads one block without a time limit. The read is on the bus when this returns, or over: a block that the bus has
+  /// whole at once is handed on before, on the calling thread. Replies that the board sent ahead of it are reported
+  /// ahead of it. A chunked read is on the bus as well when it returns, and ends when a chunk is
   /// late; an unplugged board is reported as lost.
   /// The callback comes by value because a link that reads keeps it; one without a sample pipe drops it.
   // NOLINTBEGIN(performance-unnecessary-value-param)

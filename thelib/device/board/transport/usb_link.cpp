@@ -111,6 +111,16 @@ void WinUsbDev::TriggerRead(std::size_t bytes, BlockCallback on_block) {
   on_block_ = std::move(on_block);
   SubmitBlockPart(0);
   reading_ = true;
+  // A bus that has the whole block at once, as a simulated board's does once the board has taken it, has ended the read
+  // already: waking the sample reader only to find it over and hand it back would cost two wake-ups of a frame. Only
+  // the sample reader waits, for replies that are still to be reported or for a lost board.
+  if (bytes <= kLongestBlockRead && block_part_->IsOver()) {
+    const UsbResult result = block_part_->Wait();
+    if (result.Completed() && AreEarlierRepliesReported()) {
+      reading_ = false;
+      return on_block_(block_.first(result.bytes));
+    }
+  }
   sample_reader_.Post([this] { ReadBlock(read_stop_.get_token()); });
 }
 
@@ -165,6 +175,11 @@ void WinUsbDev::ReadReplies(const std::stop_token& stop) {
 bool WinUsbDev::AwaitEarlierReplies(const std::stop_token& stop) {
   std::unique_lock lock(replies_mutex_);
   return reply_reported_.wait(lock, stop, [this] { return !replies_.Oldest().IsOver(); });
+}
+
+bool WinUsbDev::AreEarlierRepliesReported() {
+  const std::lock_guard lock(replies_mutex_);
+  return !replies_.Oldest().IsOver();
 }
 
 void WinUsbDev::SubmitBlockPart(std::size_t offset) {

@@ -40,6 +40,7 @@ class WinUsbDev final : public BoardLink {
  private:
   void ReadReplies(const std::stop_token& stop);
   bool AwaitEarlierReplies(const std::stop_token& stop);
+  bool AreEarlierRepliesReported();
   void SubmitBlockPart(std::size_t offset);
   void ReadBlock(const std::stop_token& stop);
   void ReadChunks(ReadRing& reads, std::size_t chunk_bytes, std::uint64_t total_bytes, const ChunkCallback& on_chunk,

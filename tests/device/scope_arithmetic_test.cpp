@@ -37,6 +37,22 @@ TEST(BlockLayouts, InterleaveHalvesQuartersAndPieces) {
   for (std::uint8_t i = 0; i < 11; ++i) {
     EXPECT_THAT(std::span(pairs).subspan(4 * i, 4), ElementsAre(2 * i, 2 * i + 1, 22 + 2 * i, 23 + 2 * i));
   }
+  // Every length, across the steps of whole vectors and what is left over, pair by pair.
+  for (const std::size_t sample_bytes : {1, 2}) {
+    for (std::size_t count = 0; count <= 40; ++count) {
+      const Bytes block = Counting(2 * count * sample_bytes);
+      pairs.assign(block.size(), 0);
+      InterleaveHalves(block, pairs, sample_bytes);
+      Bytes expected;
+      for (std::size_t i = 0; i < count; ++i) {
+        for (const std::size_t half : {0U, 1U}) {
+          const auto sample = std::span(block).subspan((half * count + i) * sample_bytes, sample_bytes);
+          expected.insert(expected.end(), sample.begin(), sample.end());
+        }
+      }
+      EXPECT_EQ(pairs, expected) << count << " pairs of " << sample_bytes << " bytes";
+    }
+  }
   pairs.resize(8);
   InterleaveQuarters(Counting(8), pairs);
   EXPECT_THAT(pairs, ElementsAre(0, 4, 2, 6, 1, 5, 3, 7));

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "numeric/decibel.h"
@@ -177,12 +180,18 @@ TEST(SectionCascade, FindsConjugatesAnywhere) {
   EXPECT_FALSE(SectionCascade::FromZpk({.zeros = {1i, -0.9i}, .poles = {0.1, 0.2}}));
 }
 
-// Each sample through every section in turn, as the difference equations read: the cascade may take the work in any
-// order, but must give these very numbers.
+// Each sample through every section in turn, as the difference equations read, with each state that has fallen
+// below the least normal number set to rest before every 256th sample: the cascade may take the work in any order,
+// but must give these very numbers.
 Values SampleBySample(const SectionCascade& cascade, Values samples) {
   std::vector<std::array<double, 2>> states(cascade.sections().size());
-  for (double& sample : samples) {
-    double x = sample;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    for (auto& [next, after_next] : states) {
+      if (i % 256 == 0 && std::abs(next) + std::abs(after_next) < std::numeric_limits<double>::min()) {
+        next = after_next = 0;
+      }
+    }
+    double x = samples[i];
     for (std::size_t k = 0; k < states.size(); ++k) {
       const auto& [b0, b1, b2, a1, a2] = cascade.sections()[k];
       auto& [next, after_next] = states[k];
@@ -191,18 +200,33 @@ Values SampleBySample(const SectionCascade& cascade, Values samples) {
       after_next = b2 * x - a2 * y;
       x = y;
     }
-    sample = x;
+    samples[i] = x;
   }
   return samples;
 }
 
+std::vector<std::uint64_t> Bits(const Values& values) {
+  std::vector<std::uint64_t> bits;
+  for (const double value : values) bits.push_back(std::bit_cast<std::uint64_t>(value));
+  return bits;
+}
+
 TEST(SectionCascade, GivesTheNumbersOfOneSampleAtATime) {
-  for (const int order : {1, 2, 4, 6, 8, 10, 18, 23}) {
+  // Chains of 1 to 10, 12 and 20 sections, records that end anywhere in a stretch of 256 samples, and a pulse that dies
+  // away among the subnormal numbers, where the states come to rest.
+  for (const int order : {1, 2, 4, 5, 6, 8, 10, 12, 14, 16, 18, 20, 23, 40}) {
     const SectionCascade cascade = SectionCascade::FromZpk(butter(order, BandType::kLowPass, {0.3}).value()).value();
-    Values samples = GaussianNoise(1000);
-    const Values expected = SampleBySample(cascade, samples);
-    cascade.Filter(samples);
-    EXPECT_EQ(samples, expected) << order;
+    for (const std::size_t length : {1, 2, 7, 255, 257, 1000, 5000}) {
+      Values samples = GaussianNoise(length);
+      const Values expected = SampleBySample(cascade, samples);
+      cascade.Filter(samples);
+      EXPECT_EQ(Bits(samples), Bits(expected)) << order << " " << length;
+    }
+    Values pulse(6000);
+    pulse[0] = 1e-300;
+    const Values expected = SampleBySample(cascade, pulse);
+    cascade.Filter(pulse);
+    EXPECT_EQ(Bits(pulse), Bits(expected)) << order;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "numeric/iir/iir_design.h"
 
@@ -153,21 +154,14 @@ std::optional<SectionCascade> SectionCascade::FromZpk(const Zpk& filter) {
 
 namespace {
 
-/// Sections run over a stretch of samples in groups, their states in registers. Each section does what it would do
-/// alone, in the same order, so how the chain is cut changes no result. Measured here, a section costs least in a group
-/// of three, and a chain of up to five least as one group.
-constexpr std::size_t kLargestGroup = 5;
-constexpr std::size_t kUsualGroup = 3;
-
-std::size_t NextGroup(std::size_t remaining) { return remaining > kLargestGroup ? kUsualGroup : remaining; }
-
+/// One or two sections run over a stretch of samples with their states in registers, each sample through both in turn.
 template <std::size_t kSections>
 void FilterGroup(std::span<double> samples, const SectionCascade::Section* sections, SectionState* states) {
   std::array<SectionState, kSections> state;
   std::copy_n(states, kSections, state.begin());
   for (double& sample : samples) {
     double x = sample;
-#pragma GCC unroll 8
+#pragma GCC unroll 2
     for (std::size_t k = 0; k < kSections; ++k) {
       const SectionCascade::Section& section = sections[k];
       auto& [next, after_next] = state[k];
@@ -181,25 +175,152 @@ void FilterGroup(std::span<double> samples, const SectionCascade::Section* secti
   std::copy_n(state.begin(), kSections, states);
 }
 
+/// Two sections of a wave, one in each lane.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+/// Which lanes of a pair a comparison found true.
+using PairMask = decltype(Pair{} < Pair{});
+
+/// Runs kSections sections over a block of samples as a wave: at step t, section k takes sample t - k, which section
+/// k - 1 gave out at the step before. So the sections of a step do not wait for each other, and each pair of them is
+/// one vector; the wave waits only on a single section's loop from its output to its next state. Each section does
+/// what it does alone, in the same order, and comes to rest where it would, before the first sample of each stretch:
+/// the numbers stay the same. The block begins a stretch. Its first and last kSections - 1 steps find some sections
+/// before or past it: those keep their states.
+template <std::size_t kSections>
+void FilterWave(std::span<double> samples, const SectionCascade::Section* sections, SectionState* states) {
+  constexpr std::size_t kPairs = (kSections + 1) / 2;
+  static_assert(kSections <= kSamplesBetweenFlushes);
+  using Section = SectionCascade::Section;
+  // An odd chain's last lane is a section of no effect, whose output goes nowhere.
+  const auto lanes = [&](double Section::*coefficient) {
+    std::array<Pair, kPairs> pairs;
+    for (std::size_t p = 0; p < kPairs; ++p) {
+      pairs[p] = Pair{sections[2 * p].*coefficient, 2 * p + 1 < kSections ? sections[2 * p + 1].*coefficient : 0};
+    }
+    return pairs;
+  };
+  const std::array<Pair, kPairs> b0 = lanes(&Section::b0), b1 = lanes(&Section::b1), b2 = lanes(&Section::b2),
+                                 a1 = lanes(&Section::a1), a2 = lanes(&Section::a2);
+  std::array<Pair, kPairs> next, after_next, x{}, place;
+  for (std::size_t p = 0; p < kPairs; ++p) {
+    const SectionState odd = 2 * p + 1 < kSections ? states[2 * p + 1] : SectionState{};
+    next[p] = Pair{states[2 * p][0], odd[0]};
+    after_next[p] = Pair{states[2 * p][1], odd[1]};
+    place[p] = Pair{static_cast<double>(2 * p), static_cast<double>(2 * p + 1)};
+  }
+
+  const std::size_t count = samples.size(), steps = count + kSections - 1;
+  double* const data = samples.data();
+  x[0][0] = data[0];
+  // One step of the wave. kRamp: some sections may be before or past the block, and section `resting` comes to rest
+  // first if it may. Otherwise all are in the block, and section kResting, if there is one, comes to rest first.
+  const auto step = [&]<bool kRamp, std::size_t kResting = kSections>(std::size_t t, std::size_t resting = 0)
+      __attribute__((always_inline)) {
+    std::array<PairMask, kPairs> in_block{};
+    if constexpr (kRamp) {
+      const double now = static_cast<double>(t), first_past = now - static_cast<double>(count);
+      const auto magnitude = [](Pair value) { return value < 0 ? -value : value; };
+      for (std::size_t p = 0; p < kPairs; ++p) {
+        in_block[p] = place[p] <= now && place[p] > first_past;
+        const PairMask rest = place[p] == static_cast<double>(resting) &&
+                              magnitude(next[p]) + magnitude(after_next[p]) < std::numeric_limits<double>::min();
+        next[p] = rest ? Pair{} : next[p];
+        after_next[p] = rest ? Pair{} : after_next[p];
+      }
+    }
+    if constexpr (kResting < kSections) {
+      Pair &pair_next = next[kResting / 2], &pair_after_next = after_next[kResting / 2];
+      constexpr std::size_t kLane = kResting % 2;
+      if (std::abs(pair_next[kLane]) + std::abs(pair_after_next[kLane]) < std::numeric_limits<double>::min()) {
+        pair_next[kLane] = 0;
+        pair_after_next[kLane] = 0;
+      }
+    }
+    std::array<Pair, kPairs> y;
+#pragma GCC unroll 8
+    for (std::size_t p = 0; p < kPairs; ++p) {
+      y[p] = b0[p] * x[p] + next[p];
+      const Pair new_next = b1[p] * x[p] + after_next[p] - a1[p] * y[p];
+      const Pair new_after_next = b2[p] * x[p] - a2[p] * y[p];
+      if constexpr (kRamp) {
+        next[p] = in_block[p] ? new_next : next[p];
+        after_next[p] = in_block[p] ? new_after_next : after_next[p];
+      } else {
+        next[p] = new_next;
+        after_next[p] = new_after_next;
+      }
+    }
+    if (!kRamp || t >= kSections - 1) data[t - (kSections - 1)] = y[kPairs - 1][(kSections - 1) % 2];
+    const double input = t + 1 < count ? data[t + 1] : 0;
+    x[0] = __builtin_shufflevector(Pair{input, 0}, y[0], 0, 2);
+#pragma GCC unroll 8
+    for (std::size_t p = 1; p < kPairs; ++p) x[p] = __builtin_shufflevector(y[p - 1], y[p], 1, 2);
+  };
+  std::size_t t = 0;
+  const auto rest_in_turn = [&]<std::size_t... kSection>(std::index_sequence<kSection...>)
+      __attribute__((always_inline)) {
+    (step.template operator()<false, kSection>(t++), ...);
+  };
+  // Section k reaches the first sample of a stretch k steps after section 0.
+  for (std::size_t start = 0; start < count; start += kSamplesBetweenFlushes) {
+    if (start > 0 && start + kSections <= count) {
+      rest_in_turn(std::make_index_sequence<kSections>());
+    } else {
+      for (; t < start + kSections; ++t) step.template operator()<true>(t, t - start);
+    }
+    for (; t < std::min(start + kSamplesBetweenFlushes, count); ++t) step.template operator()<false>(t);
+  }
+  for (; t < steps; ++t) step.template operator()<true>(t, kSections);
+
+  for (std::size_t p = 0; p < kPairs; ++p) {
+    states[2 * p] = {next[p][0], after_next[p][0]};
+    if (2 * p + 1 < kSections) states[2 * p + 1] = {next[p][1], after_next[p][1]};
+  }
+}
+
+/// Up to this many sections run as one wave, and a longer chain is cut into waves of like length. Measured here, a wave
+/// takes about the time of one section alone up to six sections, and twice that at ten; a wave of twelve, whose states
+/// no longer fit the registers, took as long as two waves of six.
+constexpr std::size_t kLargestWave = 10;
+/// A longer chain takes this many samples through each wave in turn, while they are in the cache.
+constexpr std::size_t kSamplesAtOnce = 16 * kSamplesBetweenFlushes;
+
+std::size_t NextGroup(std::size_t remaining) {
+  const std::size_t waves = (remaining + kLargestWave - 1) / kLargestWave;
+  return (remaining + waves - 1) / waves;
+}
+
 }  // namespace
 
-// The samples go through in stretches, each through the whole chain a group at a time, while they are in the cache.
 void SectionCascade::Filter(std::span<double> samples) const {
   std::array<SectionState, kMaxIirPoles / 2> states{};
-  const std::span<SectionState> used = std::span(states).first(sections_.size());
-  for (std::size_t start = 0; start < samples.size(); start += kSamplesBetweenFlushes) {
-    const std::span<double> stretch = samples.subspan(start, std::min(kSamplesBetweenFlushes, samples.size() - start));
-    FlushSubnormals(used);
+  for (std::size_t start = 0; start < samples.size(); start += kSamplesAtOnce) {
+    const std::span<double> block = samples.subspan(start, std::min(kSamplesAtOnce, samples.size() - start));
     for (std::size_t first = 0, size = 0; first < sections_.size(); first += size) {
       size = NextGroup(sections_.size() - first);
       const Section* const group = &sections_[first];
       SectionState* const state = &states[first];
+      if (size <= 2) {
+        for (std::size_t from = 0; from < block.size(); from += kSamplesBetweenFlushes) {
+          const std::span<double> stretch = block.subspan(from, std::min(kSamplesBetweenFlushes, block.size() - from));
+          FlushSubnormals(std::span(state, size));
+          if (size == 1) {
+            FilterGroup<1>(stretch, group, state);
+          } else {
+            FilterGroup<2>(stretch, group, state);
+          }
+        }
+        continue;
+      }
       switch (size) {
-        case 1: FilterGroup<1>(stretch, group, state); break;
-        case 2: FilterGroup<2>(stretch, group, state); break;
-        case 3: FilterGroup<3>(stretch, group, state); break;
-        case 4: FilterGroup<4>(stretch, group, state); break;
-        default: FilterGroup<kLargestGroup>(stretch, group, state); break;
+        case 3: FilterWave<3>(block, group, state); break;
+        case 4: FilterWave<4>(block, group, state); break;
+        case 5: FilterWave<5>(block, group, state); break;
+        case 6: FilterWave<6>(block, group, state); break;
+        case 7: FilterWave<7>(block, group, state); break;
+        case 8: FilterWave<8>(block, group, state); break;
+        case 9: FilterWave<9>(block, group, state); break;
+        default: FilterWave<kLargestWave>(block, group, state); break;
       }
     }
   }

@@ -116,6 +116,7 @@ struct Faults {
   int malformed_blocks = 0;                          ///< Information blocks that are cut off.
   std::optional<Bytes> information_block{};          ///< Sent in place of the model's own.
   int short_sample_blocks = 0;                       ///< Sample blocks that end half way.
+  int lost_sample_blocks = 0;                        ///< Captures whose block never leaves the board.
   std::optional<std::uint64_t> stall_after_bytes{};  ///< The sample pipe delivers this much more, then nothing.
   bool halted = false;                               ///< Every USB transfer fails.
   bool no_reply_pipe = false;                        ///< The interface lacks endpoint 0x81.

@@ -217,6 +217,7 @@ void OscilloscopePart::SendCapture() {
   if (model_.trigger_styles != 0 && (!state_.rolling || model_.generation == 4)) {
     SendTriggerReport((first_place + pairs_before_trigger_) % pairs_, converters[TriggerChannel()]);
   }
+  if (Strikes(surroundings_.faults.lost_sample_blocks)) return;
   pipes_.SendBlock(std::move(block));
 }
 

@@ -183,6 +183,30 @@ TEST(ScopeSource, ABoardThatWaitsForItsTriggerStillObeysAndCanBeStopped) {
   EXPECT_TRUE(GetsClosed(rig.board));
 }
 
+// A board that loses a block: one whose events let the queue go on while it waits for its trigger, and one whose
+// queue waits for the block.
+TEST(ScopeSource, ABlockThatTheBoardLosesIsAskedForAgain) {
+  for (const bool waits_for_trigger : {true, false}) {
+    SCOPED_TRACE(waits_for_trigger ? "waiting for the trigger" : "free running");
+    ScopeRig rig("Tamr110");
+    if (waits_for_trigger) {
+      rig.scope->SetTriggerMode(TriggerMode::kNormal);
+      rig.scope->SetTriggerLevel(15);
+    }
+    rig.Open({1});
+    if (waits_for_trigger) {
+      EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
+    } else {
+      rig.sink.NextSamples();
+    }
+    rig.board.SetFaults({.lost_sample_blocks = 1});
+    if (waits_for_trigger) rig.scope->SetTriggerMode(TriggerMode::kAuto);
+    const int lost = rig.board.Oscilloscope().blocks + 1;
+    EXPECT_GT(rig.sink.NextSamples().frame_number, 0U);
+    EXPECT_GT(rig.board.Oscilloscope().blocks, lost);
+  }
+}
+
 // A first start shows 20 V a division, where the sensitivity of 0.4 division is 8 V of hysteresis.
 TEST(ScopeSource, ABoardWithASensitivityTriggersInNormalOnTheFirstScreen) {
   ScopeRig rig("Ombe2062");

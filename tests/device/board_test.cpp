@@ -52,6 +52,7 @@ class Listener final : public BoardListener {
   const std::shared_ptr<BasicUsbDev> device;
   std::atomic<bool> accepts = true;
   std::atomic<int> sent = 0;
+  std::atomic<int> lost = 0;
 
  private:
   void OnDeviceReady() override {}
@@ -66,6 +67,7 @@ class Listener final : public BoardListener {
     const std::lock_guard lock(mutex_);
     blocks_.emplace_back(block.begin(), block.end());
   }
+  void OnBlockLost() override { ++lost; }
   void WhileCapturing() override {
     const std::lock_guard lock(mutex_);
     capturing_.push_back(std::chrono::steady_clock::now());
@@ -586,6 +588,50 @@ TEST(CommandQueue, GivesABlockToTheReadOfItsOwnCapture) {
   played.CaptureOnAcquire({1, 2, 3, 4});
   device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4});
   EXPECT_THAT(scope.Blocks(1), ElementsAre(Bytes{1, 2, 3, 4}));
+}
+
+// A block's time begins with its read, once the wait after its command is over. An event that lets the queue go on
+// gives the block its time afresh; one that does not leaves it. After that time the read ends, the listener hears of
+// it, and the packet behind the capture leaves.
+TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
+  using std::chrono::milliseconds;
+  const auto clock = std::make_shared<ManualClock>();
+  BoardOptions options = OptionsWith(clock);
+  options.timing.block_slack = milliseconds(100);
+  options.timing.pause_scale = 1;
+  PlayedBoard played;
+  const auto device = PlayedDevice(played, options);
+  Listener scope(device, kScope);
+  const auto left = [&] { return clock->Left().value_or(milliseconds(-1)); };
+
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .capture = milliseconds(50)});
+  played.Steps(2);
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  clock->Advance(milliseconds(100));
+  played.Reply({2, 255, 255, 17});
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  clock->Advance(milliseconds(100));
+  scope.accepts = false;
+  played.Reply({2, 255, 255, 16});
+  device->PushBackCommand(Command(kScope, kStop));
+  played.Steps(3);
+  EXPECT_EQ(left(), milliseconds(50));
+  scope.accepts = true;
+  played.Reply({2, 255, 16, 1});
+
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .capture = milliseconds(50)});
+  device->PushBackCommand(Command(kScope, kTriggerMode));
+  played.Steps(5);
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  clock->Advance(milliseconds(150));
+  EXPECT_THAT(played.Codes(4), ElementsAre(2, 16, 2, 17));
+  EXPECT_EQ(scope.lost, 1);
+  played.Reply({2, 255, 17, 1});
+
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .delay = std::chrono::hours(1)});
+  scope.Capturing(3);
+  EXPECT_FALSE(clock->Left());
+  EXPECT_EQ(played.Steps(7).back().step, PlayedBoard::Step::kWrite);
 }
 
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/board/device_manager.h"
+#include "device/board/worker_alarm.h"
 #include "device/sources/factories.h"
 #include "simulator/bench.h"
 #include "tests/support/wait.h"
@@ -30,8 +31,81 @@ inline BoardOptions PatientOptions() {
                      .serial_identify_limit = kLong,
                      .write_limit = kLong,
                      .chunk_limit = kLong,
+                     .block_slack = kLong,
                      .serial_gap_limit = std::chrono::milliseconds(200),
                      .close_limit = kLong}};
+}
+
+/// Keeps the time of the limits on the boards' blocks, and moves it only when the test says.
+class ManualClock final : public AlarmClock {
+ public:
+  TimePoint Now() const override {
+    const std::lock_guard lock(mutex_);
+    return now_;
+  }
+
+  std::unique_ptr<Timer> MakeTimer(std::function<void()> ring) override {
+    return std::make_unique<ManualTimer>(*this, std::move(ring));
+  }
+
+  /// Rings the timers that are due then.
+  void Advance(std::chrono::milliseconds duration) {
+    const std::lock_guard lock(mutex_);
+    now_ += duration;
+    for (ManualTimer* timer : timers_) {
+      if (timer->due && *timer->due <= now_) {
+        timer->due.reset();
+        timer->ring();
+      }
+    }
+  }
+
+  /// How long until a timer is due, if one is armed.
+  std::optional<std::chrono::milliseconds> Left() const {
+    const std::lock_guard lock(mutex_);
+    std::optional<std::chrono::milliseconds> left;
+    for (const ManualTimer* timer : timers_) {
+      if (!timer->due) continue;
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*timer->due - now_);
+      left = std::min(left.value_or(wait), wait);
+    }
+    return left;
+  }
+
+ private:
+  struct ManualTimer final : Timer {
+    ManualTimer(ManualClock& owner, std::function<void()> callback) : clock(owner), ring(std::move(callback)) {
+      const std::lock_guard lock(clock.mutex_);
+      clock.timers_.push_back(this);
+    }
+    ~ManualTimer() override {
+      const std::lock_guard lock(clock.mutex_);
+      std::erase(clock.timers_, this);
+    }
+    void RingAt(TimePoint when) override {
+      const std::lock_guard lock(clock.mutex_);
+      due = when;
+    }
+    void Cancel() override {
+      const std::lock_guard lock(clock.mutex_);
+      due.reset();
+    }
+
+    ManualClock& clock;
+    const std::function<void()> ring;
+    std::optional<TimePoint> due;
+  };
+
+  mutable std::mutex mutex_;
+  TimePoint now_{};
+  std::vector<ManualTimer*> timers_;
+};
+
+/// The boards' blocks may come as late as they like, until the test moves the clock on.
+inline BoardOptions OptionsWith(const std::shared_ptr<ManualClock>& clock) {
+  BoardOptions options = PatientOptions();
+  options.block_clock = clock;
+  return options;
 }
 
 /// A device manager on a simulated bench, with a log of its notices.
@@ -161,13 +235,14 @@ inline DisplayRange Window(double span_ns, double volts) { return {0, span_ns, {
 /// With `asks_first` the source asks what the sink shows before each frame, as the hub does, and so may ask for the
 /// next capture before it hands the frame over.
 struct ScopeRig : Rig {
-  explicit ScopeRig(const simulator::BoardModel& model, bool asks_first = false)
-      : board(Ready(model)), scope(CreateSbqUsbWave(DeviceOf(board), sink.Callback())) {
+  explicit ScopeRig(const simulator::BoardModel& model, bool asks_first = false,
+                    const BoardOptions& options = PatientOptions())
+      : Rig(options), board(Ready(model)), scope(CreateSbqUsbWave(DeviceOf(board), sink.Callback())) {
     sink.Show(Window(1e6, 2));
     if (asks_first) scope->SetDisplayQuery([this] { return std::optional(sink.Shown()); });
   }
-  explicit ScopeRig(std::string_view model, bool asks_first = false)
-      : ScopeRig(simulator::ModelNamed(model), asks_first) {}
+  explicit ScopeRig(std::string_view model, bool asks_first = false, const BoardOptions& options = PatientOptions())
+      : ScopeRig(simulator::ModelNamed(model), asks_first, options) {}
   ~ScopeRig() { sink.Flow(); }
 
   void Open(std::initializer_list<int> channels) const {

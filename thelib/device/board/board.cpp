@@ -182,6 +182,7 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock, SampleList::State str
   replies_.Clear();
   phase_alarm_.Cancel();
   serial_gap_alarm_.Cancel();
+  block_alarm_.Cancel();
   identification_.reset();
   awaited_ = Awaited::kNothing;
   ++read_number_;

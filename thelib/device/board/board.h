@@ -37,6 +37,10 @@ struct BlockRequest {
   std::size_t bytes = 0;              ///< 0 on a serial board, whose samples come as a reply.
   std::chrono::milliseconds pause{};  ///< Lets the front end settle before the command goes out.
   std::chrono::milliseconds delay{};  ///< Between the command and the read of its block; nothing else leaves meanwhile.
+  /// How long the board may take over the capture after the delay. A block, or a reply that stands for one, that has
+  /// not come within that and `BoardTiming::block_slack` is lost, and its read ends. Each event that lets the queue go
+  /// on meanwhile, or on a serial board each piece of the reply, gives it that time afresh.
+  std::chrono::milliseconds capture{};
   /// In place of one block. A stream that asks for nothing ends at once, as complete.
   std::optional<StreamRead> stream{};
 };
@@ -149,6 +153,10 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void KeepWhatCame();
   void OnChunk(std::optional<SampleBufferInfo> chunk);
   void EndRead(SampleList::State state);
+  /// Gives the block of the capture whose command has just left its time, and the reply that stands for it.
+  void AwaitBlock(const BlockRequest& request);
+  void GiveBlockMoreTime();
+  void LoseBlock();
 
   void CloseIfUnused();
   /// A stream that is under way ends in `stream_end`.
@@ -191,9 +199,15 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   std::mutex chunks_mutex_;
   std::deque<std::pair<std::uint64_t, std::optional<SampleBufferInfo>>> chunks_;
 
+  // The block that the capture sent last awaits, or the reply that stands for it.
+  BoardPart block_part_{};
+  bool block_in_reply_ = false;
+  std::chrono::milliseconds block_limit_{};
+
   Worker worker_{"board"};
   WorkerAlarm phase_alarm_{worker_};
   WorkerAlarm serial_gap_alarm_{worker_};
+  WorkerAlarm block_alarm_{worker_, options_.block_clock ? *options_.block_clock : AlarmClock::Steady()};
 };
 
 }  // namespace korvane

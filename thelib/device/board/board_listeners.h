@@ -28,6 +28,9 @@ class BoardListener {
   /// An acquire command of the listener's part has left, and the board takes its block, which is read once the board
   /// has had its time: what the listener does now takes nothing from the board, unless it takes longer than that.
   virtual void WhileCapturing() {}
+  /// The block that an acquire command of the listener's part asked for has not come in its time, or the reply that
+  /// stands for it: the board has lost it. Its read is over, and the next packet may leave.
+  virtual void OnBlockLost() {}
   /// A chunk has been appended, or with `received_bytes` 0 the read has timed out. False ends the read. A read that has
   /// just ended by itself, complete or late, is `ended`: its list hears of the end only after this call, and after the
   /// packet that the call queues in front has left, unless a packet sent meanwhile awaits its answer. Null while the

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/usb/identify_defaults.h"
 
 namespace korvane {
+
+class AlarmClock;
 
 /// The two values of the identification exchange that must equal those in a board's firmware.
 struct IdentifyKey {
@@ -31,6 +34,8 @@ struct BoardTiming {
   Milliseconds serial_identify_limit{15'000};
   Milliseconds write_limit{2000};
   Milliseconds chunk_limit{2000};
+  /// How much later than the board should have taken it a capture's block may come before it counts as lost.
+  Milliseconds block_slack{2000};
   /// A serial packet that is still incomplete after this much silence is given up.
   Milliseconds serial_gap_limit{500};
   /// How long a board that nobody uses any more is given to answer its last packets.
@@ -44,6 +49,8 @@ struct BoardOptions {
   bool retry_allowed = true;
   /// Hardware ids of products that are never opened.
   std::vector<std::string> ignored_ids{};
+  /// Keeps the time of the limit on a capture's block; the steady clock when null.
+  std::shared_ptr<AlarmClock> block_clock{};
 };
 
 /// From "Identify_Pattern" (20 hexadecimal digits) and "Identify_Substitute" (a byte other than 1, 2 and 4). What is

@@ -64,6 +64,7 @@ void BasicUsbDev::SendNext() {
         }
         PauseUntil(read_at);
         if (request.bytes > 0) TriggerRead(request.bytes);
+        if (awaited_ == Awaited::kSamples) AwaitBlock(request);
       }
     }
   } else {
@@ -89,6 +90,7 @@ void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
     OnResponse(serial_bytes_);
     serial_bytes_.clear();
   };
+  if (block_in_reply_) GiveBlockMoreTime();
   serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
   IsWholeSerialPacket() ? deliver() : serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
 }
@@ -111,7 +113,11 @@ void BasicUsbDev::OnResponse(std::span<std::uint8_t> reply) {
   const bool answers = !event || awaited_ == Awaited::kSamples;
   bool accepted = true;
   listeners_.Dispatch(MaskOf(ReceiverOf(reply)), [&](auto& listener) { accepted = listener.OnResponse(reply); });
-  if (answers && accepted) ReleaseQueue();
+  // One that lets the queue go on says that the board still waits for its trigger, which may take any length of time.
+  if (event && accepted) GiveBlockMoreTime();
+  if (!answers || !accepted) return;
+  if (awaited_ == Awaited::kSamples && block_in_reply_) block_alarm_.Cancel();
+  ReleaseQueue();
 }
 
 BoardPart BasicUsbDev::ReceiverOf(std::span<const std::uint8_t> reply) const {
@@ -133,6 +139,7 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
     block_ = block;
     worker_.Post([this, read] {
       if (read != read_number_) return;
+      block_alarm_.Cancel();
       DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
       ReleaseAwaitedSamples();
     });
@@ -227,8 +234,27 @@ void BasicUsbDev::CancelChunkedRead(std::shared_ptr<SampleList> list) {
 
 void BasicUsbDev::EndRead(SampleList::State state) {
   ++read_number_;
+  block_alarm_.Cancel();
   link().CancelRead();
   if (stream_) std::exchange(stream_, nullptr)->End(state);
+}
+
+void BasicUsbDev::AwaitBlock(const BlockRequest& request) {
+  block_part_ = last_part_;
+  block_in_reply_ = request.bytes == 0;
+  block_limit_ = request.capture + options_.timing.block_slack;
+  block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
+}
+
+void BasicUsbDev::GiveBlockMoreTime() {
+  if (block_alarm_.IsSet()) block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
+}
+
+// As a transfer may be lost on the way. The capture's listener asks again, and the queue goes on if it waits.
+void BasicUsbDev::LoseBlock() {
+  EndRead(SampleList::State::kComplete);
+  listeners_.Dispatch(MaskOf(block_part_), [](BoardListener& listener) { listener.OnBlockLost(); });
+  ReleaseAwaitedSamples();
 }
 
 }  // namespace korvane

@@ -101,6 +101,18 @@ class AllModels : public testing::TestWithParam<ModelCase> {
     scope.SetRateFixed(true);
   }
 
+  /// Lets the board lose its next `count` blocks, and the time of each pass. Call it while a frame or notice is held,
+  /// which it lets go.
+  void LoseBlocks(int count) {
+    int taken = rig.board.Oscilloscope().blocks;
+    rig.board.SetFaults({.lost_sample_blocks = count});
+    rig.sink.Flow();
+    for (int lost = 0; lost < count; ++lost, ++taken) {
+      ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
+      clock->Advance(*clock->Left());
+    }
+  }
+
   double StepOf(int channel) const { return rig.board.Oscilloscope().channels[channel - 1].volts_per_code; }
 
   void ExpectInputs(const WaveUpdateMsg& frame, std::initializer_list<int> channels) {
@@ -109,7 +121,9 @@ class AllModels : public testing::TestWithParam<ModelCase> {
     for (const int channel : channels) ExpectSine(frame, channel, inputs[channel - 1], StepOf(channel));
   }
 
-  ScopeRig rig{GetParam().name};
+  /// Moves on only when a test loses a block.
+  const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  ScopeRig rig{GetParam().name, false, OptionsWith(clock)};
   BasicSbqUsbWave& scope = *rig.scope;
   std::array<Signal, 2> inputs;
 };
@@ -175,6 +189,36 @@ TEST_P(AllModels, SwitchChannelsDuringARunAndFreeTheBoardAfterwards) {
   EXPECT_THAT(rig.sink.Stopped(), ElementsAre(2, 1));
   EXPECT_FALSE(rig.board.Oscilloscope().channels[0].on || rig.board.Oscilloscope().channels[1].on);
   EXPECT_EQ(rig.board.Identifications(), 2);
+}
+
+// A block lost on its way leaves neither the queue nor the source waiting for it: it is asked for again. One lost while
+// the board said that it waited for its trigger too, and so are the blocks of the next run. A board that loses block
+// after block ends its run and is let go, but stays ready.
+TEST_P(AllModels, AskAgainForABlockThatTheBoardLoses) {
+  const bool says_it_waits = dynamic_cast<BasicSbqUsbWaveVer5*>(&scope) && scope.trigger().kind == TriggerKind::kBoard;
+  rig.Open({1});
+  rig.sink.NextSamples();
+  LoseBlocks(1);
+  EXPECT_EQ(rig.sink.NextSamples().channels.front().status, ChannelStatus::kNextFrame);
+
+  if (says_it_waits) {
+    scope.SetTriggerMode(TriggerMode::kNormal);
+    scope.SetTriggerLevel(15);
+    int frames = 0;
+    while (rig.sink.Next().channels.front().status != ChannelStatus::kWaitingForTrigger) ASSERT_LT(++frames, 100);
+    scope.SetTriggerMode(TriggerMode::kAuto);
+    LoseBlocks(1);
+    EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
+  }
+
+  LoseBlocks(3);
+  ASSERT_TRUE(WaitFor([&] { return !scope.IsChannelOn(1); }));
+  EXPECT_THAT(rig.sink.Stopped(), ElementsAre(1));
+  ASSERT_TRUE(GetsClosed(rig.board));
+  EXPECT_FALSE(rig.board.Oscilloscope().channels[0].on);
+
+  rig.Open({1});
+  EXPECT_EQ(rig.sink.NextSamples().frame_number, 1U);
 }
 
 TEST_P(AllModels, PutTheTriggerPointWhereTheSignalCrossesTheLevel) {

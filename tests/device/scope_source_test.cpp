@@ -183,28 +183,72 @@ TEST(ScopeSource, ABoardThatWaitsForItsTriggerStillObeysAndCanBeStopped) {
   EXPECT_TRUE(GetsClosed(rig.board));
 }
 
-// A board that loses a block: one whose events let the queue go on while it waits for its trigger, and one whose
-// queue waits for the block.
-TEST(ScopeSource, ABlockThatTheBoardLosesIsAskedForAgain) {
-  for (const bool waits_for_trigger : {true, false}) {
-    SCOPED_TRACE(waits_for_trigger ? "waiting for the trigger" : "free running");
-    ScopeRig rig("Tamr110");
-    if (waits_for_trigger) {
-      rig.scope->SetTriggerMode(TriggerMode::kNormal);
-      rig.scope->SetTriggerLevel(15);
-    }
+// The limit on a block leaves a board the time that it may honestly take: as long as the capture lasts to look for its
+// trigger, and then the capture itself. A board that says it still waits for its trigger gets that time afresh.
+TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
+  using std::chrono::milliseconds;
+  const auto clock = std::make_shared<ManualClock>();
+  BoardOptions options = OptionsWith(clock);
+  options.timing.block_slack = milliseconds(0);
+  const auto acquires = [](const ScopeRig& rig) { return std::ranges::count(CodesSentTo(rig.board), 2); };
+
+  // At 1 kHz: a long fixed record, the board's own length, and a serial board that takes its whole buffer.
+  const std::tuple<const char*, std::uint32_t, milliseconds> slow[] = {{"Ombe210", 32'768, milliseconds(2 * 32'768)},
+                                                                       {"Vask2", 0, milliseconds(2 * 1024)},
+                                                                       {"Pard", 0, milliseconds(4096)}};
+  for (const auto& [model, pairs, longest] : slow) {
+    ScopeRig rig(model, false, options);
+    rig.scope->SetManualRate(1000);
+    rig.scope->SetRateFixed(true);
+    if (pairs != 0) rig.scope->FixFrameLength(pairs);
     rig.Open({1});
-    if (waits_for_trigger) {
-      EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
-    } else {
-      rig.sink.NextSamples();
-    }
+    int frames = 0;
+    while (rig.sink.NextSamples().sample_rate != 1000) ASSERT_LT(++frames, 5) << model;
+
+    const int taken = rig.board.Oscilloscope().blocks;
     rig.board.SetFaults({.lost_sample_blocks = 1});
-    if (waits_for_trigger) rig.scope->SetTriggerMode(TriggerMode::kAuto);
-    const int lost = rig.board.Oscilloscope().blocks + 1;
-    EXPECT_GT(rig.sink.NextSamples().frame_number, 0U);
-    EXPECT_GT(rig.board.Oscilloscope().blocks, lost);
+    rig.sink.Flow();
+    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); })) << model;
+    EXPECT_GE(*clock->Left(), longest) << model;
+    const auto asked = acquires(rig);
+    clock->Advance(*clock->Left());
+    EXPECT_EQ(rig.sink.NextSamples().sample_rate, 1000U) << model;
+    EXPECT_GT(acquires(rig), asked) << model;
   }
+
+  ScopeRig rig("Tamr110", false, options);
+  rig.scope->SetManualRate(1000);
+  rig.scope->SetRateFixed(true);
+  rig.scope->SetTriggerMode(TriggerMode::kNormal);
+  rig.scope->SetTriggerLevel(15);
+  rig.Open({1});
+  EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
+  const auto asked = acquires(rig);
+  for (int wait = 0; wait < 5; ++wait) {
+    ASSERT_TRUE(clock->Left());
+    clock->Advance(*clock->Left() - milliseconds(1));
+    EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
+  }
+  EXPECT_EQ(acquires(rig), asked);
+  EXPECT_EQ(rig.board.Oscilloscope().blocks, 0);
+}
+
+// Nor does a board that may wait for its trigger without a word lose its channels for the captures that it never sends.
+TEST(ScopeSource, ABoardThatMayWaitSilentlyIsAskedAgainButNotGivenUpOn) {
+  const auto clock = std::make_shared<ManualClock>();
+  ScopeRig rig("Vask1", false, OptionsWith(clock));
+  rig.scope->SetTriggerMode(TriggerMode::kNormal);
+  rig.Open({1});
+  rig.sink.NextSamples();
+  int taken = rig.board.Oscilloscope().blocks;
+  rig.board.SetFaults({.lost_sample_blocks = 4});
+  rig.sink.Flow();
+  for (int lost = 0; lost < 4; ++lost, ++taken) {
+    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
+    clock->Advance(*clock->Left());
+  }
+  EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
+  EXPECT_TRUE(rig.scope->IsChannelOn(1));
 }
 
 // A first start shows 20 V a division, where the sensitivity of 0.4 division is 8 V of hysteresis.

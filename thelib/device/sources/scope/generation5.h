@@ -37,6 +37,7 @@ class BasicSbqUsbWaveVer5 : public BasicSbqUsbWave {
   ChannelCalibration BoardCalibration(int channel) const final;
   AmplitudeLimits MeasureLimits() const final;
   bool ForwardsTrigger() const final { return IsBoardTrigger(); }
+  bool SaysWhileItWaits() const final { return true; }
   bool IsRolling() const final { return roll_mode_ && roll_frame_count_ > 1; }
 
   void SendTriggerPulseWidth();

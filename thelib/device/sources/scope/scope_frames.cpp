@@ -51,6 +51,7 @@ void BasicSbqUsbWave::TakeBlock(Lock& lock, BlockBytes block) {
   if (frame_ahead_) DeliverFrameAhead(lock);
   if (!IsCaptureSent()) return;  // An earlier run asked for it.
   capture_state_ = CaptureState::kNone;
+  lost_blocks_ = 0;
   if (!running_) return FinishStopping(lock);
 
   if (roll_mode_ && traits_.skips_first_roll_block && !CountRollFrame()) {

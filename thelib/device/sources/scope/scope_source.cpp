@@ -14,6 +14,9 @@ std::uint32_t Millivolts(double volts) {
   return static_cast<std::uint32_t>(TruncateTolerant<std::int32_t>(volts * 1000));
 }
 
+// A board that loses so many blocks in a row is given up on.
+constexpr int kMostLostBlocks = 3;
+
 std::optional<std::size_t> AtMost(std::optional<std::size_t> index, std::size_t last) {
   return index > last ? last : index;
 }
@@ -92,6 +95,7 @@ void BasicSbqUsbWave::Start() {
   prepared_ = false;
   // A frame whose next capture was dropped with the other waiting packets goes out ahead of this run's first.
   capture_state_ = CaptureState::kNone;
+  lost_blocks_ = 0;
   SendStartCommands();
   for (Channel& channel : channels_) channel.record.ResetMeasurements();
   running_ = true;
@@ -171,9 +175,37 @@ void BasicSbqUsbWave::RequestCapture(std::chrono::milliseconds settle) {
   const auto command = [this](auto... payload) {
     return MakeCommand(kAllChannels, CommandCode::kAcquire, capture_.value, payload...);
   };
-  device().PushBackCommand(
-      capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
-      {.bytes = capture_.bytes, .pause = settle, .delay = std::chrono::milliseconds(AcquireDelayMs(sample_rate_))});
+  device().PushBackCommand(capture_.pre_trigger_pairs ? command(*capture_.pre_trigger_pairs) : command(),
+                           {.bytes = capture_.bytes,
+                            .pause = settle,
+                            .delay = std::chrono::milliseconds(AcquireDelayMs(sample_rate_)),
+                            .capture = CaptureTime()});
+}
+
+// A board looks ahead for its trigger as far as its capture lasts, before it takes the capture without one. In Normal
+// mode it may wait for ever, and says so from time to time.
+std::chrono::milliseconds BasicSbqUsbWave::CaptureTime() const {
+  const double pairs = capture_.value != 0 ? capture_.value : static_cast<double>(BufferPairs());
+  const std::uint32_t rate = traits_.decimates ? std::max(sample_rate_, kLowestStreamingRate) : sample_rate_;
+  return 2 * std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(pairs / std::max(rate, 1U)));
+}
+
+// The block is asked for again, unless the board has lost too many.
+void BasicSbqUsbWave::OnBlockLost() {
+  Lock lock(mutex_);
+  if (frame_ahead_) DeliverFrameAhead(lock);
+  if (!IsCaptureSent()) return;
+  capture_state_ = CaptureState::kNone;
+  if (!running_) return FinishStopping(lock);
+  // One that cannot say that it still waits for its trigger may be doing so.
+  const bool may_wait = IsBoardTrigger() && trigger().mode != TriggerMode::kAuto && !SaysWhileItWaits();
+  if (may_wait || ++lost_blocks_ < kMostLostBlocks) return RequestCapture();
+
+  // As a stream that stalls ends: the channels go off, and the board is let go once they are stopped.
+  WaveUpdateMsg notice = EndAllChannels();
+  StopCapture(notice.channels);
+  RequestClose();
+  Emit(lock, notice);
 }
 
 void BasicSbqUsbWave::NoteCommandSent(CommandCode code) {

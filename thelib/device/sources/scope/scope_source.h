@@ -147,8 +147,8 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
 
   /// One acquire command.
   struct Capture {
-    std::size_t bytes = 0;  ///< Of the block. 0 when the samples come as a reply.
-    std::uint32_t value = 0;
+    std::size_t bytes = 0;                             ///< Of the block. 0 when the samples come as a reply.
+    std::uint32_t value = 0;                           ///< The pairs to take, or 0 for as many as the buffer holds.
     std::optional<std::uint32_t> pre_trigger_pairs{};  ///< The payload, for boards that take one.
     std::uint32_t front_percent = TriggerParaInfo::kDefaultFrontPercent;
   };
@@ -184,6 +184,8 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   virtual AmplitudeLimits MeasureLimits() const { return measure_settings().ForCodes(); }
   /// Whether trigger settings are sent to the running board as they change.
   virtual bool ForwardsTrigger() const { return false; }
+  /// Whether the board tells the host, while it waits for its trigger, that it still does.
+  virtual bool SaysWhileItWaits() const { return false; }
   /// Whether a frame continues the one before.
   virtual bool IsRolling() const { return roll_mode_; }
   virtual std::uint32_t RateForTimeSpan(double span_ns) const;
@@ -249,10 +251,12 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   WaveUpdateMsg EndAllChannels();
   void StopCapture(const ChannelList& channels);
   void RequestCapture(std::chrono::milliseconds settle = {});
+  std::chrono::milliseconds CaptureTime() const;
   void OnAdjusted(int channel, const ChannelAdjustment& before) final;
   void NoteCommandSent(CommandCode code) final;
   void OnSamples(std::span<std::uint8_t> block) final;
   void WhileCapturing() final;
+  void OnBlockLost() final;
   void OnBoardLost() final;
 
   // scope_frames.cpp
@@ -303,6 +307,7 @@ class BasicSbqUsbWave : public BasicHsfSbqUsbWave0, public SourceWave {
   bool prepared_ = false;  ///< The first command of this run has left: what the board sends now is for this run.
   CaptureState capture_state_ = CaptureState::kNone;
   Capture capture_;
+  int lost_blocks_ = 0;  ///< Of the captures since the last block came.
   DisplayQuery display_query_;
   /// The frame whose next capture has been asked for, until it is measured and handed over.
   std::optional<Unmeasured> frame_ahead_;

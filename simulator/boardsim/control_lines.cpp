@@ -134,10 +134,12 @@ bool Obey(Board& board, std::string_view verb, Words words) {
         [&](Faults& faults) { (verb == "stall" ? faults.stall_stream_at : faults.unplug_stream_at) = bytes; });
   } else if ((verb == "hold" || verb == "release") && words.empty()) {
     board.SetHeld(verb == "hold");
-  } else if (verb == "silent") {
+  } else if (verb == "silent" || verb == "lose") {
     const auto count = ParseOr(words, 0, 1);
     if (!count || words.size() > 1) return false;
-    board.ChangeFaults([&](Faults& faults) { faults.silent_identifications = *count; });
+    board.ChangeFaults([&](Faults& faults) {
+      (verb == "silent" ? faults.silent_identifications : faults.lost_sample_blocks) = *count;
+    });
   } else if (verb == "pace") {
     const auto pace = words.empty() ? kPaces.end() : kPaces.find(words[0]);
     const auto burst = ParseOr(words, 1, 0.0);

@@ -101,17 +101,7 @@ class AllModels : public testing::TestWithParam<ModelCase> {
     scope.SetRateFixed(true);
   }
 
-  /// Lets the board lose its next `count` blocks, and the time of each pass. Call it while a frame or notice is held,
-  /// which it lets go.
-  void LoseBlocks(int count) {
-    int taken = rig.board.Oscilloscope().blocks;
-    rig.board.SetFaults({.lost_sample_blocks = count});
-    rig.sink.Flow();
-    for (int lost = 0; lost < count; ++lost, ++taken) {
-      ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
-      clock->Advance(*clock->Left());
-    }
-  }
+  void LoseBlocks(int count) { test::LoseBlocks(rig, *clock, count); }
 
   double StepOf(int channel) const { return rig.board.Oscilloscope().channels[channel - 1].volts_per_code; }
 

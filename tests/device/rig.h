@@ -254,6 +254,18 @@ struct ScopeRig : Rig {
   std::unique_ptr<BasicSbqUsbWave> scope;
 };
 
+/// Lets the board lose its next `count` blocks, and the time of each pass. Call it while a frame or notice is held,
+/// which it lets go.
+inline void LoseBlocks(ScopeRig& rig, ManualClock& clock, int count) {
+  int taken = rig.board.Oscilloscope().blocks;
+  rig.board.SetFaults({.lost_sample_blocks = count});
+  rig.sink.Flow();
+  for (int lost = 0; lost < count; ++lost, ++taken) {
+    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock.Left(); }));
+    clock.Advance(*clock.Left());
+  }
+}
+
 inline std::vector<int> CodesSentTo(const simulator::Board& board) {
   std::vector<int> codes;
   for (const simulator::Command& command : board.Commands()) codes.push_back(command.code);

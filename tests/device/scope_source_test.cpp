@@ -240,13 +240,7 @@ TEST(ScopeSource, ABoardThatMayWaitSilentlyIsAskedAgainButNotGivenUpOn) {
   rig.scope->SetTriggerMode(TriggerMode::kNormal);
   rig.Open({1});
   rig.sink.NextSamples();
-  int taken = rig.board.Oscilloscope().blocks;
-  rig.board.SetFaults({.lost_sample_blocks = 4});
-  rig.sink.Flow();
-  for (int lost = 0; lost < 4; ++lost, ++taken) {
-    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
-    clock->Advance(*clock->Left());
-  }
+  LoseBlocks(rig, *clock, 4);
   EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   EXPECT_TRUE(rig.scope->IsChannelOn(1));
 }

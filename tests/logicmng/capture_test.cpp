@@ -72,6 +72,28 @@ TEST(Capture, QuietChannelsAreSkippedAcrossManyBlocks) {
   EXPECT_EQ(edges[0].value, 0);
 }
 
+TEST(Capture, ABlockInStorageOfOthersStartsWithoutTheirBits) {
+  // Storage that blocks before used, of records and of their groups' bits.
+  const std::shared_ptr<TransitionRecord[]> records(new TransitionRecord[2 * 64]);
+  const std::shared_ptr<LogicMemFileBlock::Bits[]> groups(new LogicMemFileBlock::Bits[2]);
+  std::fill_n(records.get(), 2 * 64, TransitionRecord{0xff, 0});
+  std::fill_n(groups.get(), 2, LogicMemFileBlock::Bits{.all_set = 0xf0, .any_set = 0xff});
+  LogicMemFileBlock block(records, 2 * 64, groups);
+  const Records appended{{0b01, 0}, {0b11, 5}, {0b01, 9}};
+  block.Append(appended);
+  EXPECT_EQ(block.group(0).all_set, 0b01);
+  EXPECT_EQ(block.group(0).any_set, 0b11);
+  EXPECT_EQ(block.BitsOf(1, 3).all_set, 0b01);
+  EXPECT_EQ(block.BitsOf(1, 3).any_set, 0b11);
+
+  auto capture = MakeCapture({});
+  capture->AddBlock(std::move(block));
+  LogicPlotPoint edges[3] = {{.time_ps = 6 * kPeriodPs}, {}, {}};
+  ASSERT_EQ(capture->FindEdges(1, edges[0], edges[1], edges[2]), 2);
+  EXPECT_EQ(edges[0].time_ps, 5 * kPeriodPs);
+  EXPECT_EQ(edges[1].time_ps, 9 * kPeriodPs);
+}
+
 TEST(Capture, QueriesAgreeWithARecordByRecordSearch) {
   std::mt19937 random(7);
   for (int round = 0; round < 40; ++round) {

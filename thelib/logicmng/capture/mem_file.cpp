@@ -26,14 +26,21 @@ const TransitionRecord& LogicMemFileCp::Record(std::uint64_t position) const {
 }
 
 LogicMemFileBlock LogicMemFileCp::MakeBlock() {
+  // The bits of the groups of a piece's blocks are allocated together, as a query reads them with the records: one by
+  // one, they would lie wherever the heap had room for small things, after other work all over it, a page each.
+  using Bits = LogicMemFileBlock::Bits;
   constexpr std::size_t kBlockBytes = kBlockRecords * sizeof(TransitionRecord);
+  constexpr std::size_t kPieceBlocks = kLargeMemoryBytes / kBlockBytes;
+  constexpr std::size_t kGroups = LogicMemFileBlock::GroupCount(kBlockRecords);
   static_assert(kLargeMemoryBytes % kBlockBytes == 0);
-  if (!memory_ || memory_blocks_ == kLargeMemoryBytes / kBlockBytes) {
+  if (!memory_ || memory_blocks_ == kPieceBlocks) {
     memory_ = AllocateLarge(kLargeMemoryBytes);
+    groups_ = std::make_shared<Bits[]>(kPieceBlocks * kGroups);
     memory_blocks_ = 0;
   }
   auto* const records = reinterpret_cast<TransitionRecord*>(memory_.get()) + memory_blocks_ * kBlockRecords;
-  LogicMemFileBlock block(std::shared_ptr<TransitionRecord[]>(memory_, records), kBlockRecords);
+  LogicMemFileBlock block(std::shared_ptr<TransitionRecord[]>(memory_, records), kBlockRecords,
+                          std::shared_ptr<Bits[]>(groups_, groups_.get() + memory_blocks_ * kGroups));
   ++memory_blocks_;
   return block;
 }

@@ -109,8 +109,9 @@ class LogicMemFileCp {
   std::vector<std::uint32_t> block_first_;   ///< Its index, apart from the records for a faster search.
   std::size_t full_blocks_ =
       0;  ///< Of `kBlockRecords`, from the first on; while all but the last are, none is searched.
-  std::shared_ptr<std::byte[]> memory_;  ///< Where the next blocks will keep their records.
-  std::size_t memory_blocks_ = 0;        ///< Blocks that have their records there already.
+  std::shared_ptr<std::byte[]> memory_;                ///< Where the next blocks will keep their records.
+  std::shared_ptr<LogicMemFileBlock::Bits[]> groups_;  ///< And the bits of their groups.
+  std::size_t memory_blocks_ = 0;                      ///< Blocks that have their records there already.
 
   /// The last reduction, for a plot that paints the same window again.
   mutable logicpoints cached_;

@@ -10,8 +10,14 @@ LogicMemFileBlock::LogicMemFileBlock(std::size_t capacity)
 LogicMemFileBlock::LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity)
     : storage_(std::move(storage)),
       records_(storage_.get()),
-      groups_(std::make_unique<Bits[]>((capacity + kGroupRecords - 1) / kGroupRecords)),
+      groups_(std::make_shared<Bits[]>(GroupCount(capacity))),
       capacity_(capacity) {}
+
+LogicMemFileBlock::LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity,
+                                     std::shared_ptr<Bits[]> groups)
+    : storage_(std::move(storage)), records_(storage_.get()), groups_(std::move(groups)), capacity_(capacity) {
+  std::fill_n(groups_.get(), GroupCount(capacity_), Bits());
+}
 
 std::size_t LogicMemFileBlock::Append(std::span<const TransitionRecord> records) {
   records = records.first(std::min(records.size(), capacity_ - size_));
@@ -34,7 +40,7 @@ void LogicMemFileBlock::Commit(std::size_t count) {
 }
 
 void LogicMemFileBlock::Assign(std::span<const TransitionRecord> records) {
-  std::fill_n(groups_.get(), (capacity_ + kGroupRecords - 1) / kGroupRecords, Bits());
+  std::fill_n(groups_.get(), GroupCount(capacity_), Bits());
   whole_ = {};
   size_ = 0;
   Append(records);

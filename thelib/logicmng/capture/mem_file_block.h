@@ -16,10 +16,19 @@ class LogicMemFileBlock {
  public:
   static constexpr std::size_t kGroupRecords = 64;
 
+  struct Bits;
+
   /// Allocates the records at once; throws `std::bad_alloc` when memory runs out.
   explicit LogicMemFileBlock(std::size_t capacity = kBlockRecords);
   /// Keeps its records in `storage`, which has room for `capacity` of them and may be shared with other blocks.
   LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity);
+  /// Keeps the bits of its groups in `groups` too, which has room for `GroupCount(capacity)` of them and whose contents
+  /// are overwritten.
+  LogicMemFileBlock(std::shared_ptr<TransitionRecord[]> storage, std::size_t capacity, std::shared_ptr<Bits[]> groups);
+
+  static constexpr std::size_t GroupCount(std::size_t capacity) {
+    return (capacity + kGroupRecords - 1) / kGroupRecords;
+  }
 
   std::size_t capacity() const { return capacity_; }
   std::size_t size() const { return size_; }
@@ -79,7 +88,7 @@ class LogicMemFileBlock {
  private:
   std::shared_ptr<TransitionRecord[]> storage_;
   TransitionRecord* records_;  ///< In `storage_`.
-  std::unique_ptr<Bits[]> groups_;
+  std::shared_ptr<Bits[]> groups_;
   std::size_t capacity_;
   std::size_t size_ = 0;
   Bits whole_;

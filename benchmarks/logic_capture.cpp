@@ -177,7 +177,7 @@ const bool kRegistered =
     PairScan("logic_scan_quiet", 1.5, QuietBus, 8) && PairScan("logic_scan_counter", 16, Counter, 8) &&
     PairScan("logic_scan_counter_16bit", 16, Counter16, 16) &&
     Pair("logic_scan_counter_fresh", 16, Scan(Counter, 8, true), {"copy of the samples", Copy(Counter)}) &&
-    Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)});
+    Pair("logic_paint", 4, Paint(16'000'000), {"capture of 1/1000 the length", Paint(16'000)}, 5);
 
 }  // namespace
 }  // namespace korvane::benchmarks

@@ -82,11 +82,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick) {
+bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick, int repetitions) {
   const auto add = [&](const char* side, Body body) {
-    benchmark::RegisterBenchmark((name + side).c_str(), std::move(body))
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
+    benchmark::internal::Benchmark* const added = benchmark::RegisterBenchmark((name + side).c_str(), std::move(body))
+                                                      ->MeasureProcessCPUTime()
+                                                      ->Unit(benchmark::kMillisecond);
+    if (repetitions > 0) added->Repetitions(repetitions);
   };
   const double fixed_ms = yardstick.body ? 0 : yardstick.fixed_ms;
   add("/ours", std::move(ours));

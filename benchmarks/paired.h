@@ -27,7 +27,10 @@ struct Yardstick {
 /// `target`, the most that ours may cost in yardsticks. Returns true, to initialise a constant at namespace scope:
 ///
 ///     const bool kFft = Pair("fft_65536", 0.8, OurFft, {"FFTW, measured plan", LibraryFft(65536)});
-bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick);
+///
+/// With `repetitions`, each side is run that many times in every run of the program, whatever it is asked, and the
+/// table takes the medians: for a pair whose single runs scatter more than a ratio can bear.
+bool Pair(const std::string& name, double target, Body ours, Yardstick yardstick, int repetitions = 0);
 /// Registers only `<name>/yardstick`, a second yardstick for the work of `<of>/ours`, registered before, whose ratio
 /// to it is printed in the same way.
 bool PairAgain(const std::string& name, const std::string& of, double target, Yardstick yardstick);

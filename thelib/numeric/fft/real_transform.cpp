@@ -374,7 +374,7 @@ class RowTransform : public RealTransform {
         // The work rows are written here first in each transform, and out of the cache they wait for their lines one
         // after the other: those of the next block are asked for while this one is formed.
         if (const std::size_t next = 4 * (block + 1) * size; next < transform->rows_) {
-          for (std::size_t row = 0; row < 4 * size; ++row) __builtin_prefetch(z + 4 * size + row, 1);
+          for (std::size_t row = 0; row < 4 * size; ++row) __builtin_prefetch(&transform->work_[next + row], 1);
         }
         for (std::size_t k = 0; k < size; ++k) {
           const auto bins = k == 0          ? Dft(lone)

@@ -296,8 +296,7 @@ TEST_F(Painting, APaintOfPartOfThePlotLeavesNothingOfTheTraceBefore) {
   }
 }
 
-// The dense traces of the plot area put the backdrop back under those of the frame before themselves, and only where
-// the first of them does not cover a row whole: whatever the next frame draws, wider, narrower, elsewhere, as dots,
+// Whatever a frame of dense traces draws after another, wider, narrower, elsewhere, far apart in a column, as dots,
 // zoomed or not at all, nothing of the frame before may stay.
 TEST_F(Painting, DenseTracesLeaveNothingOfThoseOfTheFrameBefore) {
   const auto noise = [](double time) {
@@ -312,6 +311,15 @@ TEST_F(Painting, DenseTracesLeaveNothingOfThoseOfTheFrameBefore) {
       [&] { noisy("CH2", -5, 4); },
       [&] { noisy("CH1", 3, 2); },
       [&] { noisy("CH1", 3, 16); },
+      // Far apart in every column, and then each where the other was.
+      [&] {
+        noisy("CH1", 8, 2);
+        noisy("CH2", -8, 2);
+      },
+      [&] {
+        noisy("CH1", -8, 2);
+        noisy("CH2", 8, 2);
+      },
       [&] { WriteTrack(store, "CH1", [](double /*time*/) { return 8; }); },
       [&] {
         plot.SetTimeAxisRange({1000, 1400});
@@ -328,7 +336,7 @@ TEST_F(Painting, DenseTracesLeaveNothingOfThoseOfTheFrameBefore) {
     SCOPED_TRACE(i);
     frames[i]();
     ExpectNewDataShownWhole(plot);
-    // And a frame of new data after it, which puts back the spans of one that may have drawn afresh.
+    // And a frame of new data after it, after one that may have drawn afresh.
     noisy(i % 2 ? "CH1" : "CH2", 1.5 * static_cast<double>(i % 5) - 3, 7);
     ExpectNewDataShownWhole(plot);
   }

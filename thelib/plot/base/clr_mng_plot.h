@@ -322,7 +322,6 @@ class ClrMngPlot : public QWidget {
   QImage frame_;
   DirtyTiles dirty_;  ///< Where the frame differs from the backdrop.
   DotLayer dots_;     ///< And where X-Y dots make it differ.
-  SpanLayer spans_;   ///< And where the dense traces of the plot area do.
   OverviewLayer overview_;
   KeptTexts texts_;  ///< The texts of the frame before, to be put back where this one draws them the same.
   QRegion changed_;  ///< What the last drawing changed in the frame, in device pixels.

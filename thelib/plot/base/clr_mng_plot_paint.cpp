@@ -60,31 +60,28 @@ const QImage& ClrMngPlot::RenderFrame() {
     std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
     changed_ = frame_.rect();
     dots_.Reset(frame_.size());
-    spans_.Reset(frame_, backdrop_);
     // A drawing afresh is one.
     texts_.Clear();
   } else {
     dirty_.Copy(backdrop_, frame_);
     dots_.BeginFrame(frame_, backdrop_);
-    spans_.BeginFrame();
     changed_ = dirty_.Region();
   }
   dirty_.Reset(frame_.size());
   const auto paint = [this] {
     texts_.BeginFrame();
     {
-      PlotCanvas canvas(frame_, &dirty_, &dots_, &texts_, &spans_);
+      PlotCanvas canvas(frame_, &dirty_, &dots_, &texts_);
       PaintFrame(canvas);
     }
     texts_.EndFrame();
   };
   paint();
-  if (dots_.pending() || spans_.pending()) {
-    // The dots or spans of the frame before are still there under what this frame drew: a plot stopped drawing dots
-    // without DrawXYTraces, or the traces of its plot area. Only a drawing afresh is sure to take them away.
+  if (dots_.pending()) {
+    // The dots of the frame before are still there under what this frame drew: a plot stopped drawing dots without
+    // DrawXYTraces. Only a drawing afresh is sure to take them away.
     std::memcpy(frame_.bits(), backdrop_.constBits(), backdrop_.sizeInBytes());
     dots_.Reset(frame_.size());
-    spans_.Reset(frame_, backdrop_);
     changed_ = frame_.rect();
     dirty_.Reset(frame_.size());
     paint();
@@ -169,20 +166,15 @@ void ClrMngPlot::DrawTraces(PlotCanvas& canvas) {
   DrawPointTraces(canvas, area_.rect, time_axis_->GetRange(), Envelope::kMain);
 }
 
-// The traces of the plot area put the backdrop back under those of the frame before themselves: the first of them
-// that is drawn does, and what none did goes at the end, where no trace of this frame lies.
 void ClrMngPlot::DrawPointTraces(PlotCanvas& canvas, const PixelRect& rect, AxisRange x_range, Envelope envelope) {
-  const bool main = envelope == Envelope::kMain;
-  if (store_ && rect.width() >= 2) {
-    const PixelWindow window(canvas, ToQRect(rect), main);
-    for (const auto& axis : axes_) {
-      plotpoints& request = trace_painter_.Request(rect.width(), x_range, time_axis_->window().is_logarithmic(), *axis);
-      const bool filled =
-          main ? store_->BuildTrackPoints(axis->name(), request) : store_->BuildTrackPoints2(axis->name(), request);
-      if (filled) trace_painter_.DrawEnvelope(window, rect.height(), *axis, draw_style_);
-    }
+  if (!store_ || rect.width() < 2) return;
+  const PixelWindow window(canvas, ToQRect(rect));
+  for (const auto& axis : axes_) {
+    plotpoints& request = trace_painter_.Request(rect.width(), x_range, time_axis_->window().is_logarithmic(), *axis);
+    const bool filled = envelope == Envelope::kMain ? store_->BuildTrackPoints(axis->name(), request)
+                                                    : store_->BuildTrackPoints2(axis->name(), request);
+    if (filled) trace_painter_.DrawEnvelope(window, rect.height(), *axis, draw_style_);
   }
-  if (main && canvas.spans()) canvas.spans()->FinishTraces(canvas.dirty());
 }
 
 // Where a logical pixel is not a whole number of device pixels, the window's edges are left to the painter, and the

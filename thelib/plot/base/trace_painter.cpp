@@ -57,8 +57,6 @@ void TracePainter::DrawEnvelope(const PixelWindow& window, int height, const bas
   }
   if (style & kDrawVectors) raster_.DrawVectors(window, columns_, axis.trace().pen_width, axis.color());
   if (style & kDrawSamplePoints) {
-    // Dots alone take no spans, and would lie under what the frame before took.
-    if (!(style & kDrawVectors)) window.FinishSpans();
     for (const TraceColumn& column : columns_) {
       for (const double y : {column.top, column.bottom}) {
         window.FillSquare(column.column, ToPixel(y), sparse ? kSparseDot : kDenseDot, axis.color().rgb());

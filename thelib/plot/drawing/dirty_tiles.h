@@ -41,11 +41,6 @@ class DirtyTiles {
     any_ = true;
   }
 
-  /// The same for the tiles that `rect`, which lies in the image, reaches into.
-  void MarkShown(const QRect& rect) {
-    for (int y = rect.top() / kSide * kSide; y <= rect.bottom(); y += kSide) MarkShown(rect.left(), rect.right(), y);
-  }
-
   /// Marks the tiles in which the two images, of the grid's size and format, differ inside `zone`. For drawings that
   /// say only where they may reach: the tiles that they left as they were stay unmarked. Pixels outside the zone are
   /// not compared: an unmarked tile must be the same in both there.

@@ -6,19 +6,16 @@
 #include "plot/drawing/dirty_tiles.h"
 #include "plot/drawing/dot_layer.h"
 #include "plot/drawing/kept_texts.h"
-#include "plot/drawing/span_layer.h"
 
 namespace korvane {
 
 /// A painter on a 32-bit image whose pixels traces may also write directly. It is never transformed or clipped.
 /// Who writes pixels directly marks them in `dirty`, when there is one. X-Y dots go through `dots`, when there is one,
-/// which puts the backdrop back under them itself, and so do the dense traces of the plot area through `spans`, when
-/// there is one, whose frame is this image. Texts and tags drawn on it go through `texts`, when there is one.
+/// which puts the backdrop back under them itself. Texts and tags drawn on it go through `texts`, when there is one.
 class PlotCanvas : public QPainter {
  public:
-  explicit PlotCanvas(QImage& image, DirtyTiles* dirty = nullptr, DotLayer* dots = nullptr, KeptTexts* texts = nullptr,
-                      SpanLayer* spans = nullptr)
-      : QPainter(&image), image_(image), dirty_(dirty), dots_(dots), texts_(texts), spans_(spans), outer_(current_) {
+  explicit PlotCanvas(QImage& image, DirtyTiles* dirty = nullptr, DotLayer* dots = nullptr, KeptTexts* texts = nullptr)
+      : QPainter(&image), image_(image), dirty_(dirty), dots_(dots), texts_(texts), outer_(current_) {
     current_ = this;
   }
   ~PlotCanvas() { current_ = outer_; }
@@ -33,7 +30,6 @@ class PlotCanvas : public QPainter {
   DirtyTiles* dirty() const { return dirty_; }
   DotLayer* dots() const { return dots_; }
   KeptTexts* texts() const { return texts_; }
-  SpanLayer* spans() const { return spans_; }
 
  private:
   static inline thread_local PlotCanvas* current_ = nullptr;
@@ -42,7 +38,6 @@ class PlotCanvas : public QPainter {
   DirtyTiles* dirty_;
   DotLayer* dots_;
   KeptTexts* texts_;
-  SpanLayer* spans_;
   PlotCanvas* outer_;
 };
 

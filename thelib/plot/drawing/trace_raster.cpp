@@ -77,7 +77,7 @@ float Most(SliceFloats slices) { return std::max({slices[0], slices[1], slices[2
 
 }  // namespace
 
-PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect, bool spans)
+PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect)
     : ratio_(canvas.image().devicePixelRatio()),
       image_size_(canvas.image().size()),
       stride_(canvas.image().bytesPerLine() / qsizetype{sizeof(QRgb)}),
@@ -92,14 +92,6 @@ PixelWindow::PixelWindow(PlotCanvas& canvas, const QRect& rect, bool spans)
   }
   size_ = (QRect(corner, size) & canvas.image().rect()).size();
   origin_ = reinterpret_cast<QRgb*>(canvas.image().scanLine(corner.y())) + corner.x();
-  if (!spans || !canvas.spans()) return;
-  spans_ = canvas.spans();
-  under_ = reinterpret_cast<const QRgb*>(spans_->backdrop().constScanLine(corner.y())) + corner.x();
-}
-
-SpanLayer::Rows PixelWindow::PendingSpan(int x) const {
-  const SpanLayer::Rows rows = spans_->Pending(corner_.x() + x);
-  return {rows.first - corner_.y(), rows.end - corner_.y()};
 }
 
 void PixelWindow::FillSquare(int x, int y, int size, QRgb color) const {
@@ -250,8 +242,7 @@ void TraceRaster::AddSegment(QPointF from, QPointF to) {
 
 // Going down a column touches a new cache line for every pixel, so what a band of columns shares is filled by rows,
 // and the rest of its columns a stretch of rows at a time, short enough that the band's lines stay in the cache from
-// one column to the next. Where the window puts back the spans of the frame before itself, the first trace of a frame
-// does it here, on the rows of each column that it does not cover whole, before it blends any of them.
+// one column to the next.
 void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) const {
   const int right = std::min(left + kBandWidth, window.width());
   // The slices of a column are one vector; those of the band are reduced column by column, lane by lane.
@@ -266,54 +257,34 @@ void TraceRaster::FillBand(const PixelWindow& window, int left, QRgb color) cons
     least_bottom = bottoms < least_bottom ? bottoms : least_bottom;
     most_bottom = most_bottom < bottoms ? bottoms : most_bottom;
   }
-  int top = ToRow(Least(least_top));
-  int bottom = ToRow(std::ceil(Most(most_bottom)));
+  const int top = ToRow(Least(least_top));
+  const int bottom = ToRow(std::ceil(Most(most_bottom)));
+  if (top >= bottom) return;
+  window.Touch({left, top, right - left, bottom - top});
   // The rows that every slice of the band covers whole; none, with first >= end, when there are none.
   const Rows shared{ToRow(std::ceil(Most(most_top))), ToRow(Least(least_bottom))};
+  for (int y = shared.first; y < shared.end; ++y) FillRun(&window.at(left, y), right - left, color);
 
-  // Per column: the rows that it touches, those of them that every slice covers whole, of those the ones that the
-  // band's shared rows leave, those to be put back, and all of these.
+  // Per column: the rows that it touches, those of them that every slice covers whole, and of those the ones that the
+  // band's shared rows leave.
   struct ColumnRows {
-    Rows touched, solid, done, back, reach;
+    Rows touched, solid, done;
   };
   std::array<ColumnRows, kBandWidth> columns{};
   for (int x = left; x < right; ++x) {
     const SliceFloats tops = tops_of(x), bottoms = bottoms_of(x);
     const Rows touched{ToRow(Least(tops)), ToRow(std::ceil(Most(bottoms)))};
     const Rows solid = Rows{ToRow(std::ceil(Most(tops))), ToRow(Least(bottoms))}.Or(touched.end);
-    ColumnRows& column = columns[x - left];
-    column = {touched, solid, shared.Or(solid.end), {}, touched};
-    if (!window.spans()) continue;
-    if (const SpanLayer::Rows pending = window.PendingSpan(x); !pending.empty()) {
-      column.back = {pending.first, pending.end};
-      column.reach = touched.first < touched.end
-                         ? Rows{std::min(touched.first, pending.first), std::max(touched.end, pending.end)}
-                         : column.back;
-      top = std::min(top, pending.first);
-      bottom = std::max(bottom, pending.end);
-    }
-    window.PutBack(x);
-    window.Take(x, {touched.first, touched.end});
+    columns[x - left] = {touched, solid, shared.Or(solid.end)};
   }
-  if (top >= bottom) return;
-  if (window.spans()) {
-    window.Show({left, top, right - left, bottom - top});
-  } else {
-    window.Touch({left, top, right - left, bottom - top});
-  }
-  for (int y = shared.first; y < shared.end; ++y) FillRun(&window.at(left, y), right - left, color);
 
   for (int stretch = top; stretch < bottom; stretch += kStretchRows) {
     const int stretch_end = std::min(stretch + kStretchRows, bottom);
     const auto clip = [&](int from, int to) { return Rows{std::max(from, stretch), std::min(to, stretch_end)}; };
     for (int x = left; x < right; ++x) {
-      const auto& [touched, solid, done, back, reach] = columns[x - left];
+      const auto& [touched, solid, done] = columns[x - left];
       // The rows of a noisy band's columns lie far apart: most columns have none in most of its stretches.
-      if (reach.end <= stretch || reach.first >= stretch_end) continue;
-      for (const Rows rows :
-           {clip(back.first, std::min(back.end, solid.first)), clip(std::max(back.first, solid.end), back.end)}) {
-        for (int y = rows.first; y < rows.end; ++y) window.at(x, y) = window.under(x, y);
-      }
+      if (touched.end <= stretch || touched.first >= stretch_end) continue;
       for (const Rows rows : {clip(touched.first, solid.first), clip(solid.end, touched.end)}) {
         if (rows.first < rows.end) BlendRows(window, x, rows, color);
       }

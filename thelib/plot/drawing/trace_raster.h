@@ -22,9 +22,7 @@ struct TraceColumn {
 /// A rectangle of a canvas for writing pixels into. Nothing is drawn outside it.
 class PixelWindow {
  public:
-  /// `spans`: the dense traces drawn into it put the backdrop back under those of the frame before themselves, through
-  /// the canvas' span layer, if it has one. Only the traces of a plot area, which nothing draws under in a frame, may.
-  PixelWindow(PlotCanvas& canvas, const QRect& rect, bool spans = false);
+  PixelWindow(PlotCanvas& canvas, const QRect& rect);
 
   double ratio() const { return ratio_; }
   /// In device pixels.
@@ -50,26 +48,6 @@ class PixelWindow {
   void Touch(const QRect& rect) const {
     if (dirty_) dirty_->Mark(rect.translated(corner_));
   }
-  /// The same for pixels that the window's span layer puts back itself.
-  void Show(const QRect& rect) const {
-    if (dirty_) dirty_->MarkShown(rect.translated(corner_));
-  }
-
-  SpanLayer* spans() const { return spans_; }
-  /// Where the traces drawn here take no spans, those of the frame before go before they draw.
-  void FinishSpans() const {
-    if (spans_) spans_->FinishTraces(dirty_);
-  }
-  /// Of column `x` of the window, in its rows: what the frame before took and is still to be put back, which lies in
-  /// the image but may lie beyond the window. Whoever puts it back says so.
-  SpanLayer::Rows PendingSpan(int x) const;
-  void PutBack(int x) const { spans_->PutBack(corner_.x() + x); }
-  /// Notes rows of column `x` that this frame takes.
-  void Take(int x, SpanLayer::Rows rows) const {
-    spans_->Take(corner_.x() + x, {corner_.y() + rows.first, corner_.y() + rows.end});
-  }
-  /// The backdrop's pixel under at(x, y), where the window has spans.
-  QRgb under(int x, int y) const { return under_[y * stride_ + x]; }
 
  private:
   // Rounds the coordinate of a pixel edge; std::lround is a library call and this runs for every dot.
@@ -83,8 +61,6 @@ class PixelWindow {
   QPoint corner_;
   DirtyTiles* dirty_;
   DotLayer* dots_;
-  SpanLayer* spans_ = nullptr;
-  const QRgb* under_ = nullptr;
 };
 
 template <typename AddDots>

@@ -151,6 +151,19 @@ TEST_F(Pipeline, ComputesMathWithItsOwnRange) {
   }
 }
 
+// Math of a channel with itself, in frames that carry that channel alone, is made from the samples of the frame it
+// comes in, not from those of the frame before.
+TEST_F(Pipeline, ComputesMathOfAChannelWithItselfFromTheFrameItCameIn) {
+  const auto& calls = Watch({{SbqSourceKind::kProduct, 1, 1}});
+  for (const std::vector<double>& samples : {std::vector<double>{1, -2, 3}, std::vector<double>{-4, 0.5, 6}}) {
+    Run(Frame(samples));
+    std::vector<double> squares(samples.size());
+    std::ranges::transform(samples, squares.begin(), [](double x) { return x * x; });
+    EXPECT_EQ(calls.back().shown.samples, squares);
+    EXPECT_EQ(calls.back().shown.maximum, std::ranges::max(squares));
+  }
+}
+
 TEST_F(Pipeline, MeasuresMathAndFollowsTheStatusOfBothOperands) {
   const auto& calls = Watch({{SbqSourceKind::kProduct, 1, 2}});
   WaveUpdateMsg frame = Frame(Signal{}.Samples(1000), Signal{}.Samples(1000));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "device/sources/scope/front_end.h"
@@ -202,17 +201,16 @@ void BasicJlyUsbWave::OnChunk(const StreamChunk& chunk) {
   const std::size_t lanes = static_cast<std::size_t>(run.stream_lanes);
   std::size_t instants = chunk.bytes.size() / lanes;
   const std::size_t width = static_cast<std::size_t>(run.channel_count);
-  const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(run.skip, instants));
   std::size_t out = 0;
   if (run.keep_every == 1 && width == lanes) {
-    // Every instant whole, as the board sent it: at most the skipped ones go.
-    out = instants - first;
-    if (first > 0) std::memmove(bytes, bytes + first * lanes, out * lanes);
+    // Every instant whole, as the board sent it: where every instant is kept, none is ever skipped.
+    out = instants;
   } else {
     // A single channel out of two interleaved ones, then every k-th instant, carried over from chunk to chunk.
     const std::size_t lane = lanes == 2 ? static_cast<std::size_t>(run.first_lane) : 0;
     const auto step = static_cast<std::size_t>(run.keep_every);
-    for (std::size_t i = first; i < instants; i += step) {
+    for (std::size_t i = static_cast<std::size_t>(std::min<std::uint64_t>(run.skip, instants)); i < instants;
+         i += step) {
       const std::uint8_t* from = bytes + i * lanes;
       if (width == 2) {
         bytes[2 * out] = from[0];

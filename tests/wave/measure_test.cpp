@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <bit>
 
 #include <algorithm>
 #include <bit>

@@ -73,7 +73,7 @@ TEST(Fft, RealTransformsFollowTheDefinition) {
 
 TEST(Fft, EngineAgreesWithTheClassicTransformAtEveryLengthAndInverts) {
   FftEngine engine;
-  for (const std::size_t n : {1 << 20, 1 << 17, 2048, 4096, 64, 8, 2, 1}) {
+  for (const std::size_t n : {1 << 21, 1 << 20, 1 << 19, 1 << 17, 2048, 4096, 64, 8, 2, 1}) {
     SCOPED_TRACE(n);
     const Values samples = GaussianNoise(n);
     Parts expected{samples, Values(n)}, half{Values(n / 2 + 1), Values(n / 2 + 1)};
@@ -154,7 +154,7 @@ TEST(Fft, SkippingKnownZerosAndWindowingOnTheWayGiveTheSameBins) {
 // to the bit.
 TEST(Fft, APaddedRecordScaledOnTheWayHasTheBinsOfItsWholeCopy) {
   constexpr double kFactor = 0.3;
-  for (const std::size_t n : {std::size_t{4096}, std::size_t{262144}}) {
+  for (const std::size_t n : {std::size_t{4096}, std::size_t{262144}, std::size_t{1} << 20}) {
     const std::size_t filled = n / 8;
     const Values samples = GaussianNoise(filled), window = GaussianNoise(filled, 2);
     Values windowed(n);

@@ -227,6 +227,13 @@ TEST(SectionCascade, GivesTheNumbersOfOneSampleAtATime) {
     const Values expected = SampleBySample(cascade, pulse);
     cascade.Filter(pulse);
     EXPECT_EQ(Bits(pulse), Bits(expected)) << order;
+    // States that stay among the subnormal numbers, so that they come to rest at the start of every stretch, in a
+    // second block of samples and in a last stretch shorter than the chain.
+    Values faint(4096 + 256 + 3);
+    for (std::size_t i = 0; i < faint.size(); i += 97) faint[i] = 1e-310;
+    const Values faint_expected = SampleBySample(cascade, faint);
+    cascade.Filter(faint);
+    EXPECT_EQ(Bits(faint), Bits(faint_expected)) << order;
   }
 }
 

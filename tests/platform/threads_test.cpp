@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/prctl.h>
+
 #include <latch>
 
 #include "platform/subscription.h"
@@ -63,6 +65,27 @@ TEST(Worker, RunsInOrderAndStopsAWaitingTask) {
   sleeping.wait();
   worker.Stop();
   worker.Flush();
+}
+
+TEST(Worker, APromptOneWakesWithATightTimerAndTheScopeGivesTheThreadItsSlackBack) {
+  const auto slack = [] { return prctl(PR_GET_TIMERSLACK); };
+  const int usual = slack();
+  {
+    const PromptWakeUps prompt;
+    EXPECT_EQ(slack(), 1'000);
+  }
+  EXPECT_EQ(slack(), usual);
+
+  Worker prompt("prompt", WakeUps::kPrompt);
+  Worker plain("plain");
+  std::atomic<int> prompt_slack = 0;
+  std::atomic<int> plain_slack = 0;
+  prompt.Post([&] { prompt_slack = slack(); });
+  plain.Post([&] { plain_slack = slack(); });
+  prompt.Flush();
+  plain.Flush();
+  EXPECT_EQ(prompt_slack, 1'000);
+  EXPECT_EQ(plain_slack, usual);
 }
 
 TEST(TimerThread, RearmingReplacesTheDueTimeAlsoFromTheCallback) {

@@ -1,6 +1,12 @@
 #include "platform/worker.h"
 
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
 
 namespace korvane {
 
@@ -19,9 +25,60 @@ bool SleepFor(const std::stop_token& stop, std::chrono::nanoseconds duration) {
 
 void NameThisThread(const char* name) { prctl(PR_SET_NAME, name); }
 
-Worker::Worker(const char* name)
-    : thread_([this, name] {
+namespace {
+
+// The kernel's own layout of a thread's scheduling attributes; the C library has no wrapper for them.
+struct SchedulingAttributes {
+  std::uint32_t size = sizeof(SchedulingAttributes);
+  std::uint32_t policy = 0;
+  std::uint64_t flags = 0;
+  std::int32_t nice = 0;
+  std::uint32_t priority = 0;
+  std::uint64_t runtime = 0;  // the slice, for the usual policy
+  std::uint64_t deadline = 0;
+  std::uint64_t period = 0;
+  std::uint32_t utilization_min = 0;
+  std::uint32_t utilization_max = 0;
+};
+
+constexpr unsigned long kPromptTimerSlackNs = 1'000;
+constexpr std::uint64_t kPromptSliceNs = 100'000;  // the shortest the kernel takes
+
+bool ReadScheduling(SchedulingAttributes& attributes) {
+  return syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) == 0;
+}
+
+bool WriteScheduling(SchedulingAttributes attributes) {
+  attributes.size = sizeof attributes;
+  attributes.flags = 0;
+  return syscall(SYS_sched_setattr, 0, &attributes, 0) == 0;
+}
+
+}  // namespace
+
+PromptWakeUps::PromptWakeUps() : slack_(prctl(PR_GET_TIMERSLACK)) {
+  prctl(PR_SET_TIMERSLACK, kPromptTimerSlackNs);
+  SchedulingAttributes attributes;
+  // Only the usual policy's slice is changed; a thread that runs under another policy keeps it.
+  if (!ReadScheduling(attributes) || attributes.policy != SCHED_OTHER || attributes.runtime <= kPromptSliceNs) return;
+  const std::uint64_t slice = attributes.runtime;
+  attributes.runtime = kPromptSliceNs;
+  if (WriteScheduling(attributes)) slice_ = slice;
+}
+
+PromptWakeUps::~PromptWakeUps() {
+  if (slack_ > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack_));
+  SchedulingAttributes attributes;
+  if (slice_ == 0 || !ReadScheduling(attributes)) return;
+  attributes.runtime = slice_;
+  WriteScheduling(attributes);
+}
+
+Worker::Worker(const char* name, WakeUps wake_ups)
+    : thread_([this, name, wake_ups] {
         NameThisThread(name);
+        std::optional<PromptWakeUps> prompt;
+        if (wake_ups == WakeUps::kPrompt) prompt.emplace();
         Run();
       }) {}
 

@@ -204,7 +204,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   bool block_in_reply_ = false;
   std::chrono::milliseconds block_limit_{};
 
-  Worker worker_{"board"};
+  Worker worker_{"board", WakeUps::kPrompt};
   WorkerAlarm phase_alarm_{worker_};
   WorkerAlarm serial_gap_alarm_{worker_};
   WorkerAlarm block_alarm_{worker_, options_.block_clock ? *options_.block_clock : AlarmClock::Steady()};

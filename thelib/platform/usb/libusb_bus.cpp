@@ -112,6 +112,7 @@ class LibusbBus final : public UsbBus, public std::enable_shared_from_this<Libus
                                      OnHotplug, this, nullptr);
     event_thread_ = std::jthread([this](const std::stop_token& stop) {
       NameThisThread("usb events");
+      const PromptWakeUps prompt;  // a board's transfers end here
       const std::stop_callback wake(stop, [this] { libusb_interrupt_event_handler(context_); });
       while (!stop.stop_requested()) libusb_handle_events(context_);
     });

@@ -96,7 +96,10 @@ WinUsbDev::WinUsbDev(std::unique_ptr<UsbConnection> connection, Pipes pipes, con
       events_(std::move(events)),
       replies_(*connection_, pipes.replies, kReplyReads, kLongestReply) {
   replies_.Fill();
-  reply_reader_ = std::jthread([this](const std::stop_token& stop) { ReadReplies(stop); });
+  reply_reader_ = std::jthread([this](const std::stop_token& stop) {
+    const PromptWakeUps prompt;  // each answer lets the next command go
+    ReadReplies(stop);
+  });
 }
 
 bool WinUsbDev::Write(std::span<const std::uint8_t> packet) {

@@ -66,7 +66,7 @@ class WinUsbDev final : public BoardLink {
   std::stop_source read_stop_;
 
   std::jthread reply_reader_;
-  Worker sample_reader_{"board samples"};
+  Worker sample_reader_{"board samples", WakeUps::kPrompt};
 };
 
 }  // namespace korvane

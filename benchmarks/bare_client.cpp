@@ -93,6 +93,8 @@ class Line {
 
 std::optional<BarePace> RunBareClient(UsbBus& bus, const PacketLog& log, std::chrono::milliseconds settle,
                                       std::chrono::milliseconds delay, std::chrono::milliseconds stretch) {
+  // The program's threads that talk to the board wake as promptly; the bare host must not wake later than they do.
+  const PromptWakeUps prompt;
   const Packet pattern(kDefaultIdentifyPattern.begin(), kDefaultIdentifyPattern.end());
   const auto identify = std::ranges::find(log | std::views::reverse, pattern);
   if (identify == log.rend()) return std::nullopt;

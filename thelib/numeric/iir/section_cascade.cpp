@@ -279,8 +279,8 @@ void FilterWave(std::span<double> samples, const SectionCascade::Section* sectio
 }
 
 /// Up to this many sections run as one wave, and a longer chain is cut into waves of like length. Measured here, a wave
-/// takes about the time of one section alone up to six sections, and twice that at ten; a wave of twelve, whose states
-/// no longer fit the registers, took as long as two waves of six.
+/// of up to six sections takes 1.2 to 1.7 times the time of one section alone, and two to three times at ten; a wave of
+/// twelve, whose states no longer fit the registers, took as long as two waves of six.
 constexpr std::size_t kLargestWave = 10;
 /// A longer chain takes this many samples through each wave in turn, while they are in the cache.
 constexpr std::size_t kSamplesAtOnce = 16 * kSamplesBetweenFlushes;

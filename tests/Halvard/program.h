@@ -14,8 +14,8 @@ class HalvardProgram : public ProgramOnBench<halvard::CHalvardApp, halvard::CMai
  public:
   /// With a bench of its own, which is empty at first.
   HalvardProgram() : HalvardProgram(std::make_shared<simulator::Bench>(simulator::Pace::kRealTime)) {}
-  explicit HalvardProgram(std::shared_ptr<simulator::Bench> bench)
-      : ProgramOnBench(std::move(bench), {.pause_scale = 0}) {}
+  explicit HalvardProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
+      : ProgramOnBench(std::move(bench), timing) {}
 
   halvard::SbqMngCenter& Hub() { return app_.Hub(); }
 

@@ -27,6 +27,7 @@ CSbqUsbProperty::CSbqUsbProperty(ScopePanel& panel, CSbqViewsMng& views) : panel
   trigger_.emplace(Grid(), panel_, [this](double volts) { views_.SetViewsTimeValue(volts); });
   AddManualControl();
   AddInterpolation();
+  channel_stops_ = panel_.OnChannelsStopped([this] { show_channels_.Request(); });
 }
 
 bool CSbqUsbProperty::CanClose() {
@@ -43,6 +44,14 @@ bool CSbqUsbProperty::IsPaused() const { return panel_.IsPaused(); }
 
 void CSbqUsbProperty::AutoDetect() { panel_.StartAutoSetup(); }
 
+// The source ends a run itself after it has lost too many blocks, and the board may be lost: the box must not wait for
+// a click to show it, or that click would only untick it.
+void CSbqUsbProperty::ShowChannelsOn() {
+  for (const int channel : {kChannel1, kChannel2}) {
+    if (CCheckBoxProp* box = run_boxes_[channel - 1]) box->SetValue(panel_.IsChannelOn(channel));
+  }
+}
+
 bool CSbqUsbProperty::StartChannel(int channel) {
   const std::vector<std::string> refusals = panel_.OpenChannel(channel);
   for (const std::string& message : refusals) ShowMessage(&Widget(), ToQString(message));
@@ -57,6 +66,7 @@ void CSbqUsbProperty::AddChannel(PropertyItem& control, int channel) {
   PropertyItem& group = control.AddGroup(name);
 
   auto& run = group.Add<CCheckBoxProp>(name, false, tr("Control %1").arg(name));
+  run_boxes_[channel - 1] = &run;
   run.OnPropertyChanged(
       [this, &run, channel](bool on) { on ? run.SetValue(StartChannel(channel)) : panel_.CloseChannel(channel); });
 

@@ -155,6 +155,28 @@ TEST_F(SourcePaneTest, BoardThatAnotherFunctionUsesIsNotStarted) {
   EXPECT_FALSE(User().IsTicked("CH1"));
 }
 
+// After three lost blocks in a row the board's source ends the run itself. The boxes show that at once, and one click
+// starts the channel again.
+TEST(SourcePaneOfABoard, BoxesFollowARunThatTheBoardEndsAndOneClickStartsItAgain) {
+  HalvardProgram program(std::make_shared<simulator::Bench>(simulator::Pace::kRealTime), kSoonLostBlocks);
+  simulator::Board& board = program.Plug("Ombe210");
+  const BasicSbqUsbWave& source = *program.Hub().device_source();
+  program.SourceGrid().ClickBox("CH1");
+  program.SourceGrid().ClickBox("CH2");
+  ASSERT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > 1; }));
+
+  board.ChangeFaults([](simulator::Faults& faults) { faults.lost_sample_blocks = 3; });
+  ASSERT_TRUE(WaitFor([&] { return !source.IsChannelOn(1) && !source.IsChannelOn(2); }));
+  EXPECT_TRUE(WaitFor([&] { return !program.SourceGrid().IsTicked("CH1") && !program.SourceGrid().IsTicked("CH2"); }));
+
+  program.SourceGrid().ClickBox("CH1");
+  EXPECT_TRUE(source.IsChannelOn(1));
+  EXPECT_TRUE(program.SourceGrid().IsTicked("CH1"));
+  EXPECT_FALSE(program.SourceGrid().IsTicked("CH2"));
+  const int blocks = board.Oscilloscope().blocks;
+  EXPECT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > blocks; }));
+}
+
 TEST_F(SourcePaneTest, RowsDependOnTheBoard) {
   Plug("Kelv2");
   EXPECT_THAT(User().Names(), ElementsAre("Channel Control", "Trigger", "Manual Ctrl", "Interpolation"));

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,10 @@
 #include "tests/support/wait.h"
 
 namespace korvane::test {
+
+/// The timing of a program whose board's lost blocks are given up on soon after their captures' time, so that a board
+/// that loses some ends the run in a moment.
+inline constexpr BoardTiming kSoonLostBlocks{.pause_scale = 0, .block_slack = std::chrono::milliseconds(250)};
 
 /// A program, started as `main` starts it, beside a bench of simulated boards, with its main window at 1366 x 768.
 /// Destroying it quits the program; the next one in the same test finds its settings and files.

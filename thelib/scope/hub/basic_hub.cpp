@@ -1,5 +1,7 @@
 #include "scope/hub/basic_hub.h"
 
+#include <algorithm>
+
 #include "device/sources/factories.h"
 #include "device/stored_values.h"
 #include "scope/hub/board_settings.h"
@@ -122,6 +124,11 @@ Subscription SbqBasicMngCenter::HoldSourceWhile(std::function<bool()> needed) {
 }
 
 bool SbqBasicMngCenter::OnFrame(WaveUpdateMsg& frame) {
+  if (frame.source_kind == SourceKind::kBoard &&
+      std::ranges::any_of(frame.channels,
+                          [](const WaveChannelInfo& channel) { return channel.status == ChannelStatus::kStopped; })) {
+    channel_stops_.Notify();
+  }
   recorder_.RecordFrame(frame);
   bool hold = false;
   hold_requests_.Notify(hold);

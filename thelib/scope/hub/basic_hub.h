@@ -60,6 +60,12 @@ class SbqBasicMngCenter {
     return source_notices_.Subscribe(std::move(on_changed));
   }
 
+  /// `on_stopped` runs each time the board's source tells that channels have gone off, whether the user, the source
+  /// itself or the loss of the board stopped them: on the source's thread, or on the one that lets the source go.
+  Subscription OnBoardChannelsStopped(std::function<void()> on_stopped) {
+    return channel_stops_.Subscribe(std::move(on_stopped));
+  }
+
   /// Whether a channel of the board is on, paused or not.
   bool IsBoardOn() const;
   /// Whether any source is delivering frames.
@@ -103,6 +109,7 @@ class SbqBasicMngCenter {
   CSbqRecordMng recorder_{wave_files_};
   CallbackList<bool&> hold_requests_;
   CallbackList<> source_notices_;
+  CallbackList<> channel_stops_;
   ScopePanel panel_{*this};
 
   /// Keeps the source from going while another thread pauses it. Only the UI thread replaces it.

@@ -62,6 +62,10 @@ void ScopePanel::CloseChannel(int channel) {
   if (board()) board()->CloseChannel(channel);
 }
 
+Subscription ScopePanel::OnChannelsStopped(std::function<void()> on_stopped) {
+  return hub_.OnBoardChannelsStopped(std::move(on_stopped));
+}
+
 ChannelAdjustment ScopePanel::adjustment(int channel) const {
   return board() ? board()->adjustment(channel) : ChannelAdjustment{};
 }

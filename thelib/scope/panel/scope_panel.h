@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dsp/pipeline/calculation_settings.h"
 #include "platform/status.h"
+#include "platform/subscription.h"
 #include "wave/channel_adjustment.h"
 #include "wave/trigger.h"
 
@@ -52,6 +54,9 @@ class ScopePanel {
   /// Switches a channel on. Empty when it went on; else what the user is told, one message after the other.
   [[nodiscard]] std::vector<std::string> OpenChannel(int channel);
   void CloseChannel(int channel);
+  /// `on_stopped` runs, on any thread, whenever channels of the board have gone off, also when the source ended the run
+  /// itself or lost its board: what shows a channel as on follows IsChannelOn from there.
+  Subscription OnChannelsStopped(std::function<void()> on_stopped);
 
   // What the user has set for a channel.
 

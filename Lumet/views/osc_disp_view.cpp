@@ -73,6 +73,7 @@ COscDispView::COscDispView(const ViewContext& context)
           .apply_change = [this](const AxisChange& change) { ApplyAxisChange(change); }});
   connect(&plot_, &SimpleDsoPlot::TriggerLevelChanged, this, [this](double volts) { control_.DragLevel(volts); });
   board_changes_ = hub().OnSourceChanged([this] { OnBoardChanged(); });
+  channel_stops_ = hub().panel().OnChannelsStopped([this] { show_channels_.Request(); });
   pass_fail_command_.HandleIn(*this);
   HandleFileCommands();
   HandleOscilloscopeCommands(*this);
@@ -311,6 +312,12 @@ void COscDispView::ToggleChannel(int channel) {
   channel_button(channel).setChecked(panel.IsChannelOn(channel));
   ShowPauseText();
   plot_.LayoutPlot();
+}
+
+// The source ends a run itself after it has lost too many blocks: a button left pressed would read as running.
+void COscDispView::ShowChannelsOn() {
+  for (int channel = 1; channel <= 2; ++channel) channel_button(channel).setChecked(hub().panel().IsChannelOn(channel));
+  ShowPauseText();
 }
 
 void COscDispView::SelectProbe(int channel, int factor) {

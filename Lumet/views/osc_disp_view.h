@@ -7,6 +7,7 @@
 #include "Lumet/views/basic_disp_view.h"
 #include "Lumet/views/math_panel.h"
 #include "Lumet/views/more_panels.h"
+#include "panes/ui_thread.h"
 #include "scope/views/views_mng.h"
 #include "scope/views/waveform_control.h"
 #include "scope/views/waveform_model.h"
@@ -84,6 +85,8 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   QWidget* CreateTimeGroup();
   /// The board has changed, or gone: the controls show what the new one offers.
   void OnBoardChanged();
+  /// The channels' buttons show whether the board runs them, also after it has stopped them without a click.
+  void ShowChannelsOn();
   void ShowReadouts();
   void ApplyAxisChange(const AxisChange& change);
   void UpdateLevelRange();
@@ -116,6 +119,8 @@ class COscDispView : public CBasicDispView, private WaveWindow {
   RefWaveSettingDlg* reference_panel_ = nullptr;
   TraceScaleControls* reference_scale_ = nullptr;
   Subscription board_changes_;
+  CoalescedCall show_channels_{[this] { ShowChannelsOn(); }};
+  Subscription channel_stops_;  // ends before the call that it requests
   Subscription trace_changes_;
   Subscription listing_;
 };

@@ -200,6 +200,26 @@ namespace {
 
 using namespace test;
 
+// After three lost blocks in a row the board's source ends the run itself: a button left pressed would read as running.
+TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsItAgain) {
+  LumetProgram program(std::make_shared<simulator::Bench>(simulator::Pace::kRealTime), kSoonLostBlocks);
+  simulator::Board& board = program.Plug("Ombe210B");
+  const ScopePanel& panel = program.Hub().panel();
+  QPushButton& first = program.Scope().channel_button(1);
+  QPushButton& second = program.Scope().channel_button(2);
+  Click(first);
+  Click(second);
+  ASSERT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > 1; }));
+
+  board.ChangeFaults([](simulator::Faults& faults) { faults.lost_sample_blocks = 3; });
+  ASSERT_TRUE(WaitFor([&] { return !panel.IsChannelOn(1) && !panel.IsChannelOn(2); }));
+  EXPECT_TRUE(WaitFor([&] { return !first.isChecked() && !second.isChecked(); }));
+
+  Click(first);
+  EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());
+  EXPECT_FALSE(panel.IsChannelOn(2) || second.isChecked());
+}
+
 TEST(MorePanels, SetTheChannelAndTheTimeBaseAndTheUsersInterpolationSurvivesAnotherBoard) {
   LumetProgram program;
   COscDispView& scope = program.Scope();

@@ -13,8 +13,8 @@ namespace korvane::test {
 class LumetProgram : public ProgramOnBench<lumet::CLumetApp, lumet::CMainFrame> {
  public:
   LumetProgram() : LumetProgram(std::make_shared<simulator::Bench>(simulator::Pace::kRealTime)) {}
-  explicit LumetProgram(std::shared_ptr<simulator::Bench> bench)
-      : ProgramOnBench(std::move(bench), {.pause_scale = 0}) {}
+  explicit LumetProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
+      : ProgramOnBench(std::move(bench), timing) {}
 
   lumet::SbqMngCenter& Hub() { return app_.Hub(); }
   lumet::COscDispView& Scope() { return *frame_->Views<lumet::COscDispView>().at(0); }

@@ -50,7 +50,8 @@ class RecorderProgram : public ProgramOnBench<recorder::CRecorderApp, recorder::
   [[nodiscard]] bool RecordingEnds() {
     return WaitFor([this] {
       return !Centre().IsRecording() && !Centre().IsStreaming() && !View().IsRecording() &&
-             frame_->PropertyPane().RecordButton()->text() == "Start Record";
+             frame_->PropertyPane().RecordButton()->text() == "Start Record" &&
+             !frame_->PropertyPane().RecordButton()->isChecked();
     });
   }
 };

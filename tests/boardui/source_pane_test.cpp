@@ -94,6 +94,17 @@ TEST_F(SourcePaneTest, EachBoardGetsASetAndTheButtonShowsItsState) {
   EXPECT_THAT(made_, ElementsAre(NameOf(first), NameOf(second)));
 }
 
+TEST_F(SourcePaneTest, TheButtonOfABoardUnpluggedWhileItRecordsShowsNothingOn) {
+  simulator::Board& board = bench_.Plug("Ombe205");
+  ASSERT_TRUE(Shows(NameOf(board)));
+  record_->trigger();
+  ASSERT_TRUE(record_->isChecked());
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return Set() == nullptr; }));
+  EXPECT_FALSE(record_->isEnabled());
+  EXPECT_FALSE(record_->isChecked());
+}
+
 TEST_F(SourcePaneTest, ABoardThatCannotBeOpenedOrIsUnpluggedGivesWayToTheNext) {
   simulator::Board& first = bench_.Plug("Ombe205");
   ASSERT_TRUE(Shows(NameOf(first)));

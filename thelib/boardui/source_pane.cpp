@@ -36,7 +36,9 @@ void SourcePane::WatchButton(QAction* button, std::function<void()> clicked, std
 void SourcePane::UpdateButtons() {
   for (const auto& [button, state] : buttons_) {
     if (!CurrentSet()) {
+      // A board that went while it recorded or swept takes what it ran with it: nothing shows as on.
       button->setEnabled(false);
+      if (button->isCheckable()) button->setChecked(false);
       continue;
     }
     const CommandState now = state();

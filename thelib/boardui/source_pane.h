@@ -49,7 +49,7 @@ class SourcePane : public CAbsPropertyCtrl {
 
   /// Runs `clicked` for each click of a button of the toolbar, and keeps the button up to date with `state`: after each
   /// change of set and each click, and while the set in use is watched. `state` is asked only while there is a set;
-  /// without one the button is disabled.
+  /// without one the button is disabled, and not checked.
   void WatchButton(QAction* button, std::function<void()> clicked, std::function<CommandState()> state);
   void UpdateButtons();
 

@@ -99,5 +99,17 @@ TEST(TimerThread, RearmingReplacesTheDueTimeAlsoFromTheCallback) {
   EXPECT_TRUE(WaitFor([&] { return calls == 3; }));
 }
 
+// The thread is woken only for a time earlier than the one that it sleeps until; a cancelled or later one waits for
+// that.
+TEST(TimerThread, ANearTimeWakesAThreadThatSleepsUntilAFarOneOrACancelledOne) {
+  std::atomic<int> calls = 0;
+  TimerThread timer([&] { ++calls; });
+  timer.StartOnce(1h);
+  timer.Cancel();
+  timer.StartOnce(2h);
+  timer.StartOnce(1ms);
+  EXPECT_TRUE(WaitFor([&] { return calls == 1; }));
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -16,7 +16,10 @@ void TimerThread::Cancel() { SetDue(std::nullopt); }
 void TimerThread::SetDue(std::optional<Clock::time_point> due) {
   const std::lock_guard lock(mutex_);
   due_ = due;
-  changed_.notify_one();
+  // A thread that sleeps until no later than the new time sees the change when it wakes: only an earlier time, or one
+  // for a thread that sleeps without a time, is worth waking it for. An alarm that is set and cancelled at every frame
+  // wakes it once in a while, and not twice a frame.
+  if (due && (!sleeps_until_ || *due < *sleeps_until_)) changed_.notify_one();
 }
 
 void TimerThread::Run(const std::stop_token& stop) {
@@ -24,7 +27,10 @@ void TimerThread::Run(const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
   while (changed_.wait(lock, stop, [this] { return due_.has_value(); }) && !stop.stop_requested()) {
     const Clock::time_point due = *due_;
-    if (changed_.wait_until(lock, stop, due, [&] { return due_ != due; }) || stop.stop_requested()) continue;
+    sleeps_until_ = due;
+    const bool changed = changed_.wait_until(lock, stop, due, [&] { return due_ != due; });
+    sleeps_until_.reset();
+    if (changed || stop.stop_requested()) continue;
     due_.reset();
     lock.unlock();
     try {

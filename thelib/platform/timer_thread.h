@@ -29,6 +29,7 @@ class TimerThread {
   std::mutex mutex_;
   std::condition_variable_any changed_;
   std::optional<Clock::time_point> due_;
+  std::optional<Clock::time_point> sleeps_until_;  ///< While the thread waits for a due time.
   std::jthread thread_;
 };
 

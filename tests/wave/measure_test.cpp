@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <random>
 
 #include "tests/support/signals.h"
@@ -10,6 +11,7 @@
 #include "wave/measure/marks.h"
 #include "wave/measure/measure_channel.h"
 #include "wave/measure/pulse_edges.h"
+#include "wave/measure/sample_scan.h"
 #include "wave/measure/top_base.h"
 #include "wave/source_wave.h"
 
@@ -219,6 +221,154 @@ TEST(Measure, SplitsBytesIntoExactLevels) {
       const MeanLevels levels = SplitMeanLevels(run, SampleMean(run));
       EXPECT_EQ(levels.low, low) << lows;
       EXPECT_EQ(levels.high, high) << lows;
+    }
+  }
+}
+
+std::vector<std::size_t> Listed(const MarkList& marks) { return {marks.begin(), marks.end()}; }
+
+/// Codes of a signal, or of steps of `count` samples at `level`, in each whole format of 16 bits or fewer: shifted by
+/// 100 where the format has no sign, rounded and held within its range, alone and as the second of two channels.
+struct WholeRuns {
+  struct Encoding {
+    SampleFormat format;
+    bool interleaved;
+    double shift;
+    std::vector<std::byte> whole;
+    std::vector<std::byte> doubles;
+  };
+  std::vector<Encoding> encodings;
+
+  explicit WholeRuns(const std::vector<double>& codes) {
+    for (const SampleFormat format :
+         {SampleFormat::kInt8, SampleFormat::kUint8, SampleFormat::kInt16, SampleFormat::kUint16}) {
+      const bool no_sign = format == SampleFormat::kUint8 || format == SampleFormat::kUint16;
+      const bool bytes = BytesPerSample(format) == 1;
+      const double shift = no_sign ? 100 : 0;
+      std::vector<double> held = codes;
+      for (double& code : held) {
+        code = std::clamp(std::round(code + shift),
+                          no_sign ? 0.0
+                          : bytes ? -128.0
+                                  : -32768.0,
+                          (no_sign ? 2.0 : 1.0) * (bytes ? 128 : 32768) - 1);
+      }
+      for (const bool interleaved : {false, true}) {
+        const std::vector<double> values =
+            interleaved ? test::Interleaved(std::vector<double>(held.size(), shift), held) : held;
+        encodings.push_back(
+            {format, interleaved, shift, Encoded(format, values), Encoded(SampleFormat::kDouble, values)});
+      }
+    }
+  }
+  static SampleRun Run(SampleFormat format, const std::vector<std::byte>& bytes, bool interleaved) {
+    return {format, bytes, interleaved ? 2U : 1U, interleaved ? 1U : 0U};
+  }
+};
+
+std::vector<double> Steps(std::initializer_list<std::pair<double, std::size_t>> holds) {
+  std::vector<double> codes;
+  for (const auto& [level, count] : holds) codes.insert(codes.end(), count, level);
+  return codes;
+}
+
+// Whole samples of 16 bits or fewer, and the whole means of two neighbours, are tested a block at a time against whole
+// levels: each scan finds the place that the walks found testing them one by one as doubles. Levels on, between and
+// beyond the codes, not a number, starts about the blocks and at the end, and the first or the last sample as the one
+// that reaches a level.
+TEST(Measure, ScansWholeSamplesAsTheyAreTestedOneByOne) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const std::vector<double> signals[] = {
+      Signal{.period = 300, .amplitude = 60, .offset = 10, .phase_degrees = 40, .noise = 9}.Samples(3001),
+      Steps({{-20, 33}, {20, 32}, {-20, 31}, {21, 1}}),
+      Steps({{21, 1}, {-20, 64}, {20, 65}}),
+      {7, 9},
+      {7},
+  };
+  const double levels[] = {-kInfinity, -1e9, -20.5, -20, -19.5, 0,         0.25,
+                           10,         20,   20.5,  21,  1e9,   kInfinity, std::numeric_limits<double>::quiet_NaN()};
+  for (const auto& codes : signals) {
+    for (const auto& [format, interleaved, shift, whole, doubles] : WholeRuns(codes).encodings) {
+      const SampleRun series = WholeRuns::Run(SampleFormat::kDouble, doubles, interleaved);
+      const std::size_t size = series.size();
+      const auto at = [&](std::size_t i) { return series.Visit([i](auto run) { return run[i]; }); };
+      // The means of neighbours, as the frequency's walk takes them: whole numbers truncated toward zero.
+      const auto pair_at = [&](std::size_t i) { return std::trunc((at(i) + at(i + 1)) / 2); };
+      const auto first = [](std::size_t from, std::size_t end, auto reached) {
+        for (std::size_t i = from; i < end; ++i) {
+          if (reached(i)) return i;
+        }
+        return std::max(from, end);
+      };
+      WholeRuns::Run(format, whole, interleaved).Visit([&](auto run) {
+        if constexpr (kIsShortWholeRun<decltype(run)>) {
+          const std::size_t pairs_end = size > 0 ? size - 1 : 0;
+          for (const std::size_t from : {std::size_t{0}, std::size_t{1}, size / 2, size - 1, size + 3}) {
+            for (const double level : levels) {
+              const double shifted = level + shift;
+              SCOPED_TRACE(fmt::format("{} of {} as {}{}, from {}, level {}", codes.front(), size,
+                                       static_cast<int>(format), interleaved ? " interleaved" : "", from, shifted));
+              const auto above = WholeReach::AtOrAbove(shifted);
+              const auto below = WholeReach::AtOrBelow(shifted);
+              EXPECT_EQ(FirstSampleReaching(run, std::min(from, size), above),
+                        first(std::min(from, size), size, [&](std::size_t i) { return at(i) >= shifted; }));
+              EXPECT_EQ(FirstSampleReaching(run, std::min(from, size), below),
+                        first(std::min(from, size), size, [&](std::size_t i) { return at(i) <= shifted; }));
+              EXPECT_EQ(
+                  FirstPairReaching(run, from, above),
+                  std::min(first(from, pairs_end, [&](std::size_t i) { return pair_at(i) >= shifted; }), pairs_end));
+              EXPECT_EQ(
+                  FirstPairReaching(run, from, below),
+                  std::min(first(from, pairs_end, [&](std::size_t i) { return pair_at(i) <= shifted; }), pairs_end));
+              const double high = shifted + 15;
+              EXPECT_EQ(FirstPairReaching(run, from, below, WholeReach::AtOrAbove(high)),
+                        std::min(first(from, pairs_end,
+                                       [&](std::size_t i) { return pair_at(i) <= shifted || pair_at(i) >= high; }),
+                                 pairs_end));
+            }
+          }
+        }
+      });
+    }
+  }
+}
+
+// The plateaus of whole samples, found by those scans, are those of the same samples as doubles, which are walked one
+// by one.
+TEST(Pulses, AreMarkedInWholeSamplesAsInTheirDoubles) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<std::vector<double>, std::vector<MeanLevels>> cases[] = {
+      {Signal{.period = 5000, .amplitude = 60, .offset = 10, .phase_degrees = 40, .noise = 2}.Samples(32'768), {}},
+      {Signal{Shape::kPulse, 9000, 25, -3, 100, 0.5, 1}.Samples(32'768), {}},
+      {Signal{Shape::kPulse, 64, 40, 0, 0, 0.3}.Samples(2000), {{10, -40, 40, 1}, {10.5, -39.5, 40.5, 1}}},
+      {Signal{.period = 37, .amplitude = 100, .noise = 30}.Samples(3001), {{0.25, -60, 61, 1}, {0, -60, kNan, 1}}},
+      {Steps({{-20, 33}, {20, 32}, {-20, 31}, {20, 1}}), {{0, -20, 20, 1}}},
+      {{7}, {{7, kNan, kNan, 0}}},
+  };
+  for (const auto& [codes, extra_levels] : cases) {
+    for (const auto& [format, interleaved, shift, whole, doubles] : WholeRuns(codes).encodings) {
+      const SampleRun run = WholeRuns::Run(format, whole, interleaved);
+      const SampleRun series = WholeRuns::Run(SampleFormat::kDouble, doubles, interleaved);
+      std::vector<MeanLevels> levels = {SplitMeanLevels(run, SampleMean(run))};
+      for (MeanLevels shifted : extra_levels) {
+        for (double* level : {&shifted.mean, &shifted.low, &shifted.high}) *level += shift;
+        levels.push_back(shifted);
+      }
+      for (const MeanLevels& level : levels) {
+        for (const double sensitivity : {0.0, 0.3, 0.5, 1.0}) {
+          SCOPED_TRACE(fmt::format("{} samples as {}{}, levels {} {} {}, sensitivity {}", codes.size(),
+                                   static_cast<int>(format), interleaved ? " interleaved" : "", level.mean, level.low,
+                                   level.high, sensitivity));
+          const EdgeMarkInfo marks = FindPulseEdges(run, level, sensitivity);
+          const EdgeMarkInfo plain = FindPulseEdges(series, level, sensitivity);
+          for (const auto& [side, plain_side] : {std::pair{&marks.high, &plain.high}, {&marks.low, &plain.low}}) {
+            EXPECT_EQ(Listed(side->entries), Listed(plain_side->entries));
+            EXPECT_EQ(Listed(side->exits), Listed(plain_side->exits));
+            EXPECT_EQ(Listed(side->extremes), Listed(plain_side->extremes));
+          }
+          EXPECT_EQ(marks.largest_step, plain.largest_step);
+        }
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "wave/measure/marks.h"
+#include "wave/measure/sample_scan.h"
 
 namespace korvane {
 namespace {
@@ -40,12 +41,17 @@ class PairWalk {
     return false;
   }
   bool RiseTo(double level) {
+    if constexpr (kIsShortWholeRun<Run>) return Found(FirstPairReaching(run_, next_, WholeReach::AtOrAbove(level)));
     return Until([level](double value) { return value >= level; });
   }
   bool FallTo(double level) {
+    if constexpr (kIsShortWholeRun<Run>) return Found(FirstPairReaching(run_, next_, WholeReach::AtOrBelow(level)));
     return Until([level](double value) { return value <= level; });
   }
   bool LeaveBand(double low, double high) {
+    if constexpr (kIsShortWholeRun<Run>) {
+      return Found(FirstPairReaching(run_, next_, WholeReach::AtOrBelow(low), WholeReach::AtOrAbove(high)));
+    }
     return Until([low, high](double value) { return value <= low || value >= high; });
   }
 
@@ -53,6 +59,16 @@ class PairWalk {
   double value() const { return PairMean(position()); }
 
  private:
+  /// Where Until() would leave the walk, from the place that a scan for the same pair has found, the last if none.
+  bool Found(std::size_t at) {
+    if (at + 1 < run_.size()) {
+      next_ = at + 1;
+      return true;
+    }
+    next_ = std::max(next_, at);
+    return false;
+  }
+
   Run run_;
   std::size_t next_ = 0;
 };

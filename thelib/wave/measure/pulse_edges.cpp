@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "wave/measure/sample_scan.h"
+
 namespace korvane {
 namespace {
 
@@ -35,6 +37,13 @@ class PlateauWalk {
 
   /// Moves past the next sample at or beyond `level`; false at the end of the channel.
   bool Reach(double side, double level) {
+    if constexpr (kIsShortWholeRun<Run>) {
+      const WholeReach reach = side == kHighSide ? WholeReach::AtOrAbove(level) : WholeReach::AtOrBelow(level);
+      next_ = FirstSampleReaching(run_, next_, reach);
+      if (next_ == run_.size()) return false;
+      ++next_;
+      return true;
+    }
     while (next_ < run_.size()) {
       if (side * run_[next_++] >= side * level) return true;
     }

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <random>
@@ -186,6 +187,57 @@ TEST(Measure, SumsTheSpreadsOfTwoSeriesSideBySideAsOneAtATime) {
 }
 
 // Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
+// The spread of 16-bit samples is summed in eight lanes in a fixed order, on every processor as the vector loop that
+// left the order to the compiler summed it: sample i of the whole eights in lane i % 8, the rest in lane 0 (for a
+// channel between another's, the eights end before its last sample), the lanes added one after another. Every bit of
+// the levels and of the RMS value is that order's, at lengths about the lanes.
+TEST(Measure, SplitsWordsInEightLanesInOrder) {
+  std::mt19937 random(5);
+  for (const SampleFormat format : {SampleFormat::kInt16, SampleFormat::kUint16}) {
+    for (const std::size_t channels : {1, 2}) {
+      for (const std::size_t count : {1, 7, 8, 9, 15, 16, 17, 64, 1001, 32'768}) {
+        SCOPED_TRACE(fmt::format("{} samples as {} of {} channels", count, static_cast<int>(format), channels));
+        std::uniform_int_distribution<int> code(format == SampleFormat::kInt16 ? -30'000 : 0, 30'000);
+        std::vector<double> codes(count * channels);
+        for (double& value : codes) value = code(random);
+        const std::vector<std::byte> bytes = Encoded(format, codes);
+        const SampleRun run(format, bytes, channels, channels - 1);
+        const double mean = SampleMean(run) + 0.3;
+
+        std::array<double, 8> distances{}, balance{}, squares{}, power{}, above{}, below{};
+        const std::size_t whole = (channels == 1 ? count : count - 1) / 8 * 8;
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::size_t lane = i < whole ? i % 8 : 0;
+          const double x = codes[i * channels + channels - 1];
+          const double distance = x - mean;
+          distances[lane] += std::abs(distance);
+          balance[lane] += distance;
+          squares[lane] += distance * distance;
+          power[lane] += x * x;
+          above[lane] += distance > 0;
+          below[lane] += distance < 0;
+        }
+        const auto total = [](const std::array<double, 8>& lanes) {
+          double sum = 0;
+          for (const double lane : lanes) sum += lane;
+          return sum;
+        };
+        // To the bit, also where a side has no samples and its level is not a number.
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        const Spread spread = SplitMeanLevelsAndRms(run, mean);
+        EXPECT_EQ(bits(spread.levels.low), bits(mean - (total(distances) - total(balance)) / 2 / total(below)));
+        EXPECT_EQ(bits(spread.levels.high), bits(mean + (total(distances) + total(balance)) / 2 / total(above)));
+        EXPECT_EQ(bits(spread.levels.deviation), bits(std::sqrt(total(squares) / static_cast<double>(count))));
+        EXPECT_EQ(bits(spread.rms), bits(std::sqrt(total(power) / static_cast<double>(count))));
+        const MeanLevels levels = SplitMeanLevels(run, mean);
+        EXPECT_EQ(bits(levels.low), bits(spread.levels.low));
+        EXPECT_EQ(bits(levels.high), bits(spread.levels.high));
+        EXPECT_EQ(bits(levels.deviation), bits(spread.levels.deviation));
+      }
+    }
+  }
+}
+
 TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
   struct Case {
     SampleFormat format;

@@ -17,6 +17,8 @@ template <typename T, std::size_t kStride>
 class TypedRun {
  public:
   using Sample = T;
+  /// Samples from one of this run's to the next.
+  static constexpr std::size_t kSpacing = kStride;
 
   TypedRun(const std::byte* first, std::size_t count) : first_(first), count_(count) {}
 

@@ -109,15 +109,16 @@ LogicPattern Board::logic_pattern() const {
 }
 
 void Board::SetFaults(Faults faults) {
-  const std::lock_guard lock(mutex_);
-  surroundings_.faults = std::move(faults);
-  Deliver();
+  ChangeFaults([&](Faults& now) { now = std::move(faults); });
 }
 
 void Board::ChangeFaults(const std::function<void(Faults&)>& change) {
   const std::lock_guard lock(mutex_);
   change(surroundings_.faults);
   Deliver();
+  // A late block may come at another time now.
+  reschedule_ = true;
+  changed_.notify_one();
 }
 
 void Board::SetHeld(bool held) {
@@ -250,7 +251,7 @@ void Board::SubmitRead(Claim claim, Pipes::Read read) {
   pipes_.Submit(std::move(read));
   Deliver();
   // A paced stream goes on when there is a read to fill.
-  if (pipes_.Due(Now())) {
+  if (pipes_.Due(surroundings_.faults, Now())) {
     reschedule_ = true;
     changed_.notify_one();
   }
@@ -267,7 +268,8 @@ void Board::Run(const std::stop_token& stop) {
   const auto rescheduled = [this] { return reschedule_; };
   while (!stop.stop_requested()) {
     auto due = firmware_->Due();
-    if (const auto stream_due = pipes_.Due(Now())) due = std::min(due.value_or(*stream_due), *stream_due);
+    if (const auto stream_due = pipes_.Due(surroundings_.faults, Now()))
+      due = std::min(due.value_or(*stream_due), *stream_due);
     if (due) {
       changed_.wait_for(lock, stop, std::chrono::ceil<std::chrono::microseconds>(Seconds(*due - Now())), rescheduled);
     } else {
@@ -323,7 +325,7 @@ void Board::ReceiveSerial(std::span<const std::uint8_t> bytes) {
 }
 
 void Board::Deliver() {
-  if (terminal_) return terminal_->Send(pipes_.TakeAll(surroundings_.faults));
+  if (terminal_) return terminal_->Send(pipes_.TakeAll(surroundings_.faults, Now()));
   pipes_.Deliver(surroundings_.faults, Now());
   if (pipes_.TakeCut()) {
     unplug_due_ = true;

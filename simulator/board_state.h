@@ -117,6 +117,8 @@ struct Faults {
   std::optional<Bytes> information_block{};          ///< Sent in place of the model's own.
   int short_sample_blocks = 0;                       ///< Sample blocks that end half way.
   int lost_sample_blocks = 0;                        ///< Captures whose block never leaves the board.
+  int late_sample_blocks = 0;                        ///< Captures whose block is held up on its way to the host.
+  double block_lateness_seconds = 0;                 ///< How long after its capture such a block comes.
   std::optional<std::uint64_t> stall_after_bytes{};  ///< The sample pipe delivers this much more, then nothing.
   bool halted = false;                               ///< Every USB transfer fails.
   bool no_reply_pipe = false;                        ///< The interface lacks endpoint 0x81.

@@ -43,10 +43,13 @@ void Pipes::SendReply(const Bytes& reply) {
 }
 
 void Pipes::SendBlock(Bytes block) {
+  if (!held_up_.empty()) return held_up_.push_back({std::move(block)});
   DropSamples();
   samples_size_ = block.size();
   stream_ = std::make_shared<BlockStream>(std::move(block));
 }
+
+void Pipes::SendLateBlock(Bytes block, double now) { held_up_.push_back({std::move(block), now}); }
 
 void Pipes::SendStream(std::shared_ptr<const SampleStream> stream, std::uint64_t bytes, const StreamTiming& timing,
                        Faults& faults) {
@@ -70,6 +73,7 @@ void Pipes::DropSamples() {
 void Pipes::DropEverything() {
   DropSamples();
   reply_pieces_.clear();
+  held_up_.clear();
 }
 
 void Pipes::Submit(Read read) {
@@ -93,19 +97,27 @@ void Pipes::Deliver(Faults& faults, double now) {
   if (faults.halted) return EndReads(UsbOutcome::kFailed);
   DeliverReplies();
 
-  const std::uint64_t available = Available(now);
-  while (!sample_reads_.empty() && samples_sent_ < available) {
-    Read& read = sample_reads_.front();
-    read.filled += TakeSamples(read.buffer.subspan(read.filled), available, faults);
-    // A transfer ends when it is full, or with the short packet that ends the stream.
-    if (read.filled < read.buffer.size() && samples_sent_ < samples_size_) break;
-    End(sample_reads_, sample_reads_.begin(), UsbOutcome::kCompleted);
-  }
+  do {
+    const std::uint64_t available = Available(now);
+    while (!sample_reads_.empty() && samples_sent_ < available) {
+      Read& read = sample_reads_.front();
+      read.filled += TakeSamples(read.buffer.subspan(read.filled), available, faults);
+      // A transfer ends when it is full, or with the short packet that ends the stream.
+      if (read.filled < read.buffer.size() && samples_sent_ < samples_size_) break;
+      End(sample_reads_, sample_reads_.begin(), UsbOutcome::kCompleted);
+    }
+    // Blocks that are held up come only into a read that waits for them: no new capture drops them.
+  } while (!sample_reads_.empty() && TakeHeldUpBlock(faults, now));
   // The limit stays until the cable is out.
   if (cut_at_ && samples_sent_ >= *cut_at_ && !cut_taken_) cut_ = true;
 }
 
-std::optional<double> Pipes::Due(double now) const {
+std::optional<double> Pipes::Due(const Faults& faults, double now) const {
+  // Only blocks are held up, and they are there at once once they come.
+  if (!held_up_.empty() && held_up_.front().taken) {
+    const double comes = *held_up_.front().taken + faults.block_lateness_seconds;
+    if (comes > now) return comes;
+  }
   const std::uint64_t end =
       std::min({samples_size_, stall_at_.value_or(samples_size_), cut_at_.value_or(samples_size_)});
   if (sample_reads_.empty() || samples_sent_ >= end || timing_.pace == StreamPace::kInstant) return std::nullopt;
@@ -123,14 +135,27 @@ bool Pipes::TakeCut() {
   return std::exchange(cut_, false);
 }
 
-Bytes Pipes::TakeAll(Faults& faults) {
+Bytes Pipes::TakeAll(Faults& faults, double now) {
   Bytes bytes;
   for (const Bytes& piece : reply_pieces_) bytes.insert(bytes.end(), piece.begin(), piece.end());
   reply_pieces_.clear();
-  const std::size_t replies = bytes.size();
-  bytes.resize(replies + static_cast<std::size_t>(samples_size_ - samples_sent_));
-  bytes.resize(replies + TakeSamples(std::span(bytes).subspan(replies), samples_size_, faults));
+  do {
+    const std::size_t before = bytes.size();
+    bytes.resize(before + static_cast<std::size_t>(samples_size_ - samples_sent_));
+    bytes.resize(before + TakeSamples(std::span(bytes).subspan(before), samples_size_, faults));
+  } while (TakeHeldUpBlock(faults, now));
   return bytes;
+}
+
+bool Pipes::TakeHeldUpBlock(const Faults& faults, double now) {
+  if (held_up_.empty() || samples_sent_ < samples_size_) return false;
+  if (const auto taken = held_up_.front().taken; taken && *taken + faults.block_lateness_seconds > now) return false;
+  Bytes block = std::move(held_up_.front().block);
+  held_up_.pop_front();
+  DropSamples();
+  samples_size_ = block.size();
+  stream_ = std::make_shared<BlockStream>(std::move(block));
+  return true;
 }
 
 void Pipes::DeliverReplies() {

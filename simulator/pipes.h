@@ -44,8 +44,11 @@ class Pipes {
   };
 
   void SendReply(const Bytes& reply);
-  /// Samples that are there at once.
+  /// Samples that are there at once, unless a late block holds the pipe up: then they come after it.
   void SendBlock(Bytes block);
+  /// A block taken at `now` that comes `Faults::block_lateness_seconds` later, as a transfer held up on the way would.
+  /// It holds up what follows it on the pipe.
+  void SendLateBlock(Bytes block, double now);
   /// Takes the faults that concern the next stream.
   void SendStream(std::shared_ptr<const SampleStream> stream, std::uint64_t bytes, const StreamTiming& timing,
                   Faults& faults);
@@ -59,22 +62,31 @@ class Pipes {
 
   /// Completes what reads it can.
   void Deliver(Faults& faults, double now);
-  /// When Deliver() next has more samples for a waiting read.
-  std::optional<double> Due(double now) const;
+  /// When Deliver() next has more samples for a waiting read, or a late block comes.
+  std::optional<double> Due(const Faults& faults, double now) const;
   /// Whether the stream has just reached the byte at which the cable is to be pulled. True once.
   bool TakeCut();
 
   /// For a serial line, which has one stream for everything.
-  Bytes TakeAll(Faults& faults);
+  Bytes TakeAll(Faults& faults, double now);
 
  private:
+  /// A block on its way that waits for the late one ahead of it, or the late one itself.
+  struct HeldUpBlock {
+    Bytes block;
+    std::optional<double> taken{};  ///< When the late one was taken.
+  };
+
   void DeliverReplies();
+  /// Puts the block in front of those that are held up into the pipe, once the pipe is empty and the block may come.
+  bool TakeHeldUpBlock(const Faults& faults, double now);
   std::uint64_t Available(double now) const;
   std::size_t TakeSamples(std::span<std::uint8_t> buffer, std::uint64_t available, Faults& faults);
 
   std::deque<Read> reply_reads_;
   std::deque<Read> sample_reads_;
   std::deque<Bytes> reply_pieces_;
+  std::deque<HeldUpBlock> held_up_;
   std::shared_ptr<const SampleStream> stream_;
   StreamTiming timing_;
   std::uint64_t samples_size_ = 0;

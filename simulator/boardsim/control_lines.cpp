@@ -140,6 +140,14 @@ bool Obey(Board& board, std::string_view verb, Words words) {
     board.ChangeFaults([&](Faults& faults) {
       (verb == "silent" ? faults.silent_identifications : faults.lost_sample_blocks) = *count;
     });
+  } else if (verb == "late") {
+    const auto milliseconds = words.empty() ? std::nullopt : Parse<double>(words[0]);
+    const auto count = ParseOr(words, 1, 1);
+    if (!milliseconds || *milliseconds < 0 || !count || words.size() > 2) return false;
+    board.ChangeFaults([&](Faults& faults) {
+      faults.late_sample_blocks = *count;
+      faults.block_lateness_seconds = *milliseconds / 1000;
+    });
   } else if (verb == "pace") {
     const auto pace = words.empty() ? kPaces.end() : kPaces.find(words[0]);
     const auto burst = ParseOr(words, 1, 0.0);

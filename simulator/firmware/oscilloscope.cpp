@@ -107,7 +107,7 @@ std::optional<double> OscilloscopePart::Due() const {
 
 void OscilloscopePart::Advance(double now) {
   if (phase_ == Phase::kSearching && due_ <= now) Search(now);
-  if (phase_ == Phase::kSampling && due_ <= now) SendCapture();
+  if (phase_ == Phase::kSampling && due_ <= now) SendCapture(now);
 }
 
 OscilloscopeState OscilloscopePart::State() const {
@@ -201,7 +201,7 @@ void OscilloscopePart::SampleFrom(double start, double now, double signal_delay)
   phase_ = Phase::kSampling;
 }
 
-void OscilloscopePart::SendCapture() {
+void OscilloscopePart::SendCapture(double now) {
   phase_ = Phase::kIdle;
   ++state_.blocks;
   // Without a trigger the memory is read from its beginning, and the trigger's place is the pairs that precede it.
@@ -218,6 +218,7 @@ void OscilloscopePart::SendCapture() {
     SendTriggerReport((first_place + pairs_before_trigger_) % pairs_, converters[TriggerChannel()]);
   }
   if (Strikes(surroundings_.faults.lost_sample_blocks)) return;
+  if (Strikes(surroundings_.faults.late_sample_blocks)) return pipes_.SendLateBlock(std::move(block), now);
   pipes_.SendBlock(std::move(block));
 }
 

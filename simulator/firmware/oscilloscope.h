@@ -48,7 +48,7 @@ class OscilloscopePart {
   void Search(double now);
   /// The signals are sampled from `start + signal_delay` on.
   void SampleFrom(double start, double now, double signal_delay = 0);
-  void SendCapture();
+  void SendCapture(double now);
   void SampleChannels(const std::array<Converter, 2>& converters, std::size_t first_place);
   void SendCounterEvent();
   void SendTriggerReport(std::size_t position, const Converter& converter);

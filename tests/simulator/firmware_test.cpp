@@ -134,13 +134,39 @@ TEST(Pipes, LetAStreamOutAsFastAsItIsReadByItsClockOrInBurstsUntilItStalls) {
       pipes.Deliver(faults, c.early);
       EXPECT_FALSE(result);
     }
-    EXPECT_NEAR(pipes.Due(c.early).value_or(-1), c.due, 0.002);
+    EXPECT_NEAR(pipes.Due(faults, c.early).value_or(-1), c.due, 0.002);
     pipes.Deliver(faults, c.done);
     EXPECT_EQ(result.has_value(), c.done > 0) << static_cast<int>(c.pace);
     if (result) {
       EXPECT_EQ(buffer.back(), 99);
     }
   }
+}
+
+// As a transfer held up on the way: what the board sends after it waits behind it, and no new capture drops it.
+TEST(Pipes, HoldUpTheBlocksBehindALateOneUntilItComes) {
+  Pipes pipes;
+  Faults faults{.block_lateness_seconds = 1};
+  pipes.SendLateBlock({1, 1}, 10);
+  pipes.SendBlock({2, 2});
+  pipes.DropSamples();
+  pipes.SendBlock({3, 3});
+  std::vector<Bytes> blocks;
+  const auto read = [&](double now) {
+    auto buffer = std::make_shared<Bytes>(4);
+    pipes.Submit({nullptr, kSampleEndpoint, *buffer, [&, buffer](UsbResult ended) {
+                    blocks.emplace_back(buffer->begin(), buffer->begin() + static_cast<std::ptrdiff_t>(ended.bytes));
+                  }});
+    pipes.Deliver(faults, now);
+  };
+  read(10.5);
+  EXPECT_TRUE(blocks.empty());
+  EXPECT_EQ(pipes.Due(faults, 10.5), std::optional(11.0));
+  pipes.Deliver(faults, 11);
+  read(11);
+  read(11);
+  EXPECT_THAT(blocks, ElementsAre(Bytes{1, 1}, Bytes{2, 2}, Bytes{3, 3}));
+  EXPECT_FALSE(pipes.Due(faults, 11));
 }
 
 TEST(Oscilloscope, NoiseJumpsAheadAsIfDrawn) {

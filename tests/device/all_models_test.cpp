@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <numeric>
 #include <set>
 
 #include "device/sources/generator/generator_models.h"
@@ -209,6 +210,39 @@ TEST_P(AllModels, AskAgainForABlockThatTheBoardLoses) {
 
   rig.Open({1});
   EXPECT_EQ(rig.sink.NextSamples().frame_number, 1U);
+}
+
+// A block that comes after the board has been given up on belongs to no later capture. Each capture has a level of its
+// own on CH1, which its frame must show.
+TEST_P(AllModels, ShowEachCaptureInItsOwnFrameAfterABlockHasComeLate) {
+  const auto wire = [&](double volts) {
+    rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = volts});
+  };
+  const auto level = [](const WaveUpdateMsg& frame) {
+    const std::vector<double> volts = VoltsOf(frame, 1);
+    return std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size());
+  };
+  wire(-0.6);
+  rig.Open({1});
+  EXPECT_NEAR(level(rig.sink.NextSamples()), -0.6, 0.15);
+
+  const int taken = rig.board.Oscilloscope().blocks;
+  rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
+  wire(0.6);
+  rig.sink.Release();
+  ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
+  double expected = 0;
+  wire(expected);
+  clock->Advance(*clock->Left());
+  // Its time is over, and the block comes while the host still reads what the board sends.
+  ASSERT_TRUE(WaitFor([&] { return clock->Left().has_value(); }));
+  rig.board.ChangeFaults([](simulator::Faults& faults) { faults.block_lateness_seconds = 0; });
+
+  for (const double next : {-0.3, 0.3, -0.6}) {
+    EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
+    wire(expected = next);
+  }
+  EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
 }
 
 TEST_P(AllModels, PutTheTriggerPointWhereTheSignalCrossesTheLevel) {

@@ -598,6 +598,7 @@ TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
   const auto clock = std::make_shared<ManualClock>();
   BoardOptions options = OptionsWith(clock);
   options.timing.block_slack = milliseconds(100);
+  options.timing.late_block_wait = milliseconds(30);
   options.timing.pause_scale = 1;
   PlayedBoard played;
   const auto device = PlayedDevice(played, options);
@@ -619,11 +620,16 @@ TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
   scope.accepts = true;
   played.Reply({2, 255, 16, 1});
 
+  // What the board still sends is read for a while longer, and only then does the packet behind it leave.
   device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .capture = milliseconds(50)});
   device->PushBackCommand(Command(kScope, kTriggerMode));
   played.Steps(5);
   ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
   clock->Advance(milliseconds(150));
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(30); }));
+  EXPECT_EQ(played.Codes(3).size(), 3U);
+  EXPECT_EQ(scope.lost, 0);
+  clock->Advance(milliseconds(30));
   EXPECT_THAT(played.Codes(4), ElementsAre(2, 16, 2, 17));
   EXPECT_EQ(scope.lost, 1);
   played.Reply({2, 255, 17, 1});

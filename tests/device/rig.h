@@ -254,6 +254,15 @@ struct ScopeRig : Rig {
   std::unique_ptr<BasicSbqUsbWave> scope;
 };
 
+/// Lets the limit on the block that a board is taking run out, once it is armed, and the wait after it for a block that
+/// only comes late.
+inline void GiveUpOnBlock(ManualClock& clock) {
+  ASSERT_TRUE(WaitFor([&] { return clock.Left().has_value(); }));
+  clock.Advance(*clock.Left());
+  ASSERT_TRUE(WaitFor([&] { return clock.Left().has_value(); }));
+  clock.Advance(*clock.Left());
+}
+
 /// Lets the board lose its next `count` blocks, and the time of each pass. Call it while a frame or notice is held,
 /// which it lets go.
 inline void LoseBlocks(ScopeRig& rig, ManualClock& clock, int count) {
@@ -261,8 +270,8 @@ inline void LoseBlocks(ScopeRig& rig, ManualClock& clock, int count) {
   rig.board.SetFaults({.lost_sample_blocks = count});
   rig.sink.Flow();
   for (int lost = 0; lost < count; ++lost, ++taken) {
-    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock.Left(); }));
-    clock.Advance(*clock.Left());
+    ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken; }));
+    GiveUpOnBlock(clock);
   }
 }
 

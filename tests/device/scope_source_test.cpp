@@ -211,7 +211,7 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
     ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); })) << model;
     EXPECT_GE(*clock->Left(), longest) << model;
     const auto asked = acquires(rig);
-    clock->Advance(*clock->Left());
+    GiveUpOnBlock(*clock);
     EXPECT_EQ(rig.sink.NextSamples().sample_rate, 1000U) << model;
     EXPECT_GT(acquires(rig), asked) << model;
   }

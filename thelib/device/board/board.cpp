@@ -183,6 +183,7 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock, SampleList::State str
   phase_alarm_.Cancel();
   serial_gap_alarm_.Cancel();
   block_alarm_.Cancel();
+  draining_block_ = false;
   identification_.reset();
   awaited_ = Awaited::kNothing;
   ++read_number_;

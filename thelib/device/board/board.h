@@ -157,6 +157,9 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void AwaitBlock(const BlockRequest& request);
   void GiveBlockMoreTime();
   void LoseBlock();
+  /// Throws away what comes of a serial sample packet after its time.
+  void DrainSerialBytes(std::span<const std::uint8_t> bytes);
+  void GiveUpBlock();
 
   void CloseIfUnused();
   /// A stream that is under way ends in `stream_end`.
@@ -203,6 +206,7 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   BoardPart block_part_{};
   bool block_in_reply_ = false;
   std::chrono::milliseconds block_limit_{};
+  bool draining_block_ = false;  // Its time is over, and what still comes of it is thrown away.
 
   Worker worker_{"board", WakeUps::kPrompt};
   WorkerAlarm phase_alarm_{worker_};

@@ -36,6 +36,9 @@ struct BoardTiming {
   Milliseconds chunk_limit{2000};
   /// How much later than the board should have taken it a capture's block may come before it counts as lost.
   Milliseconds block_slack{2000};
+  /// How long the read of a lost block goes on, so that a block that only comes late is thrown away there and not taken
+  /// for the next capture's.
+  Milliseconds late_block_wait{500};
   /// A serial packet that is still incomplete after this much silence is given up.
   Milliseconds serial_gap_limit{500};
   /// How long a board that nobody uses any more is given to answer its last packets.

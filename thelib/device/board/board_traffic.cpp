@@ -90,6 +90,7 @@ void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
     OnResponse(serial_bytes_);
     serial_bytes_.clear();
   };
+  if (draining_block_) return DrainSerialBytes(bytes);
   if (block_in_reply_) GiveBlockMoreTime();
   serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
   IsWholeSerialPacket() ? deliver() : serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
@@ -139,6 +140,7 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
     block_ = block;
     worker_.Post([this, read] {
       if (read != read_number_) return;
+      if (draining_block_) return GiveUpBlock();
       block_alarm_.Cancel();
       DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
       ReleaseAwaitedSamples();
@@ -235,6 +237,7 @@ void BasicUsbDev::CancelChunkedRead(std::shared_ptr<SampleList> list) {
 void BasicUsbDev::EndRead(SampleList::State state) {
   ++read_number_;
   block_alarm_.Cancel();
+  draining_block_ = false;
   link().CancelRead();
   if (stream_) std::exchange(stream_, nullptr)->End(state);
 }
@@ -246,13 +249,34 @@ void BasicUsbDev::AwaitBlock(const BlockRequest& request) {
   block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
 }
 
+// Also one whose time is over: a board that says it still waits for its trigger has not lost the block.
 void BasicUsbDev::GiveBlockMoreTime() {
-  if (block_alarm_.IsSet()) block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
+  if (!block_alarm_.IsSet()) return;
+  draining_block_ = false;
+  block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
 }
 
-// As a transfer may be lost on the way. The capture's listener asks again, and the queue goes on if it waits.
+// As a transfer may be lost on the way. But a block that is only late would still come, and the read of the next
+// capture would take it for its own, and so on with every capture after it. So the block's read, or on a serial board
+// the line, goes on for a while, and what still comes of it is thrown away before the capture is asked for again: the
+// blocks of neither generation tell to which capture they belong.
 void BasicUsbDev::LoseBlock() {
+  draining_block_ = true;
+  if (block_in_reply_) serial_gap_alarm_.Cancel();
+  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(); });
+}
+
+// Up to the end of the packet, which may take a while to come at the pace of the line, as long as it keeps coming.
+void BasicUsbDev::DrainSerialBytes(std::span<const std::uint8_t> bytes) {
+  serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
+  if (!IsPartialSerialSamplePacket(serial_bytes_)) return GiveUpBlock();
+  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(); });
+}
+
+// The capture's listener asks again, and the queue goes on if it waits.
+void BasicUsbDev::GiveUpBlock() {
   EndRead(SampleList::State::kComplete);
+  if (block_in_reply_) serial_bytes_.clear();
   listeners_.Dispatch(MaskOf(block_part_), [](BoardListener& listener) { listener.OnBlockLost(); });
   ReleaseAwaitedSamples();
 }

@@ -235,8 +235,7 @@ struct ScriptedLine final : BoardLink {
 /// and a packet that is incomplete is not handed up by the gap limit within a test's time.
 class ScriptedSerialBoard {
  public:
-  ScriptedSerialBoard(std::string_view model, BoardPart part) {
-    BoardOptions options = PatientOptions();
+  ScriptedSerialBoard(std::string_view model, BoardPart part, BoardOptions options = PatientOptions()) {
     options.timing.serial_gap_limit = std::chrono::minutes(1);
     device = std::make_shared<BasicUsbDev>(
         devinfo{},
@@ -290,6 +289,31 @@ TEST(Replies, OfASerialBoardAreReassembled) {
   board.SendBytes(5, packet);
   board.SendBytes(6, Bytes{2, 255, 1});
   EXPECT_THAT(board.listener->Replies(2), ElementsAre(packet, Bytes{2, 255, 1}));
+}
+
+// A serial board's samples come at the pace of its line: each piece gives the packet its time afresh, however long the
+// whole takes.
+TEST(Replies, OfASerialBoardAreNeverCutShortWhileTheirPiecesComeInTime) {
+  using std::chrono::milliseconds;
+  const auto clock = std::make_shared<ManualClock>();
+  BoardOptions options = OptionsWith(clock);
+  options.timing.block_slack = milliseconds(100);
+  ScriptedSerialBoard board("", kScope, options);
+  Bytes packet(21 + 150, 2);
+  packet[1] = 1;
+  std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  board.device->PushBackCommand(Command(kScope, kAcquire), {.capture = milliseconds(50)});
+
+  constexpr std::size_t kPieceBytes = 50;
+  const std::span<const std::uint8_t> bytes = packet;
+  for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+    ASSERT_TRUE(WaitFor([&] { return clock->Left() == milliseconds(150); }));
+    clock->Advance(milliseconds(100));
+    board.Send(5, {bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at))});
+  }
+  EXPECT_THAT(board.listener->Replies(1), ElementsAre(packet));
+  EXPECT_TRUE(WaitFor([&] { return !clock->Left(); }));
+  EXPECT_EQ(board.listener->lost, 0);
 }
 
 // An answer taken as whole before its end would lose its last byte to an answer of its own, and one that waited for

@@ -225,12 +225,24 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
   EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
   const auto asked = acquires(rig);
   for (int wait = 0; wait < 5; ++wait) {
-    ASSERT_TRUE(clock->Left());
+    // Each time the board has said it, which the notice before this one told.
+    ASSERT_EQ(clock->Left(), milliseconds(2 * 1024));
     clock->Advance(*clock->Left() - milliseconds(1));
     EXPECT_EQ(StatusOf(rig.sink.Next()), kWaitingForTrigger);
   }
   EXPECT_EQ(acquires(rig), asked);
   EXPECT_EQ(rig.board.Oscilloscope().blocks, 0);
+
+  // Once the board has found its trigger it says no more, and its block's time runs out. The count of its signal goes
+  // with the capture, ahead of everything else that comes then.
+  rig.board.SetFaults({.lost_sample_blocks = 1});
+  rig.scope->SetTriggerLevel(0);
+  rig.sink.Flow();
+  ASSERT_TRUE(WaitFor([&] { return rig.scope->frequency_counter().valid; }));
+  GiveUpOnBlock(*clock);
+  EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
+  EXPECT_EQ(rig.board.Oscilloscope().blocks, 2);
+  EXPECT_GT(acquires(rig), asked);
 }
 
 // Nor does a board that may wait for its trigger without a word lose its channels for the captures that it never sends.

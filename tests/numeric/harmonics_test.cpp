@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numbers>
 #include <regex>
@@ -172,6 +173,26 @@ TEST(Harmonics, SearchRanges) {
   EXPECT_EQ(find_spur_bin(magnitude, info, 2), 120);
   magnitude[79] = 4;
   EXPECT_EQ(find_spur_bin(magnitude, info, 2), 79);
+}
+
+// The search looks at blocks of bins by their largest first: the first of equal spurs wins wherever the blocks begin,
+// and bins that are not numbers never do.
+TEST(Harmonics, FindsTheFirstOfEqualSpursAndPassesOverNaN) {
+  Values magnitude(4096, 1e-3);
+  magnitude[2000] = 1;
+  const HarmonicInfo info{.m_harmonic_freq = {2000}, .m_harmonic_bin = {2000}};
+  magnitude[10] = magnitude[3000] = NAN;
+  magnitude[300] = magnitude[493] = 0.5;
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 300);
+  magnitude[3500] = magnitude[3563] = magnitude[3564] = 0.6;
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 3500);
+  magnitude[3499] = 0.6;
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 3499);
+  magnitude[130] = 0.6;
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), 130);
+  std::fill(magnitude.begin() + 4, magnitude.end(), NAN);
+  magnitude[2000] = 1;
+  EXPECT_EQ(find_spur_bin(magnitude, info, 2), std::nullopt);
 }
 
 TEST(Harmonics, DegenerateSpectraGiveZerosNotNaN) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -34,6 +36,30 @@ struct BinRange {
 
   bool Holds(std::size_t bin) const { return bin >= first && bin < end; }
 };
+
+/// The spur's search takes blocks of this many bins.
+constexpr std::size_t kSpurBlock = 64;
+
+typedef double Pair __attribute__((vector_size(16)));
+
+/// The largest of the values that are numbers; minus infinity if none is. In two pairs of lanes, which need not wait
+/// on each other.
+double Largest(std::span<const double> values) {
+  constexpr double kLeast = -std::numeric_limits<double>::infinity();
+  Pair low{kLeast, kLeast}, high = low;
+  std::size_t i = 0;
+  for (; i + 4 <= values.size(); i += 4) {
+    Pair x, y;
+    std::memcpy(&x, &values[i], sizeof x);
+    std::memcpy(&y, &values[i + 2], sizeof y);
+    low = x > low ? x : low;
+    high = y > high ? y : high;
+  }
+  low = high > low ? high : low;
+  double largest = low[1] > low[0] ? low[1] : low[0];
+  for (; i < values.size(); ++i) largest = values[i] > largest ? values[i] : largest;
+  return largest;
+}
 
 double Power(std::span<const double> magnitude, BinRange range) {
   if (range.first >= range.end) return 0;
@@ -174,11 +200,16 @@ std::optional<std::size_t> find_spur_bin(std::span<const double> magnitude, cons
 
   std::optional<std::size_t> spur;
   double highest = -1;
+  // Bin by bin only in the blocks whose largest bin, found in vector lanes, is higher than any before: few are.
   const auto search = [&](BinRange range) {
-    for (std::size_t bin = range.first; bin < range.end; ++bin) {
-      if (magnitude[bin] > highest) [[unlikely]] {
-        highest = magnitude[bin];
-        spur = bin;
+    for (std::size_t first = range.first; first < range.end; first += kSpurBlock) {
+      const std::size_t end = std::min(first + kSpurBlock, range.end);
+      if (!(Largest(magnitude.subspan(first, end - first)) > highest)) continue;
+      for (std::size_t bin = first; bin < end; ++bin) {
+        if (magnitude[bin] > highest) {
+          highest = magnitude[bin];
+          spur = bin;
+        }
       }
     }
   };

@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "tests/support/signals.h"
 #include "wave/measure/frequency.h"
@@ -131,19 +132,38 @@ TEST(Measure, SplitsASeriesAndTakesItsRmsInOnePassWithTheSameResults) {
   EXPECT_EQ(SplitMeanLevelsAndRms(std::vector<double>{}, 0).rms, 0);
 }
 
-// Two series summed side by side come out as each alone, to the last bit, whichever is the longer and by how much.
+// Two series summed side by side, a stretch at a time, come out as each alone over the whole series, to the last bit:
+// whichever is the longer and by how much, and with stretches of odd lengths.
 TEST(Measure, TakesTheDeviationsOfTwoSeriesAtOnceAsOneAtATime) {
   std::mt19937 random(5);
   std::normal_distribution<double> noise(-0.3, 3);
-  for (const auto& [first_count, second_count] :
-       {std::pair<std::size_t, std::size_t>{1001, 1001}, {1000, 1003}, {7, 0}, {2, 3}, {65537, 4096}}) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const auto& [first_count, second_count, stretch] :
+       {std::tuple<std::size_t, std::size_t, std::size_t>{1001, 1001, 1001},
+        {1000, 1003, 1003},
+        {7, 0, 7},
+        {2, 3, 3},
+        {65537, 4096, 65537},
+        {6001, 5000, 2048},
+        {1000, 1001, 7},
+        {4096, 4095, 1}}) {
+    SCOPED_TRACE(testing::Message() << first_count << " " << second_count << " " << stretch);
     std::vector<double> first(first_count), second(second_count);
     for (double& sample : first) sample = noise(random);
     for (double& sample : second) sample = noise(random);
     const double first_mean = SampleMean(first), second_mean = SampleMean(second) + 0.1;
-    const auto [first_deviation, second_deviation] = MeasureSdevs(first, first_mean, second, second_mean);
-    EXPECT_EQ(first_deviation, MeasureSdev(first, first_mean)) << first_count << " " << second_count;
-    EXPECT_EQ(second_deviation, MeasureSdev(second, second_mean)) << first_count << " " << second_count;
+    const auto part = [stretch](const std::vector<double>& series, std::size_t start) {
+      return std::span(series).subspan(std::min(start, series.size()),
+                                       std::min(stretch, series.size() - std::min(start, series.size())));
+    };
+    SeriesSquares first_squares(first_mean), second_squares(second_mean), first_alone(first_mean);
+    for (std::size_t start = 0; start < std::max(first_count, second_count); start += stretch) {
+      SeriesSquares::AddBoth(first_squares, part(first, start), second_squares, part(second, start));
+      first_alone.Add(part(first, start));
+    }
+    EXPECT_EQ(bits(first_squares.Deviation()), bits(MeasureSdev(first, first_mean)));
+    EXPECT_EQ(bits(second_squares.Deviation()), bits(MeasureSdev(second, second_mean)));
+    EXPECT_EQ(bits(first_alone.Deviation()), bits(MeasureSdev(first, first_mean)));
   }
 }
 

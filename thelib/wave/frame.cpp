@@ -154,6 +154,20 @@ std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<std::int32_t> volts
                      [volts](std::size_t i, double value) { volts[i] = TruncateOrLowest(value); });
 }
 
+std::size_t WaveUpdateMsg::AddPairSquares(SeriesSquares& channel1, double sign1, SeriesSquares& channel2, double sign2,
+                                          std::size_t count) const {
+  const WaveChannelInfo* first = FindChannel(kChannel1);
+  const WaveChannelInfo* second = FindChannel(kChannel2);
+  if (channel_count != 2 || first == nullptr || second == nullptr) return 0;
+  // The steps of ConvertLane().
+  const auto values = [](const ChannelCalibration& calibration, double sign) {
+    return SeriesSquares::CodeValues{calibration.volts_per_code(), calibration.volts_at_zero(), sign};
+  };
+  return SeriesSquares::AddBothCodes(channel1, values(first->calibration, sign1), channel2,
+                                     values(second->calibration, sign2), format, samples.bytes().data(),
+                                     std::min(count, sample_count()));
+}
+
 std::size_t WaveUpdateMsg::GetChannelExtremes(int id, std::size_t group, std::span<MinMax> extremes,
                                               std::size_t start) const {
   const std::size_t written = GetChannelCodeExtremes(id, group, extremes, start);

@@ -111,6 +111,13 @@ struct WaveUpdateMsg : FrameHeader {
   std::size_t GetChannelVolts(int id, std::span<double> volts, std::size_t start = 0) const;
   /// The same, truncated toward zero. What does not fit becomes the most negative integer.
   std::size_t GetChannelVolts(int id, std::span<std::int32_t> volts, std::size_t start = 0) const;
+  /// Adds the volts of the first `count` samples of channels 1 and 2 at most, as GetChannelVolts gives them and each
+  /// times its `sign` (1, or -1 for an inverted channel), to `channel1` and `channel2`, side by side as
+  /// SeriesSquares::AddBoth adds them, straight from the codes. Returns how many of each it added: an even number,
+  /// and none for a frame without both channels in a format of whole numbers, for sums that took an odd count
+  /// before, or on a processor without AVX2.
+  std::size_t AddPairSquares(SeriesSquares& channel1, double sign1, SeriesSquares& channel2, double sign2,
+                             std::size_t count) const;
   /// The extremes of what GetChannelVolts gives, for each run of `group` samples from sample `start` on (the last
   /// may be shorter), without converting every sample. Returns how many runs were written: none if the frame has no
   /// such channel.

@@ -27,15 +27,19 @@ class Pipeline : public ::testing::Test {
  protected:
   static constexpr std::uint32_t kRate = 1'024'000;
 
-  /// A measured frame of one or two channels of doubles, with `header_` and `calibration_`.
-  WaveUpdateMsg Frame(const std::vector<double>& first, const std::vector<double>& second = {}) {
+  /// A measured frame of one or two channels of doubles, or of their codes in `format`, with `header_` and
+  /// `calibration_`.
+  WaveUpdateMsg Frame(const std::vector<double>& first, const std::vector<double>& second = {},
+                      SampleFormat format = SampleFormat::kDouble) {
     const std::vector<double> samples = second.empty() ? first : Interleaved(first, second);
-    WaveUpdateMsg frame(header_, SampleFormat::kDouble, std::span(samples));
+    const std::vector<std::byte> codes = Encoded(format, samples);
+    WaveUpdateMsg frame(header_, format, std::span(codes));
     frame.channel_count = second.empty() ? 1 : 2;
     for (int id = 1; id <= frame.channel_count; ++id) {
       frame.AddChannel(ChannelStatus::kNextFrame, id).SetCalibration(calibration_[id - 1]);
     }
-    source_.MeasureFrame(frame, MeasureSettings{}.ForVolts());
+    const MeasureSettings settings;
+    source_.MeasureFrame(frame, format == SampleFormat::kDouble ? settings.ForVolts() : settings.ForCodes());
     return WaveUpdateMsg(frame);
   }
 

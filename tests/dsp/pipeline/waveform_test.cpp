@@ -1,4 +1,5 @@
 #include <bit>
+#include <tuple>
 
 #include "dsp/pipeline/series_statistics.h"
 #include "tests/dsp/pipeline/pipeline_fixture.h"
@@ -37,31 +38,42 @@ TEST_F(Pipeline, GivesAWaveformInVoltsWithItsStatistics) {
 }
 
 // A channel's spread and the figures of its whole periods are summed a stretch at a time as its volts are read, and
-// come out as passes over the whole series give them, to the last bit: with and without whole periods, inverted or not.
+// come out as passes over the whole series give them, to the last bit: with and without whole periods, inverted or not,
+// from doubles and from codes, whose volts of whole periods are summed again straight from the codes.
 TEST_F(Pipeline, SumsTheSpreadAsTheVoltsAreReadAsWholePassesWould) {
   calibration_[0] = {.gain = 0.01, .offset = 0.3, .highest_code = 1000, .lowest_code = -1000};
   calibration_[1] = {.gain = 0.02, .offset = -0.1, .highest_code = 1000, .lowest_code = -1000, .invert = true};
   const std::array<const std::deque<Waveform>*, 2> channels{&Watch(kCh1), &Watch(kCh2)};
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
-  for (const std::size_t count : {6001, 4096, 3, 1}) {
-    Run(Frame(Signal{.period = 97.3, .amplitude = 300, .noise = 20}.Samples(count),
-              Signal{.period = 31, .amplitude = 200, .offset = 50, .noise = 5}.Samples(count)));
-    for (const auto* calls : channels) {
-      const SbqDatasStruct& found = calls->back().record.data;
-      SbqDatasStruct expected = found;
-      MeasureSpread(expected);
-      MeasureCycles(expected, kRate, expected.frequency_hz);
-      SCOPED_TRACE(testing::Message() << count << " samples, " << expected.frequency_hz << " Hz");
-      EXPECT_EQ(bits(found.rms), bits(expected.rms));
-      EXPECT_EQ(bits(found.deviation), bits(expected.deviation));
-      EXPECT_EQ(bits(found.lower_mean), bits(expected.lower_mean));
-      EXPECT_EQ(bits(found.upper_mean), bits(expected.upper_mean));
-      EXPECT_EQ(bits(found.cycle_mean), bits(expected.cycle_mean));
-      EXPECT_EQ(bits(found.cycle_deviation), bits(expected.cycle_deviation));
-      EXPECT_EQ(bits(found.cycle_rms), bits(expected.cycle_rms));
+  for (const auto& [format, middle, scale] :
+       {std::tuple{SampleFormat::kDouble, 0.0, 1.0}, std::tuple{SampleFormat::kInt16, 0.0, 1.0},
+        std::tuple{SampleFormat::kUint8, 128.0, 0.3}, std::tuple{SampleFormat::kInt8, 0.0, 0.3}}) {
+    for (const std::size_t count : {6001, 4096, 3, 1}) {
+      Run(Frame(
+          Signal{.period = 97.3, .amplitude = 300 * scale, .offset = middle, .noise = 20 * scale}.Samples(count),
+          Signal{.period = 31, .amplitude = 200 * scale, .offset = middle + 50 * scale, .noise = 5 * scale}.Samples(
+              count),
+          format));
+      for (const auto* calls : channels) {
+        const SbqDatasStruct& found = calls->back().record.data;
+        SbqDatasStruct expected = found;
+        MeasureSpread(expected);
+        MeasureCycles(expected, kRate, expected.frequency_hz);
+        SCOPED_TRACE(testing::Message() << count << " samples of format " << static_cast<int>(format) << ", "
+                                        << expected.frequency_hz << " Hz");
+        EXPECT_EQ(bits(found.rms), bits(expected.rms));
+        EXPECT_EQ(bits(found.deviation), bits(expected.deviation));
+        EXPECT_EQ(bits(found.lower_mean), bits(expected.lower_mean));
+        EXPECT_EQ(bits(found.upper_mean), bits(expected.upper_mean));
+        EXPECT_EQ(bits(found.cycle_mean), bits(expected.cycle_mean));
+        EXPECT_EQ(bits(found.cycle_deviation), bits(expected.cycle_deviation));
+        EXPECT_EQ(bits(found.cycle_rms), bits(expected.cycle_rms));
+        if (count > 1000) {
+          EXPECT_GT(found.cycle_deviation, 0);
+        }
+      }
     }
   }
-  EXPECT_GT(channels[0]->front().record.data.cycle_deviation, 0);
   // A channel alone has no other to be summed beside.
   Run(Frame(Signal{.period = 97.3, .amplitude = 300, .noise = 20}.Samples(6001)));
   SbqDatasStruct expected = channels[0]->back().record.data;

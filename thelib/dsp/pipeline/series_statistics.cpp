@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "platform/numbers.h"
 
@@ -40,21 +39,22 @@ void MeasureCycles(SbqDatasStruct& block, double sample_rate, double frequency_h
   CompleteCycles(block, count, SampleMean(std::span(block.samples).first(count)));
 }
 
-void CompleteCycles(SbqDatasStruct& block, std::size_t count, double mean) {
+namespace {
+
+void SetCycles(SbqDatasStruct& block, double mean, double deviation) {
   block.cycle_mean = mean;
-  block.cycle_deviation = MeasureSdev(std::span(block.samples).first(count), mean);
+  block.cycle_deviation = deviation;
   block.cycle_rms = std::hypot(block.cycle_mean, block.cycle_deviation);
 }
 
-void CompleteCycles(SbqDatasStruct& first, std::size_t first_count, double first_mean, SbqDatasStruct& second,
-                    std::size_t second_count, double second_mean) {
-  first.cycle_mean = first_mean;
-  second.cycle_mean = second_mean;
-  std::tie(first.cycle_deviation, second.cycle_deviation) =
-      MeasureSdevs(std::span(first.samples).first(first_count), first_mean,
-                   std::span(second.samples).first(second_count), second_mean);
-  first.cycle_rms = std::hypot(first.cycle_mean, first.cycle_deviation);
-  second.cycle_rms = std::hypot(second.cycle_mean, second.cycle_deviation);
+}  // namespace
+
+void CompleteCycles(SbqDatasStruct& block, std::size_t count, double mean) {
+  SetCycles(block, mean, MeasureSdev(std::span(block.samples).first(count), mean));
+}
+
+void CompleteCycles(SbqDatasStruct& block, double mean, const SeriesSquares& squares) {
+  SetCycles(block, mean, squares.Deviation());
 }
 
 }  // namespace korvane

@@ -24,8 +24,7 @@ void MeasureCycles(SbqDatasStruct& block, double sample_rate, double frequency_h
 std::size_t CycleCount(std::size_t count, double sample_rate, double frequency_hz);
 /// The three figures over the first `count` samples, whole periods, whose SampleMean is `mean`.
 void CompleteCycles(SbqDatasStruct& block, std::size_t count, double mean);
-/// Those of two blocks at once, with the same results, each block with its own count and mean.
-void CompleteCycles(SbqDatasStruct& first, std::size_t first_count, double first_mean, SbqDatasStruct& second,
-                    std::size_t second_count, double second_mean);
+/// Those figures from the squares of the whole periods about their mean, summed already.
+void CompleteCycles(SbqDatasStruct& block, double mean, const SeriesSquares& squares);
 
 }  // namespace korvane

@@ -196,7 +196,27 @@ void SourceRecord::CompleteCycles(SourceRecord& first, SourceRecord& second) {
   }
   first.EndRead(a_spread);
   second.EndRead(b_spread);
-  korvane::CompleteCycles(a, first.pending_->cycles, a.cycle_mean, b, second.pending_->cycles, b.cycle_mean);
+
+  // The deviations of the whole periods about their means take a second pass. Where the two are the channels of one
+  // frame of codes, it converts the codes again as far as both go, rather than read back megabytes of volts, which
+  // would push the transforms' tables and the spectra's samples out of the caches.
+  SeriesSquares a_squares(a.cycle_mean), b_squares(b.cycle_mean);
+  std::size_t done = 0;
+  if (const WaveUpdateMsg& frame = *first.pending_->frame; &frame == second.pending_->frame) {
+    const std::size_t common = std::min(first.pending_->cycles, second.pending_->cycles);
+    const auto sign = [](const SourceRecord& record) { return record.pending_->channel->calibration.invert ? -1 : 1; };
+    if (first.pending_->channel->id == kChannel1 && second.pending_->channel->id == kChannel2) {
+      done = frame.AddPairSquares(a_squares, sign(first), b_squares, sign(second), common);
+    } else if (first.pending_->channel->id == kChannel2 && second.pending_->channel->id == kChannel1) {
+      done = frame.AddPairSquares(b_squares, sign(second), a_squares, sign(first), common);
+    }
+  }
+  const auto rest = [done](const SbqDatasStruct& data, std::size_t cycles) {
+    return std::span<const double>(data.samples).subspan(done, cycles - done);
+  };
+  SeriesSquares::AddBoth(a_squares, rest(a, first.pending_->cycles), b_squares, rest(b, second.pending_->cycles));
+  korvane::CompleteCycles(a, a.cycle_mean, a_squares);
+  korvane::CompleteCycles(b, b.cycle_mean, b_squares);
   first.pending_.reset();
   second.pending_.reset();
 }

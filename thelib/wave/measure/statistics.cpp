@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // Means and deviations. The simd pragmas allow the sums to be formed in any order, without which they cannot be
 // vectorised.
 
@@ -15,6 +19,7 @@ namespace {
 
 typedef double Pair __attribute__((vector_size(16)));
 typedef std::int64_t PairBits __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
 
 /// A series of doubles is summed in two lanes, as a vector loop of two lanes sums it: the values at even places of the
 /// series in the first lane, those at odd places in the second, each in order, and the lanes added last. Then the sums
@@ -110,26 +115,104 @@ double MeasureSdev(const SampleRun& samples, double mean) {
   return std::sqrt(squares / static_cast<double>(samples.size()));
 }
 
-std::pair<double, double> MeasureSdevs(std::span<const double> first, double first_mean, std::span<const double> second,
-                                       double second_mean) {
-  const std::span<const std::byte> first_bytes = std::as_bytes(first), second_bytes = std::as_bytes(second);
-  // Pairs of both up to the end of the shorter, and then the rest of each alone.
-  const std::size_t common = std::min(first.size(), second.size()) / 2 * 2;
-  const Pair first_centre{first_mean, first_mean}, second_centre{second_mean, second_mean};
-  Pair first_sum{}, second_sum{};
+void SeriesSquares::Add(std::span<const double> stretch) {
+  AddSquares(std::as_bytes(stretch).data(), stretch.size(), count_, mean_, sum_);
+  count_ += stretch.size();
+}
+
+void SeriesSquares::AddBoth(SeriesSquares& first, std::span<const double> a, SeriesSquares& second,
+                            std::span<const double> b) {
+  // Pairs of both from even places up to the end of the shorter, and then the rest of each alone.
+  const std::size_t common = first.count_ % 2 == 0 && second.count_ % 2 == 0 ? std::min(a.size(), b.size()) / 2 * 2 : 0;
+  const std::byte* const a_bytes = std::as_bytes(a).data();
+  const std::byte* const b_bytes = std::as_bytes(b).data();
+  const Pair first_centre{first.mean_, first.mean_}, second_centre{second.mean_, second.mean_};
+  Pair first_sum = first.sum_, second_sum = second.sum_;
   for (std::size_t i = 0; i < common; i += 2) {
-    Pair a, b;
-    std::memcpy(&a, first_bytes.data() + i * sizeof(double), sizeof a);
-    std::memcpy(&b, second_bytes.data() + i * sizeof(double), sizeof b);
-    first_sum += (a - first_centre) * (a - first_centre);
-    second_sum += (b - second_centre) * (b - second_centre);
+    Pair x_a, x_b;
+    std::memcpy(&x_a, a_bytes + i * sizeof(double), sizeof x_a);
+    std::memcpy(&x_b, b_bytes + i * sizeof(double), sizeof x_b);
+    first_sum += (x_a - first_centre) * (x_a - first_centre);
+    second_sum += (x_b - second_centre) * (x_b - second_centre);
   }
-  AddSquares(first_bytes.data() + common * sizeof(double), first.size() - common, common, first_mean, first_sum);
-  AddSquares(second_bytes.data() + common * sizeof(double), second.size() - common, common, second_mean, second_sum);
-  const auto deviation = [](Pair sum, std::size_t count) {
-    return count == 0 ? 0 : std::sqrt(Total(sum) / static_cast<double>(count));
-  };
-  return {deviation(first_sum, first.size()), deviation(second_sum, second.size())};
+  first.sum_ = first_sum;
+  second.sum_ = second_sum;
+  first.count_ += common;
+  second.count_ += common;
+  first.Add(a.subspan(common));
+  second.Add(b.subspan(common));
+}
+
+#if defined(__x86_64__)
+namespace {
+
+/// Codes of instants i and i + 1 of two channels interleaved, as whole numbers: those of the first channel, then those
+/// of the second.
+template <typename Sample>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i PairOfPairs(const std::byte* codes) {
+  if constexpr (sizeof(Sample) == 1) {
+    std::int32_t four;
+    std::memcpy(&four, codes, sizeof four);
+    const __m128i ordered = _mm_shuffle_epi8(_mm_cvtsi32_si128(four),
+                                             _mm_setr_epi8(0, 2, 1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    return std::is_signed_v<Sample> ? _mm_cvtepi8_epi32(ordered) : _mm_cvtepu8_epi32(ordered);
+  } else {
+    static_assert(sizeof(Sample) == 2);
+    std::int64_t four;
+    std::memcpy(&four, codes, sizeof four);
+    const __m128i ordered = _mm_shuffle_epi8(_mm_cvtsi64_si128(four),
+                                             _mm_setr_epi8(0, 1, 4, 5, 2, 3, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1));
+    return std::is_signed_v<Sample> ? _mm_cvtepi16_epi32(ordered) : _mm_cvtepu16_epi32(ordered);
+  }
+}
+
+/// The two sums in the four lanes of one vector, as AddSideBySide() has them. No product is fused into an addition.
+template <typename Sample>
+[[gnu::target("avx2")]] void AddCodesSideBySide(const std::byte* codes, std::size_t count, const Quad& scale,
+                                                const Quad& shift, const Quad& sign, const Quad& centre, Quad& sum) {
+  Quad lanes = sum;
+  for (std::size_t i = 0; i < count; i += 2) {
+    const Quad code = _mm256_cvtepi32_pd(PairOfPairs<Sample>(codes + 2 * i * sizeof(Sample)));
+    const Quad distance = (scale * code + shift) * sign - centre;
+    lanes += distance * distance;
+  }
+  sum = lanes;
+}
+
+}  // namespace
+#endif
+
+std::size_t SeriesSquares::AddBothCodes(SeriesSquares& first, const CodeValues& first_values, SeriesSquares& second,
+                                        const CodeValues& second_values, SampleFormat format, const std::byte* codes,
+                                        std::size_t count) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  count = count / 2 * 2;
+  if (!wide || first.count_ % 2 != 0 || second.count_ % 2 != 0) return 0;
+  const Quad scale{first_values.scale, first_values.scale, second_values.scale, second_values.scale};
+  const Quad shift{first_values.shift, first_values.shift, second_values.shift, second_values.shift};
+  const Quad sign{first_values.sign, first_values.sign, second_values.sign, second_values.sign};
+  const Quad centre{first.mean_, first.mean_, second.mean_, second.mean_};
+  Quad sum{first.sum_[0], first.sum_[1], second.sum_[0], second.sum_[1]};
+  switch (format) {
+    case SampleFormat::kInt8: AddCodesSideBySide<std::int8_t>(codes, count, scale, shift, sign, centre, sum); break;
+    case SampleFormat::kUint8: AddCodesSideBySide<std::uint8_t>(codes, count, scale, shift, sign, centre, sum); break;
+    case SampleFormat::kInt16: AddCodesSideBySide<std::int16_t>(codes, count, scale, shift, sign, centre, sum); break;
+    case SampleFormat::kUint16: AddCodesSideBySide<std::uint16_t>(codes, count, scale, shift, sign, centre, sum); break;
+    default: return 0;
+  }
+  first.sum_ = Pair{sum[0], sum[1]};
+  second.sum_ = Pair{sum[2], sum[3]};
+  first.count_ += count;
+  second.count_ += count;
+  return count;
+#else
+  return 0;
+#endif
+}
+
+double SeriesSquares::Deviation() const {
+  return count_ == 0 ? 0 : std::sqrt(Total(sum_) / static_cast<double>(count_));
 }
 
 void SeriesSpread::Add(std::span<const double> stretch) {
@@ -168,7 +251,6 @@ void SeriesSpread::AddPart(std::span<const double> part) {
 
 namespace {
 
-typedef double Quad __attribute__((vector_size(32)));
 typedef std::int64_t QuadBits __attribute__((vector_size(32)));
 
 }  // namespace

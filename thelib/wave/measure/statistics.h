@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 
 #include "wave/measure/sample_run.h"
 
@@ -40,10 +39,42 @@ double SampleMean(const SampleRun& samples);
 double SampleRms(const SampleRun& samples);
 /// The population standard deviation about `mean`.
 double MeasureSdev(const SampleRun& samples, double mean);
-/// MeasureSdev of two series of doubles, each about its own mean, with the same results as one at a time in about the
-/// time of one: the additions of each sum wait on those before, and the two sums wait side by side.
-std::pair<double, double> MeasureSdevs(std::span<const double> first, double first_mean, std::span<const double> second,
-                                       double second_mean);
+/// MeasureSdev of a series of doubles about `mean`, summed a stretch at a time, with the result of the whole series to
+/// the last bit. The stretches need not be kept: a series that can be made again, such as a channel's volts from its
+/// codes, is summed from a small buffer that stays in the first cache instead of from the whole series.
+class SeriesSquares {
+ public:
+  explicit SeriesSquares(double mean) : mean_(mean) {}
+  void Add(std::span<const double> stretch);
+  /// `first.Add(a)` and `second.Add(b)`, with the same sums, in about the time of one: the additions of each sum wait
+  /// on those before, and the two sums wait side by side as far as both stretches go.
+  static void AddBoth(SeriesSquares& first, std::span<const double> a, SeriesSquares& second,
+                      std::span<const double> b);
+  /// The deviation of the values added; 0 for none.
+  double Deviation() const;
+
+  /// How the codes of a channel become the values that AddBothCodes() sums: scale * code + shift, then times sign,
+  /// each step rounded as it stands, which is how a frame makes volts of its codes (and an inverted channel of those).
+  struct CodeValues {
+    double scale = 1;
+    double shift = 0;
+    double sign = 1;
+  };
+  /// `first.Add()` and `second.Add()` of the values of the first `count` instants of two channels of whole-number
+  /// codes interleaved in `codes`, without writing them out: of the first channel to `first`, of the second to
+  /// `second`. Returns how many it added of each: `count` rounded down to an even number, or none where the format
+  /// is not one of 8 or 16 bits, the sums took an odd count before, or the processor lacks AVX2.
+  static std::size_t AddBothCodes(SeriesSquares& first, const CodeValues& first_values, SeriesSquares& second,
+                                  const CodeValues& second_values, SampleFormat format, const std::byte* codes,
+                                  std::size_t count);
+
+ private:
+  typedef double Pair __attribute__((vector_size(16)));
+  // Those at even places of the series in the first lane, those at odd places in the second, as in MeasureSdev.
+  double mean_;
+  Pair sum_{};
+  std::size_t count_ = 0;
+};
 MeanLevels SplitMeanLevels(const SampleRun& samples, double mean);
 /// How samples lie about their mean, and their RMS value.
 struct Spread {

@@ -129,6 +129,53 @@ TEST(Capture, QueriesAgreeWithARecordByRecordSearch) {
   }
 }
 
+TEST(Capture, ChangesWhereGroupsBlocksAndRunsOfBlocksMeetAreFoundAsRecordByRecord) {
+  // Channel 0 changes at every record, more than 64 blocks of 4096. At one record `at`, channel 4 is low for that
+  // record alone in a long high stretch, channel 5 high alone in a long low one, and channel 6 rises for good. The
+  // indexes come in bursts, so that their spread within a block says little.
+  constexpr std::uint32_t kCount = 66 * 4096 + 100;
+  constexpr std::uint32_t kRun = 64 * 4096;
+  for (const std::uint32_t at : {5U * 64, 3U * 4096 - 1, 3U * 4096, kRun - 1, kRun, kCount - 2}) {
+    Records records;
+    for (std::uint32_t record = 0, index = 0; record < kCount; ++record, index += record % 512 < 8 ? 997 : 1) {
+      const bool here = record == at;
+      records.push_back({(record & 1) | (here ? 0 : 0x10U) | (here ? 0x20U : 0) | (record >= at ? 0x40U : 0), index});
+    }
+    const double at_ps = records[at].index * kPeriodPs;
+    const double duration = records.back().index * kPeriodPs;
+    // Blocks of 4096 and blocks of a group each, whose runs are of a group's length.
+    const auto full = MakeCapture(records);
+    const auto small = MakeCapture(records, {64});
+    for (const double span_samples : {3.0, 448.0, 4096.0, 12'500.0, 270'000.0, 2e9}) {
+      for (const int width : {1920, 37}) {
+        for (const double shift : {-0.01, 0.3}) {
+          const double start = at_ps + (shift - 0.5) * span_samples * kPeriodPs;
+          const double end = start + span_samples * kPeriodPs;
+          const std::vector<LogicColumn> expected = ReferenceColumns(records, start, end, width);
+          for (const LogicMemFileCp* capture : {full.get(), small.get()}) {
+            logicpoints points(width);
+            points.start_ps = start;
+            points.end_ps = end;
+            ASSERT_EQ(capture->FillPoints(points), !expected.empty());
+            ASSERT_EQ(Filled(points), expected) << at << " " << capture->BlockCount() << " " << span_samples;
+          }
+        }
+      }
+    }
+    for (const int channel : {0, 4, 5, 6}) {
+      for (const double time : {at_ps - kPeriodPs, at_ps, at_ps + kPeriodPs, at_ps / 2, (at_ps + duration) / 2}) {
+        const std::vector<LogicPlotPoint> expected = ReferenceEdges(records, channel, time);
+        for (const LogicMemFileCp* capture : {full.get(), small.get()}) {
+          LogicPlotPoint edges[3] = {{.time_ps = time}, {}, {}};
+          const int found = capture->FindEdges(channel, edges[0], edges[1], edges[2]);
+          ASSERT_EQ(std::vector(edges, edges + found), expected)
+              << at << " " << channel << " " << capture->BlockCount();
+        }
+      }
+    }
+  }
+}
+
 class Columns : public testing::Test {
  protected:
   std::vector<LogicColumn> Fill(const Records& records, double start_us, double end_us, int width = 11) {

@@ -66,9 +66,13 @@ bool LogicMemFileCp::Reduce(logicpoints& points) const {
     std::uint64_t inside = position;
     // A column of many records ends where its last sample lies; one of a single record is told by the next record.
     if (position < last && column(position + 1) == x) {
-      inside = *LastRecordUpTo(last_sample_in(x, Record(position + 1).index));
+      inside = LastRecordFrom(position + 1, last_sample_in(x, Record(position + 1).index));
     }
-    put(x, BitsOf(position, inside + 1), Record(position).value, Record(inside).value);
+    const std::uint32_t first = Record(position).value;
+    const std::uint32_t final = Record(inside).value;
+    // What the first and last records hold often says enough, with the blocks wholly in the column, that the parts of
+    // blocks at its ends need not be read.
+    put(x, BitsOf(position, inside + 1, {first & final, first | final}), first, final);
     position = inside + 1;
   }
   // The level in force at the window's end goes on to its right edge.

@@ -101,25 +101,147 @@ std::optional<std::uint64_t> LogicMemFileCp::RecordInForce(std::uint64_t index) 
   return LastRecordUpTo(index);
 }
 
-LogicMemFileBlock::Bits LogicMemFileCp::BitsOf(std::uint64_t first, std::uint64_t end) const {
-  LogicMemFileBlock::Bits bits;
-  for (std::size_t block = BlockOf(first); block < blocks_.size() && block_starts_[block] < end; ++block) {
-    const std::uint64_t start = block_starts_[block];
-    const std::uint64_t from = std::max(first, start) - start;
-    bits.Add(blocks_[block].BitsOf(from, std::min<std::uint64_t>(end - start, blocks_[block].size())));
+namespace {
+
+/// The first of `records` from `low` on whose index lies after `index`, where those before `low` do not and where
+/// `low_index` and `end_index` bound the indexes from `low` to the end. It looks first where the index would lie if
+/// those between were spread evenly, then a few growing steps around there, and searches by halves what is left: a
+/// column's last record then takes one or two lines of the cache to find, not one for each halving of the block.
+std::size_t FirstAfter(std::span<const TransitionRecord> records, std::size_t low, std::uint64_t index,
+                       std::uint64_t low_index, std::uint64_t end_index) {
+  constexpr std::size_t kMostStep = 16;
+  std::size_t high = records.size();
+  const auto after = [&](std::size_t at) { return records[at].index > index; };
+  if (low < high && low_index <= index && index < end_index) {
+    const std::size_t guess = std::min(
+        high - 1, low + static_cast<std::size_t>((index - low_index) * (high - low) / (end_index - low_index)));
+    if (after(guess)) {
+      high = guess;
+      for (std::size_t step = 1; step <= kMostStep && high > low; step *= 2) {
+        const std::size_t at = high - std::min(step, high - low);
+        if (!after(at)) {
+          low = at + 1;
+          break;
+        }
+        high = at;
+      }
+    } else {
+      low = guess + 1;
+      for (std::size_t step = 1; step <= kMostStep && low < high; step *= 2) {
+        const std::size_t at = std::min(low + step, high) - 1;
+        if (after(at)) {
+          high = at;
+          break;
+        }
+        low = at + 1;
+      }
+    }
   }
-  return bits;
+  const auto first = records.begin();
+  return static_cast<std::size_t>(
+      std::partition_point(first + low, first + high,
+                           [&](const TransitionRecord& record) { return record.index <= index; }) -
+      first);
 }
 
-// A group or block in which the masked bits hold throughout holds them in every part, so it is skipped whole.
+}  // namespace
+
+std::uint64_t LogicMemFileCp::LastRecordFrom(std::uint64_t from, std::uint64_t index) const {
+  std::size_t block = BlockOf(from);
+  std::size_t low = from - block_starts_[block] + 1;
+  std::uint64_t low_index = blocks_[block][low - 1].index;
+  if (block + 1 < blocks_.size() && block_first_[block + 1] <= index) {
+    // A later block, found in growing steps from the next one and then by halves: a column spans few blocks.
+    const auto firsts = block_first_.begin();
+    std::size_t below = block + 1;
+    std::size_t step = 1;
+    for (; below + step < block_first_.size() && block_first_[below + step] <= index; step *= 2) below += step;
+    const auto end = firsts + static_cast<std::ptrdiff_t>(std::min(below + step, block_first_.size()));
+    block = static_cast<std::size_t>(std::upper_bound(firsts + static_cast<std::ptrdiff_t>(below) + 1, end, index) -
+                                     firsts) -
+            1;
+    low = 0;
+    low_index = block_first_[block];
+  }
+  const auto records = blocks_[block].records();
+  const std::uint64_t end_index = block + 1 < blocks_.size() ? block_first_[block + 1]
+                                  : records.empty()          ? low_index + 1
+                                                             : std::uint64_t{records.back().index} + 1;
+  // None of a block's records before the index: the last record before the block.
+  return block_starts_[block] + FirstAfter(records, low, index, low_index, end_index) - 1;
+}
+
+const LogicMemFileCp::Summary& LogicMemFileCp::Summarised() const {
+  // Only the last block still changes, and the run that holds it.
+  const auto same = [](const LogicMemFileBlock::Bits& one, const LogicMemFileBlock::Bits& other) {
+    return one.all_set == other.all_set && one.any_set == other.any_set;
+  };
+  if (summary_.blocks.size() == blocks_.size() &&
+      (blocks_.empty() || same(summary_.blocks.back(), blocks_.back().whole()))) {
+    return summary_;
+  }
+  const std::size_t from = summary_.blocks.empty() ? 0 : summary_.blocks.size() - 1;
+  summary_.blocks.resize(blocks_.size());
+  for (std::size_t block = from; block < blocks_.size(); ++block) summary_.blocks[block] = blocks_[block].whole();
+  summary_.runs.resize((blocks_.size() + kRunBlocks - 1) / kRunBlocks);
+  for (std::size_t run = from / kRunBlocks; run < summary_.runs.size(); ++run) {
+    LogicMemFileBlock::Bits bits;
+    const std::size_t end = std::min((run + 1) * kRunBlocks, blocks_.size());
+    for (std::size_t block = run * kRunBlocks; block < end; ++block) bits.Add(summary_.blocks[block]);
+    summary_.runs[run] = bits;
+  }
+  return summary_;
+}
+
+LogicMemFileBlock::Bits LogicMemFileCp::BitsOf(std::uint64_t first, std::uint64_t end,
+                                               LogicMemFileBlock::Bits known) const {
+  if (first >= end) return known;
+  const Summary& summary = Summarised();
+  const std::size_t head = BlockOf(first);
+  const std::size_t tail = BlockOf(end - 1);
+  const auto block_end = [&](std::size_t block) { return block_starts_[block] + blocks_[block].size(); };
+  // The blocks that lie wholly in the range first, by runs where whole runs do.
+  const std::size_t whole_from = first == block_starts_[head] ? head : head + 1;
+  const std::size_t whole_to = end >= block_end(tail) ? tail + 1 : tail;
+  for (std::size_t block = whole_from; block < whole_to;) {
+    if (block % kRunBlocks == 0 && block + kRunBlocks <= whole_to) {
+      known.Add(summary.runs[block / kRunBlocks]);
+      block += kRunBlocks;
+    } else {
+      known.Add(summary.blocks[block++]);
+    }
+  }
+  // Then the parts of blocks at the ends.
+  const auto part = [&](std::size_t block, std::uint64_t from, std::uint64_t to) {
+    if (summary.blocks[block].AddNothingTo(known)) return;
+    known = blocks_[block].BitsOf(from - block_starts_[block], to - block_starts_[block], known);
+  };
+  if (whole_from > whole_to) {
+    part(head, first, end);
+  } else {
+    if (whole_from > head) part(head, first, block_end(head));
+    if (whole_to <= tail) part(tail, block_starts_[tail], end);
+  }
+  return known;
+}
+
+// A run, block or group in which the masked bits hold throughout holds them in every part, so it is skipped whole.
 std::optional<std::uint64_t> LogicMemFileCp::LastDiffering(std::uint64_t end, std::uint32_t mask,
                                                            std::uint32_t level) const {
   constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
   if (end == 0) return std::nullopt;
+  const Summary& summary = Summarised();
   std::size_t block = BlockOf(end - 1);
-  for (std::size_t at = end - block_starts_[block];; at = blocks_[--block].size()) {
+  for (std::size_t at = end - block_starts_[block];;) {
+    const bool last_of_run = (block + 1) % kRunBlocks == 0 || block + 1 == blocks_.size();
+    if (at == blocks_[block].size() && last_of_run && summary.runs[block / kRunBlocks].Hold(mask, level)) {
+      if (block < kRunBlocks) return std::nullopt;
+      block = block / kRunBlocks * kRunBlocks - 1;
+      at = blocks_[block].size();
+      continue;
+    }
     const LogicMemFileBlock& records = blocks_[block];
-    for (; at > 0 && !records.whole().Hold(mask, level); at = (at - 1) / kGroup * kGroup) {
+    for (; at > 0 && !summary.blocks[block].Hold(mask, level); at = (at - 1) / kGroup * kGroup) {
       const std::size_t group_start = (at - 1) / kGroup * kGroup;
       if (records.group(group_start / kGroup).Hold(mask, level)) continue;
       for (std::size_t i = at; i-- > group_start;) {
@@ -127,6 +249,7 @@ std::optional<std::uint64_t> LogicMemFileCp::LastDiffering(std::uint64_t end, st
       }
     }
     if (block == 0) return std::nullopt;
+    at = blocks_[--block].size();
   }
 }
 
@@ -134,10 +257,16 @@ std::optional<std::uint64_t> LogicMemFileCp::NextDiffering(std::uint64_t first, 
                                                            std::uint32_t level) const {
   constexpr std::size_t kGroup = LogicMemFileBlock::kGroupRecords;
   if (first >= RecordCount()) return std::nullopt;
+  const Summary& summary = Summarised();
   std::size_t block = BlockOf(first);
   for (std::size_t at = first - block_starts_[block]; block < blocks_.size(); ++block, at = 0) {
+    while (at == 0 && block % kRunBlocks == 0 && block < blocks_.size() &&
+           summary.runs[block / kRunBlocks].Hold(mask, level)) {
+      block += kRunBlocks;
+    }
+    if (block >= blocks_.size()) break;
     const LogicMemFileBlock& records = blocks_[block];
-    for (; at < records.size() && !records.whole().Hold(mask, level); at = (at / kGroup + 1) * kGroup) {
+    for (; at < records.size() && !summary.blocks[block].Hold(mask, level); at = (at / kGroup + 1) * kGroup) {
       if (records.group(at / kGroup).Hold(mask, level)) continue;
       for (std::size_t i = at; i < std::min((at / kGroup + 1) * kGroup, records.size()); ++i) {
         if ((records[i].value & mask) != level) return block_starts_[block] + i;

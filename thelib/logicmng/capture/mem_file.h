@@ -90,9 +90,22 @@ class LogicMemFileCp {
   int FindEdges(int channel, LogicPlotPoint& probe, LogicPlotPoint& second, LogicPlotPoint& third) const;
 
  private:
+  /// The bits of each block apart from the blocks, and of each run of `kRunBlocks` blocks: a query over a long stretch
+  /// reads these and not the blocks. Brought up to date by the queries, as only the last block still changes.
+  struct Summary {
+    std::vector<LogicMemFileBlock::Bits> blocks;
+    std::vector<LogicMemFileBlock::Bits> runs;
+  };
+  static constexpr std::size_t kRunBlocks = 64;
+
   void PushBlock(LogicMemFileBlock block, std::uint32_t first_index);
   std::size_t BlockOf(std::uint64_t position) const;
-  LogicMemFileBlock::Bits BitsOf(std::uint64_t first, std::uint64_t end) const;
+  const Summary& Summarised() const;
+  /// Of the records from `first` to before `end`, together with `known`, which may hold the bits of some of them: what
+  /// adds nothing to those known by then, a block or a group, is not read.
+  LogicMemFileBlock::Bits BitsOf(std::uint64_t first, std::uint64_t end, LogicMemFileBlock::Bits known) const;
+  /// `LastRecordUpTo`, for an `index` at or after that of the record at `from`: searched from there.
+  std::uint64_t LastRecordFrom(std::uint64_t from, std::uint64_t index) const;
   /// The nearest position before `end` whose value has other bits in `mask` than `level`.
   std::optional<std::uint64_t> LastDiffering(std::uint64_t end, std::uint32_t mask, std::uint32_t level) const;
   /// The first such position from `first` on.
@@ -113,6 +126,7 @@ class LogicMemFileCp {
   std::shared_ptr<LogicMemFileBlock::Bits[]> groups_;  ///< And the bits of their groups.
   std::size_t memory_blocks_ = 0;                      ///< Blocks that have their records there already.
 
+  mutable Summary summary_;
   /// The last reduction, for a plot that paints the same window again.
   mutable logicpoints cached_;
   mutable std::uint64_t cached_records_ = 0;

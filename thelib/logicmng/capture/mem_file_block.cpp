@@ -46,15 +46,29 @@ void LogicMemFileBlock::Assign(std::span<const TransitionRecord> records) {
   Append(records);
 }
 
-LogicMemFileBlock::Bits LogicMemFileBlock::BitsOf(std::size_t first, std::size_t end) const {
-  Bits bits;
-  if (first == 0 && end >= size_) return whole_;
-  std::size_t at = first;
-  // Single records up to a group's start, whole groups, then single records again.
-  for (; at < end && at % kGroupRecords != 0; ++at) bits.Add({records_[at].value, records_[at].value});
-  for (; at + kGroupRecords <= end; at += kGroupRecords) bits.Add(groups_[at / kGroupRecords]);
-  for (; at < end; ++at) bits.Add({records_[at].value, records_[at].value});
-  return bits;
+LogicMemFileBlock::Bits LogicMemFileBlock::BitsOf(std::size_t first, std::size_t end, Bits known) const {
+  end = std::min(end, size_);
+  if (first >= end) return known;
+  if (first == 0 && end == size_) {
+    known.Add(whole_);
+    return known;
+  }
+  // The groups that lie wholly in the range first, then the records of the parts of groups at its ends, unless their
+  // groups add nothing to what is known by then.
+  const std::size_t whole_from = (first + kGroupRecords - 1) / kGroupRecords;
+  const std::size_t whole_to = end == size_ ? GroupCount(size_) : end / kGroupRecords;
+  for (std::size_t group = whole_from; group < whole_to; ++group) known.Add(groups_[group]);
+  const auto part = [&](std::size_t from, std::size_t to) {
+    if (from >= to || groups_[from / kGroupRecords].AddNothingTo(known)) return;
+    for (std::size_t at = from; at < to; ++at) known.Add({records_[at].value, records_[at].value});
+  };
+  if (whole_from > whole_to) {
+    part(first, end);
+  } else {
+    part(first, std::min(whole_from * kGroupRecords, end));
+    part(std::max(whole_to * kGroupRecords, first), end);
+  }
+  return known;
 }
 
 }  // namespace korvane

@@ -70,6 +70,10 @@ class LogicMemFileBlock {
     bool Hold(std::uint32_t mask, std::uint32_t level) const {
       return (all_set & mask) == level && (any_set & mask) == level;
     }
+    /// Whether adding these, or those of any part of their records, would leave `bits` as they are.
+    bool AddNothingTo(const Bits& bits) const {
+      return (bits.all_set & ~all_set) == 0 && (any_set & ~bits.any_set) == 0;
+    }
   };
   const Bits& whole() const { return whole_; }
   /// For a writer that gathers the bits of the records that it writes into `Room` as it writes them, which spares
@@ -83,7 +87,10 @@ class LogicMemFileBlock {
   /// Of the records `kGroupRecords * group` and on, up to the size.
   const Bits& group(std::size_t group) const { return groups_[group]; }
   /// Of the records from `first` to before `end`.
-  Bits BitsOf(std::size_t first, std::size_t end) const;
+  Bits BitsOf(std::size_t first, std::size_t end) const { return BitsOf(first, end, Bits()); }
+  /// The same together with `known`, which may hold those of some of them: a group whose bits add nothing to what is
+  /// known by then is not read.
+  Bits BitsOf(std::size_t first, std::size_t end, Bits known) const;
 
  private:
   std::shared_ptr<TransitionRecord[]> storage_;

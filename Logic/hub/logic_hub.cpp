@@ -106,6 +106,8 @@ void LogicMngCenter::Capture() {
     if (!selection_after_capture_) selection_after_capture_ = board;
   }
   dialog_ = nullptr;
+  // A board that went during the capture has its successor in the pane before any message about the capture shows.
+  if (selection_after_capture_) MakeSource(*std::exchange(selection_after_capture_, std::nullopt));
   const bool stopped = dialog.StopRequested();
   if (result_ && capture->RecordCount() == 0) {
     // Stopped before the board sent anything: there is nothing to show.
@@ -115,7 +117,6 @@ void LogicMngCenter::Capture() {
   } else if (!stopped || !failure_.empty()) {
     ShowWarning(parent_, failure_.empty() ? tr("Sample Failed") : tr("Sample Failed") + "\n" + ToQString(failure_));
   }
-  if (selection_after_capture_) MakeSource(*std::exchange(selection_after_capture_, std::nullopt));
 }
 
 void LogicMngCenter::OpenFile(const std::filesystem::path& path) {

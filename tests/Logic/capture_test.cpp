@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
+#include <functional>
 
 #include "Logic/hub/capture_dialog.h"
 #include "logicmng/files/logic_convert.h"
@@ -26,6 +29,20 @@ std::vector<TransitionRecord> RecordsOf(const LogicMemFileCp& capture) {
   for (std::uint64_t at = 0; at < capture.RecordCount(); ++at) records.push_back(capture.Record(at));
   return records;
 }
+
+/// Looks at the window when a message box shows, before anyone answers it.
+class OnMessage : public QObject {
+ public:
+  explicit OnMessage(std::function<void()> look) : look_(std::move(look)) { qApp->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr) look_();
+    return false;
+  }
+
+ private:
+  std::function<void()> look_;
+};
 
 /// The records that a capture of `count` samples of the board's pattern holds.
 std::vector<TransitionRecord> Expected(const simulator::Board& board, int width, std::uint64_t count) {
@@ -106,10 +123,23 @@ TEST(Capture, StopKeepsWhatCameAndAStallOrAPulledCableFail) {
   EXPECT_THAT(Texts(dialogs.TakeMessages()), ElementsAre(HasSubstr("Sample Failed")));
   EXPECT_EQ(program.TabTitles().size(), 3);
 
-  // A pulled cable too, and the pane moves to the other board.
+  // A pulled cable too, and the pane moves to the other board, with its settings already while the message shows.
   board.ChangeFaults([](simulator::Faults& faults) { faults.unplug_stream_at = 3 * 32'768; });
+  QStringList grid_under_message;
+  const OnMessage look([&] {
+    for (PropertyGrid* grid : program.Frame().CapturePane().findChildren<PropertyGrid*>()) {
+      if (!grid->isVisible()) continue;
+      grid_under_message << program.Selector().Current().section('(', 0, 0);
+      for (const char* item : {"Sample", "Channel Num"}) {
+        if (GridUser(*grid).Shows(item)) grid_under_message << item;
+      }
+    }
+  });
   program.Capture(dialogs);
   EXPECT_THAT(Texts(dialogs.TakeMessages()), ElementsAre(HasSubstr("Sample Failed")));
+  // The pane hears of the board's going before or after the capture does: either way it shows one board throughout.
+  EXPECT_THAT(grid_under_message,
+              testing::AnyOf(ElementsAre("Kelv-LA3", "Sample"), ElementsAre("Ombe205B", "Sample", "Channel Num")));
   EXPECT_EQ(program.TabTitles().size(), 3);
   EXPECT_TRUE(WaitFor([&] { return program.Selector().Current().startsWith("Kelv-LA3"); }));
   EXPECT_TRUE(WaitFor(

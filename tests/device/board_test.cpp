@@ -316,6 +316,35 @@ TEST(Replies, OfASerialBoardAreNeverCutShortWhileTheirPiecesComeInTime) {
   EXPECT_EQ(board.listener->lost, 0);
 }
 
+// A sample packet that comes after its time is thrown away whole, in as many pieces as it takes while they keep
+// coming, and what the board sends after it is read as it stands.
+TEST(Replies, OfASerialBoardThatComeAfterTheirTimeAreThrownAwayWhole) {
+  using std::chrono::milliseconds;
+  const auto clock = std::make_shared<ManualClock>();
+  BoardOptions options = OptionsWith(clock);
+  options.timing.block_slack = milliseconds(100);
+  options.timing.late_block_wait = milliseconds(30);
+  ScriptedSerialBoard board("", kScope, options);
+  Bytes packet(21 + 150, 2);
+  packet[1] = 1;
+  std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  board.device->PushBackCommand(Command(kScope, kAcquire), {.capture = milliseconds(50)});
+  board.device->PushBackCommand(Command(kScope, kStop));
+  ASSERT_TRUE(WaitFor([&] { return clock->Left() == milliseconds(150); }));
+  clock->Advance(milliseconds(150));
+
+  constexpr std::size_t kPieceBytes = 50;
+  const std::span<const std::uint8_t> bytes = packet;
+  for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+    ASSERT_TRUE(WaitFor([&] { return clock->Left() == milliseconds(30); }));
+    clock->Advance(milliseconds(20));
+    board.Send(5, {bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at))});
+  }
+  board.Send(6, {Bytes{2, 255, 1}});
+  EXPECT_THAT(board.listener->Replies(1), ElementsAre(Bytes{2, 255, 1}));
+  EXPECT_EQ(board.listener->lost, 1);
+}
+
 // An answer taken as whole before its end would lose its last byte to an answer of its own, and one that waited for
 // a byte that never comes would stall the board until the gap limit.
 TEST(Replies, OfASerialBoardAreWholeAtTheLengthOfTheirFormWhereverTheLineSplitsThem) {
@@ -480,6 +509,12 @@ class PlayedBoard {
     const std::lock_guard lock(mutex_);
     capture_ = block;
   }
+  /// A block that comes now, into the read that is pending or the next one.
+  void Block(const Bytes& block) {
+    const std::lock_guard lock(mutex_);
+    link_->waiting = block;
+    link_->Deliver();
+  }
   void Chunk(std::optional<SampleBufferInfo> chunk) {
     BoardLink::ChunkCallback on_chunk;
     EXPECT_TRUE(WaitFor([&] {
@@ -495,36 +530,39 @@ class PlayedBoard {
     Link(PlayedBoard& board, LinkEvents events) : played(board) {
       const std::lock_guard lock(played.mutex_);
       played.events_ = std::move(events);
+      played.link_ = this;
     }
     bool Write(std::span<const std::uint8_t> packet) override {
       constexpr int kHandshakePackets = 4;
       constexpr std::size_t kBareBlockBytes = 37;
       if (++written <= kHandshakePackets) {
         played.Reply(written == 3 ? Bytes(kBareBlockBytes) : Bytes(packet.begin(), packet.end()));
-      } else {
-        const std::lock_guard lock(played.mutex_);
-        played.codes_.push_back(packet[2]);
-        played.steps_.push_back({Step::kWrite, Clock::now()});
-        if (CommandCode{packet[2]} == kAcquire && played.capture_) waiting = *std::exchange(played.capture_, {});
+        return true;
       }
+      const std::lock_guard lock(played.mutex_);
+      played.codes_.push_back(packet[2]);
+      played.steps_.push_back({Step::kWrite, Clock::now()});
+      if (CommandCode{packet[2]} == kAcquire && played.capture_) waiting = *std::exchange(played.capture_, {});
       Deliver();
       return true;
     }
     void TriggerRead(std::size_t, BlockCallback on_block) override {
-      {
-        const std::lock_guard lock(played.mutex_);
-        played.steps_.push_back({Step::kRead, Clock::now()});
-      }
+      const std::lock_guard lock(played.mutex_);
+      played.steps_.push_back({Step::kRead, Clock::now()});
       read = std::move(on_block);
       Deliver();
     }
-    void CancelRead() override { read = nullptr; }
+    void CancelRead() override {
+      const std::lock_guard lock(played.mutex_);
+      read = nullptr;
+    }
     void StartChunkedRead(std::size_t, std::uint64_t, ChunkCallback on_chunk, RoomWait) override {
       const std::lock_guard lock(played.mutex_);
       played.on_chunk_ = std::move(on_chunk);
       played.steps_.push_back({Step::kStream, Clock::now()});
     }
 
+    // Under the board's lock.
     void Deliver() {
       if (!read || !waiting) return;
       block = *std::exchange(waiting, {});
@@ -549,6 +587,7 @@ class PlayedBoard {
   std::vector<Logged> steps_;
   std::optional<Bytes> capture_;
   BoardLink::ChunkCallback on_chunk_;
+  Link* link_ = nullptr;
 };
 
 std::shared_ptr<BasicUsbDev> PlayedDevice(PlayedBoard& played, const BoardOptions& options = PatientOptions()) {
@@ -658,10 +697,22 @@ TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
   EXPECT_EQ(scope.lost, 1);
   played.Reply({2, 255, 17, 1});
 
+  // A board that says in that while that it still waits for its trigger has not lost the block, which is its own.
+  device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .capture = milliseconds(50)});
+  played.Steps(8);
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  clock->Advance(milliseconds(150));
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(30); }));
+  played.Reply({2, 255, 255, 17});
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  played.Block({1, 2, 3, 4});
+  EXPECT_THAT(scope.Blocks(1), ElementsAre(Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(scope.lost, 1);
+
   device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .delay = std::chrono::hours(1)});
-  scope.Capturing(3);
+  scope.Capturing(4);
   EXPECT_FALSE(clock->Left());
-  EXPECT_EQ(played.Steps(7).back().step, PlayedBoard::Step::kWrite);
+  EXPECT_EQ(played.Steps(9).back().step, PlayedBoard::Step::kWrite);
 }
 
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {

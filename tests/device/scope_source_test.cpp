@@ -239,6 +239,8 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
   rig.scope->SetTriggerLevel(0);
   rig.sink.Flow();
   ASSERT_TRUE(WaitFor([&] { return rig.scope->frequency_counter().valid; }));
+  // The frame of the block asked for again is held, or one after it could come first.
+  rig.sink.Release();
   GiveUpOnBlock(*clock);
   EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   EXPECT_EQ(rig.board.Oscilloscope().blocks, 2);

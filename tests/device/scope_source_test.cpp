@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include <numeric>
 #include <ranges>
 
 #include "tests/device/rig.h"
@@ -245,6 +248,44 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
   EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   EXPECT_EQ(rig.board.Oscilloscope().blocks, 2);
   EXPECT_GT(acquires(rig), asked);
+}
+
+// While the host reads on for a block that only comes late, the user may close the channel, or let the source go and
+// take the board again: the board is stopped and let go as ever, and a new source gets frames of its own.
+TEST(ScopeSource, WhatTheUserDoesWhileALateBlockIsAwaitedTakesEffect) {
+  for (const char* model : {"Ombe2062", "Vask2", "Pard"}) {
+    for (const bool source_goes : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, {}", model, source_goes ? "the source goes" : "the channel is closed"));
+      const auto clock = std::make_shared<ManualClock>();
+      ScopeRig rig(model, false, OptionsWith(clock));
+      rig.Open({1});
+      rig.sink.NextSamples();
+      const int taken = rig.board.Oscilloscope().blocks;
+      rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
+      rig.sink.Flow();
+      ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
+      clock->Advance(*clock->Left());
+      ASSERT_TRUE(WaitFor([&] { return clock->Left().has_value(); }));
+
+      source_goes ? rig.scope.reset() : rig.scope->CloseChannel1();
+      // The waits that are left pass, for the block and for the board's last answers.
+      ASSERT_TRUE(WaitFor([&] {
+        if (const auto left = clock->Left()) clock->Advance(*left);
+        return !rig.board.IsOpen();
+      }));
+      EXPECT_FALSE(rig.board.Oscilloscope().channels[0].on);
+      EXPECT_THAT(rig.sink.Stopped(), ElementsAre(1));
+
+      rig.board.SetFaults({});
+      rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = 0.5});
+      if (source_goes) rig.scope = CreateSbqUsbWave(rig.DeviceOf(rig.board), rig.sink.Callback());
+      rig.Open({1});
+      const WaveUpdateMsg frame = rig.sink.NextSamples();
+      std::vector<double> volts(frame.sample_count());
+      volts.resize(frame.GetChannelVolts(1, volts));
+      EXPECT_NEAR(std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size()), 0.5, 0.15);
+    }
+  }
 }
 
 // Nor does a board that may wait for its trigger without a word lose its channels for the captures that it never sends.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <atomic>
 
 #include "Lumet/views/trigger_group.h"
 #include "panes/controls/unit_digit_edit.h"
@@ -216,6 +218,16 @@ TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsI
   EXPECT_TRUE(WaitFor([&] { return !first.isChecked() && !second.isChecked(); }));
 
   Click(first);
+  EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());
+  EXPECT_FALSE(panel.IsChannelOn(2) || second.isChecked());
+
+  // A stop that leaves the other channel running leaves that one's button pressed.
+  std::atomic<int> stops = 0;
+  const Subscription counted = program.Hub().panel().OnChannelsStopped([&] { ++stops; });
+  Click(second);
+  Click(second);
+  ASSERT_TRUE(WaitFor([&] { return stops > 0; }));
+  QApplication::processEvents();  // the buttons' own call was asked for before the count went up
   EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());
   EXPECT_FALSE(panel.IsChannelOn(2) || second.isChecked());
 }

@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <atomic>
 
 #include "boardui/board_selector.h"
 #include "panes/qt_text.h"
@@ -175,6 +176,16 @@ TEST(SourcePaneOfABoard, BoxesFollowARunThatTheBoardEndsAndOneClickStartsItAgain
   EXPECT_FALSE(program.SourceGrid().IsTicked("CH2"));
   const int blocks = board.Oscilloscope().blocks;
   EXPECT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > blocks; }));
+
+  // A stop that leaves the other channel running leaves that one's box ticked.
+  std::atomic<int> stops = 0;
+  const Subscription counted = program.Hub().panel().OnChannelsStopped([&] { ++stops; });
+  program.SourceGrid().ClickBox("CH2");
+  program.SourceGrid().ClickBox("CH2");
+  ASSERT_TRUE(WaitFor([&] { return stops > 0; }));
+  QApplication::processEvents();  // the box's own call was asked for before the count went up
+  EXPECT_TRUE(program.SourceGrid().IsTicked("CH1"));
+  EXPECT_FALSE(program.SourceGrid().IsTicked("CH2"));
 }
 
 TEST_F(SourcePaneTest, RowsDependOnTheBoard) {

@@ -56,6 +56,14 @@ TEST_F(PassFailTest, AFramePassesItsOwnMaskAtEveryZoomAndSize) {
   }
 }
 
+// The plot rebuilds the mask for its new size before the frames' tests hear of that size.
+TEST_F(PassFailTest, AFrameTestedWhileThePlotChangesItsSizePassesItsOwnMask) {
+  test_.SetSettings({.tolerances = {0.01, 0.01}});
+  ASSERT_TRUE(test_.BuildMask(geometry_, store_));
+  test_.BuildMaskEnvelope(geometry_.width - 40, geometry_.height - 40);
+  EXPECT_TRUE(Passes());
+}
+
 TEST_F(PassFailTest, TolerancesAreInDivisions) {
   test_.SetSettings({.tolerances = {.vertical = 0.5, .horizontal = 0.01}});
   test_.BuildMask(geometry_, store_);

@@ -81,8 +81,12 @@ PassFailCounts SbqPassFailInfo::GetCounts() const {
   return counts_;
 }
 
-SbqPassFailInfo::Verdict SbqPassFailInfo::Judge(const MaskGeometry& geometry, const WaveMng& store) {
+SbqPassFailInfo::Verdict SbqPassFailInfo::Judge(MaskGeometry geometry, const WaveMng& store) {
   if (!frame_.Read(store, ChannelName(settings_), geometry.x_from, geometry.x_to)) return Verdict::kNotTested;
+  // A plot that changes its size rebuilds the mask before the frames' tests hear of the new size: a frame is drawn on
+  // the mask's columns and rows, or it would fall outside a mask that it matches.
+  geometry.width = mask_geometry_.width;
+  geometry.height = mask_geometry_.height;
   frame_envelope_.Build(frame_, geometry);
   frame_envelope_.EnvelopeToMaskPoints(frame_points_);
   if (frame_points_.empty()) return Verdict::kNotTested;

@@ -46,7 +46,8 @@ class SbqPassFailInfo {
   bool IsTesting() const;
   PassFailCounts GetCounts() const;
 
-  /// Tests and counts the channel's present track. True when it meets the stop condition, which also ends the test.
+  /// Tests and counts the channel's present track, in the window and scale of `geometry` on the mask's pixels. True
+  /// when it meets the stop condition, which also ends the test.
   bool TestFrame(const MaskGeometry& geometry, const WaveMng& store);
 
   /// `on_result` runs on the testing thread after each counted frame, with the answer of TestFrame.
@@ -56,7 +57,7 @@ class SbqPassFailInfo {
   enum class Verdict { kPassed, kFailed, kNotTested };
 
   void RebuildMask();
-  Verdict Judge(const MaskGeometry& geometry, const WaveMng& store);
+  Verdict Judge(MaskGeometry geometry, const WaveMng& store);
 
   mutable std::mutex mutex_;
   PassFailSettings settings_;

@@ -176,6 +176,43 @@ TEST(Capture, ChangesWhereGroupsBlocksAndRunsOfBlocksMeetAreFoundAsRecordByRecor
   }
 }
 
+TEST(Capture, ACaptureThatGrowsBetweenQueriesIsAnsweredAsRecordByRecord) {
+  // Channel 0 changes at every record; channel 3 is high but for one record in 7,919, so that its last block is often
+  // asked about before its glitch comes; channel 4 rises for good past the first run of 64 blocks of 4096.
+  constexpr std::uint32_t kCount = 66 * 4096 + 100;
+  Records records;
+  for (std::uint32_t record = 0; record < kCount; ++record) {
+    records.push_back({(record & 1) | (record % 7919 == 5000 ? 0 : 8U) | (record >= 270'000 ? 16U : 0), record});
+  }
+  auto capture = MakeCapture({});
+  std::mt19937 random(11);
+  for (std::size_t at = 0; at < records.size();) {
+    const std::size_t count = std::min<std::size_t>(1 + random() % 8000, records.size() - at);
+    capture->Append(std::span(records).subspan(at, count));
+    at += count;
+    const Records so_far(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(at));
+    const double duration = so_far.back().index * kPeriodPs;
+    for (const double start : {0.0, duration - 9000 * kPeriodPs}) {
+      for (const int width : {3, 1920}) {
+        logicpoints points(width);
+        points.start_ps = start;
+        points.end_ps = duration;
+        const std::vector<LogicColumn> expected = ReferenceColumns(so_far, start, duration, width);
+        ASSERT_EQ(capture->FillPoints(points), !expected.empty()) << at;
+        ASSERT_EQ(Filled(points), expected) << at << " " << start << " " << width;
+      }
+    }
+    for (const int channel : {3, 4}) {
+      for (const double time : {0.0, duration / 2, duration}) {
+        LogicPlotPoint edges[3] = {{.time_ps = time}, {}, {}};
+        const int found = capture->FindEdges(channel, edges[0], edges[1], edges[2]);
+        ASSERT_EQ(std::vector(edges, edges + found), ReferenceEdges(so_far, channel, time))
+            << at << " " << channel << " " << time;
+      }
+    }
+  }
+}
+
 class Columns : public testing::Test {
  protected:
   std::vector<LogicColumn> Fill(const Records& records, double start_us, double end_us, int width = 11) {

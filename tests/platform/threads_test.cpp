@@ -100,15 +100,41 @@ TEST(TimerThread, RearmingReplacesTheDueTimeAlsoFromTheCallback) {
 }
 
 // The thread is woken only for a time earlier than the one that it sleeps until; a cancelled or later one waits for
-// that.
+// that. The callback leaves it asleep until a far time in each round, from which a cancel, a later time from another
+// thread and then a near one must ring it.
 TEST(TimerThread, ANearTimeWakesAThreadThatSleepsUntilAFarOneOrACancelledOne) {
   std::atomic<int> calls = 0;
-  TimerThread timer([&] { ++calls; });
-  timer.StartOnce(1h);
-  timer.Cancel();
-  timer.StartOnce(2h);
-  timer.StartOnce(1ms);
-  EXPECT_TRUE(WaitFor([&] { return calls == 1; }));
+  TimerThread timer([&] {
+    timer.StartOnce(1h);
+    ++calls;
+  });
+  for (int round = 1; round <= 20; ++round) {
+    std::jthread([&] {
+      timer.Cancel();
+      timer.StartOnce(2h);
+    }).join();
+    timer.StartOnce(1ms);
+    ASSERT_TRUE(WaitFor([&] { return calls == round; })) << round;
+  }
+}
+
+// A later time, alone or after a cancel, rings at that time and not at the one it replaced.
+TEST(TimerThread, ALaterTimeRingsAtItsOwnTimeNotTheOneItReplaced) {
+  using Clock = std::chrono::steady_clock;
+  for (const bool cancelled : {false, true}) {
+    std::atomic<int> calls = 0;
+    std::atomic<Clock::time_point> rang{};
+    TimerThread timer([&] {
+      rang = Clock::now();
+      ++calls;
+    });
+    timer.StartOnce(5ms);
+    if (cancelled) timer.Cancel();
+    const Clock::time_point due = Clock::now() + 40ms;
+    timer.StartOnce(40ms);
+    ASSERT_TRUE(WaitFor([&] { return calls == 1; }));
+    EXPECT_GE(rang.load(), due) << cancelled;
+  }
 }
 
 }  // namespace

@@ -206,7 +206,6 @@ TEST(Measure, SumsTheSpreadsOfTwoSeriesSideBySideAsOneAtATime) {
   }
 }
 
-// Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
 // The spread of 16-bit samples is summed in eight lanes in a fixed order, on every processor as the vector loop that
 // left the order to the compiler summed it: sample i of the whole eights in lane i % 8, the rest in lane 0 (for a
 // channel between another's, the eights end before its last sample), the lanes added one after another. Every bit of
@@ -258,6 +257,7 @@ TEST(Measure, SplitsWordsInEightLanesInOrder) {
   }
 }
 
+// Bytes are counted by value before they are summed: the second of each pair, and signed ones below zero too.
 TEST(Measure, SplitsTheBytesOfAChannelAboutItsMean) {
   struct Case {
     SampleFormat format;

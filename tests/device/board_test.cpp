@@ -279,11 +279,17 @@ class ScriptedSerialBoard {
   std::optional<Listener> listener;
 };
 
-TEST(Replies, OfASerialBoardAreReassembled) {
-  ScriptedSerialBoard board("", kScope);
-  Bytes packet(21 + 150, 2);  // Every piece looks like the beginning of another packet.
+/// A serial board's sample packet of 150 samples, in which every piece looks like the beginning of another packet.
+Bytes SerialSamplePacket() {
+  Bytes packet(21 + 150, 2);
   packet[1] = 1;
   std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  return packet;
+}
+
+TEST(Replies, OfASerialBoardAreReassembled) {
+  ScriptedSerialBoard board("", kScope);
+  const Bytes packet = SerialSamplePacket();
   board.device->PushBackCommand(Command(kScope, kAcquire));
   board.device->PushBackCommand(Command(kScope, kStop));
   board.SendBytes(5, packet);
@@ -299,9 +305,7 @@ TEST(Replies, OfASerialBoardAreNeverCutShortWhileTheirPiecesComeInTime) {
   BoardOptions options = OptionsWith(clock);
   options.timing.block_slack = milliseconds(100);
   ScriptedSerialBoard board("", kScope, options);
-  Bytes packet(21 + 150, 2);
-  packet[1] = 1;
-  std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  const Bytes packet = SerialSamplePacket();
   board.device->PushBackCommand(Command(kScope, kAcquire), {.capture = milliseconds(50)});
 
   constexpr std::size_t kPieceBytes = 50;
@@ -325,9 +329,7 @@ TEST(Replies, OfASerialBoardThatComeAfterTheirTimeAreThrownAwayWhole) {
   options.timing.block_slack = milliseconds(100);
   options.timing.late_block_wait = milliseconds(30);
   ScriptedSerialBoard board("", kScope, options);
-  Bytes packet(21 + 150, 2);
-  packet[1] = 1;
-  std::ranges::copy(Bytes{0, 0, 0, 150}, packet.begin() + 17);
+  const Bytes packet = SerialSamplePacket();
   board.device->PushBackCommand(Command(kScope, kAcquire), {.capture = milliseconds(50)});
   board.device->PushBackCommand(Command(kScope, kStop));
   ASSERT_TRUE(WaitFor([&] { return clock->Left() == milliseconds(150); }));

@@ -110,7 +110,7 @@ SweepUsbWaveTamr::StartResult SweepGeneratorMngCenter::Start() {
 
 bool SweepGeneratorMngCenter::OnSweepResult(const SweepUpdateMsg& message) {
   if (message.type == SweepUpdateMsg::kStopped) {
-    ends_.Notify();
+    ends_.Notify(message.ended_by_board);
     return true;
   }
   if (message.type != SweepUpdateMsg::kPoint || results_.IsEmpty()) return false;

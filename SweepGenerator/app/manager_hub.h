@@ -66,8 +66,9 @@ class SweepGeneratorMngCenter {
   Subscription OnResult(std::function<void(const SweepBatch&)> callback) {
     return results_.Subscribe(std::move(callback));
   }
-  /// Every end of a sweep: its last point, a clipped channel, a stop, a lost board.
-  Subscription OnEnd(std::function<void()> callback) { return ends_.Subscribe(std::move(callback)); }
+  /// Every end of a sweep: its last point, a clipped channel, a stop, a lost board. The argument tells whether the
+  /// board ended it while still there, as `SweepUpdateMsg::ended_by_board` does.
+  Subscription OnEnd(std::function<void(bool)> callback) { return ends_.Subscribe(std::move(callback)); }
 
  private:
   bool OnSweepResult(const SweepUpdateMsg& message);
@@ -76,7 +77,7 @@ class SweepGeneratorMngCenter {
   Settings& settings_;
   UsbBrasko& devices_;
   CallbackList<const SweepBatch&> results_;
-  CallbackList<> ends_;
+  CallbackList<bool> ends_;
   std::atomic<std::size_t> posted_ = 0;  ///< Points of the running sweep that went out in batches.
   SweepUsbWaveTamr engine_;
   std::string board_;

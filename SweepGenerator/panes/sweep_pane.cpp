@@ -42,7 +42,7 @@ CSweepGeneratorPropertyCtrl::CSweepGeneratorPropertyCtrl(SweepGeneratorMngCenter
   wiring->setObjectName("wiring_diagram");
   connect(wiring, &QAction::triggered, this, [this] { OpenUserGuide(this, tr("Sweep wiring diagram.bmp")); });
 
-  ends_ = hub_.OnEnd([this] { PostToUi(this, [this] { OnSweepEnded(); }); });
+  ends_ = hub_.OnEnd([this](bool by_board) { PostToUi(this, [this, by_board] { OnSweepEnded(by_board); }); });
   OpenFirstEntry();
 }
 
@@ -66,10 +66,14 @@ void CSweepGeneratorPropertyCtrl::ToggleSweep() {
   if (Page() != nullptr) Page()->EnableItems(false);
 }
 
-void CSweepGeneratorPropertyCtrl::OnSweepEnded() {
+void CSweepGeneratorPropertyCtrl::OnSweepEnded(bool by_board) {
   // A new sweep may have started since.
   if (Page() != nullptr) Page()->EnableItems(!hub_.IsRunning());
   UpdateButtons();
+  // Else the curves of the sweep before would stand there as if they were this one's.
+  if (by_board) {
+    ShowWarning(this, tr("The board sent no samples for too long, and the sweep ended before its last point."));
+  }
 }
 
 }  // namespace korvane::sweep

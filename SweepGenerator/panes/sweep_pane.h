@@ -23,7 +23,7 @@ class CSweepGeneratorPropertyCtrl : public SourcePane {
   QAction& SweepButton() const { return *sweep_button_; }
 
  private:
-  void OnSweepEnded();
+  void OnSweepEnded(bool by_board);
   CSweepGeneratorUsbProperty* Page() const;
 
   SweepGeneratorMngCenter& hub_;

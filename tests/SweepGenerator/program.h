@@ -14,8 +14,8 @@ namespace korvane::test {
 class SweepProgram : public ProgramOnBench<sweep::CSweepGeneratorApp, sweep::CMainFrame> {
  public:
   SweepProgram() : SweepProgram(std::make_shared<simulator::Bench>()) {}
-  explicit SweepProgram(std::shared_ptr<simulator::Bench> bench)
-      : ProgramOnBench(std::move(bench), {.pause_scale = 0}) {}
+  explicit SweepProgram(std::shared_ptr<simulator::Bench> bench, BoardTiming timing = {.pause_scale = 0})
+      : ProgramOnBench(std::move(bench), timing) {}
 
   sweep::SweepGeneratorMngCenter& Hub() { return app_.Hub(); }
   sweep::CSweepGeneratorView& View() { return frame_->View(); }

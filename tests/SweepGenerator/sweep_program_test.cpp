@@ -135,6 +135,29 @@ TEST(SweepProgram, ClippingSaysWhichChannelEndsTheSweepAndDropsOnlyTheGain) {
   EXPECT_TRUE(WaitFor([&] { return !board.Generator().running && !board.IsOpen(); }));
 }
 
+// After three lost blocks in a row the board's source ends the run: without a word the curves of the sweep before would
+// stand there as if they were this one's.
+TEST(SweepProgram, ABoardThatSendsNoSamplesSaysSoAndTheNextSweepRuns) {
+  SweepProgram program(std::make_shared<simulator::Bench>(), kSoonLostBlocks);
+  simulator::Board& board = program.Plug("Ombe210B");
+  NarrowRanges(program);
+  program.SetFrequencies(1000, 5000, 1000);
+  DialogScript dialogs;
+  ASSERT_TRUE(program.Sweep());
+  EXPECT_EQ(program.Pairs("Gain").size(), 4U);
+
+  board.ChangeFaults([](simulator::Faults& faults) { faults.lost_sample_blocks = 3; });
+  ASSERT_TRUE(program.Sweep());
+  ASSERT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre("The board sent no samples for too long, and the sweep ended before its last point."));
+  EXPECT_TRUE(WaitFor([&] { return !board.Generator().running && !board.IsOpen(); }));
+
+  ASSERT_TRUE(program.Sweep());
+  EXPECT_EQ(program.Pairs("Gain").size(), 4U);
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty()) << "the last point ends a sweep without a word";
+}
+
 TEST(SweepProgram, ARefusedStartSaysSoAndLeavesTheParametersOpen) {
   SweepProgram program;
   simulator::Board& board = program.Plug("Ombe2062B");

@@ -46,6 +46,10 @@ class Sweep : public test::WithBoards {
     const std::lock_guard lock(mutex_);
     return stops_;
   }
+  int EndsByBoard() {
+    const std::lock_guard lock(mutex_);
+    return ends_by_board_;
+  }
   std::vector<SweepPointValue> Gains() {
     const std::lock_guard lock(mutex_);
     return gain_;
@@ -60,11 +64,13 @@ class Sweep : public test::WithBoards {
   std::vector<SweepPointValue> phase_;
   std::vector<std::array<bool, 2>> over_range_;
   int stops_ = 0;
+  int ends_by_board_ = 0;
   int points_before_refusal_ = 1'000'000;
   SweepUsbWaveTamr engine_{devices_, [this](const SweepUpdateMsg& message) {
                              const std::lock_guard lock(mutex_);
                              if (message.type == SweepUpdateMsg::kStopped) {
                                ++stops_;
+                               ends_by_board_ += message.ended_by_board ? 1 : 0;
                                return true;
                              }
                              gain_.assign(message.gain, message.gain + message.count);
@@ -186,6 +192,7 @@ TEST_F(Sweep, StopAndUnplugEndTheSweepWithOneReport) {
     }
     ASSERT_TRUE(WaitFor([&] { return Stops() == stops + 1; })) << unplug;
     EXPECT_FALSE(engine_.IsRunning());
+    EXPECT_EQ(EndsByBoard(), 0) << "neither is the board's own end, of which the user would be told";
     if (!unplug) {
       EXPECT_TRUE(WaitFor([&] { return !board.Generator().running && !board.IsOpen(); }));
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "device/sources/factories.h"
 
@@ -267,15 +268,18 @@ void SweepUsbWaveTamr::MeasurePoint(const WaveUpdateMsg& frame) {
   EndSweep();
 }
 
+// Every end that the engine asks for clears the running flag first, so a stop that finds it set came from the board's
+// source: after too many lost blocks, or with the board lost, which the board then no longer is ready to say.
 void SweepUsbWaveTamr::ReportStopped() {
-  running_ = false;
+  const bool ended_by_board = std::exchange(running_, false) && scope_ != nullptr && scope_->device().IsReady();
   if (generator_ != nullptr) generator_->Stop();
   const SweepUpdateMsg message{.type = SweepUpdateMsg::kStopped,
                                .start = sweep_start_,
                                .stop = sweep_stop_,
                                .gain = gain_.data(),
                                .phase = phase_.data(),
-                               .count = count_};
+                               .count = count_,
+                               .ended_by_board = ended_by_board};
   on_result_(message);
 }
 

@@ -38,6 +38,9 @@ struct SweepUpdateMsg {
   std::int32_t count = 0;  ///< Valid elements of both arrays.
   bool over_range1 = false;
   bool over_range2 = false;
+  /// Of `kStopped`: the board, still there, ended the sweep before its end, as it does after sending no samples for too
+  /// long.
+  bool ended_by_board = false;
 };
 
 /// What a board of the sweep offers.

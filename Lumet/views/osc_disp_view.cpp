@@ -314,10 +314,18 @@ void COscDispView::ToggleChannel(int channel) {
   plot_.LayoutPlot();
 }
 
-// The source ends a run itself after it has lost too many blocks: a button left pressed would read as running.
+// The source ends a run itself after it has lost too many blocks: a button left pressed would read as running, and
+// without a word the picture would only stop.
 void COscDispView::ShowChannelsOn() {
-  for (int channel = 1; channel <= 2; ++channel) channel_button(channel).setChecked(hub().panel().IsChannelOn(channel));
+  const ScopePanel& panel = hub().panel();
+  bool stopped_unasked = false;
+  for (int channel = 1; channel <= 2; ++channel) {
+    const bool on = panel.IsChannelOn(channel);
+    stopped_unasked |= channel_button(channel).isChecked() && !on;
+    channel_button(channel).setChecked(on);
+  }
   ShowPauseText();
+  if (stopped_unasked && panel.IsBoardStillThere()) ShowWarning(this, ToQString(kBoardSentNoSamplesText));
 }
 
 void COscDispView::SelectProbe(int channel, int factor) {

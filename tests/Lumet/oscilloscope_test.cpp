@@ -201,6 +201,7 @@ namespace korvane::lumet {
 namespace {
 
 using namespace test;
+using testing::ElementsAre;
 
 // After three lost blocks in a row the board's source ends the run itself: a button left pressed would read as running.
 TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsItAgain) {
@@ -213,9 +214,13 @@ TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsI
   Click(second);
   ASSERT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > 1; }));
 
+  DialogScript dialogs;
   board.ChangeFaults([](simulator::Faults& faults) { faults.lost_sample_blocks = 3; });
   ASSERT_TRUE(WaitFor([&] { return !panel.IsChannelOn(1) && !panel.IsChannelOn(2); }));
   EXPECT_TRUE(WaitFor([&] { return !first.isChecked() && !second.isChecked(); }));
+  EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre("The board sent no samples for too long, and its channels were turned off."));
 
   Click(first);
   EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());

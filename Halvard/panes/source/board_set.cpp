@@ -45,11 +45,18 @@ bool CSbqUsbProperty::IsPaused() const { return panel_.IsPaused(); }
 void CSbqUsbProperty::AutoDetect() { panel_.StartAutoSetup(); }
 
 // The source ends a run itself after it has lost too many blocks, and the board may be lost: the box must not wait for
-// a click to show it, or that click would only untick it.
+// a click to show it, or that click would only untick it. A board that is still there is the one to blame, and the user
+// is told, since the picture only stops.
 void CSbqUsbProperty::ShowChannelsOn() {
+  bool stopped_unasked = false;
   for (const int channel : {kChannel1, kChannel2}) {
-    if (CCheckBoxProp* box = run_boxes_[channel - 1]) box->SetValue(panel_.IsChannelOn(channel));
+    CCheckBoxProp* box = run_boxes_[channel - 1];
+    if (box == nullptr) continue;
+    const bool on = panel_.IsChannelOn(channel);
+    stopped_unasked |= box->Value() && !on;
+    box->SetValue(on);
   }
+  if (stopped_unasked && panel_.IsBoardStillThere()) ShowMessage(&Widget(), ToQString(kBoardSentNoSamplesText));
 }
 
 bool CSbqUsbProperty::StartChannel(int channel) {

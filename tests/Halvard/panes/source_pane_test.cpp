@@ -166,9 +166,13 @@ TEST(SourcePaneOfABoard, BoxesFollowARunThatTheBoardEndsAndOneClickStartsItAgain
   program.SourceGrid().ClickBox("CH2");
   ASSERT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > 1; }));
 
+  DialogScript dialogs;
   board.ChangeFaults([](simulator::Faults& faults) { faults.lost_sample_blocks = 3; });
   ASSERT_TRUE(WaitFor([&] { return !source.IsChannelOn(1) && !source.IsChannelOn(2); }));
   EXPECT_TRUE(WaitFor([&] { return !program.SourceGrid().IsTicked("CH1") && !program.SourceGrid().IsTicked("CH2"); }));
+  EXPECT_TRUE(WaitFor([&] { return dialogs.HasMessages(); }));
+  EXPECT_THAT(dialogs.TakeMessages(),
+              ElementsAre("The board sent no samples for too long, and its channels were turned off."));
 
   program.SourceGrid().ClickBox("CH1");
   EXPECT_TRUE(source.IsChannelOn(1));
@@ -186,6 +190,12 @@ TEST(SourcePaneOfABoard, BoxesFollowARunThatTheBoardEndsAndOneClickStartsItAgain
   QApplication::processEvents();  // the box's own call was asked for before the count went up
   EXPECT_TRUE(program.SourceGrid().IsTicked("CH1"));
   EXPECT_FALSE(program.SourceGrid().IsTicked("CH2"));
+
+  // Neither a click nor a lost board, which the list shows by going back to the demo, is the board's own end.
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return program.Hub().device_source() == nullptr; }));
+  QApplication::processEvents();
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
 }
 
 TEST_F(SourcePaneTest, RowsDependOnTheBoard) {

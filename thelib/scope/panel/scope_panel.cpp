@@ -66,6 +66,9 @@ Subscription ScopePanel::OnChannelsStopped(std::function<void()> on_stopped) {
   return hub_.OnBoardChannelsStopped(std::move(on_stopped));
 }
 
+// A lost board says so before its source tells that the channels stopped.
+bool ScopePanel::IsBoardStillThere() const { return !hub_.IsClosing() && board() && board()->device().IsReady(); }
+
 ChannelAdjustment ScopePanel::adjustment(int channel) const {
   return board() ? board()->adjustment(channel) : ChannelAdjustment{};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dsp/pipeline/calculation_settings.h"
@@ -15,6 +16,10 @@ namespace korvane {
 
 class BasicSbqUsbWave;
 class SbqBasicMngCenter;
+
+/// What the user is told when the board's source has ended a run itself.
+inline constexpr std::string_view kBoardSentNoSamplesText =
+    "The board sent no samples for too long, and its channels were turned off.";
 
 /// Which pulse widths a trigger style compares with.
 struct PulseWidthUse {
@@ -57,6 +62,9 @@ class ScopePanel {
   /// `on_stopped` runs, on any thread, whenever channels of the board have gone off, also when the source ended the run
   /// itself or lost its board: what shows a channel as on follows IsChannelOn from there.
   Subscription OnChannelsStopped(std::function<void()> on_stopped);
+  /// Whether the board is still there and the program not closing. A channel that went off meanwhile without being
+  /// closed here was ended by the board's source, which gives a run up after too many lost blocks.
+  bool IsBoardStillThere() const;
 
   // What the user has set for a channel.
 

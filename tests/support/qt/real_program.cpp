@@ -21,8 +21,17 @@ int RealProgramTest::VisibleWindowsOf(const QString& window_class) const {
 }
 
 QString RealProgramTest::WaitForActiveWindow(const std::function<bool(const QString& name)>& wanted) const {
-  if (!WaitFor([&] { return wanted(Xdotool("getactivewindow getwindowname")); })) return {};
-  return Xdotool("getactivewindow");
+  // The window manager goes on naming a window that has gone as the active one until it activates another, and the
+  // server gives a window of the next client the same id: that one then passes before it is even mapped, and a click
+  // or key sent to it is lost. The window that has the keyboard focus has been mapped and taken by the manager.
+  QString window;
+  if (!WaitFor([&] {
+        window = Xdotool("getactivewindow");
+        return !window.isEmpty() && Xdotool("getwindowfocus") == window && wanted(Xdotool("getwindowname " + window));
+      })) {
+    return {};
+  }
+  return window;
 }
 
 bool RealProgramTest::ClickUntil(const QString& window, QPoint point, const std::function<bool()>& done,

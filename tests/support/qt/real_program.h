@@ -26,7 +26,8 @@ class RealProgramTest : public testing::Test {
   QStringList WindowsNamed(const QString& name) const;
   /// How many windows of `window_class` are visible: a main window, and a menu while one is open.
   int VisibleWindowsOf(const QString& window_class) const;
-  /// The active window once its name passes `wanted`; empty when it never does.
+  /// The active window once its name passes `wanted` and it has the keyboard focus, so that input sent to it lands;
+  /// empty when that never comes.
   QString WaitForActiveWindow(const std::function<bool(const QString& name)>& wanted) const;
   /// Clicks at `point` of `window` until `done` holds within `patience` of the click: a control may do nothing until
   /// the board is ready. Not for a toggle, which a second click would undo.
@@ -35,7 +36,8 @@ class RealProgramTest : public testing::Test {
   /// Clicks at `point` of `window`, and again only after a click that the program has dealt with and that did nothing,
   /// as a control does until the board is ready: a toggle is never clicked after a click that took. `took` must hold
   /// within `patience` of the moment when the program has dealt with a click that took, which must open no other
-  /// window. `window` is the only visible window of `window_class`, and has a menu "Help(&H)".
+  /// window. `window` is the only visible window of `window_class`, has a menu "Help(&H)" and has the keyboard focus or
+  /// takes it with the click: the keys go to the window that has it.
   [[nodiscard]] bool ClickUntilTaken(const QString& window, const QString& window_class, QPoint point,
                                      const std::function<bool()>& took,
                                      std::chrono::seconds patience = std::chrono::seconds(0)) const;

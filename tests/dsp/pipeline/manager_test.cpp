@@ -90,6 +90,31 @@ TEST_F(Pipeline, LetsACallbackEndSubscriptions) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Pipeline, RunsANoticeOnceAfterAllTheResultsOfAFrameOrARequest) {
+  std::vector<std::string> calls;
+  const std::function<void()> notice = [&] { calls.emplace_back("notice"); };
+  const auto asking = [&](const std::string& name) {
+    return [&, name](ResultCode code, const auto& /*result*/) {
+      calls.push_back(name + (code == kRemoved ? " removed" : ""));
+      manager_.NoticeAfterResults(notice);
+    };
+  };
+  const Subscription waveform = manager_.AddFilterConsumer(kCh1, asking("waveform"));
+  FftSubscription spectrum = manager_.AddFftConsumer({{.input = kCh1, .length = 8}}, asking("spectrum"));
+  Run(Frame({1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_THAT(calls, ElementsAre("waveform", "spectrum", "notice"));
+  calls.clear();
+  const Subscription late = manager_.AddFilterConsumer(kCh1, asking("latecomer"));
+  manager_.Flush();
+  EXPECT_THAT(calls, ElementsAre("latecomer", "notice")) << "a consumer's first results, between frames";
+  calls.clear();
+  spectrum.Reset();
+  EXPECT_THAT(calls, ElementsAre("spectrum removed", "notice")) << "before the removal returns";
+  calls.clear();
+  manager_.NoticeAfterResults(notice);
+  EXPECT_THAT(calls, ElementsAre("notice")) << "at once on another thread";
+}
+
 TEST_F(Pipeline, CallsNobodyWhenDestroyedAndIsOutlivedByHandles) {
   auto manager = std::make_unique<SbqCalCenterMng>();
   FftSubscription consumer = manager->AddFftConsumer({{.length = 8}}, [](auto, const auto&) { ADD_FAILURE(); });

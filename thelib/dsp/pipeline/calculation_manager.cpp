@@ -223,6 +223,13 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
     }
   }
 
+  /// Runs the notices that the consumers asked for, in the order of their first asking. One that a notice asks for runs
+  /// in this round too, unless it has run already.
+  void RunNotices() {
+    for (std::size_t i = 0; i < notices.size(); ++i) (*notices[i])();
+    notices.clear();
+  }
+
   CalculationSettings Settings() const {
     const std::lock_guard lock(settings_mutex);
     return settings;
@@ -255,8 +262,10 @@ struct SbqCalCenterMng::Core : std::enable_shared_from_this<Core> {
   std::vector<std::shared_ptr<const SbqCalMsg>> retired;
   /// Brings up to date the results made for the consumer being added, in the order of the stages.
   std::vector<std::function<void()>> fresh;
+  /// Asked for by the consumers in the task in progress, each once.
+  std::vector<const std::function<void()>*> notices;
 
-  CalculationThread thread;
+  CalculationThread thread{[this] { RunNotices(); }};
 };
 
 SbqCalCenterMng::SbqCalCenterMng() : core_(std::make_shared<Core>()) {}
@@ -322,6 +331,12 @@ Subscription SbqCalCenterMng::RegisterView(DisplayInfoCallback provider) {
 
 void SbqCalCenterMng::ResetFftHistory(const FftSubscription& consumer) {
   if (consumer) core_->thread.PostAndWait(consumer.reset_history_);
+}
+
+void SbqCalCenterMng::NoticeAfterResults(const std::function<void()>& notice) {
+  Core& core = *core_;
+  if (!core.thread.IsCurrentThread()) return notice();
+  if (std::ranges::find(core.notices, &notice) == core.notices.end()) core.notices.push_back(&notice);
 }
 
 CalculationSettings SbqCalCenterMng::settings() const { return core_->Settings(); }

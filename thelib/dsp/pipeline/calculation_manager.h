@@ -82,6 +82,12 @@ class SbqCalCenterMng {
   /// `provider` is asked once per live frame.
   Subscription RegisterView(DisplayInfoCallback provider);
 
+  /// For a consumer's callback: runs `notice` once all the consumers of the frame or request in progress have had their
+  /// results, once however often it was asked for meanwhile, so that a view that several results feed hears of them
+  /// together, and at the same moment as the others. Off the calculation thread it runs at once. `notice` must live as
+  /// long as the consumer's subscription.
+  void NoticeAfterResults(const std::function<void()>& notice);
+
   /// Restarts the consumer's average or peak hold, which it shares with those who asked for the same, and calls it with
   /// kRemoved.
   void ResetFftHistory(const FftSubscription& consumer);

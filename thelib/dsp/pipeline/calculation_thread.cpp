@@ -6,7 +6,8 @@
 
 namespace korvane {
 
-CalculationThread::CalculationThread() : thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+CalculationThread::CalculationThread(Task after_each)
+    : after_each_(std::move(after_each)), thread_([this](const std::stop_token& stop) { Run(stop); }) {}
 
 void CalculationThread::Post(Task task) {
   const std::lock_guard lock(mutex_);
@@ -85,6 +86,7 @@ void CalculationThread::Run(const std::stop_token& stop) {
   NameThisThread("calculation");
   while (Task task = TakeNext(stop)) {
     std::exchange(task, nullptr)();
+    if (after_each_) after_each_();
     ReleasePoster();
     const std::lock_guard lock(mutex_);
     busy_ = false;

@@ -15,7 +15,8 @@ class CalculationThread {
  public:
   using Task = std::function<void()>;
 
-  CalculationThread();
+  /// `after_each` runs on the thread after each of the tasks that run there, before it takes the next.
+  explicit CalculationThread(Task after_each = {});
   ~CalculationThread() { Stop(); }
 
   /// A stopped thread drops the task.
@@ -44,6 +45,7 @@ class CalculationThread {
   void Run(const std::stop_token& stop);
   Task TakeNext(const std::stop_token& stop);
 
+  const Task after_each_;
   std::mutex mutex_;
   std::condition_variable_any posted_;
   std::condition_variable released_;

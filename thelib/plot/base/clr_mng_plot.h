@@ -53,6 +53,9 @@ class ClrMngPlot : public QWidget {
   /// Repaints after new data, copying only what changed: the frame is drawn at once, and only the squares that it or
   /// the one before it changed go to the screen. A repaint that something else asks for meanwhile draws anew.
   void ShowNewData();
+  /// The same at once, for a caller that runs once for all the data that came: what ShowNewData asked for before is
+  /// drawn with it.
+  void DrawNewData();
   const WaveMng* wave_mng() const { return store_; }
   /// Whether the wave store holds any track.
   bool HasTracks() const;

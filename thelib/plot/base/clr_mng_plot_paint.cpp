@@ -118,6 +118,10 @@ void ClrMngPlot::ShowNewData() {
 }
 
 void ClrMngPlot::DrawAhead() {
+  if (drawing_ahead_) DrawNewData();
+}
+
+void ClrMngPlot::DrawNewData() {
   drawing_ahead_ = false;
   if (!isVisible()) return update();
   RenderFrame();

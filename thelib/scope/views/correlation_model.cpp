@@ -14,7 +14,7 @@ void CorrelationModel::SetRequest(const CorrelationRequest& request) {
   request_ = request;
   consumer_ = calculation_.AddCorrelationConsumer(request, [this](ResultCode code, const CorrelationInfo& result) {
     OnCorrelationResult(code, result);
-    on_changed_();
+    Changed();
   });
 }
 

@@ -8,7 +8,7 @@ LissajousModel::LissajousModel(SbqCalCenterMng& calculation, std::function<void(
     : ViewModel(calculation, std::move(on_changed)) {
   consumer_ = calculation_.AddLisaruConsumer([this](const SbqCalMsg* x, const SbqCalMsg* y) {
     OnXYResult(x, y);
-    on_changed_();
+    Changed();
   });
 }
 

@@ -41,7 +41,7 @@ void SpectrumModel::SetRequest(FftTrace trace, const std::optional<FftRequest>& 
   consumers_[trace] = calculation_.AddFftConsumer(
       *request, [this, trace, phase_on = request->phase_on](ResultCode code, const PinyuInfoEx& result) {
         OnFftResult(trace, phase_on, code, result);
-        on_changed_();
+        Changed();
       });
 }
 

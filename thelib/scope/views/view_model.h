@@ -21,7 +21,8 @@ constexpr double DurationNs(std::uint64_t samples, std::uint64_t sample_rate) {
 /// before anything that their callbacks use.
 class ViewModel {
  public:
-  /// `on_changed` runs on the calculation thread whenever there is something new to show, until the model is gone.
+  /// `on_changed` runs on the calculation thread whenever there is something new to show, until the model is gone: once
+  /// for all that a frame brings, after the frame's results have all been handed out.
   ViewModel(SbqCalCenterMng& calculation, std::function<void()> on_changed);
   ViewModel(const ViewModel&) = delete;
   ViewModel& operator=(const ViewModel&) = delete;
@@ -38,6 +39,8 @@ class ViewModel {
  protected:
   /// Whether the track can take another block of that size and rate. If not, it is removed.
   bool KeepTrack(std::string_view name, std::uint64_t length, std::uint64_t sample_rate);
+  /// For the callbacks of its consumers and any other thread: there is something new to show.
+  void Changed() { calculation_.NoticeAfterResults(on_changed_); }
 
   SbqCalCenterMng& calculation_;
   const std::function<void()> on_changed_;

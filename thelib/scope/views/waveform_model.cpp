@@ -63,7 +63,7 @@ void WaveformModel::SetSource(WaveTrace trace, const std::optional<FilteredSourc
   consumers_[trace] =
       calculation_.AddFilterConsumer(*source, [this, trace](ResultCode code, const BoxingFilterInfo& result) {
         OnFilterResult(trace, code, result);
-        on_changed_();
+        Changed();
       });
 }
 
@@ -77,7 +77,7 @@ void WaveformModel::ShowBoardTrigger(const TriggerParaInfo& trigger) {
     const std::lock_guard lock(mutex_);
     readouts_.trigger = trigger;
   }
-  on_changed_();
+  Changed();
 }
 
 void WaveformModel::OnFilterResult(WaveTrace trace, ResultCode code, const BoxingFilterInfo& result) {

@@ -42,7 +42,8 @@ void ViewBinder::Refresh() {
     PublishGeometry();
   }
   if (hooks_.show_readouts) hooks_.show_readouts();
-  plot_->ShowNewData();
+  // In this turn of the event loop, so that all the views that a frame changed go to the screen in one repaint.
+  plot_->DrawNewData();
 }
 
 void ViewBinder::PublishGeometry() {

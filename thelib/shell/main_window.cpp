@@ -38,10 +38,17 @@ MainWindow::MainWindow(Application& application) : application_(application) {
   statusBar()->setSizeGripEnabled(false);
   AddStandardCommands();
 
-  // A dispatcher sends the first in an event loop, and only the second when it is merely asked to process events.
+  // A dispatcher sends the first in an event loop, and only the second when it is merely asked to process events. In an
+  // event loop it sends the second too, once the events that it waited for are through, and then at once the first of
+  // the next turn: one update a turn is enough.
   const auto* dispatcher = QAbstractEventDispatcher::instance();
-  connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::UpdateActions);
-  connect(dispatcher, &QAbstractEventDispatcher::awake, this, &MainWindow::UpdateActions);
+  connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    UpdateActions();
+    updated_before_wait_ = true;
+  });
+  connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+    if (!std::exchange(updated_before_wait_, false)) UpdateActions();
+  });
 }
 
 MainWindow::~MainWindow() { open_ = false; }

@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow, public CommandTarget {
   std::vector<const Handler*> routes_;
   const CommandTarget* routed_view_ = nullptr;
   std::uint64_t routed_revision_ = 0;
+  /// The event loop has updated the actions before it waited, and nothing has run since it woke.
+  bool updated_before_wait_ = false;
   QLabel* status_pane_ = nullptr;
   bool open_ = false;
   bool widening_due_ = false;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "panes/controls/toolbar_parts.h"
 #include "panes/voltage_pane.h"
 #include "tests/support/qt/forms.h"
+#include "tests/support/wait.h"
 
 namespace korvane::test {
 namespace {
@@ -118,6 +120,37 @@ TEST(VoltagePaneTest, ShowsReadingsFromAnotherThread) {
   pane.SetReading(2, 1, false);
   EXPECT_EQ(pane.ReadingText(2), "1.00 V");
   EXPECT_NE(pane.grab().toImage(), before);
+}
+
+// A hidden pane is not repainted for each reading, and shows the latest when it comes back.
+TEST(VoltagePaneTest, RepaintsForReadingsOnlyWhileShown) {
+  class PaintCount : public QObject {
+   public:
+    int paints = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } count;
+  CVoltageInfoBar pane("Voltmeter");
+  Show(pane);
+  pane.widget()->installEventFilter(&count);
+  const auto read_from_another_thread = [&](double volts) {
+    std::jthread([&] { pane.SetReading(1, volts, false); }).join();
+    QApplication::processEvents();
+    QApplication::processEvents();
+  };
+  read_from_another_thread(0.5);
+  EXPECT_GT(count.paints, 0);
+  pane.hide();
+  count.paints = 0;
+  read_from_another_thread(0.25);
+  EXPECT_EQ(count.paints, 0);
+  pane.show();
+  EXPECT_TRUE(WaitFor([&] { return count.paints > 0; })) << "with the latest reading";
+  count.paints = 0;
+  read_from_another_thread(0.125);
+  EXPECT_GT(count.paints, 0) << "shown again";
 }
 
 TEST(ToolbarPartsTest, LabelLooksTheSameWhenDisabled) {

@@ -38,11 +38,14 @@ QFont FittedFigureFont(int height, const QString& text, int width) {
 
 class CVoltageInfoBar::Display : public QWidget {
  public:
-  explicit Display(const CVoltageInfoBar& pane) : pane_(pane) { setMinimumHeight(2 * kLabelFontHeight); }
+  explicit Display(CVoltageInfoBar& pane) : pane_(pane) { setMinimumHeight(2 * kLabelFontHeight); }
 
   QSize sizeHint() const override { return kPreferredSize; }
 
  protected:
+  void showEvent(QShowEvent*) override { pane_.shown_ = true; }
+  void hideEvent(QHideEvent*) override { pane_.shown_ = false; }
+
   void resizeEvent(QResizeEvent*) override {
     if (width() < kNarrowestLayout) return;
     const int cell_height = (height() + 1) / 2;
@@ -73,7 +76,7 @@ class CVoltageInfoBar::Display : public QWidget {
   }
 
  private:
-  const CVoltageInfoBar& pane_;
+  CVoltageInfoBar& pane_;
   CPlotDib rms_;
   CPlotDib label_;
   CPlotDib value_;
@@ -86,7 +89,7 @@ CVoltageInfoBar::CVoltageInfoBar(const QString& title, QWidget* parent) : QDockW
 void CVoltageInfoBar::SetReading(int channel, double volts, bool overload) {
   const std::scoped_lock lock(mutex_);
   readings_.at(static_cast<std::size_t>(channel - 1)) = {volts, overload};
-  repaint_.Request();
+  if (shown_) repaint_.Request();
 }
 
 QString CVoltageInfoBar::ReadingText(int channel) const {

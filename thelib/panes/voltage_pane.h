@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "panes/ui_thread.h"
@@ -30,6 +31,8 @@ class CVoltageInfoBar : public QDockWidget {
 
   mutable std::mutex mutex_;
   std::array<Reading, 2> readings_;
+  /// A hidden pane is painted with the latest readings when it is shown, and is not asked to repaint meanwhile.
+  std::atomic<bool> shown_ = false;
   CoalescedCall repaint_{[this] { widget()->update(); }};
 };
 

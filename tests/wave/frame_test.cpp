@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -67,6 +68,44 @@ TEST(Frame, ReadsEveryFormatInVolts) {
     frame.channel_count = 1;
     EXPECT_EQ(frame.GetChannelVolts(1, volts, 3), 3U);
     EXPECT_THAT(volts, ElementsAre(extreme, 5, 6));
+  }
+}
+
+// Eight-bit codes are converted eight at a time: every code, in either lane, from any start and to any end, must give
+// the volts that the calibration gives it one by one, to the bit.
+TEST(Frame, ReadsEveryEightBitCodeAsItsCalibrationGivesIt) {
+  std::vector<std::byte> codes(2 * 256 + 6);
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::byte>((i * 151 + i / 256) % 256);
+  for (const SampleFormat format : {SampleFormat::kUint8, SampleFormat::kInt8}) {
+    for (const std::uint16_t channels : {1, 2}) {
+      // Exactly as long as its instants, so that a read beyond the last one is a fault of its own.
+      const std::vector<std::byte> bytes(codes.begin(), codes.begin() + channels * (codes.size() / 2));
+      WaveUpdateMsg frame = FrameOf(format, channels, bytes);
+      frame.AddScaledChannel(kData, 1, 0.0137, -1.75);
+      frame.AddScaledChannel(kData, 2, -3.1e-3, 0.3).calibration.probe_factor = 10;
+      const std::size_t count = frame.sample_count();
+      for (const int id : {1, 2}) {
+        if (channels == 1 && id == 2) continue;
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << ", channels " << channels
+                                        << ", channel " << id);
+        const ChannelCalibration& calibration = frame.FindChannel(id)->calibration;
+        for (const std::size_t start : {0, 1, 3, 8, 250}) {
+          for (std::size_t length = 0; start + length <= count; length += length < 24 ? 1 : 37) {
+            std::vector<double> volts(length + 1, 99);
+            ASSERT_EQ(frame.GetChannelVolts(id, std::span(volts).first(length), start), length);
+            for (std::size_t i = 0; i < length; ++i) {
+              const std::byte code = bytes[(start + i) * channels + (id == 2 ? 1 : 0)];
+              const double value =
+                  format == SampleFormat::kInt8 ? static_cast<std::int8_t>(code) : static_cast<std::uint8_t>(code);
+              const double expected = calibration.volts_per_code() * value + calibration.volts_at_zero();
+              ASSERT_EQ(std::bit_cast<std::uint64_t>(volts[i]), std::bit_cast<std::uint64_t>(expected))
+                  << "start " << start << ", length " << length << ", sample " << i;
+            }
+            EXPECT_EQ(volts[length], 99);
+          }
+        }
+      }
+    }
   }
 }
 

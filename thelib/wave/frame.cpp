@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -44,6 +49,54 @@ template <typename Sample, std::size_t kStride, typename Store>
 }
 #endif
 
+/// Writes each volt into an array of doubles.
+struct VoltsStore {
+  double* volts;
+  [[gnu::always_inline]] void operator()(std::size_t i, double value) const { volts[i] = value; }
+};
+
+#if defined(__x86_64__)
+/// ConvertSamples() of 8-bit codes into doubles, eight at a time: GCC 12 reads the codes of the plain loop one by one.
+/// Each code is made a double, multiplied by `scale` and then `shift` is added, as there, so the volts are the same.
+/// The codes of one lane of a two-channel frame are picked from 16 bytes that begin at an instant, so that nothing
+/// beyond the last instant is read.
+template <typename Sample, std::size_t kStride>
+[[gnu::target("avx2")]] void ConvertBytesWide(const std::byte* bytes, std::size_t lane_index, std::size_t count,
+                                              double scale, double shift, double* volts) {
+  static_assert(sizeof(Sample) == 1 && (kStride == 1 || kStride == 2));
+  const std::byte* const instants = bytes - lane_index;
+  const __m256d scales = _mm256_set1_pd(scale);
+  const __m256d shifts = _mm256_set1_pd(shift);
+  const auto index = static_cast<char>(lane_index);
+  const __m128i pick =
+      _mm_setr_epi8(index, static_cast<char>(index + 2), static_cast<char>(index + 4), static_cast<char>(index + 6),
+                    static_cast<char>(index + 8), static_cast<char>(index + 10), static_cast<char>(index + 12),
+                    static_cast<char>(index + 14), -1, -1, -1, -1, -1, -1, -1, -1);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m128i codes;
+    if constexpr (kStride == 2) {
+      codes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(instants + 2 * i)), pick);
+    } else {
+      codes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+    }
+    const __m128i upper = _mm_srli_si128(codes, 4);
+    __m256d low, high;
+    if constexpr (std::is_signed_v<Sample>) {
+      low = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(codes));
+      high = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(upper));
+    } else {
+      low = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(codes));
+      high = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(upper));
+    }
+    _mm256_storeu_pd(volts + i, _mm256_add_pd(_mm256_mul_pd(scales, low), shifts));
+    _mm256_storeu_pd(volts + i + 4, _mm256_add_pd(_mm256_mul_pd(scales, high), shifts));
+  }
+  VoltsStore rest{volts + i};
+  ConvertSamples<Sample, kStride>(bytes + i * kStride, count - i, scale, shift, rest);
+}
+#endif
+
 template <typename Sample, std::size_t kStride, typename Store>
 void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& calibration, Store store) {
   const double scale = calibration.volts_per_code();
@@ -52,6 +105,9 @@ void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& ca
 #if defined(__x86_64__)
   // Wider vectors, but the same sums: the products are not fused with the additions.
   static const bool wide = __builtin_cpu_supports("avx2");
+  if constexpr (sizeof(Sample) == 1 && std::is_same_v<Store, VoltsStore>) {
+    if (wide) return ConvertBytesWide<Sample, kStride>(bytes, lane.index, lane.count, scale, shift, store.volts);
+  }
   if (wide) return ConvertSamplesWide<Sample, kStride>(bytes, lane.count, scale, shift, store);
 #endif
   ConvertSamples<Sample, kStride>(bytes, lane.count, scale, shift, store);
@@ -146,7 +202,7 @@ std::span<std::byte> WaveUpdateMsg::SetSampleCount(std::size_t count) {
 }
 
 std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<double> volts, std::size_t start) const {
-  return ReadChannel(*this, id, start, volts.size(), [volts](std::size_t i, double value) { volts[i] = value; });
+  return ReadChannel(*this, id, start, volts.size(), VoltsStore{volts.data()});
 }
 
 std::size_t WaveUpdateMsg::GetChannelVolts(int id, std::span<std::int32_t> volts, std::size_t start) const {

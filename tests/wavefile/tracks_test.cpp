@@ -1,5 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <random>
 #include <thread>
 
+#include "numeric/decibel.h"
 #include "platform/temp_file_mng.h"
 #include "tests/wavefile/fixtures.h"
 #include "wavefile/formats/osc_file.h"
@@ -234,6 +238,61 @@ TEST(PointTracks, HoldPairsAtXOfTheirOwn) {
   EXPECT_FALSE(store.WritePairs("FFT1", pairs));
   EXPECT_FALSE(store.WritePairs("Phase", pairs));
   EXPECT_EQ(store.ReadPairs("FFT1", pairs, 0), 0);
+}
+
+// The columns of a point track's pairs are worked out a block at a time, four in a vector: each pair must land in the
+// column, and widen it with the value, that the window gives it one by one.
+TEST(PointTracks, PutEachPairInTheColumnOfItsX) {
+  std::mt19937 random(25);
+  std::vector<XyPoint> pairs;
+  double x = 0.5;
+  for (int i = 0; i < 1'000; ++i) {
+    x *= 1 + std::uniform_real_distribution(0.0, 0.02)(random);
+    const double y = i % 97 == 0 ? 0 : i % 89 == 0 ? -2 : std::uniform_real_distribution(-3.0, 3.0)(random);
+    pairs.push_back({i == 0 ? 0 : x, y});
+  }
+  // And on the borders of the columns of a linear window, where the steps' rounding decides the column.
+  const double top = pairs.back().x;
+  for (int column = 1; column < 1629; ++column) pairs.push_back({column * top / 1629, 1.0 / column});
+  std::ranges::sort(pairs, {}, &XyPoint::x);
+  WaveMng store;
+  store.AddPointTrack("Gain", 0, kDoubles);
+  ASSERT_TRUE(store.AppendPairs("Gain", std::span(pairs).first(1)));
+  ASSERT_TRUE(store.AppendPairs("Gain", std::span(pairs).subspan(1)));
+
+  struct Window {
+    int capacity;
+    bool log_x, log_values;
+    double from, to;
+  };
+  for (const Window window : {Window{1690, true, true, 0, std::log10(top)}, Window{7, true, false, -1, 1.3},
+                              Window{1630, false, true, 0, top}, Window{640, false, false, top / 3, top / 2},
+                              Window{3, true, true, 0.9, 0.9000001}}) {
+    SCOPED_TRACE(window.capacity);
+    plotpoints request(window.capacity, window.log_x);
+    request.log_values = window.log_values;
+    request.x_from = window.from;
+    request.x_to = window.to;
+    ASSERT_TRUE(store.BuildTrackPoints("Gain", request));
+
+    plotpoints plain(window.capacity, window.log_x);
+    for (const XyPoint& pair : pairs) {
+      const double at = !window.log_x ? pair.x : pair.x > 0 ? std::log10(pair.x) : 0;
+      if (!(request.first_x <= at && at <= request.last_x)) continue;
+      const double value = !window.log_values ? pair.y : pair.y > 0 ? 20 * Log10(pair.y) : 0;
+      if (plain.Add(static_cast<int>((at - window.from) * (window.capacity - 1) / (window.to - window.from)), value,
+                    value)) {
+        plain.samples_per_column = 1;
+      }
+    }
+    ASSERT_EQ(request.count, plain.count);
+    EXPECT_EQ(request.samples_per_column, plain.samples_per_column);
+    for (int i = 0; i < plain.count; ++i) {
+      ASSERT_EQ(request.columns[i], plain.columns[i]) << "entry " << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(request.minima[i]), std::bit_cast<std::uint64_t>(plain.minima[i]));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(request.maxima[i]), std::bit_cast<std::uint64_t>(plain.maxima[i]));
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "wavefile/tracks/point_log_track.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "numeric/decibel.h"
 
@@ -10,6 +15,52 @@ namespace {
 
 double Log10OrZero(double value) { return value > 0 ? std::log10(value) : 0; }
 double DbOrZero(double amplitude) { return amplitude > 0 ? 20 * Log10(amplitude) : 0; }
+
+/// Pairs are placed in their columns this many at a time.
+constexpr std::size_t kBlock = 256;
+
+/// Where the x of a fill fall in its window.
+struct ColumnScale {
+  double from, last_column, window, first, last;
+
+  bool Holds(double x) const { return first <= x && x <= last; }
+  /// Only for an x that the window holds.
+  int Column(double x) const { return static_cast<int>((x - from) * last_column / window); }
+};
+
+/// Column() of each x that the window holds, and 0 for the others.
+void ColumnsOf(const ColumnScale& scale, std::span<const double> xs, std::span<int> columns) {
+  for (std::size_t i = 0; i < xs.size(); ++i) columns[i] = scale.Holds(xs[i]) ? scale.Column(xs[i]) : 0;
+}
+
+#if defined(__x86_64__)
+/// ColumnsOf() four at a time, with the same steps: the divisions are most of the work of a fill, and one vector takes
+/// four of them in about the time of one.
+[[gnu::target("avx2")]] void ColumnsOfWide(const ColumnScale& scale, std::span<const double> xs,
+                                           std::span<int> columns) {
+  const __m256d from = _mm256_set1_pd(scale.from), last_column = _mm256_set1_pd(scale.last_column);
+  const __m256d window = _mm256_set1_pd(scale.window), first = _mm256_set1_pd(scale.first);
+  const __m256d last = _mm256_set1_pd(scale.last);
+  std::size_t i = 0;
+  for (; i + 4 <= xs.size(); i += 4) {
+    const __m256d x = _mm256_loadu_pd(xs.data() + i);
+    const __m256d held = _mm256_and_pd(_mm256_cmp_pd(first, x, _CMP_LE_OQ), _mm256_cmp_pd(x, last, _CMP_LE_OQ));
+    // An x outside the window is taken as its start, whose column is 0.
+    const __m256d inside = _mm256_blendv_pd(from, x, held);
+    const __m256d place = _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(inside, from), last_column), window);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + i), _mm256_cvttpd_epi32(place));
+  }
+  ColumnsOf(scale, xs.subspan(i), columns.subspan(i));
+}
+#endif
+
+void PlaceInColumns(const ColumnScale& scale, std::span<const double> xs, std::span<int> columns) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return ColumnsOfWide(scale, xs, columns);
+#endif
+  ColumnsOf(scale, xs, columns);
+}
 
 }  // namespace
 
@@ -67,15 +118,27 @@ std::optional<TrackRange> PointLogTrack::GetDrawnRange(bool log_x) const {
 }
 
 void PointLogTrack::Fill(plotpoints& request) {
-  const double last_column = request.capacity() - 1;
-  const double window = request.x_to - request.x_from;
+  const ColumnScale scale{.from = request.x_from,
+                          .last_column = static_cast<double>(request.capacity() - 1),
+                          .window = request.x_to - request.x_from,
+                          .first = request.first_x,
+                          .last = request.last_x};
   request.samples_per_column = 0;
-  for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    const double x = request.log_x ? log_x_[i] : pairs_[i].x;
-    if (!(request.first_x <= x && x <= request.last_x)) continue;
-    const double y = request.log_values ? decibels_[i] : pairs_[i].y;
-    const auto column = static_cast<int>((x - request.x_from) * last_column / window);
-    if (request.Add(column, y, y)) request.samples_per_column = 1;
+  std::array<double, kBlock> linear_x;
+  std::array<int, kBlock> columns;
+  for (std::size_t start = 0; start < pairs_.size(); start += kBlock) {
+    const std::size_t count = std::min(kBlock, pairs_.size() - start);
+    std::span<const double> xs = std::span(log_x_).subspan(start, count);
+    if (!request.log_x) {
+      for (std::size_t i = 0; i < count; ++i) linear_x[i] = pairs_[start + i].x;
+      xs = std::span(linear_x).first(count);
+    }
+    PlaceInColumns(scale, xs, columns);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!scale.Holds(xs[i])) continue;
+      const double y = request.log_values ? decibels_[start + i] : pairs_[start + i].y;
+      if (request.Add(columns[i], y, y)) request.samples_per_column = 1;
+    }
   }
 }
 

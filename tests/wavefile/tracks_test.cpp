@@ -248,7 +248,10 @@ TEST(PointTracks, PutEachPairInTheColumnOfItsX) {
   double x = 0.5;
   for (int i = 0; i < 1'000; ++i) {
     x *= 1 + std::uniform_real_distribution(0.0, 0.02)(random);
-    const double y = i % 97 == 0 ? 0 : i % 89 == 0 ? -2 : std::uniform_real_distribution(-3.0, 3.0)(random);
+    const double y = i % 97 == 0   ? 0
+                     : i % 89 == 0 ? -2
+                     : i % 83 == 0 ? std::nan("")
+                                   : std::uniform_real_distribution(-3.0, 3.0)(random);
     pairs.push_back({i == 0 ? 0 : x, y});
   }
   // And on the borders of the columns of a linear window, where the steps' rounding decides the column.

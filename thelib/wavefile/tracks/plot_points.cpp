@@ -40,6 +40,39 @@ bool plotpoints::Add(int column, double minimum, double maximum) {
   return false;
 }
 
+bool plotpoints::AddEach(std::span<const int> value_columns, std::span<const double> values) {
+  auto next = static_cast<std::size_t>(count);
+  bool open = next > 0;
+  int last = open ? columns[next - 1] : kNoColumn;
+  double low = open ? minima[next - 1] : 0;
+  double high = open ? maxima[next - 1] : 0;
+  bool widened = false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int column = value_columns[i];
+    const double value = values[i];
+    if (open && column == last) {
+      low = std::min(low, value);
+      high = std::max(high, value);
+      widened = true;
+    } else if (next < columns.size()) {
+      if (open) {
+        minima[next - 1] = low;
+        maxima[next - 1] = high;
+      }
+      columns[next] = last = column;
+      low = high = value;
+      open = true;
+      ++next;
+    }
+  }
+  if (open) {
+    minima[next - 1] = low;
+    maxima[next - 1] = high;
+  }
+  count = static_cast<int>(next);
+  return widened;
+}
+
 void plotpoints::UpdateOverallRange() {
   overall_min = count > 0 ? *std::min_element(minima.begin(), minima.begin() + count) : 0.0;
   overall_max = count > 0 ? *std::max_element(maxima.begin(), maxima.begin() + count) : 0.0;

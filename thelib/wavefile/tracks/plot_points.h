@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korvane {
@@ -44,6 +45,9 @@ struct plotpoints {
   /// Appends an entry, or widens the last one when that has the same column. Columns must ascend.
   /// Returns true when it widened.
   bool Add(int column, double minimum, double maximum);
+  /// Add() of each value at its column, in turn, as an entry of its own or a widening of the last; the same entries.
+  /// Returns true when any widened. Keeps the last entry in hand, where Add() reads it back for every value.
+  bool AddEach(std::span<const int> value_columns, std::span<const double> values);
   void UpdateOverallRange();
 
   bool log_x = false;       ///< x is log10 of the frequency.

@@ -126,6 +126,7 @@ void PointLogTrack::Fill(plotpoints& request) {
   request.samples_per_column = 0;
   std::array<double, kBlock> linear_x;
   std::array<int, kBlock> columns;
+  std::array<double, kBlock> values;
   for (std::size_t start = 0; start < pairs_.size(); start += kBlock) {
     const std::size_t count = std::min(kBlock, pairs_.size() - start);
     std::span<const double> xs = std::span(log_x_).subspan(start, count);
@@ -134,11 +135,14 @@ void PointLogTrack::Fill(plotpoints& request) {
       xs = std::span(linear_x).first(count);
     }
     PlaceInColumns(scale, xs, columns);
+    // The pairs in the window, with their columns moved up to theirs.
+    std::size_t held = 0;
     for (std::size_t i = 0; i < count; ++i) {
       if (!scale.Holds(xs[i])) continue;
-      const double y = request.log_values ? decibels_[start + i] : pairs_[start + i].y;
-      if (request.Add(columns[i], y, y)) request.samples_per_column = 1;
+      columns[held] = columns[i];
+      values[held++] = request.log_values ? decibels_[start + i] : pairs_[start + i].y;
     }
+    if (request.AddEach(std::span(columns).first(held), std::span(values).first(held))) request.samples_per_column = 1;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -570,6 +571,43 @@ TEST(Frequency, FindsTheSpectrumsPeakWithoutTheTransformAsWithIt) {
       ASSERT_TRUE(measured.frequency_valid);
       EXPECT_GT(measured.fft_frequency_hz, 0);
       EXPECT_EQ(measured.fft_frequency_hz, FftWorkInfo().FftPeakFrequency(run, kRate, measured.mean, 5));
+    }
+  }
+}
+
+// 8-bit codes are centred and windowed eight at a time for the spectrum's peak: in either lane of a frame or alone,
+// from any start, with a last block that is not whole and up to the frame's last byte, each value must be the plain
+// one to the bit.
+TEST(Frequency, CentresEightBitCodesAsTheirValues) {
+  std::mt19937 random(7);
+  std::vector<double> codes(300), other(300), window(300);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    codes[i] = static_cast<double>(random() % 256);
+    other[i] = static_cast<double>(random() % 256);
+    window[i] = std::uniform_real_distribution(0.0, 1.0)(random);
+  }
+  for (const SampleFormat format : {SampleFormat::kUint8, SampleFormat::kInt8}) {
+    std::vector<double> values = codes;
+    if (format == SampleFormat::kInt8) std::ranges::for_each(values, [](double& value) { value -= 128; });
+    for (const std::size_t lane : {0, 1, 2}) {
+      SCOPED_TRACE(fmt::format("format {}, lane {}", static_cast<int>(format), lane));
+      // As long as its instants, so that a read beyond the last one is a fault of its own.
+      const auto bytes = lane == 2   ? Encoded(format, values)
+                         : lane == 0 ? Encoded(format, test::Interleaved(values, other))
+                                     : Encoded(format, test::Interleaved(other, values));
+      const SampleRun run(format, bytes, lane == 2 ? 1 : 2, lane == 1 ? 1 : 0);
+      for (const std::size_t first : {0, 1, 5, 8, 290}) {
+        for (std::size_t count = 0; first + count <= values.size(); count += count < 20 ? 1 : 23) {
+          std::vector<double> to(count + 1, 99);
+          CenterSamples(run, first, 127.3, std::span(window).subspan(first, count), std::span(to).first(count));
+          for (std::size_t i = 0; i < count; ++i) {
+            const double plain = (values[first + i] - 127.3) * window[first + i];
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(to[i]), std::bit_cast<std::uint64_t>(plain))
+                << "first " << first << ", count " << count << ", value " << i;
+          }
+          EXPECT_EQ(to[count], 99);
+        }
+      }
     }
   }
 }

@@ -7,6 +7,10 @@
 #include <optional>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "wave/measure/marks.h"
 #include "wave/measure/sample_scan.h"
 
@@ -197,6 +201,42 @@ template <typename Run>
   LoadCentered(run, mean, window, re);
 }
 
+/// LoadCentered() of 8-bit codes, eight at a time: GCC 12 reads the codes of the plain loop one by one. Each code is
+/// made a double, the mean taken off and the difference multiplied by the window, as there, so the values are the
+/// same. A block reads the 16 bytes from its first code on, which end within the instant after its last, so only
+/// blocks with an instant after them are read so.
+template <typename Sample, std::size_t kStride>
+requires(sizeof(Sample) == 1 && (kStride == 1 || kStride == 2))
+    [[gnu::target("avx2")]] void LoadCenteredWide(TypedRun<Sample, kStride> run, double mean,
+                                                  std::span<const double> window, std::span<double> re) {
+  const __m256d means = _mm256_set1_pd(mean);
+  const __m128i pick = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+  const std::byte* const codes = run.data();
+  const std::size_t count = std::min(window.size(), run.size());
+  std::size_t i = 0;
+  for (; i + 8 < count; i += 8) {
+    __m128i eight;
+    if constexpr (kStride == 2) {
+      eight = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + 2 * i)), pick);
+    } else {
+      eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + i));
+    }
+    const __m128i upper = _mm_srli_si128(eight, 4);
+    __m256d low, high;
+    if constexpr (std::is_signed_v<Sample>) {
+      low = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(eight));
+      high = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(upper));
+    } else {
+      low = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(eight));
+      high = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(upper));
+    }
+    _mm256_storeu_pd(re.data() + i, _mm256_mul_pd(_mm256_sub_pd(low, means), _mm256_loadu_pd(window.data() + i)));
+    _mm256_storeu_pd(re.data() + i + 4,
+                     _mm256_mul_pd(_mm256_sub_pd(high, means), _mm256_loadu_pd(window.data() + i + 4)));
+  }
+  LoadCentered(run.Part(i, window.size() - i), mean, window.subspan(i), re.subspan(i));
+}
+
 [[gnu::target("avx2")]] std::pair<std::size_t, double> LastLargestWide(std::span<const double> re,
                                                                        std::span<const double> im) {
   return LastLargest(re, im);
@@ -214,6 +254,18 @@ std::pair<std::size_t, double> FindPeak(std::span<const double> re, std::span<co
 
 }  // namespace
 
+void CenterSamples(const SampleRun& samples, std::size_t first, double mean, std::span<const double> window,
+                   std::span<double> to) {
+  samples.Visit([&](auto run) {
+    const auto part = run.Part(first, to.size());
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) return LoadCenteredWide(part, mean, window, to);
+#endif
+    LoadCentered(part, mean, window, to);
+  });
+}
+
 void FftWorkInfo::Resize(std::size_t sample_count) {
   const std::size_t used = std::min(sample_count, kMaxFftLength);
   if (window_ && window_->values.size() == used) return;
@@ -228,17 +280,8 @@ double FftWorkInfo::FftPeakFrequency(const SampleRun& samples, std::uint32_t sam
   Resize(samples.size());
   const std::span<const double> window = window_->values;
   const std::span<double> re = re_;
-  // The samples from `first` on, as many as `to` holds, about their mean and windowed.
   const auto load = [&](std::size_t first, std::span<double> to) {
-    samples.Visit([&](auto run) {
-      const auto part = run.Part(first, to.size());
-      const std::span<const double> factors = window.subspan(first, to.size());
-#if defined(__x86_64__)
-      static const bool wide = __builtin_cpu_supports("avx2");
-      if (wide) return LoadCenteredWide(part, mean, factors, to);
-#endif
-      LoadCentered(part, mean, factors, to);
-    });
+    CenterSamples(samples, first, mean, window.subspan(first, to.size()), to);
   };
   const double scale = static_cast<double>(window.size()) * window_->mean;
   const double least_amplitude_power = min_amplitude > 0 ? std::pow(min_amplitude * scale / 2, 2) : -1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "numeric/fft/fft_engine.h"
@@ -13,6 +14,11 @@
 #include "wave/measure/statistics.h"
 
 namespace korvane {
+
+/// (sample - `mean`) * window of the samples from `first` on, as many as `to` and `window` hold, into `to`: what the
+/// spectrum's peak is found in.
+void CenterSamples(const SampleRun& samples, std::size_t first, double mean, std::span<const double> window,
+                   std::span<double> to);
 
 /// Work space of the frequency measurement, kept from frame to frame. For one thread at a time.
 class FftWorkInfo {

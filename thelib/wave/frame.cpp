@@ -7,9 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "wave/eight_codes.h"
 
 namespace korvane {
 namespace {
@@ -56,39 +54,16 @@ struct VoltsStore {
 };
 
 #if defined(__x86_64__)
-/// ConvertSamples() of 8-bit codes into doubles, eight at a time: GCC 12 reads the codes of the plain loop one by one.
-/// Each code is made a double, multiplied by `scale` and then `shift` is added, as there, so the volts are the same.
-/// The codes of one lane of a two-channel frame are picked from 16 bytes that begin at an instant, so that nothing
-/// beyond the last instant is read.
+/// ConvertSamples() of 8-bit codes into doubles, eight at a time, each code multiplied by `scale` and then `shift`
+/// added, as there, so the volts are the same.
 template <typename Sample, std::size_t kStride>
-[[gnu::target("avx2")]] void ConvertBytesWide(const std::byte* bytes, std::size_t lane_index, std::size_t count,
-                                              double scale, double shift, double* volts) {
-  static_assert(sizeof(Sample) == 1 && (kStride == 1 || kStride == 2));
-  const std::byte* const instants = bytes - lane_index;
+[[gnu::target("avx2")]] void ConvertBytesWide(const std::byte* bytes, std::size_t count, double scale, double shift,
+                                              double* volts) {
   const __m256d scales = _mm256_set1_pd(scale);
   const __m256d shifts = _mm256_set1_pd(shift);
-  const auto index = static_cast<char>(lane_index);
-  const __m128i pick =
-      _mm_setr_epi8(index, static_cast<char>(index + 2), static_cast<char>(index + 4), static_cast<char>(index + 6),
-                    static_cast<char>(index + 8), static_cast<char>(index + 10), static_cast<char>(index + 12),
-                    static_cast<char>(index + 14), -1, -1, -1, -1, -1, -1, -1, -1);
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    __m128i codes;
-    if constexpr (kStride == 2) {
-      codes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(instants + 2 * i)), pick);
-    } else {
-      codes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
-    }
-    const __m128i upper = _mm_srli_si128(codes, 4);
-    __m256d low, high;
-    if constexpr (std::is_signed_v<Sample>) {
-      low = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(codes));
-      high = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(upper));
-    } else {
-      low = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(codes));
-      high = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(upper));
-    }
+  for (; i + 8 < count; i += 8) {
+    const auto [low, high] = EightCodes<Sample, kStride>(bytes + i * kStride);
     _mm256_storeu_pd(volts + i, _mm256_add_pd(_mm256_mul_pd(scales, low), shifts));
     _mm256_storeu_pd(volts + i + 4, _mm256_add_pd(_mm256_mul_pd(scales, high), shifts));
   }
@@ -106,7 +81,7 @@ void ConvertLane(const std::byte* bytes, Lane lane, const ChannelCalibration& ca
   // Wider vectors, but the same sums: the products are not fused with the additions.
   static const bool wide = __builtin_cpu_supports("avx2");
   if constexpr (sizeof(Sample) == 1 && std::is_same_v<Store, VoltsStore>) {
-    if (wide) return ConvertBytesWide<Sample, kStride>(bytes, lane.index, lane.count, scale, shift, store.volts);
+    if (wide) return ConvertBytesWide<Sample, kStride>(bytes, lane.count, scale, shift, store.volts);
   }
   if (wide) return ConvertSamplesWide<Sample, kStride>(bytes, lane.count, scale, shift, store);
 #endif

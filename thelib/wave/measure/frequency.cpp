@@ -7,10 +7,7 @@
 #include <optional>
 #include <type_traits>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
+#include "wave/eight_codes.h"
 #include "wave/measure/marks.h"
 #include "wave/measure/sample_scan.h"
 
@@ -201,35 +198,17 @@ template <typename Run>
   LoadCentered(run, mean, window, re);
 }
 
-/// LoadCentered() of 8-bit codes, eight at a time: GCC 12 reads the codes of the plain loop one by one. Each code is
-/// made a double, the mean taken off and the difference multiplied by the window, as there, so the values are the
-/// same. A block reads the 16 bytes from its first code on, which end within the instant after its last, so only
-/// blocks with an instant after them are read so.
+/// LoadCentered() of 8-bit codes, eight at a time, each code less the mean and times the window, as there, so the
+/// values are the same.
 template <typename Sample, std::size_t kStride>
 requires(sizeof(Sample) == 1 && (kStride == 1 || kStride == 2))
     [[gnu::target("avx2")]] void LoadCenteredWide(TypedRun<Sample, kStride> run, double mean,
                                                   std::span<const double> window, std::span<double> re) {
   const __m256d means = _mm256_set1_pd(mean);
-  const __m128i pick = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1);
-  const std::byte* const codes = run.data();
   const std::size_t count = std::min(window.size(), run.size());
   std::size_t i = 0;
   for (; i + 8 < count; i += 8) {
-    __m128i eight;
-    if constexpr (kStride == 2) {
-      eight = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + 2 * i)), pick);
-    } else {
-      eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + i));
-    }
-    const __m128i upper = _mm_srli_si128(eight, 4);
-    __m256d low, high;
-    if constexpr (std::is_signed_v<Sample>) {
-      low = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(eight));
-      high = _mm256_cvtepi32_pd(_mm_cvtepi8_epi32(upper));
-    } else {
-      low = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(eight));
-      high = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(upper));
-    }
+    const auto [low, high] = EightCodes<Sample, kStride>(run.data() + i * kStride);
     _mm256_storeu_pd(re.data() + i, _mm256_mul_pd(_mm256_sub_pd(low, means), _mm256_loadu_pd(window.data() + i)));
     _mm256_storeu_pd(re.data() + i + 4,
                      _mm256_mul_pd(_mm256_sub_pd(high, means), _mm256_loadu_pd(window.data() + i + 4)));

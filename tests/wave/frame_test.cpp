@@ -90,7 +90,10 @@ TEST(Frame, ReadsEveryEightBitCodeAsItsCalibrationGivesIt) {
                                         << ", channel " << id);
         const ChannelCalibration& calibration = frame.FindChannel(id)->calibration;
         for (const std::size_t start : {0, 1, 3, 8, 250}) {
-          for (std::size_t length = 0; start + length <= count; length += length < 24 ? 1 : 37) {
+          std::vector<std::size_t> lengths{count - start};  // up to the last instant
+          for (std::size_t length = 0; start + length <= count; length += length < 24 ? 1 : 37)
+            lengths.push_back(length);
+          for (const std::size_t length : lengths) {
             std::vector<double> volts(length + 1, 99);
             ASSERT_EQ(frame.GetChannelVolts(id, std::span(volts).first(length), start), length);
             for (std::size_t i = 0; i < length; ++i) {

@@ -596,8 +596,11 @@ TEST(Frequency, CentresEightBitCodesAsTheirValues) {
                          : lane == 0 ? Encoded(format, test::Interleaved(values, other))
                                      : Encoded(format, test::Interleaved(other, values));
       const SampleRun run(format, bytes, lane == 2 ? 1 : 2, lane == 1 ? 1 : 0);
-      for (const std::size_t first : {0, 1, 5, 8, 290}) {
-        for (std::size_t count = 0; first + count <= values.size(); count += count < 20 ? 1 : 23) {
+      for (const std::size_t first : {0, 1, 4, 5, 8, 290}) {
+        std::vector<std::size_t> counts{values.size() - first};  // up to the last instant
+        for (std::size_t count = 0; first + count <= values.size(); count += count < 20 ? 1 : 23)
+          counts.push_back(count);
+        for (const std::size_t count : counts) {
           std::vector<double> to(count + 1, 99);
           CenterSamples(run, first, 127.3, std::span(window).subspan(first, count), std::span(to).first(count));
           for (std::size_t i = 0; i < count; ++i) {

@@ -22,23 +22,27 @@ constexpr std::chrono::seconds kPatience{300};
 /// What both sides check of each chunk: that the counter behind the stale bytes goes on. True while it does.
 class CounterCheck {
  public:
-  bool Take(std::span<const std::uint8_t> bytes) {
-    const std::uint64_t start = position_ < kStaleBytes ? kStaleBytes - position_ : 0;
-    const auto first = static_cast<std::uint8_t>(position_ + start - kStaleBytes);
-    std::uint8_t differences = 0;
-    for (std::uint64_t at = start; at < bytes.size(); ++at) {
-      differences |= static_cast<std::uint8_t>(bytes[at] ^ static_cast<std::uint8_t>(first + (at - start)));
-    }
-    position_ += bytes.size();
-    sound_ = sound_ && differences == 0;
-    return sound_;
-  }
+  // Out of line, so that both sides run the very same machine code: the check is most of the process's time, and a
+  // copy inlined into each side ran up to twice as long where the linker happened to place its loop across a line.
+  [[gnu::noinline]] bool Take(std::span<const std::uint8_t> bytes);
   bool IsWhole() const { return sound_ && position_ == kSamples; }
 
  private:
   std::uint64_t position_ = 0;
   bool sound_ = true;
 };
+
+bool CounterCheck::Take(std::span<const std::uint8_t> bytes) {
+  const std::uint64_t start = position_ < kStaleBytes ? kStaleBytes - position_ : 0;
+  const auto first = static_cast<std::uint8_t>(position_ + start - kStaleBytes);
+  std::uint8_t differences = 0;
+  for (std::uint64_t at = start; at < bytes.size(); ++at) {
+    differences |= static_cast<std::uint8_t>(bytes[at] ^ static_cast<std::uint8_t>(first + (at - start)));
+  }
+  position_ += bytes.size();
+  sound_ = sound_ && differences == 0;
+  return sound_;
+}
 
 /// An Ombe205B with its logic counter, identified and closed again.
 class LogicBoard {

@@ -202,6 +202,7 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 // After three lost blocks in a row the board's source ends the run itself: a button left pressed would read as running.
 TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsItAgain) {
@@ -235,6 +236,12 @@ TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsI
   QApplication::processEvents();  // the buttons' own call was asked for before the count went up
   EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());
   EXPECT_FALSE(panel.IsChannelOn(2) || second.isChecked());
+
+  // Neither a click nor a lost board is the board's own end.
+  board.Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !panel.HasBoard(); }));
+  QApplication::processEvents();
+  EXPECT_THAT(dialogs.TakeMessages(), IsEmpty());
 }
 
 TEST(MorePanels, SetTheChannelAndTheTimeBaseAndTheUsersInterpolationSurvivesAnotherBoard) {

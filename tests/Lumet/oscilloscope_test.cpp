@@ -226,6 +226,9 @@ TEST(OscilloscopeRun, ChannelButtonsFollowARunThatTheBoardEndsAndOneClickStartsI
   Click(first);
   EXPECT_TRUE(panel.IsChannelOn(1) && first.isChecked());
   EXPECT_FALSE(panel.IsChannelOn(2) || second.isChecked());
+  // The board was let go: until it runs again, a channel that goes off has nothing to stop.
+  const int blocks = board.Oscilloscope().blocks;
+  ASSERT_TRUE(WaitFor([&] { return board.Oscilloscope().blocks > blocks; }));
 
   // A stop that leaves the other channel running leaves that one's button pressed.
   std::atomic<int> stops = 0;

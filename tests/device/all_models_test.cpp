@@ -190,6 +190,7 @@ TEST_P(AllModels, AskAgainForABlockThatTheBoardLoses) {
   rig.Open({1});
   rig.sink.NextSamples();
   LoseBlocks(1);
+  PassHoldingBack(*clock);
   EXPECT_EQ(rig.sink.NextSamples().channels.front().status, ChannelStatus::kNextFrame);
 
   if (says_it_waits) {
@@ -199,6 +200,7 @@ TEST_P(AllModels, AskAgainForABlockThatTheBoardLoses) {
     while (rig.sink.Next().channels.front().status != ChannelStatus::kWaitingForTrigger) ASSERT_LT(++frames, 100);
     scope.SetTriggerMode(TriggerMode::kAuto);
     LoseBlocks(1);
+    PassHoldingBack(*clock);
     EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   }
 
@@ -236,6 +238,39 @@ TEST_P(AllModels, ShowEachCaptureInItsOwnFrameAfterABlockHasComeLate) {
   clock->Advance(*clock->Left());
   // Its time is over, and the block comes while the host still reads what the board sends.
   ASSERT_TRUE(WaitFor([&] { return clock->Left().has_value(); }));
+  rig.board.ChangeFaults([](simulator::Faults& faults) { faults.block_lateness_seconds = 0; });
+
+  for (const double next : {-0.3, 0.3, -0.6}) {
+    EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
+    wire(expected = next);
+  }
+  EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
+}
+
+// A block may come later still, after the host has asked again: then the newer capture's follows it, and only that
+// one is shown. From then on every capture is shown in its own frame.
+TEST_P(AllModels, ShowEachCaptureInItsOwnFrameAfterABlockHasComeAfterTheHostAskedAgain) {
+  const auto wire = [&](double volts) {
+    rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = volts});
+  };
+  const auto level = [](const WaveUpdateMsg& frame) {
+    const std::vector<double> volts = VoltsOf(frame, 1);
+    return std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size());
+  };
+  wire(-0.6);
+  rig.Open({1});
+  EXPECT_NEAR(level(rig.sink.NextSamples()), -0.6, 0.15);
+
+  const int taken = rig.board.Oscilloscope().blocks;
+  rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
+  wire(0.6);
+  rig.sink.Release();
+  ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken; }));
+  double expected = 0;
+  wire(expected);
+  GiveUpOnBlock(*clock);
+  // The capture asked for again is taken, and waits on its way behind the late block until that one comes.
+  ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken + 1; }));
   rig.board.ChangeFaults([](simulator::Faults& faults) { faults.block_lateness_seconds = 0; });
 
   for (const double next : {-0.3, 0.3, -0.6}) {

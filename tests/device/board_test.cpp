@@ -708,13 +708,17 @@ TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
   played.Reply({2, 255, 255, 17});
   ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
   played.Block({1, 2, 3, 4});
-  EXPECT_THAT(scope.Blocks(1), ElementsAre(Bytes{1, 2, 3, 4}));
+  // But nothing came of the capture before, whose block may still come ahead of this one's: the block is held back for
+  // the capture's time and the wait, and one that comes meanwhile is the newer one.
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(80); }));
+  played.Block({5, 6, 7, 8});
+  EXPECT_THAT(scope.Blocks(1), ElementsAre(Bytes{5, 6, 7, 8}));
   EXPECT_EQ(scope.lost, 1);
 
   device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .delay = std::chrono::hours(1)});
   scope.Capturing(4);
   EXPECT_FALSE(clock->Left());
-  EXPECT_EQ(played.Steps(9).back().step, PlayedBoard::Step::kWrite);
+  EXPECT_EQ(played.Steps(10).back().step, PlayedBoard::Step::kWrite);
 }
 
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {

@@ -263,6 +263,18 @@ inline void GiveUpOnBlock(ManualClock& clock) {
   clock.Advance(*clock.Left());
 }
 
+/// The block that comes after a lost one is held back for a while, in case the lost one was only late and the newer
+/// one follows it: lets that while pass, once the block has come and its wait, `held_for`, is armed. By default any
+/// wait far shorter than the patient limit on a block.
+inline void PassHoldingBack(ManualClock& clock, std::optional<std::chrono::milliseconds> held_for = std::nullopt) {
+  constexpr std::chrono::milliseconds kShort{30'000};
+  ASSERT_TRUE(WaitFor([&] {
+    const auto left = clock.Left();
+    return left && (held_for ? left == held_for : left < kShort);
+  }));
+  clock.Advance(*clock.Left());
+}
+
 /// Lets the board lose its next `count` blocks, and the time of each pass. Call it while a frame or notice is held,
 /// which it lets go.
 inline void LoseBlocks(ScopeRig& rig, ManualClock& clock, int count) {

@@ -212,9 +212,11 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
     rig.board.SetFaults({.lost_sample_blocks = 1});
     rig.sink.Flow();
     ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); })) << model;
-    EXPECT_GE(*clock->Left(), longest) << model;
+    const milliseconds limit = *clock->Left();
+    EXPECT_GE(limit, longest) << model;
     const auto asked = acquires(rig);
     GiveUpOnBlock(*clock);
+    PassHoldingBack(*clock, limit + BoardTiming{}.late_block_wait);
     EXPECT_EQ(rig.sink.NextSamples().sample_rate, 1000U) << model;
     EXPECT_GT(acquires(rig), asked) << model;
   }
@@ -245,6 +247,7 @@ TEST(ScopeSource, TheLimitOnABlockNeverCutsASlowCaptureShort) {
   // The frame of the block asked for again is held, or one after it could come first.
   rig.sink.Release();
   GiveUpOnBlock(*clock);
+  PassHoldingBack(*clock, milliseconds(2 * 1024) + BoardTiming{}.late_block_wait);
   EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   EXPECT_EQ(rig.board.Oscilloscope().blocks, 2);
   EXPECT_GT(acquires(rig), asked);
@@ -296,6 +299,7 @@ TEST(ScopeSource, ABoardThatMayWaitSilentlyIsAskedAgainButNotGivenUpOn) {
   rig.Open({1});
   rig.sink.NextSamples();
   LoseBlocks(rig, *clock, 4);
+  PassHoldingBack(*clock);
   EXPECT_GT(rig.sink.NextSamples().sample_count(), 0U);
   EXPECT_TRUE(rig.scope->IsChannelOn(1));
 }

@@ -184,6 +184,9 @@ void BasicUsbDev::Close(std::unique_lock<std::mutex> lock, SampleList::State str
   serial_gap_alarm_.Cancel();
   block_alarm_.Cancel();
   draining_block_ = false;
+  // Nothing of the link's survives it.
+  blocks_owed_ = 0;
+  held_back_.reset();
   identification_.reset();
   awaited_ = Awaited::kNothing;
   ++read_number_;

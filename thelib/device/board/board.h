@@ -159,7 +159,13 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   void LoseBlock();
   /// Throws away what comes of a serial sample packet after its time.
   void DrainSerialBytes(std::span<const std::uint8_t> bytes);
-  void GiveUpBlock();
+  /// `came` when something of the block came after its time, and so none of it is still on its way.
+  void GiveUpBlock(bool came);
+  /// Keeps a block, or a serial sample packet, that may belong to a capture given up on, until it is clear that no
+  /// newer one follows it.
+  void HoldBack(std::vector<std::uint8_t> block);
+  /// Nothing came after the block held back: it is this capture's.
+  void TakeHeldBack();
 
   void CloseIfUnused();
   /// A stream that is under way ends in `stream_end`.
@@ -207,6 +213,12 @@ class BasicUsbDev : public std::enable_shared_from_this<BasicUsbDev> {
   bool block_in_reply_ = false;
   std::chrono::milliseconds block_limit_{};
   bool draining_block_ = false;  // Its time is over, and what still comes of it is thrown away.
+  std::size_t block_bytes_ = 0;
+  std::chrono::milliseconds quiet_limit_{};  // How long after a block held back a newer one may follow it.
+  // Captures given up on, none of whose block came, since the last that was taken. Their blocks may still come, in
+  // order, ahead of the next capture's: the newest block that comes is that capture's.
+  std::size_t blocks_owed_ = 0;
+  std::optional<std::vector<std::uint8_t>> held_back_;
 
   Worker worker_{"board", WakeUps::kPrompt};
   WorkerAlarm phase_alarm_{worker_};

@@ -87,13 +87,25 @@ void BasicUsbDev::TakeReply() {
 void BasicUsbDev::OnSerialBytes(std::span<const std::uint8_t> bytes) {
   const auto deliver = [this] {
     serial_gap_alarm_.Cancel();
+    held_back_.reset();
     OnResponse(serial_bytes_);
     serial_bytes_.clear();
   };
   if (draining_block_) return DrainSerialBytes(bytes);
   if (block_in_reply_) GiveBlockMoreTime();
   serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
-  IsWholeSerialPacket() ? deliver() : serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
+  if (!IsWholeSerialPacket()) return serial_gap_alarm_.Set(options_.timing.serial_gap_limit, deliver);
+  if (blocks_owed_ > 0 && awaited_ == Awaited::kSamples && block_in_reply_) {
+    serial_gap_alarm_.Cancel();
+    // The newer packet may come right behind the older one, in the same piece.
+    std::vector<std::uint8_t> packet = std::exchange(serial_bytes_, {});
+    const std::vector<std::uint8_t> behind(packet.begin() + SerialSamplePacketLength(packet), packet.end());
+    packet.resize(packet.size() - behind.size());
+    HoldBack(std::move(packet));
+    if (!behind.empty()) OnSerialBytes(behind);
+    return;
+  }
+  deliver();
 }
 
 bool BasicUsbDev::IsWholeSerialPacket() const {
@@ -115,7 +127,11 @@ void BasicUsbDev::OnResponse(std::span<std::uint8_t> reply) {
   bool accepted = true;
   listeners_.Dispatch(MaskOf(ReceiverOf(reply)), [&](auto& listener) { accepted = listener.OnResponse(reply); });
   // One that lets the queue go on says that the board still waits for its trigger, which may take any length of time.
-  if (event && accepted) GiveBlockMoreTime();
+  // Then it has sent nothing of this capture yet, and a block held back is an older one's.
+  if (event && accepted) {
+    held_back_.reset();
+    GiveBlockMoreTime();
+  }
   if (!answers || !accepted) return;
   if (awaited_ == Awaited::kSamples && block_in_reply_) block_alarm_.Cancel();
   ReleaseQueue();
@@ -140,8 +156,10 @@ void BasicUsbDev::TriggerRead(std::size_t bytes) {
     block_ = block;
     worker_.Post([this, read] {
       if (read != read_number_) return;
-      if (draining_block_) return GiveUpBlock();
+      if (draining_block_) return GiveUpBlock(true);
+      if (blocks_owed_ > 0) return HoldBack({block_.begin(), block_.end()});
       block_alarm_.Cancel();
+      held_back_.reset();
       DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
       ReleaseAwaitedSamples();
     });
@@ -238,6 +256,7 @@ void BasicUsbDev::EndRead(SampleList::State state) {
   ++read_number_;
   block_alarm_.Cancel();
   draining_block_ = false;
+  held_back_.reset();
   link().CancelRead();
   if (stream_) std::exchange(stream_, nullptr)->End(state);
 }
@@ -246,6 +265,9 @@ void BasicUsbDev::AwaitBlock(const BlockRequest& request) {
   block_part_ = last_part_;
   block_in_reply_ = request.bytes == 0;
   block_limit_ = request.capture + options_.timing.block_slack;
+  block_bytes_ = request.bytes;
+  held_back_.reset();
+  quiet_limit_ = request.capture + options_.timing.late_block_wait;
   block_alarm_.Set(block_limit_, [this] { LoseBlock(); });
 }
 
@@ -261,23 +283,46 @@ void BasicUsbDev::GiveBlockMoreTime() {
 // the line, goes on for a while, and what still comes of it is thrown away before the capture is asked for again: the
 // blocks of neither generation tell to which capture they belong.
 void BasicUsbDev::LoseBlock() {
+  if (held_back_) return TakeHeldBack();
   draining_block_ = true;
   if (block_in_reply_) serial_gap_alarm_.Cancel();
-  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(); });
+  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(!serial_bytes_.empty()); });
 }
 
 // Up to the end of the packet, which may take a while to come at the pace of the line, as long as it keeps coming.
 void BasicUsbDev::DrainSerialBytes(std::span<const std::uint8_t> bytes) {
   serial_bytes_.insert(serial_bytes_.end(), bytes.begin(), bytes.end());
-  if (!IsPartialSerialSamplePacket(serial_bytes_)) return GiveUpBlock();
-  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(); });
+  if (!IsPartialSerialSamplePacket(serial_bytes_)) return GiveUpBlock(true);
+  block_alarm_.Set(options_.timing.late_block_wait, [this] { GiveUpBlock(true); });
 }
 
 // The capture's listener asks again, and the queue goes on if it waits.
-void BasicUsbDev::GiveUpBlock() {
+void BasicUsbDev::GiveUpBlock(bool came) {
   EndRead(SampleList::State::kComplete);
   if (block_in_reply_) serial_bytes_.clear();
+  if (!came) ++blocks_owed_;
   listeners_.Dispatch(MaskOf(block_part_), [](BoardListener& listener) { listener.OnBlockLost(); });
+  ReleaseAwaitedSamples();
+}
+
+// A block of a capture given up on comes ahead of the next one's, and the next one's follows it as soon as the board
+// has taken it: within the capture's time, or the board says that it still waits for its trigger.
+void BasicUsbDev::HoldBack(std::vector<std::uint8_t> block) {
+  held_back_ = std::move(block);
+  --blocks_owed_;
+  if (!block_in_reply_) TriggerRead(block_bytes_);
+  block_alarm_.Set(quiet_limit_, [this] { LoseBlock(); });
+}
+
+void BasicUsbDev::TakeHeldBack() {
+  std::vector<std::uint8_t> block = *std::exchange(held_back_, std::nullopt);
+  // Those that did not come are taken to be lost: the board has no way to say.
+  blocks_owed_ = 0;
+  if (block_in_reply_) return OnResponse(block);
+  ++read_number_;
+  link().CancelRead();
+  block_ = block;
+  DispatchSamples([this](BoardListener& listener) { listener.OnSamples(block_); });
   ReleaseAwaitedSamples();
 }
 

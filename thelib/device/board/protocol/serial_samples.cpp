@@ -1,5 +1,7 @@
 #include "device/board/protocol/serial_samples.h"
 
+#include <algorithm>
+
 #include "device/board/protocol/byte_reader.h"
 
 namespace korvane {
@@ -36,6 +38,12 @@ bool IsPartialSerialSamplePacket(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kShortestPacket) return true;
   const auto header = ParseHeader(bytes);
   return header && bytes.size() < header->samples_offset + header->sample_bytes;
+}
+
+std::size_t SerialSamplePacketLength(std::span<const std::uint8_t> bytes) {
+  const auto header = ParseHeader(bytes);
+  if (!header) return bytes.size();
+  return std::min(std::max(header->samples_offset + header->sample_bytes, kShortestPacket), bytes.size());
 }
 
 }  // namespace korvane

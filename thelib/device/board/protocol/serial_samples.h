@@ -23,4 +23,7 @@ std::optional<SerialSampleHeader> ParseSerialSamplePacket(std::span<const std::u
 /// Whether these bytes are the beginning of a sample packet whose rest is yet to come.
 bool IsPartialSerialSamplePacket(std::span<const std::uint8_t> bytes);
 
+/// How many of these bytes, which hold a whole sample packet, are the packet; all of them if its head is malformed.
+std::size_t SerialSamplePacketLength(std::span<const std::uint8_t> bytes);
+
 }  // namespace korvane

@@ -721,6 +721,42 @@ TEST(CommandQueue, GivesUpOnABlockThatHasNotComeInItsTime) {
   EXPECT_EQ(played.Steps(10).back().step, PlayedBoard::Step::kWrite);
 }
 
+// A board that says that it still waits for its trigger has sent nothing of this capture: a block held back after a
+// lost one is an older capture's, and never stands for this one.
+TEST(CommandQueue, ThrowsAwayTheBlockHeldBackWhenTheBoardStillWaitsForItsTrigger) {
+  using std::chrono::milliseconds;
+  const auto clock = std::make_shared<ManualClock>();
+  BoardOptions options = OptionsWith(clock);
+  options.timing.block_slack = milliseconds(100);
+  options.timing.late_block_wait = milliseconds(30);
+  PlayedBoard played;
+  const auto device = PlayedDevice(played, options);
+  Listener scope(device, kScope);
+  const auto left = [&] { return clock->Left().value_or(milliseconds(-1)); };
+  const auto acquire = [&] {
+    device->PushBackCommand(Command(kScope, kAcquire), {.bytes = 4, .capture = milliseconds(50)});
+  };
+
+  acquire();
+  for (const milliseconds wait : {milliseconds(150), milliseconds(30)}) {
+    ASSERT_TRUE(WaitFor([&] { return left() == wait; }));
+    clock->Advance(wait);
+  }
+  ASSERT_TRUE(WaitFor([&] { return scope.lost == 1; }));
+
+  acquire();
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  played.Block({1, 2, 3, 4});
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(80); }));
+  played.Reply({2, 255, 255, 17});
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(150); }));
+  clock->Advance(milliseconds(150));
+  ASSERT_TRUE(WaitFor([&] { return left() == milliseconds(30); }));
+  clock->Advance(milliseconds(30));
+  ASSERT_TRUE(WaitFor([&] { return scope.lost == 2; }));
+  EXPECT_TRUE(scope.Blocks(0).empty());
+}
+
 TEST_F(ChunkedRead, LetsThePacketsBehindItOvertakeNoAnswer) {
   PlayedBoard played;
   const auto device = PlayedDevice(played);

@@ -122,34 +122,44 @@ TEST(VoltagePaneTest, ShowsReadingsFromAnotherThread) {
   EXPECT_NE(pane.grab().toImage(), before);
 }
 
-// A hidden pane is not repainted for each reading, and shows the latest when it comes back.
+// A hidden pane queues no call to the user interface thread for a reading, and shows the latest when it comes back.
 TEST(VoltagePaneTest, RepaintsForReadingsOnlyWhileShown) {
-  class PaintCount : public QObject {
+  class Count : public QObject {
    public:
+    explicit Count(const QObject& display) : display_(display) {}
     int paints = 0;
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-      paints += event->type() == QEvent::Paint;
+    int calls = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      paints += watched == &display_ && event->type() == QEvent::Paint;
+      calls += event->type() == QEvent::MetaCall;
       return false;
     }
-  } count;
+
+   private:
+    const QObject& display_;
+  };
   CVoltageInfoBar pane("Voltmeter");
   Show(pane);
-  pane.widget()->installEventFilter(&count);
+  Count count(*pane.widget());
+  QApplication::instance()->installEventFilter(&count);
   const auto read_from_another_thread = [&](double volts) {
+    count.paints = count.calls = 0;
     std::jthread([&] { pane.SetReading(1, volts, false); }).join();
     QApplication::processEvents();
     QApplication::processEvents();
   };
   read_from_another_thread(0.5);
+  EXPECT_EQ(count.calls, 1);
   EXPECT_GT(count.paints, 0);
   pane.hide();
-  count.paints = 0;
+  QApplication::processEvents();
   read_from_another_thread(0.25);
+  EXPECT_EQ(count.calls, 0);
   EXPECT_EQ(count.paints, 0);
   pane.show();
   EXPECT_TRUE(WaitFor([&] { return count.paints > 0; })) << "with the latest reading";
-  count.paints = 0;
   read_from_another_thread(0.125);
+  EXPECT_EQ(count.calls, 1) << "shown again";
   EXPECT_GT(count.paints, 0) << "shown again";
 }
 

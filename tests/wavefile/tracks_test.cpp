@@ -246,7 +246,7 @@ TEST(PointTracks, PutEachPairInTheColumnOfItsX) {
   std::mt19937 random(25);
   std::vector<XyPoint> pairs;
   double x = 0.5;
-  for (int i = 0; i < 1'000; ++i) {
+  for (int i = 0; i < 1'003; ++i) {
     x *= 1 + std::uniform_real_distribution(0.0, 0.02)(random);
     const double y = i % 97 == 0   ? 0
                      : i % 89 == 0 ? -2
@@ -258,6 +258,8 @@ TEST(PointTracks, PutEachPairInTheColumnOfItsX) {
   const double top = pairs.back().x;
   for (int column = 1; column < 1629; ++column) pairs.push_back({column * top / 1629, 1.0 / column});
   std::ranges::sort(pairs, {}, &XyPoint::x);
+  // A last block that four do not divide, whose last pairs are placed one by one.
+  ASSERT_NE(pairs.size() % 4, 0U);
   WaveMng store;
   store.AddPointTrack("Gain", 0, kDoubles);
   ASSERT_TRUE(store.AppendPairs("Gain", std::span(pairs).first(1)));

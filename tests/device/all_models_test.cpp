@@ -112,6 +112,27 @@ class AllModels : public testing::TestWithParam<ModelCase> {
     for (const int channel : channels) ExpectSine(frame, channel, inputs[channel - 1], StepOf(channel));
   }
 
+  /// Each capture of the late-block cases has a level of its own on CH1, which its frame must show.
+  void WireLevel(double volts) {
+    rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = volts});
+  }
+  static double LevelOf(const WaveUpdateMsg& frame) {
+    const std::vector<double> volts = VoltsOf(frame, 1);
+    return std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size());
+  }
+  /// Shows a capture at -0.6 V, then sends the next one, at 0.6 V, on a way that holds it up until the test lets it
+  /// come. Returns how many blocks the board had taken before.
+  int OpenAndHoldUpTheNextBlock() {
+    WireLevel(-0.6);
+    rig.Open({1});
+    EXPECT_NEAR(LevelOf(rig.sink.NextSamples()), -0.6, 0.15);
+    const int taken = rig.board.Oscilloscope().blocks;
+    rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
+    WireLevel(0.6);
+    rig.sink.Release();
+    return taken;
+  }
+
   /// Moves on only when a test loses a block.
   const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   ScopeRig rig{GetParam().name, false, OptionsWith(clock)};
@@ -217,67 +238,39 @@ TEST_P(AllModels, AskAgainForABlockThatTheBoardLoses) {
 // A block that comes after the board has been given up on belongs to no later capture. Each capture has a level of its
 // own on CH1, which its frame must show.
 TEST_P(AllModels, ShowEachCaptureInItsOwnFrameAfterABlockHasComeLate) {
-  const auto wire = [&](double volts) {
-    rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = volts});
-  };
-  const auto level = [](const WaveUpdateMsg& frame) {
-    const std::vector<double> volts = VoltsOf(frame, 1);
-    return std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size());
-  };
-  wire(-0.6);
-  rig.Open({1});
-  EXPECT_NEAR(level(rig.sink.NextSamples()), -0.6, 0.15);
-
-  const int taken = rig.board.Oscilloscope().blocks;
-  rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
-  wire(0.6);
-  rig.sink.Release();
+  const int taken = OpenAndHoldUpTheNextBlock();
   ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken && clock->Left(); }));
   double expected = 0;
-  wire(expected);
+  WireLevel(expected);
   clock->Advance(*clock->Left());
   // Its time is over, and the block comes while the host still reads what the board sends.
   ASSERT_TRUE(WaitFor([&] { return clock->Left().has_value(); }));
   rig.board.ChangeFaults([](simulator::Faults& faults) { faults.block_lateness_seconds = 0; });
 
   for (const double next : {-0.3, 0.3, -0.6}) {
-    EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
-    wire(expected = next);
+    EXPECT_NEAR(LevelOf(rig.sink.NextSamples()), expected, 0.15);
+    WireLevel(expected = next);
   }
-  EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
+  EXPECT_NEAR(LevelOf(rig.sink.NextSamples()), expected, 0.15);
 }
 
 // A block may come later still, after the host has asked again: then the newer capture's follows it, and only that
 // one is shown. From then on every capture is shown in its own frame.
 TEST_P(AllModels, ShowEachCaptureInItsOwnFrameAfterABlockHasComeAfterTheHostAskedAgain) {
-  const auto wire = [&](double volts) {
-    rig.board.SetInput(1, {.frequency_hz = 1000, .amplitude_volts = 0.1, .offset_volts = volts});
-  };
-  const auto level = [](const WaveUpdateMsg& frame) {
-    const std::vector<double> volts = VoltsOf(frame, 1);
-    return std::accumulate(volts.begin(), volts.end(), 0.0) / static_cast<double>(volts.size());
-  };
-  wire(-0.6);
-  rig.Open({1});
-  EXPECT_NEAR(level(rig.sink.NextSamples()), -0.6, 0.15);
-
-  const int taken = rig.board.Oscilloscope().blocks;
-  rig.board.SetFaults({.late_sample_blocks = 1, .block_lateness_seconds = 1e9});
-  wire(0.6);
-  rig.sink.Release();
+  const int taken = OpenAndHoldUpTheNextBlock();
   ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken; }));
   double expected = 0;
-  wire(expected);
+  WireLevel(expected);
   GiveUpOnBlock(*clock);
   // The capture asked for again is taken, and waits on its way behind the late block until that one comes.
   ASSERT_TRUE(WaitFor([&] { return rig.board.Oscilloscope().blocks > taken + 1; }));
   rig.board.ChangeFaults([](simulator::Faults& faults) { faults.block_lateness_seconds = 0; });
 
   for (const double next : {-0.3, 0.3, -0.6}) {
-    EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
-    wire(expected = next);
+    EXPECT_NEAR(LevelOf(rig.sink.NextSamples()), expected, 0.15);
+    WireLevel(expected = next);
   }
-  EXPECT_NEAR(level(rig.sink.NextSamples()), expected, 0.15);
+  EXPECT_NEAR(LevelOf(rig.sink.NextSamples()), expected, 0.15);
 }
 
 TEST_P(AllModels, PutTheTriggerPointWhereTheSignalCrossesTheLevel) {
